@@ -1,0 +1,171 @@
+#include "cli/commands.h"
+
+#include "data/connection.h"
+#include "data/dataerror.h"
+#include "data/schema.h"
+#include "data/settings.h"
+#include "data/upgrade.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+
+namespace bordro::cli {
+namespace {
+
+using namespace bordro::data;
+
+const char* const kUsageText =
+    "Kullanım: bordro [KOMUT] [SEÇENEKLER]\n"
+    "\n"
+    "Belediye memurlarının maaş bordrosu programı. Komut verilmezse program pencereleriyle açılır.\n"
+    "\n"
+    "Komutlar:\n"
+    "  init [--db YOL]      Yeni, boş bir veritabanı oluşturur (var olan dosyanın üzerine yazmaz).\n"
+    "  upgrade [--db YOL]   Veritabanını programın sürümüne günceller; her adımın sonucunu yazar.\n"
+    "  --help               Bu yardımı gösterir.\n"
+    "  --version            Program sürümünü gösterir.\n"
+    "\n"
+    "--db verilmezse veritabanı ayarlardan bulunur: SRV boşsa YOL klasöründeki PERSONEL.GDB\n"
+    "(gömülü motorla açılır), SRV doluysa SRV:YOL/PERSONEL.GDB (Firebird sunucusu üzerinden).\n"
+    "Sunucu şifresi: BORDRO_DB_PASSWORD ortam değişkeni ya da BORDRO_DB_PASSWORD_FILE dosyası.\n"
+    "\n"
+    "Çıkış kodları: 0 başarılı, 1 hata, 2 hatalı kullanım, 3 veritabanı programdan yeni.\n";
+
+struct Invocation {
+    QString command;
+    QString db;  // empty: from the settings
+};
+
+// Parses "[command] [--db PATH]". Returns false with a message on anything else.
+bool parse(const QStringList& args, Invocation& inv, QString& error) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& a = args[i];
+        if (a == "--db" || a.startsWith("--db=")) {
+            QString value = a.startsWith("--db=") ? a.mid(5) : (i + 1 < args.size() ? args[++i] : QString());
+            if (value.isEmpty()) {
+                error = QStringLiteral("--db seçeneği bir veritabanı yolu ister.");
+                return false;
+            }
+            inv.db = value;
+        } else if (inv.command.isEmpty() && !a.startsWith('-')) {
+            inv.command = a;
+        } else if (inv.command.isEmpty() && (a == "--help" || a == "-h" || a == "--version")) {
+            inv.command = a;
+        } else {
+            error = QStringLiteral("Bilinmeyen seçenek: %1").arg(a);
+            return false;
+        }
+    }
+    return true;
+}
+
+QString programFolder() { return QCoreApplication::applicationDirPath(); }
+
+UpgradeContext upgradeContext(const UserSettings& settings) {
+    const QDate today = QDate::currentDate();
+    return {settings.YIL, today.month() > 6 ? QStringLiteral("2") : QStringLiteral("1")};
+}
+
+int doInit(const Invocation& inv, const SettingsStore& store, const UserSettings& settings,
+           QTextStream& out) {
+    const QString name = inv.db.isEmpty() ? databaseName(settings.SRV, settings.YOL) : inv.db;
+    if (inv.db.isEmpty() && settings.SRV.isEmpty()) QDir().mkpath(settings.YOL);
+    NewDatabaseOptions options;
+    options.tevraPassword = qEnvironmentVariable("BORDRO_TEVRA_PASSWORD");
+    createNewDatabase(name, installationPassword(&store), options);
+    out << "Veritabanı oluşturuldu: " << name << " (sürüm " << formatSchemaVersion(kProgramSchemaVersion)
+        << ")\n";
+    return kOk;
+}
+
+int doUpgrade(const Invocation& inv, const SettingsStore& store, const UserSettings& settings,
+              QTextStream& out, QTextStream& err) {
+    const QString name = inv.db.isEmpty() ? databaseName(settings.SRV, settings.YOL) : inv.db;
+    Database database(QStringLiteral("bordro-upgrade"));
+    database.open(name, installationPassword(&store));
+    const UpgradeReport report =
+        VERKONT(database.db(), upgradeContext(settings), [&](const QString& m) { out << m << "\n"; out.flush(); });
+    switch (report.outcome) {
+    case UpgradeOutcome::UpToDate:
+        out << "Veritabanı güncel (sürüm " << formatSchemaVersion(report.toVersion) << ").\n";
+        return kOk;
+    case UpgradeOutcome::Upgraded:
+        out << "Veritabanı " << formatSchemaVersion(report.fromVersion) << " sürümünden "
+            << formatSchemaVersion(report.toVersion) << " sürümüne güncellendi.\n";
+        return kOk;
+    case UpgradeOutcome::StepFailed:
+        err << "Güncelleme durdu; veritabanı " << formatSchemaVersion(report.toVersion)
+            << " sürümünde kaldı. Sorun giderildikten sonra komut yeniden çalıştırılabilir.\n"
+            << "Veritabanının bildirdiği hata: " << report.failureDetail << "\n";
+        return kFailed;
+    case UpgradeOutcome::DatabaseNewer:
+        err << "Veritabanı bu programdan yeni; programın yeni sürümünü kurunuz.\n";
+        return kDatabaseNewer;
+    case UpgradeOutcome::VersionUnreadable:
+        return kFailed;
+    }
+    return kFailed;
+}
+
+// Without a command the program opens its windows. Until they exist, it checks the database the
+// windows would open (the start-up's connection and version check) and says so.
+int doStart(const SettingsStore& store, const UserSettings& settings, QTextStream& out, QTextStream& err) {
+    const QString name = databaseName(settings.SRV, settings.YOL);
+    Database database(QStringLiteral("main"));
+    database.open(name, installationPassword(&store));
+    const UpgradeReport report =
+        VERKONT(database.db(), upgradeContext(settings), [&](const QString& m) { out << m << "\n"; });
+    if (report.outcome == UpgradeOutcome::Upgraded) {
+        out << "Veritabanı güncellendi; programı yeniden başlatınız.\n";
+        return kOk;
+    }
+    if (!report.mayContinue()) return report.outcome == UpgradeOutcome::DatabaseNewer ? kDatabaseNewer : kFailed;
+    out << "Veritabanı hazır: " << name << " (sürüm " << formatSchemaVersion(report.toVersion) << ").\n";
+    err << "Programın pencereleri henüz hazır değil. Kullanılabilen komutlar için: bordro --help\n";
+    return kOk;
+}
+
+}  // namespace
+
+int run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    Invocation inv;
+    QString error;
+    if (!parse(args, inv, error)) {
+        err << "bordro: " << error << "\n" << kUsageText;
+        return kUsage;
+    }
+    if (inv.command == "--help" || inv.command == "-h" || inv.command == "help") {
+        out << kUsageText;
+        return kOk;
+    }
+    if (inv.command == "--version") {
+        out << "bordro " << formatSchemaVersion(kProgramSchemaVersion) << "\n";
+        return kOk;
+    }
+    if (!inv.command.isEmpty() && inv.command != "init" && inv.command != "upgrade") {
+        err << "bordro: bilinmeyen komut: " << inv.command << "\n" << kUsageText;
+        return kUsage;
+    }
+    if (inv.command.isEmpty() && !inv.db.isEmpty()) {
+        err << "bordro: --db yalnızca init ve upgrade komutlarıyla kullanılır.\n";
+        return kUsage;
+    }
+
+    SettingsStore store;
+    UserSettings settings = store.load(QDate::currentDate(), programFolder());
+    try {
+        if (inv.command == "init") return doInit(inv, store, settings, out);
+        if (inv.command == "upgrade") return doUpgrade(inv, store, settings, out, err);
+        store.saveStartupValues(settings);
+        store.saveExportFolders(settings);
+        return doStart(store, settings, out, err);
+    } catch (const DataError& e) {
+        err << "bordro: " << e.message() << "\n";
+        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        return kFailed;
+    }
+}
+
+}  // namespace bordro::cli

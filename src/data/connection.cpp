@@ -1,0 +1,140 @@
+#include "data/connection.h"
+
+#include "data/dataerror.h"
+#include "data/firebirdenv.h"
+#include "data/settings.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+
+#include <ibase.h>
+
+namespace bordro::data {
+namespace {
+
+QString firstLineOf(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw DataError(QStringLiteral("DİKKAT! Veritabanı şifre dosyası okunamadı: %1").arg(path));
+    return QString::fromUtf8(f.readLine()).trimmed();
+}
+
+bool isLocal(const QString& name) {
+    // "host:/path" and "host/port:/path" name a server; "C:\..." is a local Windows drive.
+    const int colon = name.indexOf(':');
+    return colon < 0 || (colon == 1 && name.size() > 2 && (name[2] == '\\' || name[2] == '/'));
+}
+
+QString sqlLiteral(QString text) { return "'" + text.replace('\'', "''") + "'"; }
+
+QString statusText(const ISC_STATUS* status) {
+    QString text;
+    char buffer[512];
+    const ISC_STATUS* p = status;
+    while (fb_interpret(buffer, sizeof buffer, &p) > 0) {
+        if (!text.isEmpty()) text += ' ';
+        text += QString::fromLocal8Bit(buffer);
+    }
+    return text;
+}
+
+}  // namespace
+
+QString databaseFileName() { return QString::fromLatin1(kDatabaseStem) + ".GDB"; }
+
+QString databaseName(const QString& server, const QString& folder) {
+    QString path = folder;
+    if (!path.isEmpty() && !path.endsWith('/') && !path.endsWith('\\')) path += '/';
+    path += databaseFileName();
+    return server.isEmpty() ? path : server + ':' + path;
+}
+
+QString installationPassword(const SettingsStore* settings) {
+    if (const QString pw = qEnvironmentVariable("BORDRO_DB_PASSWORD"); !pw.isEmpty()) return pw;
+    if (const QString file = qEnvironmentVariable("BORDRO_DB_PASSWORD_FILE"); !file.isEmpty())
+        return firstLineOf(file);
+    if (settings) {
+        if (const QString file = settings->value("DBSIFREDOSYASI"); !file.isEmpty())
+            return firstLineOf(file);
+    }
+    return {};
+}
+
+Database::Database(QString connectionName) : connectionName_(std::move(connectionName)) {}
+
+Database::~Database() {
+    close();
+    if (QSqlDatabase::contains(connectionName_)) QSqlDatabase::removeDatabase(connectionName_);
+}
+
+void Database::open(const QString& name, const QString& password) {
+    prepareEmbeddedEngine();
+    close();
+    QSqlDatabase db = QSqlDatabase::contains(connectionName_)
+                          ? QSqlDatabase::database(connectionName_, false)
+                          : QSqlDatabase::addDatabase("QIBASE", connectionName_);
+    db.setDatabaseName(name);
+    db.setUserName("SYSDBA");
+    db.setPassword(password);
+    if (!db.open()) {
+        const QString detail = db.lastError().text();
+        db.setPassword({});
+        throw DataError(QStringLiteral("DİKKAT! Veritabanına bağlanılamadı: %1").arg(name), detail);
+    }
+    db.setPassword({});  // the driver needs it only while connecting
+}
+
+void Database::close() {
+    if (QSqlDatabase::contains(connectionName_)) {
+        QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
+        if (db.isOpen()) db.close();
+    }
+}
+
+bool Database::isOpen() const {
+    return QSqlDatabase::contains(connectionName_) &&
+           QSqlDatabase::database(connectionName_, false).isOpen();
+}
+
+QSqlDatabase Database::db() const { return QSqlDatabase::database(connectionName_, false); }
+
+void createDatabaseFile(const QString& name, const QString& password) {
+    prepareEmbeddedEngine();
+    if (isLocal(name) && QFileInfo::exists(name))
+        throw DataError(QStringLiteral("DİKKAT! Veritabanı dosyası zaten var, üzerine yazılmaz: %1")
+                            .arg(name));
+    QString sql = "CREATE DATABASE " + sqlLiteral(name) + " USER 'SYSDBA'";
+    if (!password.isEmpty()) sql += " PASSWORD " + sqlLiteral(password);
+    sql += " PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1254";
+    const QByteArray utf8 = sql.toUtf8();
+
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle handle = 0;
+    isc_tr_handle transaction = 0;
+    if (isc_dsql_execute_immediate(status, &handle, &transaction, 0, utf8.constData(),
+                                   SQL_DIALECT_V6, nullptr)) {
+        throw DataError(QStringLiteral("DİKKAT! Veritabanı oluşturulamadı: %1").arg(name),
+                        statusText(status));
+    }
+    isc_detach_database(status, &handle);
+}
+
+Transaction::Transaction(QSqlDatabase db) : db_(std::move(db)) {
+    if (!db_.transaction())
+        throw DataError(QStringLiteral("DİKKAT! Veritabanı işlemi başlatılamadı."),
+                        db_.lastError().text());
+    open_ = true;
+}
+
+Transaction::~Transaction() {
+    if (open_) db_.rollback();
+}
+
+void Transaction::commit() {
+    if (!db_.commit())
+        throw DataError(QStringLiteral("DİKKAT! Değişiklikler kaydedilemedi."), db_.lastError().text());
+    open_ = false;
+}
+
+}  // namespace bordro::data

@@ -1,0 +1,91 @@
+#include "data/firebirdenv.h"
+
+#include "data/dataerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtGlobal>
+
+#include <mutex>
+
+#ifndef BORDRO_FIREBIRD_SYSTEM_DIR
+#define BORDRO_FIREBIRD_SYSTEM_DIR "/usr/lib/x86_64-linux-gnu/firebird/3.0"
+#endif
+
+namespace bordro::data {
+namespace {
+
+QString envOr(const char* name, const QString& fallback) {
+    const QString value = qEnvironmentVariable(name);
+    return value.isEmpty() ? fallback : value;
+}
+
+// Copies `from` to `to` unless an identical-sized copy is already there. The engine refuses a
+// symbolic link for the character-set module, so this is a real copy.
+void copyIfChanged(const QString& from, const QString& to) {
+    const QFileInfo src(from), dst(to);
+    if (!src.exists())
+        throw DataError(QStringLiteral("DİKKAT! Firebird kurulumu eksik: %1 bulunamadı.").arg(from));
+    if (dst.exists() && !dst.isSymLink() && dst.size() == src.size()) return;
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        throw DataError(QStringLiteral("DİKKAT! Firebird dosyası kopyalanamadı: %1").arg(to));
+}
+
+void writeIfChanged(const QString& path, const QByteArray& content) {
+    QFile existing(path);
+    if (existing.open(QIODevice::ReadOnly) && existing.readAll() == content) return;
+    existing.close();
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly) || out.write(content) != content.size() || !out.commit())
+        throw DataError(QStringLiteral("DİKKAT! Firebird ayar dosyası yazılamadı: %1").arg(path));
+}
+
+EngineDirs prepare() {
+    const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    EngineDirs dirs;
+    dirs.root = envOr("BORDRO_FIREBIRD_ROOT", dataHome + "/TEVRA/MEMUR/firebird");
+    dirs.lock = envOr("BORDRO_FIREBIRD_LOCK", QStringLiteral("/tmp/bordro-firebird-lock"));
+
+    QDir dir;
+    if (!dir.mkpath(dirs.root + "/intl") || !dir.mkpath(dirs.lock))
+        throw DataError(QStringLiteral("DİKKAT! Firebird klasörleri oluşturulamadı: %1, %2")
+                            .arg(dirs.root, dirs.lock));
+    // Every user of the machine shares the lock directory.
+    QFile::setPermissions(dirs.lock, QFileDevice::Permissions(0x7777));
+
+    const QString system = envOr("BORDRO_FIREBIRD_SYSTEM_DIR", QStringLiteral(BORDRO_FIREBIRD_SYSTEM_DIR));
+    copyIfChanged(system + "/intl/fbintl.conf", dirs.root + "/intl/fbintl.conf");
+    copyIfChanged(system + "/intl/libfbintl.so", dirs.root + "/intl/libfbintl.so");
+    if (QFileInfo::exists(system + "/firebird.msg"))
+        copyIfChanged(system + "/firebird.msg", dirs.root + "/firebird.msg");
+    writeIfChanged(dirs.root + "/firebird.conf",
+                   "# Written by bordro: the embedded engine shares local files between processes.\n"
+                   "ServerMode = SuperClassic\n");
+
+    qputenv("FIREBIRD", QFile::encodeName(dirs.root));
+    qputenv("FIREBIRD_LOCK", QFile::encodeName(dirs.lock));
+    return dirs;
+}
+
+}  // namespace
+
+EngineDirs prepareEmbeddedEngine() {
+    static std::once_flag once;
+    static EngineDirs dirs;
+    static QString failure;
+    std::call_once(once, [] {
+        try {
+            dirs = prepare();
+        } catch (const DataError& e) {
+            failure = e.message();
+        }
+    });
+    if (!failure.isEmpty()) throw DataError(failure);
+    return dirs;
+}
+
+}  // namespace bordro::data

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+namespace bordro::data {
+
+// Where the embedded Firebird engine of this process takes its configuration from.
+struct EngineDirs {
+    QString root;  // private Firebird root: firebird.conf, firebird.msg, intl/
+    QString lock;  // lock directory shared by every copy of the program on this machine
+};
+
+// Prepares the private Firebird root and the shared lock directory and points the client library
+// at them (environment variables FIREBIRD and FIREBIRD_LOCK). Must run before the first call into
+// fbclient, that is before the first QIBASE connection of the process; later calls return the
+// directories chosen the first time.
+//
+// The private root runs the embedded engine as SuperClassic, so that several copies of the program
+// on one machine can open the same local database file at once; they coordinate through the one
+// lock directory. Defaults: root under the user's data folder, lock directory
+// /tmp/bordro-firebird-lock; the environment variables BORDRO_FIREBIRD_ROOT and
+// BORDRO_FIREBIRD_LOCK override them. Throws DataError when the directories cannot be prepared.
+EngineDirs prepareEmbeddedEngine();
+
+}  // namespace bordro::data

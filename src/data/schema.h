@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+namespace bordro::data {
+
+// The schema version that the base tables below carry; the upgrade chain takes it to the
+// program's own version.
+inline constexpr int kBaseSchemaVersion = 18006;
+
+// Values a new database is created with.
+struct NewDatabaseOptions {
+    QDate today = QDate::currentDate();  // working year CYIL and the half-year of the first upgrade
+    QString tevraPassword;               // initial password of the built-in user "TEVRA"
+};
+
+// Creates the tables, generators and indexes of a database at schema version 18.006 and fills the
+// one PTANIM row, the built-in user, the print settings and the read-only lists. Runs in one
+// transaction for the definitions and one for the rows. The upgrade chain then takes the database
+// to the current version; a new database is always "the base plus the chain", so a new database
+// and an upgraded old one cannot drift apart.
+void createBaseSchema(const QSqlDatabase& db, const NewDatabaseOptions& options);
+
+// Creates the database file `name` (see databaseName), the base schema and runs the whole
+// upgrade chain. Throws DataError; a database that could not be completed is left as it is so the
+// message can name it, and the next `upgrade` continues from its last good step.
+void createNewDatabase(const QString& name, const QString& password, const NewDatabaseOptions& options);
+
+// A sorted, name-independent description of the user schema (tables, columns with type, width,
+// character set, collation, nullability, default and computed source; indexes, keys and
+// generators). Two databases with equal descriptions have the same schema.
+QStringList describeSchema(const QSqlDatabase& db);
+
+}  // namespace bordro::data
