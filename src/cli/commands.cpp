@@ -22,7 +22,9 @@ const char* const kUsageText =
     "Belediye memurlarının maaş bordrosu programı. Komut verilmezse program pencereleriyle açılır.\n"
     "\n"
     "Komutlar:\n"
-    "  init [--db YOL]      Yeni, boş bir veritabanı oluşturur (var olan dosyanın üzerine yazmaz).\n"
+    "  init [--db YOL] [--keep-existing]\n"
+    "                       Yeni, boş bir veritabanı oluşturur (var olan dosyanın üzerine yazmaz;\n"
+    "                       --keep-existing ile dosya varsa bir şey yapmadan başarıyla biter).\n"
     "  upgrade [--db YOL]   Veritabanını programın sürümüne günceller; her adımın sonucunu yazar.\n"
     "  --help               Bu yardımı gösterir.\n"
     "  --version            Program sürümünü gösterir.\n"
@@ -36,6 +38,7 @@ const char* const kUsageText =
 struct Invocation {
     QString command;
     QString db;  // empty: from the settings
+    bool keepExisting = false;
 };
 
 // Parses "[command] [--db PATH]". Returns false with a message on anything else.
@@ -49,6 +52,8 @@ bool parse(const QStringList& args, Invocation& inv, QString& error) {
                 return false;
             }
             inv.db = value;
+        } else if (a == "--keep-existing") {
+            inv.keepExisting = true;
         } else if (inv.command.isEmpty() && !a.startsWith('-')) {
             inv.command = a;
         } else if (inv.command.isEmpty() && (a == "--help" || a == "-h" || a == "--version")) {
@@ -71,6 +76,10 @@ UpgradeContext upgradeContext(const UserSettings& settings) {
 int doInit(const Invocation& inv, const SettingsStore& store, const UserSettings& settings,
            QTextStream& out) {
     const QString name = inv.db.isEmpty() ? databaseName(settings.SRV, settings.YOL) : inv.db;
+    if (inv.keepExisting && isLocalDatabaseName(name) && QFileInfo::exists(name)) {
+        out << "Veritabanı zaten var: " << name << "\n";
+        return kOk;
+    }
     if (inv.db.isEmpty() && settings.SRV.isEmpty()) QDir().mkpath(settings.YOL);
     NewDatabaseOptions options;
     options.tevraPassword = qEnvironmentVariable("BORDRO_TEVRA_PASSWORD");
@@ -146,6 +155,10 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
     if (!inv.command.isEmpty() && inv.command != "init" && inv.command != "upgrade") {
         err << "bordro: bilinmeyen komut: " << inv.command << "\n" << kUsageText;
+        return kUsage;
+    }
+    if (inv.keepExisting && inv.command != "init") {
+        err << "bordro: --keep-existing yalnızca init komutuyla kullanılır.\n";
         return kUsage;
     }
     if (inv.command.isEmpty() && !inv.db.isEmpty()) {

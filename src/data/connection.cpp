@@ -20,12 +20,6 @@ QString firstLineOf(const QString& path) {
     return QString::fromUtf8(f.readLine()).trimmed();
 }
 
-bool isLocal(const QString& name) {
-    // "host:/path" and "host/port:/path" name a server; "C:\..." is a local Windows drive.
-    const int colon = name.indexOf(':');
-    return colon < 0 || (colon == 1 && name.size() > 2 && (name[2] == '\\' || name[2] == '/'));
-}
-
 QString sqlLiteral(QString text) { return "'" + text.replace('\'', "''") + "'"; }
 
 QString statusText(const ISC_STATUS* status) {
@@ -40,6 +34,12 @@ QString statusText(const ISC_STATUS* status) {
 }
 
 }  // namespace
+
+bool isLocalDatabaseName(const QString& name) {
+    // "host:/path" and "host/port:/path" name a server; "C:\..." is a local Windows drive.
+    const qsizetype colon = name.indexOf(':');
+    return colon < 0 || (colon == 1 && name.size() > 2 && (name[2] == '\\' || name[2] == '/'));
+}
 
 QString databaseFileName() { return QString::fromLatin1(kDatabaseStem) + ".GDB"; }
 
@@ -101,7 +101,7 @@ QSqlDatabase Database::db() const { return QSqlDatabase::database(connectionName
 
 void createDatabaseFile(const QString& name, const QString& password) {
     prepareEmbeddedEngine();
-    if (isLocal(name) && QFileInfo::exists(name))
+    if (isLocalDatabaseName(name) && QFileInfo::exists(name))
         throw DataError(QStringLiteral("DİKKAT! Veritabanı dosyası zaten var, üzerine yazılmaz: %1")
                             .arg(name));
     QString sql = "CREATE DATABASE " + sqlLiteral(name) + " USER 'SYSDBA'";

@@ -16,6 +16,9 @@ QString databaseFileName();  // "PERSONEL.GDB"
 // A plain path opens the file with the embedded engine of this process.
 QString databaseName(const QString& server, const QString& folder);
 
+// True when `name` is a local file opened by the embedded engine, false for "server:path".
+bool isLocalDatabaseName(const QString& name);
+
 // The database password of the installation, never a constant of the program: the environment
 // variable BORDRO_DB_PASSWORD, else the first line of the file named by BORDRO_DB_PASSWORD_FILE,
 // else the first line of the file named by the settings value DBSIFREDOSYASI. Empty when none is

@@ -1,0 +1,44 @@
+#include "testsupport.h"
+
+#include "data/sql.h"
+
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+namespace bordro::testing {
+
+ScratchDir::ScratchDir() { EXPECT_TRUE(dir_.isValid()); }
+
+std::unique_ptr<data::Database> openBaseDatabase(const QString& file, const QString& connection) {
+    data::createDatabaseFile(file, {});
+    auto db = std::make_unique<data::Database>(connection);
+    db->open(file, {});
+    data::createBaseSchema(db->db(), {fixedToday(), "sifre"});
+    return db;
+}
+
+std::unique_ptr<data::Database> openNewDatabase(const QString& file, const QString& connection) {
+    data::createNewDatabase(file, {}, {fixedToday(), "sifre"});
+    auto db = std::make_unique<data::Database>(connection);
+    db->open(file, {});
+    return db;
+}
+
+QString schemaVersionOf(const data::Database& db) {
+    return data::scalar(db.db(), "SELECT MVER FROM PTANIM").toString();
+}
+
+QStringList columnsOf(const data::Database& db, const QString& table) {
+    QSqlQuery q = data::execSql(db.db(),
+                                "SELECT TRIM(RDB$FIELD_NAME) FROM RDB$RELATION_FIELDS "
+                                "WHERE RDB$RELATION_NAME = ? ORDER BY RDB$FIELD_POSITION",
+                                {table});
+    QStringList names;
+    while (q.next()) names << q.value(0).toString();
+    return names;
+}
+
+QString bordroExecutable() { return QStringLiteral(BORDRO_EXECUTABLE); }
+
+}  // namespace bordro::testing

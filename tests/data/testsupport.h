@@ -1,0 +1,45 @@
+#pragma once
+
+#include "data/connection.h"
+#include "data/schema.h"
+#include "data/upgrade.h"
+
+#include <QDate>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace bordro::testing {
+
+// A scratch folder for the database files of one test.
+class ScratchDir {
+public:
+    ScratchDir();
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// The date every test database is created on (second half-year).
+inline QDate fixedToday() { return QDate(2024, 9, 20); }
+
+inline data::UpgradeContext fixedContext() { return {"2024", "2"}; }
+
+// Creates a database file at schema version 18.006 (the base) and opens it.
+std::unique_ptr<data::Database> openBaseDatabase(const QString& file, const QString& connection);
+
+// Creates a database the way `bordro init` does and opens it.
+std::unique_ptr<data::Database> openNewDatabase(const QString& file, const QString& connection);
+
+// The one MVER value.
+QString schemaVersionOf(const data::Database& db);
+
+// Column names of a table in position order.
+QStringList columnsOf(const data::Database& db, const QString& table);
+
+// Path of the built `bordro` executable.
+QString bordroExecutable();
+
+}  // namespace bordro::testing

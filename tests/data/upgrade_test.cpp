@@ -1,0 +1,198 @@
+// The schema version check and the upgrade chain, from several starting versions.
+#include "testsupport.h"
+
+#include "data/dataerror.h"
+#include "data/sql.h"
+
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
+
+using namespace bordro;
+using namespace bordro::testing;
+using data::UpgradeOutcome;
+
+namespace {
+
+TEST(SchemaVersion, ParsesTwoDigitsPointThreeDigits) {
+    struct Case {
+        const char* text;
+        std::optional<int> expected;
+    };
+    const Case cases[] = {
+        {"23.001", 23001}, {"18.010", 18010}, {"00.000", 0},   {"", std::nullopt},
+        {"23001", std::nullopt}, {"23,001", std::nullopt}, {"2x.001", std::nullopt},
+        {"23.0011", std::nullopt}, {" 23.01", std::nullopt}, {"-3.001", std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(data::parseSchemaVersion(c.text), c.expected) << c.text;
+    EXPECT_EQ(data::formatSchemaVersion(18007), "18.007");
+    EXPECT_EQ(data::formatSchemaVersion(23001), "23.001");
+}
+
+TEST(SchemaVersion, ChainIsAscendingAndEndsAtTheProgramsVersion) {
+    int previous = data::kBaseSchemaVersion;
+    for (const data::UpgradeStep& step : data::upgradeSteps()) {
+        EXPECT_GT(step.version, previous);
+        previous = step.version;
+    }
+    EXPECT_EQ(previous, data::kProgramSchemaVersion);
+}
+
+class Upgrade : public ::testing::Test {
+protected:
+    // A database of schema version `version`, made from the base by the chain itself.
+    std::unique_ptr<data::Database> databaseAt(int version) {
+        auto db = openBaseDatabase(scratch.path(QStringLiteral("V%1.GDB").arg(version)),
+                                   QStringLiteral("upgrade-%1").arg(version));
+        if (version > data::kBaseSchemaVersion) {
+            const auto report = data::upgradeTo(db->db(), fixedContext(), version, {});
+            EXPECT_EQ(report.toVersion, version);
+        }
+        return db;
+    }
+
+    static QStringList stepMessagesAfter(int version) {
+        QStringList messages;
+        for (const data::UpgradeStep& step : data::upgradeSteps())
+            if (step.version > version) messages << data::stepSuccessMessage(step.version);
+        return messages;
+    }
+
+    static std::vector<data::UpgradeStep> stepsAbove(int version) {
+        std::vector<data::UpgradeStep> steps;
+        for (const auto& s : data::upgradeSteps())
+            if (s.version > version) steps.push_back(s);
+        return steps;
+    }
+
+    ScratchDir scratch;
+};
+
+TEST_F(Upgrade, RunsExactlyTheMissingStepsAndEndsLikeANewDatabase) {
+    const auto fresh = openNewDatabase(scratch.path("NEW.GDB"), "upgrade-new");
+    const QStringList freshSchema = data::describeSchema(fresh->db());
+    ASSERT_FALSE(freshSchema.isEmpty());
+
+    for (int start : {18006, 18007, 21003, 22009}) {
+        SCOPED_TRACE(start);
+        const auto db = databaseAt(start);
+        EXPECT_EQ(schemaVersionOf(*db), data::formatSchemaVersion(start));
+        QStringList shown;
+        const auto report = data::VERKONT(db->db(), fixedContext(), [&](const QString& m) { shown << m; });
+        EXPECT_EQ(report.outcome, UpgradeOutcome::Upgraded);
+        EXPECT_FALSE(report.mayContinue());  // an upgrade ends the program
+        EXPECT_EQ(report.fromVersion, start);
+        EXPECT_EQ(report.toVersion, 23001);
+        EXPECT_EQ(shown, stepMessagesAfter(start));
+        EXPECT_EQ(report.messages, shown);
+        EXPECT_EQ(schemaVersionOf(*db), "23.001");
+        EXPECT_EQ(data::describeSchema(db->db()), freshSchema);
+    }
+}
+
+TEST_F(Upgrade, OnlyTheLastStepRunsFrom22009) {
+    const auto db = databaseAt(22009);
+    const auto report = data::VERKONT(db->db(), fixedContext(), {});
+    EXPECT_EQ(report.messages, QStringList{"23.001 Güncellemeleri Başarıyla Yapıldı."});
+    EXPECT_TRUE(columnsOf(*db, "MEMBORBIL").contains("HIZBORDUR"));
+}
+
+TEST_F(Upgrade, CurrentDatabaseNeedsNothing) {
+    const auto db = openNewDatabase(scratch.path("CUR.GDB"), "upgrade-current");
+    const auto before = data::describeSchema(db->db());
+    const auto report = data::VERKONT(db->db(), fixedContext(), {});
+    EXPECT_EQ(report.outcome, UpgradeOutcome::UpToDate);
+    EXPECT_TRUE(report.mayContinue());
+    EXPECT_TRUE(report.messages.isEmpty());
+    EXPECT_EQ(data::describeSchema(db->db()), before);
+}
+
+TEST_F(Upgrade, RefusesANewerOrUnreadableVersion) {
+    struct Case {
+        const char* mver;  // nullptr: NULL
+        UpgradeOutcome outcome;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {"23.002", UpgradeOutcome::DatabaseNewer, "DİKKAT! Program Versiyonu Eski Olduğundan Çalışamazsınız.."},
+        {"99.999", UpgradeOutcome::DatabaseNewer, "DİKKAT! Program Versiyonu Eski Olduğundan Çalışamazsınız.."},
+        {"", UpgradeOutcome::VersionUnreadable, "PTANIM.MVER = \"\""},
+        {nullptr, UpgradeOutcome::VersionUnreadable, "PTANIM.MVER = \"\""},
+        {"23001", UpgradeOutcome::VersionUnreadable, "PTANIM.MVER = \"23001\""},
+        {"2x.001", UpgradeOutcome::VersionUnreadable, "PTANIM.MVER = \"2x.001\""},
+    };
+    const auto db = openNewDatabase(scratch.path("ODD.GDB"), "upgrade-odd");
+    const auto before = data::describeSchema(db->db());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mver ? c.mver : "NULL");
+        data::execSql(db->db(), "UPDATE PTANIM SET MVER=?", {c.mver ? QVariant(c.mver) : QVariant()});
+        const auto report = data::VERKONT(db->db(), fixedContext(), {});
+        EXPECT_EQ(report.outcome, c.outcome);
+        EXPECT_FALSE(report.mayContinue());
+        ASSERT_EQ(report.messages.size(), 1);
+        EXPECT_TRUE(report.messages.first().contains(QString::fromUtf8(c.messagePart))) << report.messages.first().toStdString();
+        EXPECT_EQ(data::describeSchema(db->db()), before);  // nothing ran
+    }
+}
+
+TEST_F(Upgrade, AFailedStepKeepsTheLastGoodVersionAndIsRetriedNextTime) {
+    const auto db = databaseAt(22003);
+    // Someone added one of the step's columns by hand: the step's third statement fails.
+    data::execSql(db->db(), "ALTER TABLE MEMKANOR ADD YEMEK DOUBLE PRECISION");
+
+    const auto failed = data::VERKONT(db->db(), fixedContext(), {});
+    EXPECT_EQ(failed.outcome, UpgradeOutcome::StepFailed);
+    EXPECT_FALSE(failed.mayContinue());
+    EXPECT_EQ(failed.messages, QStringList{"DİKKAT! Hata oluştuğundan 22.004 Güncellemeleri Yapılamadı."});
+    EXPECT_FALSE(failed.failureDetail.isEmpty());
+    EXPECT_EQ(failed.toVersion, 22003);
+    EXPECT_EQ(schemaVersionOf(*db), "22.003");
+    // The step's earlier statements were rolled back with it; later steps did not run.
+    EXPECT_FALSE(columnsOf(*db, "MEMBORBIL").contains("YEMEKGUN"));
+    EXPECT_FALSE(columnsOf(*db, "MEMMAAS").contains("YEMEK"));
+    EXPECT_FALSE(columnsOf(*db, "PTANIM").contains("YEMEKGV"));
+
+    data::execSql(db->db(), "ALTER TABLE MEMKANOR DROP YEMEK");
+    const auto retried = data::VERKONT(db->db(), fixedContext(), {});
+    EXPECT_EQ(retried.outcome, UpgradeOutcome::Upgraded);
+    EXPECT_EQ(retried.messages, stepMessagesAfter(22003));
+    EXPECT_EQ(schemaVersionOf(*db), "23.001");
+}
+
+TEST_F(Upgrade, StepsFillTheColumnsTheyAddOnExistingRows) {
+    const auto db = databaseAt(18007);
+    {
+        data::Transaction tx(db->db());
+        data::execSql(db->db(), "UPDATE PTANIM SET CYIL='2019'");
+        data::execSql(db->db(), "INSERT INTO VEROR (UST1, OR1) VALUES (1000, 15)");
+        data::execSql(db->db(), "INSERT INTO MEMNAKTAN (HARNO, BKOD, NAKTUR) VALUES (1, 3, '1')");
+        data::execSql(db->db(), "INSERT INTO MEMNAKTAN (HARNO, BKOD, NAKTUR) VALUES (2, NULL, '1')");
+        data::execSql(db->db(), "INSERT INTO MEMBORBIL (PKAYNO, BKOD, PKOD) VALUES (1, 1, 1)");
+        tx.commit();
+    }
+    ASSERT_EQ(data::VERKONT(db->db(), {"2030", "2"}, {}).outcome, UpgradeOutcome::Upgraded);
+
+    QSqlQuery veror = data::execSql(db->db(), "SELECT YIL, DON FROM VEROR");
+    ASSERT_TRUE(veror.next());
+    EXPECT_EQ(veror.value(0).toString(), "2019");  // the institution's working year
+    EXPECT_EQ(veror.value(1).toString(), "2");
+    EXPECT_EQ(data::scalar(db->db(), "SELECT YIL FROM MEMNAKTAN WHERE HARNO=1").toString(), "2020");
+    EXPECT_TRUE(data::scalar(db->db(), "SELECT YIL FROM MEMNAKTAN WHERE HARNO=2").isNull());
+    EXPECT_EQ(data::scalar(db->db(), "SELECT KISZAMAN FROM MEMBORBIL").toString(), "H");
+    EXPECT_EQ(data::scalar(db->db(), "SELECT HIZBORDUR FROM MEMBORBIL").toBool(), false);
+    EXPECT_EQ(data::scalar(db->db(), "SELECT ASUCISTISNA FROM PTANIM").toString(), "E");
+    // Names are 25 characters wide after the chain.
+    data::execSql(db->db(), "INSERT INTO SICIL (PKAYNO, TCKNO, EMSNO, ADI, SOYADI) VALUES (1, '1', '1', ?, ?)",
+                  {QString(25, 'A'), QString(25, QChar(0x15E))});
+    EXPECT_EQ(data::scalar(db->db(), "SELECT SOYADI FROM SICIL").toString(), QString(25, QChar(0x15E)));
+}
+
+TEST_F(Upgrade, NamesWereNarrowBeforeTheWideningStep) {
+    const auto db = databaseAt(22008);
+    EXPECT_THROW(data::execSql(db->db(),
+                               "INSERT INTO SICIL (PKAYNO, TCKNO, EMSNO, ADI, SOYADI) VALUES (1, '1', '1', ?, 'B')",
+                               {QString(16, 'A')}),
+                 data::DataError);
+}
+
+}  // namespace
