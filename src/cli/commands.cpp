@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include "cli/compute.h"
+
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/schema.h"
@@ -139,6 +141,9 @@ int doStart(const SettingsStore& store, const UserSettings& settings, QTextStrea
 }  // namespace
 
 int run(const QStringList& args, QTextStream& out, QTextStream& err) {
+    // Commands with options of their own parse them themselves.
+    if (!args.isEmpty() && args.first() == "compute") return runCompute(args.mid(1), out, err);
+
     Invocation inv;
     QString error;
     if (!parse(args, inv, error)) {
