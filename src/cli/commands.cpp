@@ -75,6 +75,16 @@ UpgradeContext upgradeContext(const UserSettings& settings) {
     return {settings.YIL, today.month() > 6 ? QStringLiteral("2") : QStringLiteral("1")};
 }
 
+// Step successes go to standard output as they happen; warnings and failures ("DİKKAT! ...") to
+// standard error.
+MessageSink messagePrinter(QTextStream& out, QTextStream& err) {
+    return [&out, &err](const QString& message) {
+        QTextStream& stream = message.startsWith(QStringLiteral("DİKKAT!")) ? err : out;
+        stream << message << "\n";
+        stream.flush();
+    };
+}
+
 int doInit(const Invocation& inv, const SettingsStore& store, const UserSettings& settings,
            QTextStream& out) {
     const QString name = inv.db.isEmpty() ? databaseName(settings.SRV, settings.YOL) : inv.db;
@@ -96,8 +106,7 @@ int doUpgrade(const Invocation& inv, const SettingsStore& store, const UserSetti
     const QString name = inv.db.isEmpty() ? databaseName(settings.SRV, settings.YOL) : inv.db;
     Database database(QStringLiteral("bordro-upgrade"));
     database.open(name, installationPassword(&store));
-    const UpgradeReport report =
-        VERKONT(database.db(), upgradeContext(settings), [&](const QString& m) { out << m << "\n"; out.flush(); });
+    const UpgradeReport report = VERKONT(database.db(), upgradeContext(settings), messagePrinter(out, err));
     switch (report.outcome) {
     case UpgradeOutcome::UpToDate:
         out << "Veritabanı güncel (sürüm " << formatSchemaVersion(report.toVersion) << ").\n";
@@ -126,8 +135,7 @@ int doStart(const SettingsStore& store, const UserSettings& settings, QTextStrea
     const QString name = databaseName(settings.SRV, settings.YOL);
     Database database(QStringLiteral("main"));
     database.open(name, installationPassword(&store));
-    const UpgradeReport report =
-        VERKONT(database.db(), upgradeContext(settings), [&](const QString& m) { out << m << "\n"; });
+    const UpgradeReport report = VERKONT(database.db(), upgradeContext(settings), messagePrinter(out, err));
     if (report.outcome == UpgradeOutcome::Upgraded) {
         out << "Veritabanı güncellendi; programı yeniden başlatınız.\n";
         return kOk;

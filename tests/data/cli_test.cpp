@@ -1,0 +1,119 @@
+// The `bordro init` and `bordro upgrade` commands as another program or an administrator sees
+// them: what they print, where, and their exit codes.
+#include "testsupport.h"
+
+#include "data/sql.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace bordro;
+using namespace bordro::testing;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Outcome runBordro(const QStringList& args) {
+    QProcess p;
+    p.start(bordroExecutable(), args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(Command, UpgradePrintsEveryStepThenReportsTheDatabaseCurrent) {
+    ScratchDir scratch;
+    const QString file = scratch.path("ESKI.GDB");
+    openBaseDatabase(file, "cli-old").reset();
+
+    const Outcome first = runBordro({"upgrade", "--db", file});
+    EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
+    QStringList expected;
+    for (const auto& step : data::upgradeSteps()) expected << data::stepSuccessMessage(step.version);
+    expected << QStringLiteral("Veritabanı 18.006 sürümünden %1 sürümüne güncellendi.")
+                    .arg(data::formatSchemaVersion(data::kProgramSchemaVersion));
+    EXPECT_EQ(first.out.trimmed().split('\n'), expected);
+    EXPECT_EQ(first.err, "");
+
+    const Outcome second = runBordro({"upgrade", "--db", file});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(second.out.trimmed(),
+              QStringLiteral("Veritabanı güncel (sürüm %1).").arg(data::formatSchemaVersion(data::kProgramSchemaVersion)));
+}
+
+TEST(Command, UpgradeFailuresGoToStandardErrorWithTheirExitCodes) {
+    ScratchDir scratch;
+    const QString newer = scratch.path("YENI.GDB");
+    {
+        auto db = openNewDatabase(newer, "cli-newer");
+        data::execSql(db->db(), "UPDATE PTANIM SET MVER='99.001'");
+    }
+    const Outcome refused = runBordro({"upgrade", "--db", newer});
+    EXPECT_EQ(refused.exitCode, 3);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(refused.err.contains("DİKKAT! Program Versiyonu Eski Olduğundan Çalışamazsınız..")) << refused.err.toStdString();
+
+    const QString broken = scratch.path("BOZUK.GDB");
+    {
+        auto db = openBaseDatabase(broken, "cli-broken");
+        data::upgradeTo(db->db(), fixedContext(), 22003, {});
+        data::execSql(db->db(), "ALTER TABLE MEMKANOR ADD YEMEK DOUBLE PRECISION");
+    }
+    const Outcome failed = runBordro({"upgrade", "--db", broken});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.err.contains("DİKKAT! Hata oluştuğundan 22.004 Güncellemeleri Yapılamadı.")) << failed.err.toStdString();
+    EXPECT_TRUE(failed.err.contains("22.003 sürümünde kaldı"));
+    EXPECT_FALSE(failed.out.contains("22.004"));
+
+    const Outcome missing = runBordro({"upgrade", "--db", scratch.path("YOK.GDB")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_TRUE(missing.err.contains("DİKKAT! Veritabanına bağlanılamadı"));
+}
+
+TEST(Command, InitCreatesOnceAndKeepExistingLeavesTheFile) {
+    ScratchDir scratch;
+    const QString file = scratch.path("YENI.GDB");
+    const Outcome created = runBordro({"init", "--db", file});
+    EXPECT_EQ(created.exitCode, 0) << created.err.toStdString();
+    EXPECT_TRUE(created.out.startsWith("Veritabanı oluşturuldu: " + file));
+
+    const Outcome again = runBordro({"init", "--db", file});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains("zaten var, üzerine yazılmaz"));
+
+    const Outcome kept = runBordro({"init", "--db", file, "--keep-existing"});
+    EXPECT_EQ(kept.exitCode, 0);
+    EXPECT_EQ(kept.out.trimmed(), "Veritabanı zaten var: " + file);
+}
+
+TEST(Command, WrongUsageExitsWithTwo) {
+    struct Case {
+        QStringList args;
+        const char* errPart;
+    };
+    const Case cases[] = {
+        {{"frob"}, "bilinmeyen komut: frob"},
+        {{"init", "--db"}, "--db seçeneği bir veritabanı yolu ister."},
+        {{"upgrade", "--force"}, "Bilinmeyen seçenek: --force"},
+        {{"upgrade", "--keep-existing"}, "--keep-existing yalnızca init"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = runBordro(c.args);
+        EXPECT_EQ(o.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_EQ(o.out, "");
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.errPart))) << o.err.toStdString();
+    }
+    const Outcome version = runBordro({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.trimmed(), "bordro " + data::formatSchemaVersion(data::kProgramSchemaVersion));
+    const Outcome help = runBordro({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains("init [--db YOL]") && help.out.contains("upgrade [--db YOL]"));
+}
+
+}  // namespace
