@@ -132,6 +132,61 @@ TEST_F(NewDatabase, HoldsExactlyTheTablesAndColumnsOfTheCurrentSchema) {
     EXPECT_EQ(actualTables, expectedTables);
 }
 
+// Column types where the stored values depend on them: widths of texts, 32-bit floats of the card,
+// doubles of the results, booleans and the computed payroll date. Text columns sort the Turkish way.
+TEST_F(NewDatabase, ColumnTypesAreThoseTheRowsNeed) {
+    struct Case {
+        const char* table;
+        const char* column;
+        const char* type;
+    };
+    const Case cases[] = {
+        {"SICIL", "ADI", "VARCHAR(25) NOT NULL"}, {"SICIL", "SOYADI", "VARCHAR(25) NOT NULL"},
+        {"SICIL", "TCKNO", "VARCHAR(11) NOT NULL"}, {"PTANIM", "MVER", "VARCHAR(6)"},
+        {"PTANIM", "BMAIL", "VARCHAR(100)"},    {"PTANIM", "PEKFARK", "BOOLEAN"},
+        {"PTANIM", "LOGO", "BLOB(0)"},          {"MEMBORBIL", "KAZ1", "FLOAT"},
+        {"MEMBORBIL", "KES4", "DOUBLE"},        {"MEMBORBIL", "HIZBORDUR", "BOOLEAN DEFAULT FALSE"},
+        {"MEMBORBIL", "KISZAMAN", "VARCHAR(1) DEFAULT 'H'"}, {"MEMBORBIL", "PKOD", "SMALLINT NOT NULL"},
+        {"MEMMAAS", "MAAS", "DOUBLE"},          {"MEMMAAS", "TUR", "VARCHAR(1)"},
+        {"MEMMAAS", "TAR", "DATE COMPUTED"},    {"MEMARSIV", "TUR", "VARCHAR(2)"},
+        {"MEMARSIV", "YIG", "VARCHAR(5)"},      {"MEMARSIV", "KGUN", "FLOAT"},
+        {"IZIN", "NOT", "BLOB(1)"},             {"HIZBOR", "DUR", "VARCHAR(1) DEFAULT '0'"},
+        {"IZLEM", "ACIK", "VARCHAR(150)"},      {"MEMNAKTAN", "HESAP", "BLOB(1)"},
+        {"VEROR", "BSKYRDVOR", "SMALLINT"},     {"MVEKALET", "KAYNO", "SMALLINT NOT NULL"},
+    };
+    for (const Case& c : cases) {
+        QSqlQuery q = data::execSql(db->db(), R"(
+SELECT F.RDB$FIELD_TYPE, F.RDB$FIELD_SUB_TYPE, F.RDB$CHARACTER_LENGTH,
+       COALESCE(RF.RDB$NULL_FLAG, F.RDB$NULL_FLAG, 0),
+       TRIM(CAST(COALESCE(RF.RDB$DEFAULT_SOURCE, F.RDB$DEFAULT_SOURCE) AS VARCHAR(100))),
+       IIF(F.RDB$COMPUTED_SOURCE IS NULL, 0, 1), COALESCE(CL.RDB$COLLATION_NAME, '')
+FROM RDB$RELATION_FIELDS RF
+JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE
+LEFT JOIN RDB$COLLATIONS CL ON CL.RDB$CHARACTER_SET_ID = F.RDB$CHARACTER_SET_ID
+     AND CL.RDB$COLLATION_ID = COALESCE(RF.RDB$COLLATION_ID, F.RDB$COLLATION_ID)
+WHERE RF.RDB$RELATION_NAME = ? AND RF.RDB$FIELD_NAME = ?)", {c.table, c.column});
+        ASSERT_TRUE(q.next()) << c.table << "." << c.column;
+        QString type;
+        switch (q.value(0).toInt()) {
+        case 7: type = "SMALLINT"; break;
+        case 8: type = "INTEGER"; break;
+        case 10: type = "FLOAT"; break;
+        case 12: type = "DATE"; break;
+        case 23: type = "BOOLEAN"; break;
+        case 27: type = "DOUBLE"; break;
+        case 37: type = QStringLiteral("VARCHAR(%1)").arg(q.value(2).toInt()); break;
+        case 261: type = QStringLiteral("BLOB(%1)").arg(q.value(1).toInt()); break;
+        default: type = QString::number(q.value(0).toInt());
+        }
+        if (q.value(3).toInt() == 1) type += " NOT NULL";
+        const QString def = q.value(4).toString();
+        if (!def.isEmpty()) type += " " + def;
+        if (q.value(5).toInt() == 1) type += " COMPUTED";
+        EXPECT_EQ(type, c.type) << c.table << "." << c.column;
+        if (type.startsWith("VARCHAR")) EXPECT_EQ(q.value(6).toString().trimmed(), "PXW_TURK") << c.table << "." << c.column;
+    }
+}
+
 TEST_F(NewDatabase, CarriesTheSettingsRowUserAndGenerators) {
     EXPECT_EQ(value("SELECT COUNT(*) FROM PTANIM").toInt(), 1);
     QSqlQuery q = data::execSql(db->db(), "SELECT MVER, CYIL, UDUR, IZL, ASUCISTISNA FROM PTANIM");
