@@ -4,6 +4,7 @@
 
 #include "data/connection.h"
 #include "data/dataerror.h"
+#include "data/password.h"
 #include "data/schema.h"
 #include "data/settings.h"
 #include "data/upgrade.h"
@@ -12,6 +13,12 @@
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <iostream>
+#include <string>
 
 namespace bordro::cli {
 namespace {
@@ -34,6 +41,8 @@ const char* const kUsageText =
     "--db verilmezse veritabanı ayarlardan bulunur: SRV boşsa YOL klasöründeki PERSONEL.GDB\n"
     "(gömülü motorla açılır), SRV doluysa SRV:YOL/PERSONEL.GDB (Firebird sunucusu üzerinden).\n"
     "Sunucu şifresi: BORDRO_DB_PASSWORD ortam değişkeni ya da BORDRO_DB_PASSWORD_FILE dosyası.\n"
+    "TEVRA kullanıcısının ilk şifresi (init): BORDRO_TEVRA_PASSWORD ortam değişkeni; yoksa ve\n"
+    "komut bir uçbirimden çalışıyorsa sorulur. En az 1, en çok 5 karakterdir.\n"
     "\n"
     "Çıkış kodları: 0 başarılı, 1 hata, 2 hatalı kullanım, 3 veritabanı programdan yeni.\n";
 
@@ -85,16 +94,57 @@ MessageSink messagePrinter(QTextStream& out, QTextStream& err) {
     };
 }
 
+// Reads one line from the terminal without echoing it.
+QString readHiddenLine(QTextStream& prompt, const QString& text) {
+    prompt << text;
+    prompt.flush();
+    termios saved{};
+    const bool terminal = tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (terminal) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    prompt << "\n";
+    prompt.flush();
+    return QString::fromLocal8Bit(line);
+}
+
+// The initial password of the built-in user TEVRA: the setting BORDRO_TEVRA_PASSWORD, or asked
+// twice on the terminal. Throws DataError when there is none or it does not fit the login field.
+QString initialTevraPassword(QTextStream& err) {
+    QString password = qEnvironmentVariable("BORDRO_TEVRA_PASSWORD");
+    if (password.isEmpty()) {
+        if (!isatty(STDIN_FILENO))
+            throw DataError(QStringLiteral("DİKKAT! TEVRA kullanıcısının ilk şifresi verilmedi: "
+                                           "BORDRO_TEVRA_PASSWORD ortam değişkenini tanımlayınız "
+                                           "ya da komutu bir uçbirimden çalıştırınız."));
+        password = readHiddenLine(err, QStringLiteral("TEVRA kullanıcısının ilk şifresi (en çok %1 karakter): ")
+                                           .arg(kTypedPasswordLength));
+        if (readHiddenLine(err, QStringLiteral("Şifre tekrarı: ")) != password)
+            throw DataError(QStringLiteral("DİKKAT! Şifre ile tekrarı aynı değil."));
+    }
+    if (password.isEmpty() || password.size() > kTypedPasswordLength)
+        throw DataError(QStringLiteral("DİKKAT! TEVRA kullanıcısının şifresi 1 ile %1 karakter arasında olmalıdır.")
+                            .arg(kTypedPasswordLength));
+    return password;
+}
+
 int doInit(const Invocation& inv, const SettingsStore& store, const UserSettings& settings,
-           QTextStream& out) {
+           QTextStream& out, QTextStream& err) {
     const QString name = inv.db.isEmpty() ? databaseName(settings.SRV, settings.YOL) : inv.db;
     if (inv.keepExisting && isLocalDatabaseName(name) && QFileInfo::exists(name)) {
         out << "Veritabanı zaten var: " << name << "\n";
         return kOk;
     }
     if (inv.db.isEmpty() && settings.SRV.isEmpty()) QDir().mkpath(settings.YOL);
+    if (isLocalDatabaseName(name) && QFileInfo::exists(name))  // refused before asking for a password
+        throw DataError(QStringLiteral("DİKKAT! Veritabanı dosyası zaten var, üzerine yazılmaz: %1").arg(name));
     NewDatabaseOptions options;
-    options.tevraPassword = qEnvironmentVariable("BORDRO_TEVRA_PASSWORD");
+    options.tevraPassword = initialTevraPassword(err);
     createNewDatabase(name, installationPassword(&store), options);
     out << "Veritabanı oluşturuldu: " << name << " (sürüm " << formatSchemaVersion(kProgramSchemaVersion)
         << ")\n";
@@ -182,7 +232,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     SettingsStore store;
     UserSettings settings = store.load(QDate::currentDate(), programFolder());
     try {
-        if (inv.command == "init") return doInit(inv, store, settings, out);
+        if (inv.command == "init") return doInit(inv, store, settings, out, err);
         if (inv.command == "upgrade") return doUpgrade(inv, store, settings, out, err);
         store.saveStartupValues(settings);
         store.saveExportFolders(settings);

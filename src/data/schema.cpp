@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/dataerror.h"
+#include "data/password.h"
 #include "data/seed.h"
 #include "data/sql.h"
 #include "data/upgrade.h"
@@ -301,21 +302,22 @@ void execAll(const QSqlDatabase& db, const auto& statements) {
     for (const char* sql : statements) execSql(db, QString::fromUtf8(sql));
 }
 
-void insertSeedRows(const QSqlDatabase& db, const NewDatabaseOptions& options) {
+enum class BuiltInUser { AsOfTheBase, Later };
+
+void insertSeedRows(const QSqlDatabase& db, const NewDatabaseOptions& options, BuiltInUser builtInUser) {
     execSql(db,
             "INSERT INTO PTANIM (CYIL, MVER, UDUR, IZL, FORM, BORTEK, ONIZ, OTOODE, KEF, SEN, "
             "MKESDUR, HBORKESDUR, BDTUR, MBORTUR) "
             "VALUES (:YL, '18.006', 'H', 'H', 'H', 'H', 'E', 'H', '1', '1', 'A', 'A', 'T', '1')",
             {QString::number(options.today.year())});
-    execSql(db, "INSERT INTO USERS (USR, HNO, PSSWD, ACIK, OZEL) VALUES ('TEVRA', 1, :PW, 'TEVRA', '1')",
-            {options.tevraPassword});
+    if (builtInUser == BuiltInUser::AsOfTheBase)
+        execSql(db, "INSERT INTO USERS (USR, HNO, PSSWD, ACIK, OZEL) VALUES ('TEVRA', 1, :PW, 'TEVRA', '1')",
+                {options.tevraPassword});
     execSql(db, "INSERT INTO PRNOUT (TEKSAYFA, MATBU) VALUES (FALSE, FALSE)");
     for (const SeedTable& table : seedTables()) insertSeedTable(db, table);
 }
 
-}  // namespace
-
-void createBaseSchema(const QSqlDatabase& db, const NewDatabaseOptions& options) {
+void createBaseTablesAndRows(const QSqlDatabase& db, const NewDatabaseOptions& options, BuiltInUser builtInUser) {
     {
         Transaction definitions(db);
         // Every text column created from here on sorts and changes case the Turkish way.
@@ -329,21 +331,31 @@ void createBaseSchema(const QSqlDatabase& db, const NewDatabaseOptions& options)
         definitions.commit();
     }
     Transaction rows(db);
-    insertSeedRows(db, options);
+    insertSeedRows(db, options, builtInUser);
     rows.commit();
+}
+
+}  // namespace
+
+void createBaseSchema(const QSqlDatabase& db, const NewDatabaseOptions& options) {
+    createBaseTablesAndRows(db, options, BuiltInUser::AsOfTheBase);
 }
 
 void createNewDatabase(const QString& name, const QString& password, const NewDatabaseOptions& options) {
     createDatabaseFile(name, password);
     Database database(QStringLiteral("bordro-create"));
     database.open(name, password);
-    createBaseSchema(database.db(), options);
+    // The built-in user is added once the password column holds hashes, so that its password is
+    // never written to the file in the clear.
+    createBaseTablesAndRows(database.db(), options, BuiltInUser::Later);
     const UpgradeContext context{QString::number(options.today.year()),
                                  options.today.month() > 6 ? QStringLiteral("2") : QStringLiteral("1")};
     const UpgradeReport report = upgradeTo(database.db(), context, kProgramSchemaVersion, {});
     if (report.outcome != UpgradeOutcome::Upgraded)
         throw DataError(QStringLiteral("DİKKAT! Yeni veritabanı güncellenemedi: %1").arg(name),
                         report.failureDetail);
+    execSql(database.db(), "INSERT INTO USERS (USR, HNO, PSSWD, ACIK, OZEL) VALUES ('TEVRA', 1, ?, 'TEVRA', '1')",
+            {hashPassword(options.tevraPassword)});
 }
 
 QStringList describeSchema(const QSqlDatabase& db) {

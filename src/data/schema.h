@@ -18,14 +18,16 @@ struct NewDatabaseOptions {
 };
 
 // Creates the tables, generators and indexes of a database at schema version 18.006 and fills the
-// one PTANIM row, the built-in user, the print settings and the read-only lists. Runs in one
+// one PTANIM row, the built-in user, the print settings and the read-only lists. The built-in
+// user's password is stored as that version stored it, in the clear (five characters): this is
+// the old database that upgrade step 23.002 converts. createNewDatabase never writes it so. Runs in one
 // transaction for the definitions and one for the rows. The upgrade chain then takes the database
 // to the current version; a new database is always "the base plus the chain", so a new database
 // and an upgraded old one cannot drift apart.
 void createBaseSchema(const QSqlDatabase& db, const NewDatabaseOptions& options);
 
 // Creates the database file `name` (see databaseName), the base schema and runs the whole
-// upgrade chain. Throws DataError; a database that could not be completed is left as it is so the
+// upgrade chain, then adds the built-in user with the hash of `options.tevraPassword`. Throws DataError; a database that could not be completed is left as it is so the
 // message can name it, and the next `upgrade` continues from its last good step.
 void createNewDatabase(const QString& name, const QString& password, const NewDatabaseOptions& options);
 

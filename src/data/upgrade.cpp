@@ -2,6 +2,7 @@
 
 #include "data/dataerror.h"
 #include "data/sql.h"
+#include "data/users.h"
 
 #include <QSqlError>
 
@@ -71,6 +72,10 @@ std::vector<UpgradeStep> buildSteps() {
         {22009, {"ALTER TABLE SICIL\nALTER ADI TYPE VARCHAR(25),\nALTER SOYADI TYPE VARCHAR(25)"}, {}, 0,
          kGenericFailure},
         {23001, {"ALTER TABLE MEMBORBIL\nADD HIZBORDUR BOOLEAN DEFAULT FALSE"}, {}, 0, kGenericFailure},
+        // Passwords are kept as salted hashes: the column is widened for them (and committed so the
+        // rows can take the longer text), then every clear password is replaced by its hash.
+        {23002, {"ALTER TABLE USERS\nALTER PSSWD TYPE VARCHAR(120)"}, {0}, 0, numberedFailure("23.002"),
+         [](const QSqlDatabase& db) { hashClearPasswords(db); }},
     };
 }
 
@@ -105,6 +110,7 @@ void runStep(QSqlDatabase db, const UpgradeStep& step, const UpgradeContext& con
             if (std::find(step.commitAfter.begin(), step.commitAfter.end(), i) != step.commitAfter.end())
                 restartTransaction(db);
         }
+        if (step.action) step.action(db);
         execSql(db, "UPDATE PTANIM SET MVER=:V", {formatSchemaVersion(step.version)});
         if (!db.commit()) throw DataError(step.failureMessage, db.lastError().text());
     } catch (const DataError& e) {

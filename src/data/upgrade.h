@@ -10,8 +10,8 @@
 
 namespace bordro::data {
 
-// The schema version this program works on ("23.001").
-inline constexpr int kProgramSchemaVersion = 23001;
+// The schema version this program works on ("23.002").
+inline constexpr int kProgramSchemaVersion = 23002;
 
 // "23.001" → 23001: characters 1-2 joined with characters 4-6. Any other form (empty, wrong
 // length, no point, a non-digit) gives no value.
@@ -27,13 +27,16 @@ struct UpgradeContext {
 };
 
 // One step of the chain. Its statements run in order; a commit point after statement i commits
-// what came before (a column must be committed before a statement can fill it).
+// what came before (a column must be committed before a statement can fill it). A step that must
+// run program code on the rows (hashing the stored passwords) does so in `action`, after its
+// statements and in the same transaction that records the new version.
 struct UpgradeStep {
     int version;
     std::vector<QString> statements;
     std::vector<int> commitAfter;    // indexes of statements followed by a commit
     int ignoreErrorsBefore = 0;      // statements [0, n) whose failure is passed over
     QString failureMessage;
+    std::function<void(const QSqlDatabase&)> action = {};
 };
 
 const std::vector<UpgradeStep>& upgradeSteps();

@@ -3,6 +3,9 @@
 #include "testsupport.h"
 
 #include "data/sql.h"
+#include "data/users.h"
+
+#include <QFileInfo>
 
 #include <QProcess>
 
@@ -18,8 +21,13 @@ struct Outcome {
     QString out, err;
 };
 
-Outcome runBordro(const QStringList& args) {
+Outcome runBordro(const QStringList& args, const QString& tevraPassword = "sifre") {
     QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("BORDRO_TEVRA_PASSWORD");
+    if (!tevraPassword.isNull()) env.insert("BORDRO_TEVRA_PASSWORD", tevraPassword);
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());  // never a terminal
     p.start(bordroExecutable(), args);
     EXPECT_TRUE(p.waitForFinished(120000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
@@ -86,9 +94,38 @@ TEST(Command, InitCreatesOnceAndKeepExistingLeavesTheFile) {
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(again.err.contains("zaten var, üzerine yazılmaz"));
 
-    const Outcome kept = runBordro({"init", "--db", file, "--keep-existing"});
+    const Outcome kept = runBordro({"init", "--db", file, "--keep-existing"}, QString());
     EXPECT_EQ(kept.exitCode, 0);
     EXPECT_EQ(kept.out.trimmed(), "Veritabanı zaten var: " + file);
+}
+
+// TEVRA's first password comes from the installation: the setting, or the terminal; without
+// either, or with one the login field cannot take, nothing is created.
+TEST(Command, InitTakesTevrasPasswordFromTheSettingOnly) {
+    ScratchDir scratch;
+    struct Case {
+        QString password;  // null: setting absent
+        const char* errPart;
+    };
+    const Case refused[] = {
+        {QString(), "BORDRO_TEVRA_PASSWORD"},
+        {"", "BORDRO_TEVRA_PASSWORD"},
+        {"123456", "1 ile 5 karakter"},
+    };
+    for (const Case& c : refused) {
+        const QString file = scratch.path("RED.GDB");
+        const Outcome o = runBordro({"init", "--db", file}, c.password);
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.errPart))) << o.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(file));
+    }
+    const QString file = scratch.path("KABUL.GDB");
+    const Outcome o = runBordro({"init", "--db", file}, "Ab3%'");
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    data::Database db("cli-tevra");
+    db.open(file, {});
+    EXPECT_EQ(data::checkLogin(db.db(), "TEVRA", "Ab3%'").check, data::LoginCheck::LoggedIn);
+    EXPECT_FALSE(data::scalar(db.db(), "SELECT PSSWD FROM USERS").toString().contains("Ab3"));
 }
 
 TEST(Command, WrongUsageExitsWithTwo) {

@@ -128,7 +128,7 @@ TEST(TwoProcesses, OpenTheSameLocalFileAtOnce) {
     ASSERT_TRUE(second.waitForFinished(60000));
     const QString out = QString::fromUtf8(second.readAllStandardOutput());
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
-    EXPECT_TRUE(out.contains("Veritabanı güncel (sürüm 23.001)")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Veritabanı güncel (sürüm 23.002)")) << out.toStdString();
 
     QProcess third;
     third.start(bordroExecutable(), {"init", "--db", file});

@@ -191,7 +191,7 @@ TEST_F(NewDatabase, CarriesTheSettingsRowUserAndGenerators) {
     EXPECT_EQ(value("SELECT COUNT(*) FROM PTANIM").toInt(), 1);
     QSqlQuery q = data::execSql(db->db(), "SELECT MVER, CYIL, UDUR, IZL, ASUCISTISNA FROM PTANIM");
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toString(), "23.001");
+    EXPECT_EQ(q.value(0).toString(), "23.002");
     EXPECT_EQ(q.value(1).toString(), "2024");
     EXPECT_EQ(q.value(2).toString(), "H");
     EXPECT_EQ(q.value(3).toString(), "H");

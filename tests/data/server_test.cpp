@@ -24,7 +24,7 @@ TEST(Server, TwoWorkstationsShareOneDatabaseThroughTheServer) {
     data::Database first("server-first"), second("server-second");
     first.open(name, server.password());
     second.open(name, server.password());
-    EXPECT_EQ(schemaVersionOf(first), "23.001");
+    EXPECT_EQ(schemaVersionOf(first), "23.002");
     EXPECT_EQ(data::VERKONT(second.db(), fixedContext(), {}).outcome, data::UpgradeOutcome::UpToDate);
 
     data::execSql(first.db(), "INSERT INTO BIRIM (BKOD, BIRIM, TUR) VALUES (1, 'MALİ HİZMETLER', 'M')");

@@ -2,7 +2,9 @@
 #include "testsupport.h"
 
 #include "data/dataerror.h"
+#include "data/password.h"
 #include "data/sql.h"
+#include "data/users.h"
 
 #include <QSqlQuery>
 
@@ -82,18 +84,19 @@ TEST_F(Upgrade, RunsExactlyTheMissingStepsAndEndsLikeANewDatabase) {
         EXPECT_EQ(report.outcome, UpgradeOutcome::Upgraded);
         EXPECT_FALSE(report.mayContinue());  // an upgrade ends the program
         EXPECT_EQ(report.fromVersion, start);
-        EXPECT_EQ(report.toVersion, 23001);
+        EXPECT_EQ(report.toVersion, data::kProgramSchemaVersion);
         EXPECT_EQ(shown, stepMessagesAfter(start));
         EXPECT_EQ(report.messages, shown);
-        EXPECT_EQ(schemaVersionOf(*db), "23.001");
+        EXPECT_EQ(schemaVersionOf(*db), "23.002");
         EXPECT_EQ(data::describeSchema(db->db()), freshSchema);
     }
 }
 
-TEST_F(Upgrade, OnlyTheLastStepRunsFrom22009) {
+TEST_F(Upgrade, OnlyTheLastStepsRunFrom22009) {
     const auto db = databaseAt(22009);
     const auto report = data::VERKONT(db->db(), fixedContext(), {});
-    EXPECT_EQ(report.messages, QStringList{"23.001 Güncellemeleri Başarıyla Yapıldı."});
+    EXPECT_EQ(report.messages, (QStringList{"23.001 Güncellemeleri Başarıyla Yapıldı.",
+                                            "23.002 Güncellemeleri Başarıyla Yapıldı."}));
     EXPECT_TRUE(columnsOf(*db, "MEMBORBIL").contains("HIZBORDUR"));
 }
 
@@ -114,7 +117,7 @@ TEST_F(Upgrade, RefusesANewerOrUnreadableVersion) {
         const char* messagePart;
     };
     const Case cases[] = {
-        {"23.002", UpgradeOutcome::DatabaseNewer, "DİKKAT! Program Versiyonu Eski Olduğundan Çalışamazsınız.."},
+        {"23.003", UpgradeOutcome::DatabaseNewer, "DİKKAT! Program Versiyonu Eski Olduğundan Çalışamazsınız.."},
         {"99.999", UpgradeOutcome::DatabaseNewer, "DİKKAT! Program Versiyonu Eski Olduğundan Çalışamazsınız.."},
         {"", UpgradeOutcome::VersionUnreadable, "PTANIM.MVER = \"\""},
         {nullptr, UpgradeOutcome::VersionUnreadable, "PTANIM.MVER = \"\""},
@@ -156,7 +159,7 @@ TEST_F(Upgrade, AFailedStepKeepsTheLastGoodVersionAndIsRetriedNextTime) {
     const auto retried = data::VERKONT(db->db(), fixedContext(), {});
     EXPECT_EQ(retried.outcome, UpgradeOutcome::Upgraded);
     EXPECT_EQ(retried.messages, stepMessagesAfter(22003));
-    EXPECT_EQ(schemaVersionOf(*db), "23.001");
+    EXPECT_EQ(schemaVersionOf(*db), "23.002");
 }
 
 TEST_F(Upgrade, StepsFillTheColumnsTheyAddOnExistingRows) {
@@ -193,6 +196,37 @@ TEST_F(Upgrade, NamesWereNarrowBeforeTheWideningStep) {
                                "INSERT INTO SICIL (PKAYNO, TCKNO, EMSNO, ADI, SOYADI) VALUES (1, '1', '1', ?, 'B')",
                                {QString(16, 'A')}),
                  data::DataError);
+}
+
+// Step 23.002 widens the password column and replaces every clear password by its hash; a new
+// database never held TEVRA's password in the clear at all.
+TEST_F(Upgrade, StoredPasswordsBecomeHashesThatVerify) {
+    const auto db = databaseAt(23001);
+    data::execSql(db->db(), "INSERT INTO USERS (USR, HNO, PSSWD, ACIK, OZEL) VALUES ('AYSE', 2, 'a''%b', 'Ayşe', '3')");
+    data::execSql(db->db(), "INSERT INTO USERS (USR, HNO, PSSWD, ACIK, OZEL) VALUES ('BOS', 3, '', 'Boş', '3')");
+    EXPECT_EQ(data::scalar(db->db(), "SELECT PSSWD FROM USERS WHERE HNO=1").toString(), "sifre");
+
+    const auto report = data::VERKONT(db->db(), fixedContext(), {});
+    ASSERT_EQ(report.outcome, UpgradeOutcome::Upgraded) << report.failureDetail.toStdString();
+    EXPECT_EQ(report.messages, QStringList{"23.002 Güncellemeleri Başarıyla Yapıldı."});
+
+    struct Case {
+        int hno;
+        QString name, password;
+    };
+    for (const Case& c : {Case{1, "TEVRA", "sifre"}, Case{2, "AYSE", "a'%b"}, Case{3, "BOS", ""}}) {
+        const QString stored = data::scalar(db->db(), "SELECT PSSWD FROM USERS WHERE HNO=?", {c.hno}).toString();
+        EXPECT_TRUE(data::isPasswordHash(stored)) << stored.toStdString();
+        EXPECT_TRUE(data::verifyPassword(c.password, stored)) << c.hno;
+        EXPECT_EQ(data::checkLogin(db->db(), c.name, c.password).check, data::LoginCheck::LoggedIn) << c.hno;
+        EXPECT_EQ(data::checkLogin(db->db(), c.name, c.password + "x").check, data::LoginCheck::WrongPassword);
+    }
+
+    const auto fresh = openNewDatabase(scratch.path("HASHED.GDB"), "upgrade-hashed");
+    const QString tevra = data::scalar(fresh->db(), "SELECT PSSWD FROM USERS WHERE USR='TEVRA'").toString();
+    EXPECT_TRUE(data::isPasswordHash(tevra));
+    EXPECT_TRUE(data::verifyPassword("sifre", tevra));
+    EXPECT_EQ(data::describeSchema(db->db()), data::describeSchema(fresh->db()));
 }
 
 }  // namespace
