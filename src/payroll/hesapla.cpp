@@ -15,6 +15,16 @@ Currency productOfAmounts(Currency a, Currency b)
     return amountOfUnits(unitsOf(a) * unitsOf(b) / static_cast<long double>(Currency::unitsPerLira));
 }
 
+// Copies a UTF-8 name into a fixed buffer, cut at a character boundary when it does not fit.
+void copyName(std::string_view name, std::array<char, 64>& buffer)
+{
+    std::size_t length = name.size() < buffer.size() - 1 ? name.size() : buffer.size() - 1;
+    while (length > 0 && length < name.size() && (static_cast<unsigned char>(name[length]) & 0xC0) == 0x80)
+        --length;
+    name.copy(buffer.data(), length);
+    buffer[length] = '\0';
+}
+
 // The deputy's share of an indicator salary: a third, cut to whole lira, twice.
 Currency deputyShareInWholeLira(Currency amount)
 {
@@ -522,7 +532,7 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         else
             r.SEN1 = dues;
         if (row != nullptr)
-            r.SENAD = row->SENDIKA;
+            copyName(row->SENDIKA, r.SENAD);
     }
 
     // Step 36: income-tax base and income tax, with the minimum-wage exemption.

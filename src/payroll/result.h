@@ -49,7 +49,9 @@ struct PayrollResult {
     std::array<Currency, 5> KESTUT;  // KESTUT[n-1] is KESnTUT
     Currency OZKES, ICRA, HIZBOR, KEFTUT;
     Currency SEN1, SEN2, SEN3, SENTUT;
-    std::string_view SENAD;  // the union's name (refers to the rate context)
+    // The union's name, copied (UTF-8, NUL-terminated) so that the result does not depend on the
+    // rate context it was computed with; read it through unionName().
+    std::array<char, 64> SENAD{};
 
     // Contributions.
     Currency GSSMAT, MYOI, MYOP, GSSI, GSSP, PEKFARK;
@@ -60,6 +62,8 @@ struct PayrollResult {
     Currency KIRA, PCEZA;
 
     PayrollIntermediates intermediates;
+
+    std::string_view unionName() const { return std::string_view(SENAD.data()); }
 };
 
 }  // namespace bordro::payroll

@@ -273,7 +273,7 @@ TEST_F(UnionDues, PercentOfTheSalaryBaseChosenByTheInstitution)
         const PayrollResult r = run(member(1));
         EXPECT_EQ(r.SEN1, L(c.dues)) << c.mode;
         EXPECT_EQ(r.SENTUT, L(c.dues)) << c.mode;
-        EXPECT_EQ(r.SENAD, "Birinci Sendika") << c.mode;
+        EXPECT_EQ(r.unionName(), "Birinci Sendika") << c.mode;
         // The dues leave the income-tax base: 1946 + 200 − dues.
         EXPECT_EQ(r.GVMAT, L("2146") - L(c.dues)) << c.mode;
     }
@@ -302,6 +302,21 @@ TEST_F(UnionDues, PerThousandOfTheStampTaxBaseAndTheColumnByUnionCode)
     }
 }
 
+TEST_F(UnionDues, TheResultKeepsItsOwnCopyOfTheUnionName)
+{
+    // 40 × "Ş" is 80 bytes of UTF-8: the copy keeps whole characters only (31 of them).
+    std::string longName;
+    for (int i = 0; i < 40; ++i)
+        longName += "Ş";
+    unions[0].SENDIKA = longName;
+    PayrollResult r;
+    {
+        const RateContext c = rates();
+        HESAPLA(member(1), c, history, r);
+    }
+    EXPECT_EQ(r.unionName(), longName.substr(0, 62));
+}
+
 TEST_F(UnionDues, NoneInAPartialMonthOrForANonMember)
 {
     PayrollCard partial = member(1);
@@ -311,7 +326,7 @@ TEST_F(UnionDues, NoneInAPartialMonthOrForANonMember)
     notMember.SENDIKA = 'H';
     const PayrollResult r = run(notMember);
     EXPECT_TRUE(r.SENTUT.isZero());
-    EXPECT_TRUE(r.SENAD.empty());
+    EXPECT_TRUE(r.unionName().empty());
 }
 
 TEST_F(Deductions, PrivatePensionIsRoundedToWholeLira)
@@ -444,12 +459,12 @@ TEST_F(Deductions, EveryPersonStartsFromACleanState)
     PayrollResult reused;
     HESAPLA(before, c, beforeHistory, reused);
     ASSERT_FALSE(reused.EKMAT.isZero());
-    ASSERT_FALSE(reused.SENAD.empty());
+    ASSERT_FALSE(reused.unionName().empty());
     HESAPLA(next, c, history, reused);
 
     EXPECT_TRUE(reused.EKMAT.isZero());
     EXPECT_TRUE(reused.BESTUT.isZero());
-    EXPECT_TRUE(reused.SENAD.empty());
+    EXPECT_TRUE(reused.unionName().empty());
     EXPECT_TRUE(reused.ICRA.isZero());
     EXPECT_TRUE(reused.ACIKKES.isZero());
     EXPECT_EQ(reused.MAAS, alone.MAAS);
