@@ -1,0 +1,492 @@
+#include "app/shell/mainwindow.h"
+
+#include "app/audit/auditviewer.h"
+#include "app/repair/repairwindow.h"
+#include "app/shell/asker.h"
+#include "app/shell/buttonpanel.h"
+#include "app/shell/singlecopy.h"
+#include "app/shell/systemdialog.h"
+#include "app/shell/workingyeardialog.h"
+#include "app/users/logindialog.h"
+#include "app/users/usersadmin.h"
+#include "core/period.h"
+#include "data/dataerror.h"
+#include "data/upgrade.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLinearGradient>
+#include <QMdiArea>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTime>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace bordro::app {
+namespace {
+
+const QString kNotYetAvailable = QStringLiteral("Bu pencere henüz kullanılamıyor.");
+
+Date toDate(const QDate& d) {
+    return std::chrono::year_month_day{std::chrono::year{d.year()}, std::chrono::month{unsigned(d.month())},
+                                       std::chrono::day{unsigned(d.day())}};
+}
+
+QString halfYearOf(const QDate& d) { return d.month() > 6 ? QStringLiteral("2") : QStringLiteral("1"); }
+
+// The buttons of the panel, group by group, as the payroll officer knows them. `window` names the
+// window a button opens; those built by later versions of the program are shown disabled.
+enum class Action { Later, None, SubPanel, SubPanelItem, Users, Audit, Repair };
+struct Dispatch {
+    const char* group;
+    const char* caption;
+    Action action;
+    const char* window;
+};
+
+const Dispatch kDispatch[] = {
+    {"PERSONEL İŞLEMLERİ", "Personel Bilgileri", Action::Later, "TFRMPER"},
+    {"PERSONEL İŞLEMLERİ", "Maaş Arşiv Bilgileri", Action::Later, "TFRMARSIV"},
+    {"PERSONEL İŞLEMLERİ", "Personel Detay Listesi", Action::Later, "TFRMPERDET"},
+    {"PERSONEL İŞLEMLERİ", "Sicil Bilgileri", Action::Later, "TFRMSICIL"},
+    {"PERSONEL İŞLEMLERİ", "Vekalet Bilgileri", Action::Later, "TFRMVEKPER"},
+    {"PERSONEL İŞLEMLERİ", "İzin Bilgileri", Action::Later, "TFRMIZIN"},
+    {"BORDRO İŞLEMLERİ", "Memur Bordrosu", Action::Later, "TFRMMBOR"},
+    {"BORDRO İŞLEMLERİ", "Fark Bordrosu", Action::Later, "TFRMMFARK"},
+    {"BORDRO İŞLEMLERİ", "Listeler", Action::Later, "TFRMLISTE"},
+    {"BORDRO İŞLEMLERİ", "Enflasyon Farkı Bordrosu", Action::Later, "TFRMMFARK1"},
+    {"BORDRO İŞLEMLERİ", "Encümen-Meclis Bordrosu", Action::Later, "TFRMEKBORD"},
+    {"BORDRO İŞLEMLERİ", "Başkan Vekalet Bordrosu", Action::Later, "TFRMEKBORD"},
+    {"BORDRO İŞLEMLERİ", "Memur Vekalet Bordrosu", Action::Later, "TFRMEKBORD"},
+    {"BORDRO İŞLEMLERİ", "Dosya Oluşturma", Action::SubPanel, nullptr},
+    {"BORDRO İŞLEMLERİ", "Emekli Kesenek Dosyası", Action::SubPanelItem, "TFRMEKLIST"},
+    {"BORDRO İŞLEMLERİ", "Banka Maaş Dosyası", Action::SubPanelItem, "TFRMBNLIST"},
+    {"EK İŞLEMLER", "A.G.İndirim Bordrosu", Action::Later, "TFRMASGIND"},
+    {"EK İŞLEMLER", "Yolluklar", Action::None, nullptr},
+    {"EK İŞLEMLER", "Emekli Kesenekleri", Action::SubPanel, nullptr},
+    {"EK İŞLEMLER", "Yıllık İcmal Bordrosu", Action::SubPanelItem, "TFRMEMKES"},
+    {"EK İŞLEMLER", "Aylık İcmal ve İhbar Fişi", Action::SubPanelItem, "TFRMEKIHR"},
+    {"TANIMLAR", "Genel Tanımlar", Action::Later, "TFRMGENTAN"},
+    {"TANIMLAR", "Birim Tanımları", Action::Later, "TFRMKURTAN"},
+    {"TANIMLAR", "Gösterge Tanımları", Action::Later, "TFRMGOSTAN"},
+    {"TANIMLAR", "Sendika Tanımları", Action::Later, "TFRMSEN"},
+    {"TANIMLAR", "Ünvan-Kesinti Gelir-Tanımları", Action::Later, "TFRMBIRKES"},
+    {"TANIMLAR", "Kanuni Oranlar", Action::Later, "TFRMKANTAN"},
+    {"TANIMLAR", "Vergi Oranları", Action::Later, "TFRMVERTAN"},
+    {"TANIMLAR", "Kullanıcı Tanımları", Action::Users, "TFRMUSERSTAN"},
+    {"TANIMLAR", "İşlem İzleme", Action::Audit, "TFRMIZLEM"},
+    {"TANIMLAR", "Dosya Kontrol", Action::Repair, "TFRMKONT"},
+    {"TANIMLAR", "BES Firmalar", Action::Later, "TFRMBESFIRMA"},
+};
+
+}  // namespace
+
+QString splashVersionText() {
+    return QStringLiteral("Ver:%1.%2  %3").arg(kProgramVersion, kBuildLetters, kBuildNumber);
+}
+
+TFRMMENU::TFRMMENU(const ShellOptions& options, QWidget* parent)
+    : QMainWindow(parent),
+      options_(options),
+      asker_(options.asker),
+      settings_(options.settings),
+      database_(options.connectionName) {
+    Q_ASSERT(asker_ && settings_);
+    if (options_.programFolder.isEmpty()) options_.programFolder = QCoreApplication::applicationDirPath();
+    setObjectName("TFRMMENU");
+    buildWindow();
+
+    singleCopy_ = std::make_unique<SingleCopyLock>(options_.singleCopyLockPath);
+    if (singleCopy_->anotherCopyRuns()) {
+        secondCopyWarned_ = true;
+        asker_->inform(this, secondCopyMessage());
+    }
+    IBASEAC();
+}
+
+TFRMMENU::~TFRMMENU() = default;
+
+void TFRMMENU::buildWindow() {
+    setWindowTitle(QStringLiteral("TEVRA YAZILIM MEMUR BORDROSU"));
+
+    auto* central = new QWidget(this);
+    auto* outer = new QHBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+
+    // The left panel: logo strip, button groups (scrolling when the screen is short), status area.
+    auto* left = new QWidget(central);
+    left->setObjectName("PANELSOL");
+    left->setFixedWidth(180);
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(2, 2, 2, 2);
+    logo_ = new QLabel(left);
+    logo_->setObjectName("LOGO");
+    logo_->setFixedHeight(70);
+    logo_->setAlignment(Qt::AlignCenter);
+    logo_->setText(QStringLiteral("TEVRA"));
+    logo_->setStyleSheet("background: #12407a; color: white; font-weight: bold;");
+    leftLayout->addWidget(logo_);
+    panel_ = new ButtonPanel(left);
+    auto* scroll = new QScrollArea(left);
+    scroll->setWidget(panel_);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFrameShape(QFrame::NoFrame);
+    leftLayout->addWidget(scroll, 1);
+    buildPanel();
+
+    auto* status = new QWidget(left);
+    status->setObjectName("DURUM");
+    auto* statusLayout = new QVBoxLayout(status);
+    statusLayout->setContentsMargins(2, 4, 2, 2);
+    statusLayout->setSpacing(1);
+    auto label = [&](const QString& name, const QString& text = {}) {
+        auto* l = new QLabel(text, status);
+        l->setObjectName(name);
+        statusLayout->addWidget(l);
+        return l;
+    };
+    date_ = label("LTARIH");
+    auto* yearRow = new QHBoxLayout;
+    auto* yearCaption = new QLabel(QStringLiteral("Çalışma Yılı :"), status);
+    year_ = new QLabel(status);
+    year_->setObjectName("LYIL");
+    yearRow->addWidget(yearCaption);
+    yearRow->addWidget(year_, 1);
+    statusLayout->addLayout(yearRow);
+    auto* userRow = new QHBoxLayout;
+    auto* userCaption = new QLabel(QStringLiteral("USR :"), status);
+    user_ = new QLabel(status);
+    user_->setObjectName("LUSR");
+    userRow->addWidget(userCaption);
+    userRow->addWidget(user_, 1);
+    statusLayout->addLayout(userRow);
+    userDescription_ = label("LUSRACIK");
+    auto* versionRow = new QHBoxLayout;
+    auto* versionCaption = new QLabel(QStringLiteral("Ver : "), status);
+    version_ = new QLabel(QString::fromLatin1(kProgramVersion), status);
+    version_->setObjectName("LVER");
+    versionRow->addWidget(versionCaption);
+    versionRow->addWidget(version_, 1);
+    statusLayout->addLayout(versionRow);
+    clock_ = label("LSAAT");
+    QFont clockFont = clock_->font();
+    clockFont.setPointSize(clockFont.pointSize() + 4);
+    clockFont.setBold(true);
+    clock_->setFont(clockFont);
+    leftLayout->addWidget(status);
+    outer->addWidget(left);
+
+    // The right side: institution name and title above the workspace.
+    auto* right = new QWidget(central);
+    auto* rightLayout = new QVBoxLayout(right);
+    rightLayout->setContentsMargins(0, 0, 0, 0);
+    rightLayout->setSpacing(0);
+    institution_ = new QLabel(right);
+    institution_->setObjectName("LKUR");
+    institution_->setAlignment(Qt::AlignCenter);
+    QFont big = institution_->font();
+    big.setPointSize(big.pointSize() + 6);
+    big.setBold(true);
+    institution_->setFont(big);
+    title_ = new QLabel(QStringLiteral("MEMUR MAAŞ BORDROLARI"), right);
+    title_->setObjectName("LBASLIK");
+    title_->setAlignment(Qt::AlignCenter);
+    QFont titleFont = title_->font();
+    titleFont.setPointSize(titleFont.pointSize() + 3);
+    title_->setFont(titleFont);
+    rightLayout->addWidget(institution_);
+    rightLayout->addWidget(title_);
+    workspace_ = new QMdiArea(right);
+    workspace_->setObjectName("WORKSPACE");
+    QLinearGradient background(0, 0, 0, 800);
+    background.setColorAt(0, QColor(225, 234, 245));
+    background.setColorAt(1, QColor(160, 185, 215));
+    workspace_->setBackground(background);
+    rightLayout->addWidget(workspace_, 1);
+    outer->addWidget(right, 1);
+    setCentralWidget(central);
+
+    auto* workingYear = new QAction(QStringLiteral("ÇalışmaYılı"), this);
+    auto* changeUnit = new QAction(QStringLiteral("Birim Değiştirme"), this);  // no action
+    connect(workingYear, &QAction::triggered, this, &TFRMMENU::openWorkingYear);
+    central->addAction(workingYear);
+    central->addAction(changeUnit);
+    central->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    clockTimer_ = new QTimer(this);
+    clockTimer_->setInterval(60000);
+    connect(clockTimer_, &QTimer::timeout, this, &TFRMMENU::tickClock);
+
+    // 1294 × 733 when the screen has room; usable down to 1280 × 800 screens.
+    setMinimumSize(960, 600);
+    QSize size(1294, 733);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(16, 40));
+    resize(size);
+}
+
+void TFRMMENU::buildPanel() {
+    QString currentGroupTitle;
+    ButtonGroup* group = nullptr;
+    QWidget* subPanel = nullptr;
+    for (const Dispatch& d : kDispatch) {
+        const QString groupTitle = QString::fromUtf8(d.group);
+        if (groupTitle != currentGroupTitle) {
+            group = panel_->addGroup(groupTitle);
+            currentGroupTitle = groupTitle;
+            subPanel = nullptr;
+        }
+        const QString caption = QString::fromUtf8(d.caption);
+        QPushButton* button = d.action == Action::SubPanelItem ? group->addSubPanelButton(subPanel, caption)
+                                                               : group->addButton(caption);
+        switch (d.action) {
+        case Action::Later:
+        case Action::SubPanelItem:
+            button->setEnabled(false);
+            button->setToolTip(kNotYetAvailable);
+            break;
+        case Action::None: break;
+        case Action::SubPanel: subPanel = group->addSubPanel(button); break;
+        case Action::Users: connect(button, &QPushButton::clicked, this, &TFRMMENU::openUsers); break;
+        case Action::Audit: connect(button, &QPushButton::clicked, this, &TFRMMENU::openAudit); break;
+        case Action::Repair: connect(button, &QPushButton::clicked, this, &TFRMMENU::openRepair); break;
+        }
+    }
+    ButtonGroup* reports = panel_->addGroup(QStringLiteral("RAPORLAR"));
+    reports->setVisible(false);
+    ButtonGroup* exitGroup = panel_->addGroup(QStringLiteral("ÇIKIŞ"));
+    connect(panel_, &ButtonPanel::groupExpanded, this, [this, exitGroup](ButtonGroup* expanded) {
+        if (expanded == exitGroup) close();
+    });
+}
+
+QPushButton* TFRMMENU::panelButton(const QString& caption) const {
+    for (QPushButton* b : panel_->findChildren<QPushButton*>())
+        if (b->text() == caption) return b;
+    return nullptr;
+}
+
+void TFRMMENU::IBASEAC() {
+    userSettings_ = settings_->load(options_.today, options_.programFolder);
+    user_->setText(userSettings_.USR);
+    settings_->saveStartupValues(userSettings_);
+    connectionFailed_ = false;
+    try {
+        database_.open(data::databaseName(userSettings_.SRV, userSettings_.YOL),
+                       data::installationPassword(settings_));
+        year_->setText(userSettings_.YIL);
+    } catch (const data::DataError&) {
+        connectionFailed_ = true;  // the location dialog follows; the error itself is not shown
+    }
+}
+
+void TFRMMENU::REGKAYIT() {
+    const data::UserSettings s = settings_->load(options_.today, options_.programFolder);
+    userSettings_.EMKYOL = s.EMKYOL;
+    userSettings_.BANYOL = s.BANYOL;
+    settings_->saveExportFolders(s);
+}
+
+bool TFRMMENU::VERKONT() {
+    const data::UpgradeContext context{userSettings_.YIL, halfYearOf(options_.today)};
+    data::UpgradeReport report;
+    try {
+        report = data::VERKONT(db(), context, [this](const QString& message) { asker_->inform(this, message); });
+    } catch (const data::DataError& e) {
+        asker_->error(this, e.message(), e.detail());
+        return false;
+    }
+    return report.mayContinue();
+}
+
+bool TFRMMENU::startUp() {
+    if (started_ || terminateRequested_) return started_;
+    if (connectionFailed_) {
+        TFRMSYSTEM dialog(*settings_, database_, *asker_, this);
+        if (dialog.exec() != QDialog::Accepted || !dialog.saved()) {
+            terminateRequested_ = true;
+            close();
+            return false;
+        }
+        connectionFailed_ = false;
+        userSettings_ = settings_->load(options_.today, options_.programFolder);
+        year_->setText(userSettings_.YIL);
+    }
+    panel_->collapseAll();
+    REGKAYIT();
+    if (!VERKONT()) {
+        terminateRequested_ = true;
+        close();
+        return false;
+    }
+    tickClock();
+    clockTimer_->start();
+
+    run_.month = options_.today.month();
+    run_.halfYear = halfYearOf(options_.today);
+    date_->setText(QString::fromStdString(dateLabel(toDate(options_.today))));
+    try {
+        TANIMOKU();
+    } catch (const data::DataError& e) {
+        asker_->error(this, e.message(), e.detail());
+        terminateRequested_ = true;
+        close();
+        return false;
+    }
+    if (!login()) {
+        terminateRequested_ = true;
+        close();
+        return false;
+    }
+    RIGHTSAKTAR();
+    showStatus();
+    bool yearOk = false;
+    const int workingYear = run_.workingYear.toInt(&yearOk);
+    try {
+        if (yearOk) run_.promotion = promotionWindow(run_.month, workingYear);
+    } catch (const std::exception&) {
+        run_.promotion.reset();  // a working year that is not a year has no promotion window
+    }
+    loadLogo();
+    run_.rightsFlagK = QStringLiteral("E");
+    started_ = true;
+    return true;
+}
+
+void TFRMMENU::TANIMOKU() {
+    run_.institution = data::readInstitution(db());
+    run_.workingYear = run_.institution.CYIL;
+    year_->setText(run_.workingYear);
+    applyWindowState();
+}
+
+void TFRMMENU::applyWindowState() {
+    if (userSettings_.BFORM == QLatin1String("1")) setWindowState(Qt::WindowMaximized);
+    else if (userSettings_.BFORM == QLatin1String("2")) setWindowState(Qt::WindowNoState);
+}
+
+bool TFRMMENU::login() {
+    if (!run_.institution.loginRequired()) {
+        run_.userNo = 1;
+        run_.userName.clear();
+        run_.userDescription.clear();
+        return true;
+    }
+    TFRMPSSWD dialog(db(), *asker_, user_->text(), this);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    run_.userNo = dialog.user().HNO;
+    run_.userName = dialog.typedName();
+    run_.userDescription = dialog.user().ACIK;
+    return true;
+}
+
+void TFRMMENU::RIGHTSAKTAR() {
+    try {
+        run_.rights.load(db(), run_.userNo);
+    } catch (const data::DataError& e) {
+        asker_->error(this, e.message(), e.detail());
+    }
+}
+
+void TFRMMENU::HAKBUL(const QString& code, QString& g, QString& k) {
+    run_.rights.HAKBUL(code, g, k);
+    run_.rightsFlagK = k;
+}
+
+void TFRMMENU::showStatus() {
+    user_->setText(run_.userName);
+    userDescription_->setText(run_.userDescription);
+    refreshInstitutionLabels();
+}
+
+void TFRMMENU::refreshInstitutionLabels() {
+    institution_->setText(run_.institution.KURUM);
+    year_->setText(run_.workingYear);
+}
+
+void TFRMMENU::loadLogo() {
+    if (run_.institution.LOGO.isEmpty()) return;
+    QPixmap picture;
+    if (!picture.loadFromData(run_.institution.LOGO)) return;  // an unreadable logo is left out
+    logo_->setPixmap(picture.scaled(logo_->width() > 0 ? logo_->width() : 176, logo_->height(), Qt::KeepAspectRatio,
+                                    Qt::SmoothTransformation));
+}
+
+void TFRMMENU::tickClock() { clock_->setText(QTime::currentTime().toString(QStringLiteral("HH:mm"))); }
+
+void TFRMMENU::IZLKAYIT(const data::AuditEntry& entry) {
+    if (!run_.institution.auditOn()) return;
+    try {
+        data::insertAuditRow(db(), {user_->text(), userDescription_->text()}, entry, QDateTime::currentDateTime());
+    } catch (const data::DataError&) {
+        // Only the failed insert is undone; the caller's own changes stay in its transaction.
+        asker_->inform(this, QStringLiteral("IZLKAY HATA"));
+    }
+}
+
+void TFRMMENU::openWorkingYear() {
+    if (!started_) return;
+    TFRMCALYIL dialog(run_.workingYear, run_.halfYear, this);
+    dialog.exec();
+    run_.halfYear = dialog.halfYear();
+    try {
+        data::saveWorkingYear(db(), dialog.year());
+        const data::Institution stored = data::readInstitution(db());
+        run_.workingYear = stored.CYIL;
+        run_.institution.CYIL = stored.CYIL;
+        run_.institution.KURUM = stored.KURUM;
+    } catch (const data::DataError& e) {
+        asker_->error(this, e.message(), e.detail());
+    }
+    refreshInstitutionLabels();
+}
+
+void TFRMMENU::openUsers() {
+    // With logins on, only the built-in user administers users and rights: anyone else could
+    // otherwise give himself any right or take over the built-in user's password.
+    if (run_.institution.loginRequired() && run_.userName != data::kBuiltInUserName) {
+        asker_->inform(this, QStringLiteral("DİKKAT! Kullanıcı tanımlarını yalnızca TEVRA kullanıcısı yapabilir."));
+        return;
+    }
+    TFRMUSERSTAN window(db(), *asker_, this);
+    window.exec();
+}
+
+void TFRMMENU::openAudit() {
+    TFRMIZLEM window(db(), *asker_, options_.today, this);
+    window.exec();
+}
+
+void TFRMMENU::openRepair() {
+    TFRMKONT window(db(), *asker_, run_.workingYear, this);
+    window.exec();
+}
+
+void TFRMMENU::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    const int width = qMax(0, this->width() - 200);
+    institution_->setFixedWidth(width);
+    title_->setFixedWidth(width);
+}
+
+void TFRMMENU::closeEvent(QCloseEvent* event) {
+    // Shut-down: the window state, the identity-query folder and the last login name.
+    if (isMaximized()) userSettings_.BFORM = QStringLiteral("1");
+    else if (!isMinimized()) userSettings_.BFORM = QStringLiteral("2");
+    userSettings_.USR = user_->text();
+    settings_->saveShutdownValues(userSettings_);
+    clockTimer_->stop();
+    database_.close();
+    event->accept();
+}
+
+}  // namespace bordro::app

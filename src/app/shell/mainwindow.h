@@ -1,0 +1,123 @@
+#pragma once
+
+#include "app/shell/runvalues.h"
+#include "data/audit.h"
+#include "data/connection.h"
+#include "data/settings.h"
+
+#include <QDate>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <memory>
+
+class QLabel;
+class QMdiArea;
+class QPushButton;
+class QTimer;
+
+namespace bordro::app {
+
+class Asker;
+class ButtonPanel;
+class SingleCopyLock;
+
+// What the main window is started with. The program passes its own settings store and message
+// boxes; tests pass a settings file, a scripted asker and a fixed date.
+struct ShellOptions {
+    data::SettingsStore* settings = nullptr;  // not owned
+    Asker* asker = nullptr;                   // not owned
+    QDate today = QDate::currentDate();
+    QString programFolder;                    // empty: the executable's folder
+    QString connectionName = QStringLiteral("main");
+    QString singleCopyLockPath;               // empty: the default lock file
+};
+
+inline constexpr const char* kProgramVersion = "23.002";
+inline constexpr const char* kBuildLetters = "G1";
+inline constexpr const char* kBuildNumber = "13090023  1";
+QString splashVersionText();  // "Ver:23.002.G1  13090023  1"
+
+// TFRMMENU: the main window. Its construction warns about a second copy, reads the settings and
+// connects to the database (IBASEAC); startUp() then runs the rest of the start-up once (the
+// location dialog when the connection failed, the export folders, the version check, the date,
+// the institution values, the login, the rights, the status area and the logo). It owns the
+// connection and the run values every other window reads.
+class TFRMMENU : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TFRMMENU(const ShellOptions& options, QWidget* parent = nullptr);
+    ~TFRMMENU() override;
+
+    // The first activation. False when the program is to end (location dialog cancelled, an
+    // upgrade ran or the database is newer, the login ended with exit); the window is then closed.
+    bool startUp();
+
+    bool connectionFailed() const { return connectionFailed_; }
+    bool secondCopyWarned() const { return secondCopyWarned_; }
+    const RunValues& run() const { return run_; }
+    QSqlDatabase db() const { return database_.db(); }
+    Asker& asker() const { return *asker_; }
+
+    // Operations other windows call.
+    void TANIMOKU();
+    void RIGHTSAKTAR();
+    // HAKBUL: G and K of a right code for the logged-in user; K also becomes the run's flag.
+    void HAKBUL(const QString& code, QString& g, QString& k);
+    // IZLKAYIT: one audit row, only when IZL and UDUR are both 'E'. A failure shows "IZLKAY HATA"
+    // and the caller goes on.
+    void IZLKAYIT(const data::AuditEntry& entry);
+
+    // The windows of the button panel that exist.
+    void openWorkingYear();
+    void openUsers();
+    void openAudit();
+    void openRepair();
+
+    QPushButton* panelButton(const QString& caption) const;
+    ButtonPanel* buttonPanel() const { return panel_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildWindow();
+    void buildPanel();
+    void IBASEAC();
+    void REGKAYIT();
+    bool VERKONT();
+    bool login();
+    void showStatus();
+    void loadLogo();
+    void tickClock();
+    void refreshInstitutionLabels();
+    void applyWindowState();
+
+    ShellOptions options_;
+    Asker* asker_;
+    data::SettingsStore* settings_;
+    data::Database database_;
+    data::UserSettings userSettings_;
+    std::unique_ptr<SingleCopyLock> singleCopy_;
+    RunValues run_;
+    bool connectionFailed_ = false;
+    bool secondCopyWarned_ = false;
+    bool started_ = false;
+    bool terminateRequested_ = false;
+
+    ButtonPanel* panel_ = nullptr;
+    QMdiArea* workspace_ = nullptr;
+    QLabel* logo_ = nullptr;
+    QLabel* institution_ = nullptr;  // LKUR
+    QLabel* title_ = nullptr;
+    QLabel* date_ = nullptr;
+    QLabel* year_ = nullptr;
+    QLabel* user_ = nullptr;
+    QLabel* userDescription_ = nullptr;
+    QLabel* version_ = nullptr;
+    QLabel* clock_ = nullptr;
+    QTimer* clockTimer_ = nullptr;
+};
+
+}  // namespace bordro::app

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "data/users.h"
+
+#include <QDialog>
+#include <QSqlDatabase>
+
+#include <optional>
+#include <vector>
+
+class QButtonGroup;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace bordro::app {
+
+class Asker;
+
+// The text shown for a right code in the "Bölümler" column and the right dialog.
+QString rightCodeText(int code);
+
+// TFRMUSERSTAN, "KULLANICI VE YETKİ TANIMLARI": the users and the rights of the selected user.
+class TFRMUSERSTAN : public QDialog {
+    Q_OBJECT
+public:
+    TFRMUSERSTAN(const QSqlDatabase& db, Asker& asker, QWidget* parent = nullptr);
+
+    void selectUser(const QString& name);  // selects a row of the user list by name
+    std::optional<data::User> selectedUser() const;
+    void YENI();
+    void DEGISTIR();
+    void SIL();
+    void YETKI(int row);  // double-click on a rights row
+    QTableWidget* userList() const { return users_; }
+    QTableWidget* rightsList() const { return rights_; }
+
+private:
+    void reloadUsers();
+    void reloadRights();
+
+    QSqlDatabase db_;
+    Asker& asker_;
+    QTableWidget* users_;
+    QTableWidget* rights_;
+    std::vector<data::User> shownUsers_;
+    std::vector<data::Right> shownRights_;
+};
+
+// TFRMUSER, "KULLANICI TANIMI": one user, new or changed. In change mode the password fields start
+// empty; left empty, the stored password stays.
+class TFRMUSER : public QDialog {
+    Q_OBJECT
+public:
+    TFRMUSER(const QSqlDatabase& db, Asker& asker, std::optional<data::User> user, QWidget* parent = nullptr);
+    void KAYIT();
+    QLineEdit* nameEdit() const { return name_; }
+    QLineEdit* passwordEdit() const { return password_; }
+    QLineEdit* repeatEdit() const { return repeat_; }
+    QLineEdit* descriptionEdit() const { return description_; }
+
+private:
+    QSqlDatabase db_;
+    Asker& asker_;
+    std::optional<data::User> user_;
+    QLineEdit* name_;
+    QLineEdit* password_;
+    QLineEdit* repeat_;
+    QLineEdit* description_;
+};
+
+// TFRMHAKLAR, "KULLANICI YETKİLERİ": the entry right G and the change right K of one right row.
+class TFRMHAKLAR : public QDialog {
+    Q_OBJECT
+public:
+    TFRMHAKLAR(const QSqlDatabase& db, Asker& asker, int hno, const data::Right& right, QWidget* parent = nullptr);
+    void KAYIT();
+    void setChoices(bool entry, bool change);
+
+private:
+    QSqlDatabase db_;
+    Asker& asker_;
+    int hno_;
+    data::Right right_;
+    QButtonGroup* entry_;
+    QButtonGroup* change_;
+};
+
+}  // namespace bordro::app
