@@ -1,6 +1,5 @@
 #include "payroll/hesapla.h"
 
-#include "core/rounding.h"
 #include "payroll/amount_math.h"
 
 namespace bordro::payroll {
@@ -31,14 +30,17 @@ Currency deputyShareInWholeLira(Currency amount)
     return Currency::fromLira(amount.units() / (3 * Currency::unitsPerLira) * 2);
 }
 
-Currency sumOfKindsFlagged(const std::array<Currency, 10>& earnings, const RateContext& rates,
-                           char EarningsKind::*flag)
+// The sum of the extra earnings whose bit is set in `kinds`.
+Currency sumOfKinds(const std::array<Currency, 10>& earnings, unsigned kinds)
 {
-    Currency sum;
+    std::int64_t units = 0;
+    bool overflow = false;
     for (std::size_t i = 0; i < earnings.size(); ++i)
-        if (rates.kinds[i].present && rates.kinds[i].*flag == kYes)
-            sum += earnings[i];
-    return sum;
+        if ((kinds >> i) & 1u)
+            overflow |= __builtin_add_overflow(units, earnings[i].units(), &units);
+    if (overflow)
+        throwAmountOverflow();
+    return Currency::fromUnits(units);
 }
 
 // The bracket tax shared by GELIRVERGISI and GELIRVERGISI1.
@@ -63,7 +65,7 @@ IncomeTax bracketTax(Currency base, Currency earlierBases, bool firstRateOnly, c
         return result;
     }
 
-    const Currency yearBase = base + earlierBases;
+    const Currency yearBase = total(base, earlierBases);
     result.TOPMAT = yearBase;
     if (firstRateOnly || yearBase <= r.UST1) {
         result.tax = times(base, r.OR1);
@@ -85,23 +87,27 @@ IncomeTax bracketTax(Currency base, Currency earlierBases, bool firstRateOnly, c
     Currency lower = earlierBases;
     for (std::size_t i = 0; i < ceilings.size(); ++i) {
         if (ceilings[i] > lower && ceilings[i] < yearBase) {
-            tax += times(ceilings[i] - lower, rates[i]);
+            tax = total(tax, times(minus(ceilings[i], lower), rates[i]));
             lower = ceilings[i];
         }
     }
-    tax += times(yearBase - lower, reached);
+    tax = total(tax, times(minus(yearBase, lower), reached));
 
     result.tax = tax;
     result.rate = reached;
     return result;
 }
 
+// How far computeMonth goes: the whole month, or up to the union dues (step 35), which is all the
+// estimate of kind 1's net amount needs.
+enum class Extent { wholeMonth, baseTermsOnly };
+
 // The month computed once, with the amount a person entitled to fixed kind 1 receives. The steps
 // are numbered in the order of HESAPLA; every value starts from zero, so nothing of an earlier
 // person survives (values a step does not set are 0, for example EKMAT of a person without
 // pension-fund insurance).
 void computeMonth(const PayrollCard& card, const RateContext& rates, const PayrollHistory& history,
-                  Currency kind1Amount, PayrollResult& r)
+                  Currency kind1Amount, Extent extent, PayrollResult& r)
 {
     r = PayrollResult{};
     r.PKAYNO = card.PKAYNO;
@@ -114,7 +120,7 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     const long double daysWorked = card.KGUN;
     const auto prorate = [&](Currency& amount) {
         if (partialMonth)
-            GUNHES(amount, daysWorked);
+            fast::GUNHES(amount, daysWorked);
     };
     const long double unitsPerLira = Currency::unitsPerLira;
 
@@ -123,11 +129,11 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     // Step 2: pension compensation from the pension additional indicator.
     Currency pensionCompensation = amountOfLira(static_cast<long double>(rates.EYMG) * rates.KATSAYI *
                                                 pensionCompensationRate(card.MEGOS, rates));
-    YUVARLA1(pensionCompensation);
+    fast::YUVARLA1(pensionCompensation);
 
     // Step 3: overtime.
     r.FMESTUT = card.MESAI;
-    YUVARLA1(r.FMESTUT);
+    fast::YUVARLA1(r.FMESTUT);
 
     // Step 4: special deductions of the kinds in use.
     for (std::size_t i = 0; i < r.KESTUT.size(); ++i)
@@ -142,7 +148,7 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
 
     // Step 7: meal allowance.
     r.YEMEK = times(rates.YEMEK, card.YEMEKGUN);
-    YUVARLA1(r.YEMEK);
+    fast::YUVARLA1(r.YEMEK);
 
     // Step 8: extra earnings.
     r.KAZTUT = KAZDEGERAL(card, rates, kind1Amount);
@@ -155,11 +161,11 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     // Step 10: tax allowance, with the disability allowance of the degree.
     r.INDIRIM = rates.INDIRIM;
     if (card.SAKDER == 1)
-        r.INDIRIM += rates.SAKDER1;
+        r.INDIRIM = total(r.INDIRIM, rates.SAKDER1);
     else if (card.SAKDER == 2)
-        r.INDIRIM += rates.SAKDER2;
+        r.INDIRIM = total(r.INDIRIM, rates.SAKDER2);
     else if (card.SAKDER == 3)
-        r.INDIRIM += rates.SAKDER3;
+        r.INDIRIM = total(r.INDIRIM, rates.SAKDER3);
 
     // Step 11: service debt, from the card or from the debt records.
     r.HIZBOR = settings.HBORKESDUR == 'O'
@@ -175,51 +181,51 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         if (card.TFA > 1)
             r.TERFI = amountOfLira(static_cast<long double>(card.TFA - 1) * difference * rates.KATSAYI);
         r.ARTIS1 = amountOfLira(difference * rates.KATSAYI);
-        YUVARLA1(r.TERFI);
-        YUVARLA1(r.ARTIS1);
+        fast::YUVARLA1(r.TERFI);
+        fast::YUVARLA1(r.ARTIS1);
     }
     if (card.KIDART != 0) {
         r.ARTIS1 = amountOfUnits(unitsOf(r.ARTIS1) +
                                  static_cast<long double>(card.KIDART) * rates.KATSAYI * unitsPerLira);
-        YUVARLA1(r.ARTIS1);
+        fast::YUVARLA1(r.ARTIS1);
     }
     if (partialMonth) {
         r.TERFI = Currency();
         r.ARTIS1 = Currency();
     }
-    r.ARTIS2 = r.ARTIS1 + r.ARTIS1;
+    r.ARTIS2 = total(r.ARTIS1, r.ARTIS1);
 
     // Step 14: indicator salary; a deputy receives two thirds of a third cut to whole lira.
     r.AYTUT = amountOfLira(static_cast<long double>(card.GOS) * rates.KATSAYI);
     if (deputy)
         r.AYTUT = deputyShareInWholeLira(r.AYTUT);
     prorate(r.AYTUT);
-    YUVARLA1(r.AYTUT);
+    fast::YUVARLA1(r.AYTUT);
 
     // Step 15: additional-indicator salary (no deputy cut).
     r.EGOSTUT = amountOfLira(static_cast<long double>(card.EGOS) * rates.KATSAYI);
     prorate(r.EGOSTUT);
-    YUVARLA1(r.EGOSTUT);
+    fast::YUVARLA1(r.EGOSTUT);
 
     // Step 16: pension indicator salary; in a partial month only when pension deductions are taken.
     Currency pensionIndicatorSalary =
         amountOfLira((static_cast<long double>(card.MGOS) + card.MEGOS) * rates.KATSAYI);
     r.EKAYTUT = amountOfLira(static_cast<long double>(card.MGOS) * rates.KATSAYI);
-    YUVARLA1(r.EKAYTUT);
+    fast::YUVARLA1(r.EKAYTUT);
     r.EKEGOSTUT = amountOfLira(static_cast<long double>(card.MEGOS) * rates.KATSAYI);
-    YUVARLA1(r.EKEGOSTUT);
+    fast::YUVARLA1(r.EKEGOSTUT);
     if (deputy)
         pensionIndicatorSalary = deputyShareInWholeLira(pensionIndicatorSalary);
     if (partialMonth) {
         if (card.KISTEMKES != kYes)
             pensionIndicatorSalary = Currency();
         else
-            GUNHES(pensionIndicatorSalary, daysWorked);
+            fast::GUNHES(pensionIndicatorSalary, daysWorked);
     }
 
     // Step 17: base salary. Deputy insurance has none; no insurance has none in a full month.
     r.TABAY = amountOfLira(static_cast<long double>(rates.TAK) * rates.TAG);
-    YUVARLA1(r.TABAY);
+    fast::YUVARLA1(r.TABAY);
     Currency fullBaseSalary = r.TABAY;
     if (insurance == 'V')
         r.TABAY = Currency();
@@ -234,7 +240,7 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         r.KIDAY = amountOfLira(static_cast<long double>(seniority) * rates.KAK * rates.KATSAYI);
     else
         r.KIDAY = amountOfLira(500.0L * rates.KATSAYI);
-    YUVARLA1(r.KIDAY);
+    fast::YUVARLA1(r.KIDAY);
     Currency unproratedSeniority = r.KIDAY;
     prorate(r.KIDAY);
 
@@ -242,10 +248,10 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     if (card.KEFALET == kYes) {
         switch (settings.KEF) {
         case '1':
-            r.KEFTUT = amountOfUnits(unitsOf(r.AYTUT + r.EGOSTUT) * rates.KEF / 100);
+            r.KEFTUT = amountOfUnits(unitsOf(total(r.AYTUT, r.EGOSTUT)) * rates.KEF / 100);
             break;
         case '2':
-            r.KEFTUT = amountOfUnits(unitsOf(r.AYTUT + r.TABAY + r.KIDAY) * rates.KEF / 100);
+            r.KEFTUT = amountOfUnits(unitsOf(total(r.AYTUT, r.TABAY, r.KIDAY)) * rates.KEF / 100);
             break;
         case '3':
             r.KEFTUT = amountOfLira(static_cast<long double>(rates.KATSAYI) * 100);
@@ -254,7 +260,7 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
             break;
         }
         prorate(r.KEFTUT);
-        YUVARLA1(r.KEFTUT);
+        fast::YUVARLA1(r.KEFTUT);
     }
 
     // Step 20: side payment (rounded in step 31).
@@ -264,19 +270,19 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     // Step 21: family and child allowances.
     if (card.MHAL == '1' && card.ESI == '2' && card.ACOCYRD == kYes) {
         r.AILEYRD = amountOfLira(static_cast<long double>(rates.KATSAYI) * rates.AYRDP);
-        YUVARLA1(r.AILEYRD);
+        fast::YUVARLA1(r.AILEYRD);
         prorate(r.AILEYRD);
-        YUVARLA1(r.AILEYRD);
+        fast::YUVARLA1(r.AILEYRD);
     }
     if ((card.MHAL == '1' || card.MHAL == '3') && card.ACOCYRD == kYes) {
         r.COCYRD = amountOfLira(static_cast<long double>(rates.KATSAYI) * rates.CYRDP1 * card.COC1);
         r.COCYRD1 = amountOfLira(static_cast<long double>(rates.KATSAYI) * rates.CYRDP2 * card.COC2);
     }
     prorate(r.COCYRD);  // the allowance of children over 6 is paid in full
-    YUVARLA1(r.COCYRD1);
-    YUVARLA1(r.COCYRD);
-    r.TCOCYRD = r.COCYRD + r.COCYRD1;
-    mid.allowanceTotal = r.AILEYRD + r.COCYRD1 + r.COCYRD;
+    fast::YUVARLA1(r.COCYRD1);
+    fast::YUVARLA1(r.COCYRD);
+    r.TCOCYRD = total(r.COCYRD, r.COCYRD1);
+    mid.allowanceTotal = total(r.AILEYRD, r.COCYRD1, r.COCYRD);
 
     // Step 21 (with the allowances): base of the minimum living allowance, each share an amount of
     // its own when it is added.
@@ -287,7 +293,7 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
             base = amountOfUnits(minimumWage * rates.BEKOR);
         } else if (card.MHAL == '1') {
             if (card.ESI == '2' || card.ESI == '3')
-                base = amountOfUnits(minimumWage * rates.EV1OR) + amountOfUnits(minimumWage * rates.EV2OR);
+                base = total(amountOfUnits(minimumWage * rates.EV1OR), amountOfUnits(minimumWage * rates.EV2OR));
             else if (card.ESI == '1')
                 base = amountOfUnits(minimumWage * rates.EV1OR);
         } else if (card.MHAL == '3') {
@@ -295,9 +301,9 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         }
         if (card.DIGCOC <= 2) {
             // The second child counts with the first child's share.
-            base += amountOfUnits(static_cast<long double>(card.DIGCOC) * rates.COC1OR * minimumWage);
+            base = total(base, amountOfUnits(static_cast<long double>(card.DIGCOC) * rates.COC1OR * minimumWage));
         } else {
-            base += amountOfUnits(minimumWage * 2 * rates.COC1OR);
+            base = total(base, amountOfUnits(minimumWage * 2 * rates.COC1OR));
             long double further = rates.COC3OR;
             if (card.DIGCOC >= 4)
                 further += rates.COC4OR;
@@ -305,9 +311,9 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
                 further += rates.COC5OR;
             if (card.DIGCOC >= 6)
                 further += rates.COC6OR;
-            base += amountOfUnits(further * minimumWage);
+            base = total(base, amountOfUnits(further * minimumWage));
         }
-        YUVARLA1(base);
+        fast::YUVARLA1(base);
         r.AGIMAT = base;
     }
 
@@ -319,34 +325,34 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     if (card.PERTUR != 'D') {
         r.EKODTUT = amountOfUnits(static_cast<long double>(card.EKOD) / 100 * unitsOf(rates.EYMM));
         prorate(r.EKODTUT);
-        YUVARLA1(r.EKODTUT);
+        fast::YUVARLA1(r.EKODTUT);
     }
 
     // Step 24: lodging compensation, not for a deputy.
     r.LOJTAZ = deputy ? Currency() : card.LTAZ;
     prorate(r.LOJTAZ);
-    YUVARLA1(r.LOJTAZ);
+    fast::YUVARLA1(r.LOJTAZ);
 
     // Step 25: additional compensation; its percentage becomes an amount before it multiplies EYMM.
     if (!deputy)
         r.EKTAZTUT = productOfAmounts(amountOfLira(static_cast<long double>(card.EKTAZ) / 100), rates.EYMM);
     prorate(r.EKTAZTUT);
-    YUVARLA1(r.EKTAZTUT);
+    fast::YUVARLA1(r.EKTAZTUT);
 
     // Step 26: language and other compensation, only in a full month.
     r.DILTAZ = partialMonth ? Currency() : card.DTAZ;
-    YUVARLA1(r.DILTAZ);
+    fast::YUVARLA1(r.DILTAZ);
     r.DIGTAZTUT = partialMonth ? Currency() : card.DIGTAZ;
-    YUVARLA1(r.DIGTAZTUT);
+    fast::YUVARLA1(r.DIGTAZTUT);
 
     // Step 27: sick days of a full month (divisor 30): the additional compensation loses every sick
     // day, the side payment and special-service compensation the RPOR share of the days beyond 7.
     if (card.RAPOR > 1 && card.KGUN == 0) {
-        r.EKTAZTUT -= amountOfUnits(unitsOf(r.EKTAZTUT) / 30 * card.RAPOR);
+        r.EKTAZTUT = minus(r.EKTAZTUT, amountOfUnits(unitsOf(r.EKTAZTUT) / 30 * card.RAPOR));
         if (card.RAPOR > 7) {
             const long double daysBeyond = card.RAPOR - 7;
-            r.YANOD -= amountOfUnits(unitsOf(r.YANOD) / 30 * daysBeyond * rates.RPOR / 100);
-            r.OHTTUT -= amountOfUnits(unitsOf(r.OHTTUT) / 30 * daysBeyond * rates.RPOR / 100);
+            r.YANOD = minus(r.YANOD, amountOfUnits(unitsOf(r.YANOD) / 30 * daysBeyond * rates.RPOR / 100));
+            r.OHTTUT = minus(r.OHTTUT, amountOfUnits(unitsOf(r.OHTTUT) / 30 * daysBeyond * rates.RPOR / 100));
         }
     }
 
@@ -358,8 +364,8 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     if (settings.YEMEKGSS) {
         const Currency dailyMinimumWage = amountOfUnits(unitsOf(rates.ASUCR) / 30);
         Currency exemptDailyMeal = amountOfUnits(unitsOf(dailyMinimumWage) * 6 / 100);
-        YUVARLA1(exemptDailyMeal);
-        mealExcess = times(rates.YEMEK - exemptDailyMeal, card.YEMEKGUN);
+        fast::YUVARLA1(exemptDailyMeal);
+        mealExcess = times(minus(rates.YEMEK, exemptDailyMeal), card.YEMEKGUN);
         if (mealExcess.isNegative())
             mealExcess = Currency();
     }
@@ -370,8 +376,8 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
 
     // Step 29: insurance under law 5510.
     if (insurance == '5') {
-        r.GSSMAT = pensionableEarnings + pensionIndicatorSalary + r.TABAY + unproratedSeniority + r.OHTTUT +
-                   mealExcess;
+        r.GSSMAT = total(pensionableEarnings, pensionIndicatorSalary, r.TABAY, unproratedSeniority, r.OHTTUT,
+                         mealExcess);
         const long double base = unitsOf(r.GSSMAT);
         if (!settings.PEKFARK || r.GSSMAT >= rates.ASUCR) {
             r.MYOI = amountOfUnits(base * rates.MYOI);
@@ -380,21 +386,21 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
             r.GSSP = amountOfUnits(base * rates.GSSP);
         } else {
             // The employer bears both shares of the difference up to the minimum wage.
-            r.PEKFARK = rates.ASUCR - r.GSSMAT;
+            r.PEKFARK = minus(rates.ASUCR, r.GSSMAT);
             const long double minimumWage = unitsOf(rates.ASUCR);
             const long double difference = unitsOf(r.PEKFARK);
-            r.MYOI = amountOfUnits(rates.MYOI * minimumWage) + amountOfUnits(rates.MYOP * difference);
+            r.MYOI = total(amountOfUnits(rates.MYOI * minimumWage), amountOfUnits(rates.MYOP * difference));
             r.MYOP = amountOfUnits(base * rates.MYOP);
-            r.GSSI = amountOfUnits(rates.GSSI * minimumWage) + amountOfUnits(rates.GSSP * difference);
+            r.GSSI = total(amountOfUnits(rates.GSSI * minimumWage), amountOfUnits(rates.GSSP * difference));
             r.GSSP = amountOfUnits(base * rates.GSSP);
         }
         for (Currency* premium : {&r.MYOI, &r.MYOP, &r.GSSI, &r.GSSP}) {
-            *premium = roundedToKurus(*premium);
+            *premium = fast::roundedToKurus(*premium);
             if (card.DURUM == kDurumSuspended)
                 *premium = amountOfUnits(unitsOf(*premium) / 2);
-            YUVARLA1(*premium);
+            fast::YUVARLA1(*premium);
         }
-        premiumTotal = r.MYOI + r.MYOP + r.GSSI + r.GSSP;
+        premiumTotal = total(r.MYOI, r.MYOP, r.GSSI, r.GSSP);
     }
 
     // Step 30: pension-fund insurance.
@@ -407,9 +413,9 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         const long double employerRate = static_cast<long double>(rates.EMKESD) / 100;
         const long double employeeRate = static_cast<long double>(rates.EMKESM) / 100;
         if (!deputy) {
-            r.EKMAT = pensionableEarnings + pensionIndicatorSalary + fullBaseSalary + unproratedSeniority +
-                      pensionCompensation + r.TERFI + mealExcess;
-            YUVARLA1(r.EKMAT);
+            r.EKMAT = total(pensionableEarnings, pensionIndicatorSalary, fullBaseSalary, unproratedSeniority,
+                            pensionCompensation, r.TERFI, mealExcess);
+            fast::YUVARLA1(r.EKMAT);
             r.EMKESD = amountOfUnits(employerRate * unitsOf(r.EKMAT));
             r.EMKESM = amountOfUnits(employeeRate * unitsOf(r.EKMAT));
             if (card.EGOS < card.MEGOS) {
@@ -418,17 +424,17 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
                 Currency comparisonCompensation =
                     amountOfLira(static_cast<long double>(rates.EYMG) * rates.KATSAYI *
                                  pensionCompensationRate(card.EGOS, rates));
-                YUVARLA1(comparisonCompensation);
+                fast::YUVARLA1(comparisonCompensation);
                 const Currency comparisonBase =
-                    r.EKAYTUT + r.EGOSTUT + fullBaseSalary + unproratedSeniority + comparisonCompensation;
-                mid.pensionSurcharge = amountOfUnits(unitsOf(r.EKMAT - comparisonBase) * 0.2L);
-                YUVARLA1(mid.pensionSurcharge);
+                    total(r.EKAYTUT, r.EGOSTUT, fullBaseSalary, unproratedSeniority, comparisonCompensation);
+                mid.pensionSurcharge = amountOfUnits(unitsOf(minus(r.EKMAT, comparisonBase)) * 0.2L);
+                fast::YUVARLA1(mid.pensionSurcharge);
                 r.EMKESM = amountOfUnits(employeeRate * unitsOf(r.EKMAT) + unitsOf(mid.pensionSurcharge));
             }
             r.GECICI = amountOfUnits(unitsOf(r.EKMAT) * 0.12L);
         } else {
-            r.EKMAT = pensionableEarnings + pensionIndicatorSalary + r.TABAY + unproratedSeniority +
-                      pensionCompensation + r.TERFI + mealExcess;
+            r.EKMAT = total(pensionableEarnings, pensionIndicatorSalary, r.TABAY, unproratedSeniority,
+                            pensionCompensation, r.TERFI, mealExcess);
             r.EMKESD = amountOfUnits(employerRate * unitsOf(r.EKMAT));
             r.EMKESM = amountOfUnits(employeeRate * unitsOf(r.EKMAT));
             r.GECICI = amountOfUnits(unitsOf(r.EKMAT) * 0.12L);
@@ -442,18 +448,18 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         r.EMKESM = amountOfUnits(unitsOf(r.EMKESM) / 2);
         r.GECICI = amountOfUnits(unitsOf(r.GECICI) / 2);
     }
-    YUVARLA1(r.EMKESD);
-    YUVARLA1(r.EMKESM);
-    YUVARLA1(r.GECICI);
-    YUVARLA1(pensionIndicatorSalary);
-    YUVARLA1(r.TABAY);
-    YUVARLA1(fullBaseSalary);
-    YUVARLA1(r.KIDAY);
-    YUVARLA1(unproratedSeniority);
-    YUVARLA1(r.TERFI);
-    YUVARLA1(r.YANOD);
-    YUVARLA1(r.OHTTUT);
-    YUVARLA1(r.EKTAZTUT);
+    fast::YUVARLA1(r.EMKESD);
+    fast::YUVARLA1(r.EMKESM);
+    fast::YUVARLA1(r.GECICI);
+    fast::YUVARLA1(pensionIndicatorSalary);
+    fast::YUVARLA1(r.TABAY);
+    fast::YUVARLA1(fullBaseSalary);
+    fast::YUVARLA1(r.KIDAY);
+    fast::YUVARLA1(unproratedSeniority);
+    fast::YUVARLA1(r.TERFI);
+    fast::YUVARLA1(r.YANOD);
+    fast::YUVARLA1(r.OHTTUT);
+    fast::YUVARLA1(r.EKTAZTUT);
 
     // Step 32: a partial month without pension deductions keeps only the health premium GECICI.
     if (partialMonth && card.KISTEMKES != kYes) {
@@ -465,33 +471,33 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     // Step 33: gross total. The employer shares and ARTIS1 (twice) are deducted again in step 41.
     Currency earningsTotal;
     for (const Currency& amount : r.KAZTUT)
-        earningsTotal += amount;
+        earningsTotal = total(earningsTotal, amount);
     if (card.PERTUR != 'D') {
-        r.GELTOP = r.AYTUT + r.EGOSTUT + r.TABAY + r.KIDAY + r.YANOD + r.FMESTUT + r.AILEYRD + r.COCYRD1 +
-                   r.COCYRD + r.OHTTUT + r.EKODTUT + r.LOJTAZ + r.EKTAZTUT + r.DILTAZ + r.DIGTAZTUT + r.EMKESD +
-                   r.ARTIS1 + r.ARTIS1 + r.TERFI + earningsTotal + r.MYOI + r.GSSI + r.GECICI + r.YEMEK;
+        r.GELTOP = total(r.AYTUT, r.EGOSTUT, r.TABAY, r.KIDAY, r.YANOD, r.FMESTUT, r.AILEYRD, r.COCYRD1, r.COCYRD,
+                         r.OHTTUT, r.EKODTUT, r.LOJTAZ, r.EKTAZTUT, r.DILTAZ, r.DIGTAZTUT, r.EMKESD, r.ARTIS1,
+                         r.ARTIS1, r.TERFI, earningsTotal, r.MYOI, r.GSSI, r.GECICI, r.YEMEK);
     } else {
-        r.GELTOP = earningsTotal + r.DIGTAZTUT + r.EMKESD + r.AILEYRD + r.COCYRD1 + r.COCYRD + r.MYOI + r.GSSI +
-                   r.GECICI + r.YEMEK;
+        r.GELTOP = total(earningsTotal, r.DIGTAZTUT, r.EMKESD, r.AILEYRD, r.COCYRD1, r.COCYRD, r.MYOI, r.GSSI,
+                         r.GECICI, r.YEMEK);
     }
 
     // Step 34: stamp tax and its minimum-wage exemption.
     const Currency stampKinds = DVMATRAHHESAPLA(r.KAZTUT, r.YEMEK, rates);
     if (card.PERTUR != 'D') {
-        r.DVMAT = stampKinds + r.AYTUT + r.EGOSTUT + r.TABAY + r.KIDAY + r.YANOD + r.OHTTUT + r.EKODTUT +
-                  r.LOJTAZ + r.TERFI + r.FMESTUT + r.DILTAZ + r.DIGTAZTUT + r.EKTAZTUT;
+        r.DVMAT = total(stampKinds, r.AYTUT, r.EGOSTUT, r.TABAY, r.KIDAY, r.YANOD, r.OHTTUT, r.EKODTUT, r.LOJTAZ,
+                        r.TERFI, r.FMESTUT, r.DILTAZ, r.DIGTAZTUT, r.EKTAZTUT);
     } else {
         r.DVMAT = stampKinds;
     }
     r.DAMVER = times(r.DVMAT, rates.DVER);
-    YUVARLA1(r.DAMVER);
+    fast::YUVARLA1(r.DAMVER);
     const bool minimumWageExemption = card.KISZAMAN != kYes && settings.ASUCISTISNA == kYes;
     if (minimumWageExemption) {
         r.DVMAT1 = rates.ASUCR;
         r.DAMVER1 = times(r.DVMAT1, rates.DVER);
-        YUVARLA1(r.DAMVER1);
+        fast::YUVARLA1(r.DAMVER1);
     }
-    r.DAMVERK = r.DAMVER - r.DAMVER1;
+    r.DAMVERK = minus(r.DAMVER, r.DAMVER1);
     if (r.DAMVERK.isNegative())
         r.DAMVERK = Currency();
 
@@ -505,15 +511,15 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         if (kind == 'D') {
             switch (settings.SEN) {
             case '1':
-                dues = amountOfUnits(unitsOf(r.AYTUT + r.EGOSTUT + r.KIDAY + r.TABAY + r.YANOD + r.OHTTUT) * rate / 100);
+                dues = amountOfUnits(unitsOf(total(r.AYTUT, r.EGOSTUT, r.KIDAY, r.TABAY, r.YANOD, r.OHTTUT)) * rate / 100);
                 break;
             case '2':
                 dues = amountOfUnits(rate / 100 * unitsOf(r.TABAY));
                 break;
             case '3':
             case '4':
-                dues = amountOfUnits(unitsOf(r.AYTUT + r.EGOSTUT + r.TABAY + r.KIDAY + r.YANOD + r.OHTTUT +
-                                             r.LOJTAZ + r.TERFI + r.FMESTUT + r.DILTAZ + r.DIGTAZTUT) *
+                dues = amountOfUnits(unitsOf(total(r.AYTUT, r.EGOSTUT, r.TABAY, r.KIDAY, r.YANOD, r.OHTTUT, r.LOJTAZ,
+                                                   r.TERFI, r.FMESTUT, r.DILTAZ, r.DIGTAZTUT)) *
                                      rate / 100);
                 break;
             default:
@@ -524,7 +530,7 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         }
         if (partialMonth)
             dues = Currency();
-        YUVARLA1(dues);
+        fast::YUVARLA1(dues);
         if (card.SENKOD == 2)
             r.SEN2 = dues;
         else if (card.SENKOD == 3)
@@ -534,21 +540,23 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         if (row != nullptr)
             copyName(row->SENDIKA, r.SENAD);
     }
+    if (extent == Extent::baseTermsOnly)
+        return;
 
     // Step 36: income-tax base and income tax, with the minimum-wage exemption.
     const Currency taxedKinds = GVMATRAHHESAPLA(r.KAZTUT, r.YEMEK, rates);
     if (card.KGUN <= 0 && card.PERTUR == 'D') {
-        r.GVMAT = taxedKinds - (r.EMKESM + r.HIZBOR + card.OZIN + r.INDIRIM + r.MYOP + r.GSSP);
+        r.GVMAT = minus(taxedKinds, total(r.EMKESM, r.HIZBOR, card.OZIN, r.INDIRIM, r.MYOP, r.GSSP));
     } else {
-        r.GVMAT = taxedKinds + r.AYTUT + r.EGOSTUT + r.TABAY + r.KIDAY + r.YANOD + r.TERFI + r.FMESTUT -
-                  (r.EMKESM + r.INDIRIM + r.HIZBOR + card.OZIN + r.KEFTUT + r.ARTIS1 + r.MYOP + r.GSSP + r.SEN1 +
-                   r.SEN2 + r.SEN3);
+        r.GVMAT = minus(total(taxedKinds, r.AYTUT, r.EGOSTUT, r.TABAY, r.KIDAY, r.YANOD, r.TERFI, r.FMESTUT),
+                        total(r.EMKESM, r.INDIRIM, r.HIZBOR, card.OZIN, r.KEFTUT, r.ARTIS1, r.MYOP, r.GSSP, r.SEN1,
+                              r.SEN2, r.SEN3));
     }
     if (r.GVMAT.isNegative())
         r.GVMAT = Currency();
     const IncomeTax incomeTax = GELIRVERGISI(r.GVMAT, history.VERMAT, card.PERTUR, rates);
     r.GELVER = incomeTax.tax;
-    YUVARLA1(r.GELVER);
+    fast::YUVARLA1(r.GELVER);
     if (r.GELVER.isNegative())
         r.GELVER = Currency();
     r.TOPMAT = incomeTax.TOPMAT;
@@ -557,10 +565,10 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         r.GVMAT1 = rates.minimumWageTaxBase;
         const IncomeTax exemptTax = GELIRVERGISI1(r.GVMAT1, history.VERMAT1, card.PERTUR, rates);
         r.GELVER1 = exemptTax.tax;
-        YUVARLA1(r.GELVER1);
+        fast::YUVARLA1(r.GELVER1);
         r.TOPMAT1 = exemptTax.TOPMAT;
         r.GVOR1 = exemptTax.rate * 100;
-        r.GELVERK = r.GELVER - r.GELVER1;
+        r.GELVERK = minus(r.GELVER, r.GELVER1);
         if (r.GELVERK.isNegative())
             r.GELVERK = Currency();
     }
@@ -572,7 +580,7 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     } else {
         const Currency share = times(r.AGIMAT, rates.OR1);
         r.ASGIND = share > rates.AGIUST ? rates.AGIUST : share;
-        YUVARLA1(r.ASGIND);
+        fast::YUVARLA1(r.ASGIND);
         if (r.GELVER < r.ASGIND)
             r.ASGIND = r.GELVER;
     }
@@ -584,35 +592,35 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
 
     // Step 39: special deductions with the fine.
     for (const Currency& amount : r.KESTUT)
-        r.OZKES += amount;
-    r.OZKES += card.PCEZA;
+        r.OZKES = total(r.OZKES, amount);
+    r.OZKES = total(r.OZKES, card.PCEZA);
 
     // Step 40: final rounding of the deductions.
     r.KIRA = card.KIRA;
     for (Currency* amount : {&r.GELVERK, &r.DAMVERK, &r.EMKESM, &r.EMKESD, &r.HIZBOR, &r.ARTIS2, &r.ICRA, &r.KIRA,
                              &r.KEFTUT, &r.SEN1, &r.SEN2, &r.SEN3, &premiumTotal, &r.GECICI})
-        YUVARLA1(*amount);
-    YUVARLA2(r.BESTUT);
-    YUVARLA1(r.GELVER);
-    YUVARLA1(r.DAMVER);
-    YUVARLA1(r.OZKES);
+        fast::YUVARLA1(*amount);
+    fast::YUVARLA2(r.BESTUT);
+    fast::YUVARLA1(r.GELVER);
+    fast::YUVARLA1(r.DAMVER);
+    fast::YUVARLA1(r.OZKES);
 
     // Step 41: total deductions, net pay and what a suspended person does not receive.
     const Currency taxDeducted = minimumWageExemption ? r.GELVERK : r.GELVER;
     const Currency stampDeducted = minimumWageExemption ? r.DAMVERK : r.DAMVER;
-    r.KESTOP = taxDeducted + stampDeducted + r.EMKESM + r.EMKESD + r.ARTIS2 + r.ICRA + r.KIRA + r.KEFTUT + r.SEN1 +
-               r.SEN2 + r.SEN3 + r.OZKES + premiumTotal + r.GECICI + r.BESTUT;
+    r.KESTOP = total(taxDeducted, stampDeducted, r.EMKESM, r.EMKESD, r.ARTIS2, r.ICRA, r.KIRA, r.KEFTUT, r.SEN1,
+                     r.SEN2, r.SEN3, r.OZKES, premiumTotal, r.GECICI, r.BESTUT);
     if (!card.HIZBORDUR)
-        r.KESTOP += r.HIZBOR;
-    r.MAAS = r.GELTOP - r.KESTOP + r.ASGIND;
+        r.KESTOP = total(r.KESTOP, r.HIZBOR);
+    r.MAAS = total(minus(r.GELTOP, r.KESTOP), r.ASGIND);
     if (card.DURUM == kDurumSuspended)
-        r.ACIKKES = amountOfUnits(unitsOf(r.ICRA + r.MAAS - r.ASGIND - mid.allowanceTotal) / 3);
-    r.NET = r.MAAS - r.ACIKKES;
+        r.ACIKKES = amountOfUnits(unitsOf(minus(total(r.ICRA, r.MAAS), total(r.ASGIND, mid.allowanceTotal))) / 3);
+    r.NET = minus(r.MAAS, r.ACIKKES);
 
     // Sums shown beside the parts.
-    r.TOPAYTUT = r.AYTUT + r.EGOSTUT;
-    r.TOPTAZ = r.DIGTAZTUT + r.DILTAZ + r.LOJTAZ + r.EKTAZTUT;
-    r.SENTUT = r.SEN1 + r.SEN2 + r.SEN3;
+    r.TOPAYTUT = total(r.AYTUT, r.EGOSTUT);
+    r.TOPTAZ = total(r.DIGTAZTUT, r.DILTAZ, r.LOJTAZ, r.EKTAZTUT);
+    r.SENTUT = total(r.SEN1, r.SEN2, r.SEN3);
     r.PCEZA = card.PCEZA;
 
     mid.pensionCompensation = pensionCompensation;
@@ -661,22 +669,26 @@ std::array<Currency, 10> KAZDEGERAL(const PayrollCard& card, const RateContext& 
 {
     std::array<Currency, 10> earnings{};
     for (std::size_t i = 0; i < earnings.size(); ++i) {
-        const EarningsKind& kind = rates.kinds[i];
-        if (!kind.present || !kind.inUse())
-            continue;
         Currency& amount = earnings[i];
-        if (kind.TUR == 'S') {
+        switch (rates.earningsRule[i]) {
+        case EarningsRule::none:
+            continue;
+        case EarningsRule::fixedAmount:
             if (card.KAZS[i] == kYes)
                 amount = i == 0 ? kind1Amount : rates.fixedAmount[i];
-        } else if (kind.TUR == 'D') {
+            break;
+        case EarningsRule::cardAmount:
             amount = card.KAZ[i];
-        } else if (kind.TUR == 'P' && kind.SEK == '1') {
+            break;
+        case EarningsRule::pointsKatsayi:
             amount = times(card.KAZ[i], rates.KATSAYI);
-        } else if (kind.TUR == 'P' && kind.SEK == '2') {
+            break;
+        case EarningsRule::pointsEYMM:
             // Points are a percentage of the highest civil-servant salary.
             amount = amountOfUnits(unitsOf(card.KAZ[i]) / Currency::unitsPerLira / 100 * unitsOf(rates.EYMM));
+            break;
         }
-        YUVARLA1(amount);
+        fast::YUVARLA1(amount);
     }
     return earnings;
 }
@@ -694,36 +706,35 @@ Currency KAZHESAPLA(Currency netAmount, Currency estimatedYearBase, bool inPensi
 
 Currency GVMATRAHHESAPLA(const std::array<Currency, 10>& earnings, Currency meal, const RateContext& rates)
 {
-    Currency base = sumOfKindsFlagged(earnings, rates, &EarningsKind::GV) -
-                    sumOfKindsFlagged(earnings, rates, &EarningsKind::IND);
+    Currency base = minus(sumOfKinds(earnings, rates.incomeTaxKinds), sumOfKinds(earnings, rates.taxAllowanceKinds));
     if (rates.settings.YEMEKGV)
-        base += meal;
+        base = total(base, meal);
     return base;
 }
 
 Currency DVMATRAHHESAPLA(const std::array<Currency, 10>& earnings, Currency meal, const RateContext& rates)
 {
-    return sumOfKindsFlagged(earnings, rates, &EarningsKind::DV) + meal;
+    return total(sumOfKinds(earnings, rates.stampTaxKinds), meal);
 }
 
 Currency EKMATHESAPLA(const std::array<Currency, 10>& earnings, const RateContext& rates)
 {
-    return sumOfKindsFlagged(earnings, rates, &EarningsKind::EMK);
+    return sumOfKinds(earnings, rates.pensionKinds);
 }
 
 Currency debtDeduction(std::span<const DebtRecord> records, bool balanceMode, Currency alreadyDeducted)
 {
-    Currency total;
+    Currency debt;
     Currency instalment;
     for (const DebtRecord& record : records) {
         if (record.DUR != 'D')
             continue;
-        total += record.TUTAR;
-        instalment += record.KESTUT;
+        debt = total(debt, record.TUTAR);
+        instalment = total(instalment, record.KESTUT);
     }
     if (!balanceMode)
         return instalment;
-    const Currency remaining = total - alreadyDeducted;
+    const Currency remaining = minus(debt, alreadyDeducted);
     const Currency deduction = instalment <= remaining ? instalment : remaining;
     return deduction.isNegative() ? Currency() : deduction;
 }
@@ -743,8 +754,9 @@ void HESAPLA(const PayrollCard& card, const RateContext& rates, const PayrollHis
 {
     // Kind 1's fixed amount may be a net amount; its gross depends on the bracket the person's
     // income-tax base of the year reaches, which needs this month's base terms. They are taken
-    // from a first computation of this same person without kind 1, and the year's earlier bases
-    // are those stored before, without this run's own row. So the estimate depends on the person
+    // from a first computation of this same person without kind 1, up to the union dues (the
+    // service debt and a first-entry fee not yet rounded to kuruş, as they stand at that step),
+    // and the year's earlier bases are those stored before, without this run's own row. So the estimate depends on the person
     // alone: not on who was computed before, and not on whether the month was stored already.
     const EarningsKind& kind1 = rates.kinds[0];
     const bool kind1IsNet = kind1.present && kind1.inUse() && kind1.TUR == 'S' && rates.kind1Net &&
@@ -752,14 +764,14 @@ void HESAPLA(const PayrollCard& card, const RateContext& rates, const PayrollHis
     Currency kind1Amount = rates.fixedAmount[0];
     Currency estimate;
     if (kind1IsNet) {
-        computeMonth(card, rates, history, Currency(), result);
+        computeMonth(card, rates, history, Currency(), Extent::baseTermsOnly, result);
         const PayrollResult& r = result;
-        estimate = history.VERMAT + r.AYTUT + r.EGOSTUT + r.TABAY + r.KIDAY + r.YANOD + r.TERFI + r.FMESTUT -
-                   (r.EMKESM + r.HIZBOR + r.KEFTUT + r.ARTIS1 + r.MYOP + r.GSSP + r.SEN1 + r.SEN2 + r.SEN3);
+        estimate = minus(total(history.VERMAT, r.AYTUT, r.EGOSTUT, r.TABAY, r.KIDAY, r.YANOD, r.TERFI, r.FMESTUT),
+                         total(r.EMKESM, r.HIZBOR, r.KEFTUT, r.ARTIS1, r.MYOP, r.GSSP, r.SEN1, r.SEN2, r.SEN3));
         kind1Amount = KAZHESAPLA(kind1Amount, estimate, kind1.EMK == kYes);
     }
 
-    computeMonth(card, rates, history, kind1Amount, result);
+    computeMonth(card, rates, history, kind1Amount, Extent::wholeMonth, result);
     result.intermediates.kind1Estimate = estimate;
     result.intermediates.kind1Converted = kind1IsNet;
 

@@ -106,6 +106,33 @@ RateContext ORANLAR(const MemkanorRow& m, const VerorRow& v, const IsckanorRow& 
             c.kind1Net = row.BRUTNET == 'N';
     }
 
+    for (std::size_t i = 0; i < c.kinds.size(); ++i) {
+        const EarningsKind& kind = c.kinds[i];
+        EarningsRule rule = EarningsRule::none;
+        if (kind.present && kind.inUse()) {
+            if (kind.TUR == 'S')
+                rule = EarningsRule::fixedAmount;
+            else if (kind.TUR == 'D')
+                rule = EarningsRule::cardAmount;
+            else if (kind.TUR == 'P' && kind.SEK == '1')
+                rule = EarningsRule::pointsKatsayi;
+            else if (kind.TUR == 'P' && kind.SEK == '2')
+                rule = EarningsRule::pointsEYMM;
+        }
+        c.earningsRule[i] = rule;
+        if (!kind.present)
+            continue;
+        const unsigned bit = 1u << i;
+        if (kind.GV == 'E')
+            c.incomeTaxKinds |= bit;
+        if (kind.IND == 'E')
+            c.taxAllowanceKinds |= bit;
+        if (kind.DV == 'E')
+            c.stampTaxKinds |= bit;
+        if (kind.EMK == 'E')
+            c.pensionKinds |= bit;
+    }
+
     for (const DeductionKindRow& row : deductionKinds) {
         if (row.HARNO < 1 || row.HARNO > 5 || row.AKTIF != 'A')
             continue;

@@ -119,6 +119,15 @@ struct EarningsKind {
     bool inUse() const { return DUR == 'V'; }
 };
 
+// How KAZDEGERAL values an extra earnings kind, decided once from the kind's codes.
+enum class EarningsRule : unsigned char {
+    none,            // no row, not in use ('Y'), or a kind/base pair that yields nothing
+    fixedAmount,     // 'S': the fixed amount, for persons entitled to it
+    cardAmount,      // 'D': the card's amount
+    pointsKatsayi,   // 'P', '1': card points × KATSAYI
+    pointsEYMM,      // 'P', '2': card points as a percentage of EYMM
+};
+
 // The rate context: every member is named by its source column.
 struct RateContext {
     static constexpr std::string_view kRatesMissingWarning = "Dikkat Kanuni Oranları Kontrol Etmelisiniz";
@@ -163,6 +172,11 @@ struct RateContext {
     std::array<EarningsKind, 10> kinds;
     std::array<Currency, 10> fixedAmount;
     bool kind1Net = false;
+
+    // Derived by ORANLAR from `kinds`: the rule of each kind, and one bit per kind (bit n-1 for
+    // kind n) for the kinds present with GV, IND, DV or EMK 'E'.
+    std::array<EarningsRule, 10> earningsRule{};
+    unsigned incomeTaxKinds = 0, taxAllowanceKinds = 0, stampTaxKinds = 0, pensionKinds = 0;
 
     // Special deduction kinds 1..5 (index n-1) in use, and their names.
     std::array<bool, 5> deductionInUse{};

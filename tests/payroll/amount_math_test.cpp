@@ -1,8 +1,13 @@
 #include "payroll/amount_math.h"
 
+#include "core/rounding.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <optional>
+#include <vector>
 #include <random>
 
 namespace bordro::payroll {
@@ -46,6 +51,70 @@ TEST(AmountMath, ProductsRoundOnceOnTheCountOfUnits)
     EXPECT_EQ(times(Currency::fromText("1000,0001"), 0.5L), Currency::fromText("500"));
     EXPECT_EQ(times(Currency::fromText("1000,0003"), 0.5L), Currency::fromText("500,0002"));
     EXPECT_EQ(amountOfLira(1500.0L * 0.907796L), Currency::fromText("1361,694"));
+}
+
+// A spread of amounts: small, typical, every remainder around the half kuruş and half lira, and
+// the ends of the range.
+std::vector<std::int64_t> sampleUnits()
+{
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    std::vector<std::int64_t> units = {0, 1, -1, 49, 50, 51, -49, -50, -51, 4999, 5000, 5001, -4999, -5000, -5001,
+                                       kMax, kMax - 1, kMax - 49, kMax - 50, kMax - 51, kMax - 4999, kMax - 5000,
+                                       kMax - 5001, kMin, kMin + 1, kMin + 49, kMin + 50, kMin + 51, kMin + 4999,
+                                       kMin + 5000, kMin + 5001};
+    for (std::int64_t u = -30000; u <= 30000; ++u)
+        units.push_back(u);
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 200000; ++i) {
+        const std::int64_t u = static_cast<std::int64_t>(random());
+        units.push_back(u);
+        units.push_back(u >> (random() % 62));
+    }
+    return units;
+}
+
+// The rounding of the shared operations, or the exception it throws.
+template <typename Round>
+std::optional<Currency> outcome(Round round, Currency amount)
+{
+    try {
+        round(amount);
+        return amount;
+    } catch (const CurrencyOverflow&) {
+        return std::nullopt;
+    }
+}
+
+TEST(AmountMath, InlineRoundingAgreesWithTheSharedOperations)
+{
+    for (const std::int64_t u : sampleUnits()) {
+        const Currency amount = Currency::fromUnits(u);
+        ASSERT_EQ(outcome([](Currency& a) { fast::YUVARLA1(a); }, amount),
+                  outcome([](Currency& a) { YUVARLA1(a); }, amount)) << u;
+        ASSERT_EQ(outcome([](Currency& a) { fast::YUVARLA2(a); }, amount),
+                  outcome([](Currency& a) { YUVARLA2(a); }, amount)) << u;
+        ASSERT_EQ(outcome([](Currency& a) { a = fast::roundedToKurus(a); }, amount),
+                  outcome([](Currency& a) { a = roundedToKurus(a); }, amount)) << u;
+        for (const long double days : {0.0L, 1.0L, 15.0L, 30.0L, 31.0L})
+            ASSERT_EQ(outcome([days](Currency& a) { fast::GUNHES(a, days); }, amount),
+                      outcome([days](Currency& a) { GUNHES(a, days); }, amount)) << u << " × " << static_cast<double>(days);
+    }
+}
+
+TEST(AmountMath, SumsThrowWhereTheMoneyTypeThrows)
+{
+    const Currency largest = Currency::fromUnits(std::numeric_limits<std::int64_t>::max());
+    const Currency smallest = Currency::fromUnits(std::numeric_limits<std::int64_t>::min());
+    const Currency one = Currency::fromUnits(1);
+    EXPECT_THROW(total(largest, one), CurrencyOverflow);
+    EXPECT_THROW(total(one, largest, one, -one), CurrencyOverflow);  // a partial sum leaves the range
+    EXPECT_THROW(minus(smallest, one), CurrencyOverflow);
+    EXPECT_THROW(minus(one, smallest), CurrencyOverflow);
+    EXPECT_EQ(total(largest, -one, one), largest);
+    EXPECT_EQ(minus(largest, largest), Currency());
+    EXPECT_EQ(total(Currency::fromText("1,5"), Currency::fromText("2,25"), Currency::fromText("-0,0001")),
+              Currency::fromText("3,7499"));
 }
 
 }  // namespace
