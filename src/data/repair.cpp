@@ -114,7 +114,7 @@ void runRepair(const QSqlDatabase& db, const QString& workingYear, const RepairS
     {  // Pension rows of the working year: twelve per card; none for a person or unit without a card.
         Transaction tx(db);
         run.create("INSERT INTO EMKES (BKOD, PKAYNO, TUR, YIL, AY)",
-                   QStringLiteral("SELECT DISTINCT C.BKOD, C.PKAYNO, '1', CAST(? AS VARCHAR(4)), M.AY "
+                   QStringLiteral("SELECT DISTINCT C.BKOD, C.PKAYNO, '1' TUR, CAST(? AS VARCHAR(4)) YIL, M.AY "
                                   "FROM MEMBORBIL C CROSS JOIN %1 M "
                                   "WHERE NOT EXISTS (SELECT 1 FROM EMKES E WHERE E.BKOD = C.BKOD "
                                   "AND E.PKAYNO = C.PKAYNO AND E.TUR = '1' AND E.YIL = ? AND E.AY = M.AY)")

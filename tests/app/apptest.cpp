@@ -1,0 +1,52 @@
+#include "apptest.h"
+
+#include "data/schema.h"
+#include "data/sql.h"
+
+#include <QDir>
+#include <QSettings>
+
+namespace bordro::testing {
+
+Workplace::Workplace() {
+    settings_ = std::make_unique<data::SettingsStore>(path("MEMUR.ini"));
+    QDir().mkpath(dataFolder());
+    pointSettingsAt(dataFolder());
+    connectionName_ = QStringLiteral("test-own-%1").arg(++connections_);
+}
+
+void Workplace::pointSettingsAt(const QString& folder) {
+    data::UserSettings s = settings_->load(testToday(), dir_.path());
+    s.YOL = folder;
+    s.SRV.clear();
+    settings_->saveConnection(s);
+}
+
+QString Workplace::settingsValue(const QString& name) const { return settings_->value(name); }
+
+void Workplace::createDatabase() {
+    data::createNewDatabase(data::databaseName({}, dataFolder()), {}, {testToday(), kTevraPassword});
+}
+
+QSqlDatabase Workplace::db() {
+    if (!own_) {
+        own_ = std::make_unique<data::Database>(connectionName_);
+        own_->open(data::databaseName({}, dataFolder()), {});
+    }
+    return own_->db();
+}
+
+app::ShellOptions Workplace::options(ScriptedAsker& asker) {
+    app::ShellOptions o;
+    o.settings = settings_.get();
+    o.asker = &asker;
+    o.today = testToday();
+    o.programFolder = dir_.path();
+    o.connectionName = connectionName_ + "-main";
+    o.singleCopyLockPath = path("MAASKOR.lock");
+    return o;
+}
+
+QString screenshotFolder() { return QStringLiteral(BORDRO_SCREENSHOT_DIR); }
+
+}  // namespace bordro::testing

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "app/shell/asker.h"
+#include "app/shell/mainwindow.h"
+#include "data/connection.h"
+#include "data/settings.h"
+
+#include <QApplication>
+#include <QDate>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QPointer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace bordro::testing {
+
+// Answers the windows' questions from a script and keeps every message shown.
+class ScriptedAsker final : public app::Asker {
+public:
+    QStringList messages;
+    QList<bool> answers;  // answers to confirm(), in order; "No" when the script has run out
+    void inform(QWidget*, const QString& text) override { messages << text; }
+    void error(QWidget*, const QString& text, const QString& detail) override {
+        messages << text;
+        if (!detail.isEmpty()) qInfo("%s", qPrintable(detail));
+    }
+    // The last message shown, taken off the list; empty when there was none.
+    QString takeLast() { return messages.isEmpty() ? QString() : messages.takeLast(); }
+    bool confirm(QWidget*, const QString& text) override {
+        messages << text;
+        return answers.isEmpty() ? false : answers.takeFirst();
+    }
+};
+
+// The date every test runs on (second half-year).
+inline QDate testToday() { return QDate(2024, 9, 20); }
+inline const QString kTevraPassword = QStringLiteral("sifre");
+
+// A scratch folder with a settings file and database files; the settings point at DATA/ in it.
+class Workplace {
+public:
+    Workplace();
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    QString dataFolder() const { return path("DATA"); }
+    // Creates DATA/PERSONEL.GDB as `bordro init` does (TEVRA's password kTevraPassword).
+    void createDatabase();
+    // Sets the settings' database folder.
+    void pointSettingsAt(const QString& folder);
+    data::SettingsStore& settings() { return *settings_; }
+    QString settingsValue(const QString& name) const;
+    // A connection of the test's own to the database, for preparing rows and checking results.
+    QSqlDatabase db();
+    app::ShellOptions options(ScriptedAsker& asker);
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<data::SettingsStore> settings_;
+    std::unique_ptr<data::Database> own_;
+    static inline int connections_ = 0;
+    QString connectionName_;
+};
+
+// Runs `action` on the next modal dialog of type T as soon as it is shown (inside its exec()).
+// When none appears within the time, the open modal dialog, if any, is ended so the test fails
+// instead of hanging.
+template <class T>
+void whenModal(std::function<void(T*)> action, int timeoutMs = 30000) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    const QDeadlineTimer deadline(timeoutMs);
+    QObject::connect(timer, &QTimer::timeout, [timer, deadline, action] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (T* wanted = qobject_cast<T*>(modal)) {
+            timer->stop();
+            timer->deleteLater();
+            QPointer<T> guard(wanted);
+            action(wanted);
+            // A failed check inside the action must not leave the dialog waiting forever.
+            if (QTest::currentTestFailed() && guard && guard->isVisible()) guard->done(QDialog::Rejected);
+        } else if (deadline.hasExpired()) {
+            timer->stop();
+            timer->deleteLater();
+            qWarning("the expected dialog %s did not appear", T::staticMetaObject.className());
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
+        }
+    });
+    timer->start();
+}
+
+QString screenshotFolder();
+
+}  // namespace bordro::testing
