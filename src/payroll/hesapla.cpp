@@ -442,7 +442,7 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     }
 
     // Step 31: a suspended person's pension contributions are halved; then the contributions and
-    // the salary parts left at four decimals are rounded to kuruş.
+    // the salary amounts left at four decimals are rounded to kuruş.
     if (card.DURUM == kDurumSuspended) {
         r.EMKESD = amountOfUnits(unitsOf(r.EMKESD) / 2);
         r.EMKESM = amountOfUnits(unitsOf(r.EMKESM) / 2);
@@ -617,7 +617,7 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         r.ACIKKES = amountOfUnits(unitsOf(minus(total(r.ICRA, r.MAAS), total(r.ASGIND, mid.allowanceTotal))) / 3);
     r.NET = minus(r.MAAS, r.ACIKKES);
 
-    // Sums shown beside the parts.
+    // Sums shown beside their terms.
     r.TOPAYTUT = total(r.AYTUT, r.EGOSTUT);
     r.TOPTAZ = total(r.DIGTAZTUT, r.DILTAZ, r.LOJTAZ, r.EKTAZTUT);
     r.SENTUT = total(r.SEN1, r.SEN2, r.SEN3);

@@ -102,6 +102,25 @@ TEST(AmountMath, InlineRoundingAgreesWithTheSharedOperations)
     }
 }
 
+TEST(AmountMath, ProrationByThirtyOneDays)
+{
+    const struct {
+        const char* amount;
+        long double days;
+        const char* prorated;
+    } cases[] = {
+        {"1000", 15, "483,8710"},  // 1000 ÷ 31 × 15 = 483.870967…
+        {"3100", 15, "1500"},
+        {"3100", 31, "3100"},
+        {"0", 15, "0"},
+    };
+    for (const auto& c : cases) {
+        Currency amount = Currency::fromText(c.amount);
+        fast::GUNHES(amount, c.days);
+        EXPECT_EQ(amount, Currency::fromText(c.prorated)) << c.amount;
+    }
+}
+
 TEST(AmountMath, SumsThrowWhereTheMoneyTypeThrows)
 {
     const Currency largest = Currency::fromUnits(std::numeric_limits<std::int64_t>::max());
