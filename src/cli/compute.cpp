@@ -578,14 +578,14 @@ std::string compute(const QByteArray& input, QString& warning)
         CardInput& in = cards[i];
         in.history.ICRA_KAYITLARI = in.garnishments;
         in.history.HIZBOR_KAYITLARI = in.serviceDebts;
+        out += i == 0 ? "\n  " : ",\n  ";
         try {
             HESAPLA(in.card, rates, in.history, result);
+            appendResult(out, result);  // the rates in percent are range-checked here
         } catch (const CurrencyOverflow&) {
             fail(element(QStringLiteral("cards"), static_cast<qsizetype>(i)),
                  QStringLiteral("hesaplanan bir tutar sınır dışı"));
         }
-        out += i == 0 ? "\n  " : ",\n  ";
-        appendResult(out, result);
     }
     out += cards.empty() ? "]}\n" : "\n]}\n";
     return out;

@@ -284,6 +284,12 @@ TEST_F(ComputeContract, AnAmountBeyondTheMoneyRangeIsReportedByCard)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("cards[1]"), std::string::npos) << run.err;
+
+    // A rate so large that even the rate reached, in percent, is beyond the range.
+    const Outcome rate = compute("", R"({"AY": 3, "VEROR": {"OR1": 1e300}, "cards": [{}]})");
+    EXPECT_EQ(rate.exitCode, 2);
+    EXPECT_EQ(rate.out, "");
+    EXPECT_NE(rate.err.find("cards[0]"), std::string::npos) << rate.err;
 }
 
 TEST_F(ComputeContract, UsageErrors)
