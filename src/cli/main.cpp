@@ -1,5 +1,6 @@
 #include "app/shell/application.h"
 #include "cli/commands.h"
+#include "data/firebirdenv.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -13,10 +14,14 @@ int main(int argc, char* argv[]) {
         QCoreApplication::setApplicationName("MEMUR");
         QTextStream out(stdout);
         QTextStream err(stderr);
-        return bordro::cli::run(app.arguments().mid(1), out, err);
+        const int code = bordro::cli::run(app.arguments().mid(1), out, err);
+        bordro::data::shutdownEmbeddedEngine();
+        return code;
     }
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("TEVRA");
     QCoreApplication::setApplicationName("MEMUR");
-    return bordro::app::runWindows();
+    const int code = bordro::app::runWindows();
+    bordro::data::shutdownEmbeddedEngine();
+    return code;
 }

@@ -9,6 +9,9 @@
 #include <QStandardPaths>
 #include <QtGlobal>
 
+#include <ibase.h>
+
+#include <atomic>
 #include <mutex>
 
 #ifndef BORDRO_FIREBIRD_SYSTEM_DIR
@@ -73,6 +76,10 @@ EngineDirs prepare() {
 
 }  // namespace
 
+namespace {
+std::atomic<bool> enginePrepared{false};
+}  // namespace
+
 EngineDirs prepareEmbeddedEngine() {
     static std::once_flag once;
     static EngineDirs dirs;
@@ -85,7 +92,12 @@ EngineDirs prepareEmbeddedEngine() {
         }
     });
     if (!failure.isEmpty()) throw DataError(failure);
+    enginePrepared = true;
     return dirs;
+}
+
+void shutdownEmbeddedEngine() {
+    if (enginePrepared.exchange(false)) fb_shutdown(0, fb_shutrsn_app_stopped);
 }
 
 }  // namespace bordro::data

@@ -22,4 +22,9 @@ struct EngineDirs {
 // BORDRO_FIREBIRD_LOCK override them. Throws DataError when the directories cannot be prepared.
 EngineDirs prepareEmbeddedEngine();
 
+// Stops the embedded engine's threads and closes what the client library still holds, after
+// every connection of the process is closed. Called once when the program ends; a process that
+// never prepared the engine has nothing to stop.
+void shutdownEmbeddedEngine();
+
 }  // namespace bordro::data
