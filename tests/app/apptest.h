@@ -93,6 +93,13 @@ void whenModal(std::function<void(T*)> action, int timeoutMs = 30000) {
     timer->start();
 }
 
+// Presses a key in `window` as the user would: the window is made the active one first, so that
+// the shortcuts its buttons carry (F5, F6, F7, Esc) reach them.
+inline void pressKey(QWidget* window, Qt::Key key) {
+    QApplication::setActiveWindow(window);
+    QTest::keyClick(window, key);
+}
+
 QString screenshotFolder();
 
 }  // namespace bordro::testing

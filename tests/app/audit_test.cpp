@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
+#include <QPushButton>
 #include <QSqlField>
 #include <QSqlRecord>
 #include <QTableWidget>
@@ -165,7 +167,15 @@ private slots:
         QCOMPARE(viewer.memo()->toPlainText(), QStringLiteral("O'Brien' kaydı silindi"));
 
         QVERIFY(!viewer.close());  // only "ESC-Çıkış" closes it
-        QTest::keyClick(&viewer, Qt::Key_Escape);
+        bool printerChosen = false;
+        whenModal<QPrintDialog>([&](QPrintDialog* dialog) {
+            printerChosen = true;
+            dialog->reject();
+        });
+        pressKey(&viewer, Qt::Key_F7);  // "F7- Yazdır" offers the printer choice only
+        QTRY_VERIFY(printerChosen);  // a shortcut clicks its button a moment later
+        QVERIFY(viewer.isVisible());
+        pressKey(&viewer, Qt::Key_Escape);
         QVERIFY(!viewer.isVisible());
         QVERIFY(asker.messages.isEmpty());
     }

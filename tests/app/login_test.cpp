@@ -50,7 +50,7 @@ private slots:
             QCOMPARE(dialog->findChild<QLineEdit*>("EDADI")->text(), QStringLiteral("TEVRA"));
             QCOMPARE(dialog->findChild<QLineEdit*>("EDSIFRE")->maxLength(), 5);
             QVERIFY(!dialog->close());
-            QTest::keyClick(dialog, Qt::Key_Escape);
+            pressKey(dialog, Qt::Key_Escape);
             QVERIFY(dialog->isVisible());
 
             type(dialog, "tevra", kTevraPassword);  // names are compared exactly

@@ -59,7 +59,7 @@ private slots:
             auto* year = dialog->findChild<QLineEdit*>("EDYIL");
             QCOMPARE(folder->text(), place.path("YOK"));
             QVERIFY(!dialog->close());  // the window frame cannot close it
-            QTest::keyClick(dialog, Qt::Key_Escape);
+            pressKey(dialog, Qt::Key_Escape);
             QVERIFY(dialog->isVisible());
 
             folder->clear();
@@ -82,8 +82,7 @@ private slots:
             memo = dialog->findChild<QPlainTextEdit*>("MEMO")->toPlainText().split('\n');
             QCOMPARE(memo, (QStringList{"Test işlemi başladı.....", "Dosya Adı Doğrulandı.....", ".",
                                         "Veritabanı Yolu Doğrulandı.....", "."}));
-            QCOMPARE(button(dialog, "F5-Kayıt")->shortcut(), QKeySequence(Qt::Key_F5));
-            button(dialog, "F5-Kayıt")->click();
+            pressKey(dialog, Qt::Key_F5);
         });
         QVERIFY(window.startUp());
         QVERIFY(sawDialog);
@@ -109,10 +108,7 @@ private slots:
         app::TFRMMENU window(place.options(asker));
         QVERIFY(window.connectionFailed());
         window.show();
-        whenModal<app::TFRMSYSTEM>([](app::TFRMSYSTEM* dialog) {
-            QCOMPARE(button(dialog, "F6-Vazgeç")->shortcut(), QKeySequence(Qt::Key_F6));
-            button(dialog, "F6-Vazgeç")->click();
-        });
+        whenModal<app::TFRMSYSTEM>([](app::TFRMSYSTEM* dialog) { pressKey(dialog, Qt::Key_F6); });
         QVERIFY(!window.startUp());
         QVERIFY(!window.isVisible());
     }

@@ -2,6 +2,7 @@
 // passwords, rights, and deletion.
 #include "apptest.h"
 
+#include "app/users/logindialog.h"
 #include "app/users/usersadmin.h"
 #include "data/dataerror.h"
 #include "data/password.h"
@@ -9,6 +10,7 @@
 #include "data/users.h"
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
@@ -140,6 +142,31 @@ private slots:
         window.SIL();
         QCOMPARE(window.userList()->rowCount(), 1);
         QCOMPARE(data::scalar(place.db(), "SELECT COUNT(*) FROM RIGHTS WHERE HNO=2").toInt(), 0);
+    }
+
+    // The mail password prompt: nothing happens while it is empty, at most 15 characters are kept,
+    // and "İptal" leaves no password behind.
+    void theMailPasswordPromptKeepsFifteenCharacters() {
+        app::TFRMMSIFRE prompt("maas@belediye.example");
+        QCOMPARE(prompt.windowTitle(), QStringLiteral("Şifre Giriş"));
+        prompt.show();
+        auto* edit = prompt.findChild<QLineEdit*>("EDPAROLA");
+        QCOMPARE(edit->echoMode(), QLineEdit::Password);
+        prompt.TAMAM();
+        QVERIFY(prompt.isVisible());
+        QTest::keyClicks(edit, "0123456789abcdefghij");
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!prompt.isVisible());
+        QCOMPARE(prompt.result(), int(QDialog::Accepted));
+        QCOMPARE(prompt.password(), QStringLiteral("0123456789abcde"));
+
+        prompt.show();  // shown again: the field and the result start over
+        QVERIFY(edit->text().isEmpty());
+        QTest::keyClicks(edit, "gizli");
+        for (QPushButton* b : prompt.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("İptal")) b->click();
+        QCOMPARE(prompt.result(), int(QDialog::Rejected));
+        QVERIFY(prompt.password().isEmpty());
     }
 };
 
