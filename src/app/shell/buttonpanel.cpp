@@ -13,7 +13,7 @@ ButtonGroup::ButtonGroup(const QString& title, QWidget* parent) : QWidget(parent
     header_->setCheckable(true);
     header_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     header_->setArrowType(Qt::RightArrow);
-    header_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    header_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     header_->setMinimumHeight(28);
     QFont bold = header_->font();
     bold.setBold(true);
@@ -39,9 +39,15 @@ ButtonGroup::ButtonGroup(const QString& title, QWidget* parent) : QWidget(parent
 
 QString ButtonGroup::title() const { return header_->text(); }
 
+namespace {
+// Buttons take the panel's width rather than widening it past its 180 pixels.
+void fitToPanel(QPushButton* button) { button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed); }
+}  // namespace
+
 QPushButton* ButtonGroup::addButton(const QString& caption) {
     auto* button = new QPushButton(caption, body_);
     button->setObjectName(caption);
+    fitToPanel(button);
     bodyLayout_->addWidget(button);
     return button;
 }
@@ -60,6 +66,7 @@ QWidget* ButtonGroup::addSubPanel(QPushButton* toggle) {
 QPushButton* ButtonGroup::addSubPanelButton(QWidget* subPanel, const QString& caption) {
     auto* button = new QPushButton(caption, subPanel);
     button->setObjectName(caption);
+    fitToPanel(button);
     subPanel->layout()->addWidget(button);
     return button;
 }
