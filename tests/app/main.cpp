@@ -1,5 +1,7 @@
 // Test runner of the windows: one QApplication (offscreen platform), a private Firebird root and
 // lock directory, and the test class named by the first argument.
+#include "data/firebirdenv.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,5 +34,7 @@ int main(int argc, char** argv) {
         std::unique_ptr<QObject> test(make());
         failed += QTest::qExec(test.get(), args);
     }
+    // Every window and connection is gone: the engine stops before its folders are removed.
+    bordro::data::shutdownEmbeddedEngine();
     return failed;
 }
