@@ -6,6 +6,7 @@
 #include "data/users.h"
 
 #include <QFileInfo>
+#include <QStandardPaths>
 
 #include <QProcess>
 
@@ -151,6 +152,37 @@ TEST(Command, WrongUsageExitsWithTwo) {
     const Outcome help = runBordro({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("init [--db YOL]") && help.out.contains("upgrade [--db YOL]"));
+}
+
+// Without the setting, `bordro init` on a terminal asks twice, without echo; the answers must agree.
+TEST(Command, InitAsksForTevrasPasswordOnATerminal) {
+    const QString scriptTool = QStandardPaths::findExecutable("script");
+    if (scriptTool.isEmpty()) GTEST_SKIP() << "no 'script' program to give the command a terminal";
+    ScratchDir scratch;
+    struct Case {
+        const char* typed;
+        int exitCode;
+    };
+    int n = 0;
+    for (const Case& c : {Case{"Ab1\nAb2\n", 1}, Case{"Ab1\nAb1\n", 0}}) {
+        const QString file = scratch.path(QStringLiteral("TTY%1.GDB").arg(++n));
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove("BORDRO_TEVRA_PASSWORD");
+        p.setProcessEnvironment(env);
+        p.start(scriptTool, {"-qec", bordroExecutable() + " init --db " + file, "/dev/null"});
+        ASSERT_TRUE(p.waitForStarted());
+        p.write(c.typed);
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForFinished(120000));
+        const QString out = QString::fromUtf8(p.readAll());
+        EXPECT_EQ(p.exitCode(), c.exitCode) << out.toStdString();
+        EXPECT_TRUE(out.contains("TEVRA kullanıcısının ilk şifresi")) << out.toStdString();
+        EXPECT_EQ(QFileInfo::exists(file), c.exitCode == 0);
+    }
+    data::Database db("cli-tty");
+    db.open(scratch.path("TTY2.GDB"), {});
+    EXPECT_EQ(data::checkLogin(db.db(), "TEVRA", "Ab1").check, data::LoginCheck::LoggedIn);
 }
 
 }  // namespace
