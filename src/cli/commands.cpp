@@ -1,6 +1,8 @@
 #include "cli/commands.h"
 
 #include "cli/compute.h"
+#include "cli/printcmd.h"
+#include "cli/runcmd.h"
 
 #include "data/connection.h"
 #include "data/dataerror.h"
@@ -201,6 +203,9 @@ int doStart(const SettingsStore& store, const UserSettings& settings, QTextStrea
 int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     // Commands with options of their own parse them themselves.
     if (!args.isEmpty() && args.first() == "compute") return runCompute(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "run") return runMonth(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "sample") return runSample(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "print") return runPrint(args.mid(1), out, err);
 
     Invocation inv;
     QString error;
