@@ -181,23 +181,6 @@ int doUpgrade(const Invocation& inv, const SettingsStore& store, const UserSetti
     return kFailed;
 }
 
-// Without a command the program opens its windows. Until they exist, it checks the database the
-// windows would open (the start-up's connection and version check) and says so.
-int doStart(const SettingsStore& store, const UserSettings& settings, QTextStream& out, QTextStream& err) {
-    const QString name = databaseName(settings.SRV, settings.YOL);
-    Database database(QStringLiteral("main"));
-    database.open(name, installationPassword(&store));
-    const UpgradeReport report = VERKONT(database.db(), upgradeContext(settings), messagePrinter(out, err));
-    if (report.outcome == UpgradeOutcome::Upgraded) {
-        out << "Veritabanı güncellendi; programı yeniden başlatınız.\n";
-        return kOk;
-    }
-    if (!report.mayContinue()) return report.outcome == UpgradeOutcome::DatabaseNewer ? kDatabaseNewer : kFailed;
-    out << "Veritabanı hazır: " << name << " (sürüm " << formatSchemaVersion(report.toVersion) << ").\n";
-    err << "Programın pencereleri henüz hazır değil. Kullanılabilen komutlar için: bordro --help\n";
-    return kOk;
-}
-
 }  // namespace
 
 int run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -229,8 +212,9 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         err << "bordro: --keep-existing yalnızca init komutuyla kullanılır.\n";
         return kUsage;
     }
-    if (inv.command.isEmpty() && !inv.db.isEmpty()) {
-        err << "bordro: --db yalnızca init ve upgrade komutlarıyla kullanılır.\n";
+    if (inv.command.isEmpty()) {
+        // Options without a command: the windows take no options.
+        err << "bordro: komut verilmedi; seçenekler bir komutla birlikte kullanılır.\n" << kUsageText;
         return kUsage;
     }
 
@@ -238,10 +222,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     UserSettings settings = store.load(QDate::currentDate(), programFolder());
     try {
         if (inv.command == "init") return doInit(inv, store, settings, out, err);
-        if (inv.command == "upgrade") return doUpgrade(inv, store, settings, out, err);
-        store.saveStartupValues(settings);
-        store.saveExportFolders(settings);
-        return doStart(store, settings, out, err);
+        return doUpgrade(inv, store, settings, out, err);
     } catch (const DataError& e) {
         err << "bordro: " << e.message() << "\n";
         if (!e.detail().isEmpty()) err << e.detail() << "\n";

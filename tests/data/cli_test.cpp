@@ -139,6 +139,7 @@ TEST(Command, WrongUsageExitsWithTwo) {
         {{"init", "--db"}, "--db seçeneği bir veritabanı yolu ister."},
         {{"upgrade", "--force"}, "Bilinmeyen seçenek: --force"},
         {{"upgrade", "--keep-existing"}, "--keep-existing yalnızca init"},
+        {{"--db", "/tmp/PERSONEL.GDB"}, "komut verilmedi"},
     };
     for (const Case& c : cases) {
         const Outcome o = runBordro(c.args);
