@@ -1,10 +1,16 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program and runs it on the embedded database (created in
-# the settings' folder, by default ./DATA/PERSONEL.GDB, on the first run).
+# the settings' folder, by default ./DATA/PERSONEL.GDB, on the first run). Arguments are passed to
+# `bordro`. On a machine without a display the windows run on a virtual one (Xvfb).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build/release" --target bordro
-"$root/build/release/src/cli/bordro" init --keep-existing
-exec "$root/build/release/src/cli/bordro" "$@"
+bordro="$root/build/release/src/cli/bordro"
+"$bordro" init --keep-existing
+if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "Ekran bulunamadı: pencereler sanal bir ekranda (Xvfb) açılıyor; bitirmek için Ctrl+C."
+  exec xvfb-run -a "$bordro"
+fi
+exec "$bordro" "$@"
