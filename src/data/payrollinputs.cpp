@@ -1,0 +1,383 @@
+#include "data/payrollinputs.h"
+
+#include "data/amounts.h"
+#include "data/connection.h"
+#include "data/sql.h"
+
+#include "payroll/hesapla.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace bordro::data {
+namespace {
+
+using namespace bordro::payroll;
+
+// The value of a named column of the current row; the column positions are looked up once.
+class Columns {
+public:
+    explicit Columns(const QSqlQuery& q) : query_(q), record_(q.record()) {}
+    QVariant operator[](const char* name) const {
+        const int i = record_.indexOf(QLatin1String(name));
+        return i < 0 ? QVariant() : query_.value(i);
+    }
+    double number(const char* name) const { return (*this)[name].toDouble(); }
+    int integer(const char* name) const { return (*this)[name].toInt(); }
+    QString text(const char* name) const { return (*this)[name].toString().trimmed(); }
+
+private:
+    const QSqlQuery& query_;
+    QSqlRecord record_;
+};
+
+// A one-character code as the engine sees it: the byte of the database's character set, Windows-1254.
+char codeOf(const QVariant& value) {
+    const QString text = value.toString();
+    if (text.isEmpty()) return kNoCode;
+    const QChar c = text.at(0);
+    if (c == QChar(0x00DC)) return kDurumUnpaidLeave;
+    return c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : kNoCode;
+}
+
+// The scope condition on a table with a PKAYNO column: persons with a card in the unit.
+QString personsOfScope(const RunScope& scope, const QString& column) {
+    return scope.all() ? QString()
+                       : QStringLiteral(" AND %1 IN (SELECT PKAYNO FROM MEMBORBIL WHERE BKOD=:BK)").arg(column);
+}
+
+QVariantList scopeBinds(const RunScope& scope) {
+    return scope.all() ? QVariantList{} : QVariantList{scope.unit};
+}
+
+}  // namespace
+
+RateContext loadRateContext(const QSqlDatabase& db, const RunPeriod& period) {
+    MemkanorRow k;
+    {
+        QSqlQuery q = execSql(db, "SELECT * FROM MEMKANOR WHERE YIL=:YL AND DON=:DN", {period.year, period.halfYear()});
+        if (q.next()) {
+            Columns c(q);
+            k.KATSAYI = c.number("KATSAYI");
+            k.YOD = c.number("YOD");
+            k.KAK = c.number("KAK");
+            k.TAK = c.number("TAK");
+            k.TAG = c.number("TAG");
+            k.EYMG = c.number("EYMG");
+            k.EMKESM = c.number("EMKESM");
+            k.EMKESD = c.number("EMKESD");
+            k.SAKDER1 = c.number("SAKDER1");
+            k.SAKDER2 = c.number("SAKDER2");
+            k.SAKDER3 = c.number("SAKDER3");
+            k.INDIRIM = c.number("INDIRIM");
+            k.AYRDP = c.number("AYRDP");
+            k.CYRDP1 = c.number("CYRDP1");
+            k.CYRDP2 = c.number("CYRDP2");
+            k.RPOR = c.number("RPOR");
+            k.KEF = c.number("KEF");
+            k.EGOSK = c.number("EGOSK");
+            k.EGOSB = c.number("EGOSB");
+            k.EGOSEB = c.number("EGOSEB");
+            k.EGOS4 = c.number("EGOS4");
+            k.EGOS5 = c.number("EGOS5");
+            k.EGOS6 = c.number("EGOS6");
+            k.EGOS7 = c.number("EGOS7");
+            k.MYOI = c.number("MYOI");
+            k.MYOP = c.number("MYOP");
+            k.GSSI = c.number("GSSI");
+            k.GSSP = c.number("GSSP");
+            k.YEMEK = c.number("YEMEK");
+        }
+    }
+    VerorRow v;
+    {
+        QSqlQuery q = execSql(db, "SELECT * FROM VEROR WHERE YIL=:YL AND DON=:DN", {period.year, period.halfYear()});
+        if (q.next()) {
+            Columns c(q);
+            v.UST1 = c.number("UST1");
+            v.UST2 = c.number("UST2");
+            v.UST3 = c.number("UST3");
+            v.UST4 = c.number("UST4");
+            v.OR1 = c.number("OR1");
+            v.OR2 = c.number("OR2");
+            v.OR3 = c.number("OR3");
+            v.OR4 = c.number("OR4");
+            v.DVER = c.number("DVER");
+            v.ASUCR = c.number("ASUCR");
+            v.BEKOR = c.number("BEKOR");
+            v.EV1OR = c.number("EV1OR");
+            v.EV2OR = c.number("EV2OR");
+            v.COC1OR = c.number("COC1OR");
+            v.COC2OR = c.number("COC2OR");
+            v.COC3OR = c.number("COC3OR");
+            v.COC4OR = c.number("COC4OR");
+            v.COC5OR = c.number("COC5OR");
+            v.COC6OR = c.number("COC6OR");
+            v.AGIUST = c.number("AGIUST");
+            v.KAZVEROR = c.integer("KAZVEROR");
+            v.SOZPERVOR = c.integer("SOZPERVOR");
+        }
+    }
+    IsckanorRow i;
+    {
+        QSqlQuery q = execSql(db, "SELECT SHI,ISSIZI FROM ISCKANOR WHERE YIL=:YY", {period.year});
+        if (q.next()) {
+            i.SHI = q.value(0).toDouble();
+            i.ISSIZI = q.value(1).toDouble();
+        }
+    }
+    std::vector<EarningsKindRow> kinds;
+    {
+        QSqlQuery q = execSql(db, "SELECT * FROM MEMHESTUR ORDER BY HNO");
+        while (q.next()) {
+            Columns c(q);
+            EarningsKindRow r;
+            r.HNO = c.integer("HNO");
+            r.ADI = c.text("ADI").toStdString();
+            r.DUR = codeOf(c["DUR"]);
+            r.TUR = codeOf(c["TUR"]);
+            r.SEK = codeOf(c["SEK"]);
+            r.BRUTNET = codeOf(c["BRUTNET"]);
+            r.GV = codeOf(c["GV"]);
+            r.DV = codeOf(c["DV"]);
+            r.EMK = codeOf(c["EMK"]);
+            r.IND = codeOf(c["IND"]);
+            r.TUTAR = c.number("TUTAR");
+            kinds.push_back(std::move(r));
+        }
+    }
+    std::vector<DeductionKindRow> deductions;
+    {
+        QSqlQuery q = execSql(db, "SELECT HARNO,KESADI,AKTIF FROM MEMKES ORDER BY HARNO");
+        while (q.next())
+            deductions.push_back({q.value(0).toInt(), q.value(1).toString().trimmed().toStdString(), codeOf(q.value(2))});
+    }
+    std::vector<UnionRow> unions;
+    {
+        QSqlQuery q = execSql(db, "SELECT SENKOD,TUR,SENDIKA,ORN,HTUR FROM SENDIKA WHERE TUR='M' ORDER BY SENKOD");
+        while (q.next())
+            unions.push_back({q.value(0).toInt(), codeOf(q.value(1)), q.value(2).toString().trimmed().toStdString(),
+                              q.value(3).toDouble(), codeOf(q.value(4))});
+    }
+    InstitutionSettings s;
+    {
+        QSqlQuery q = execSql(db, "SELECT KEF,SEN,MKESDUR,HBORKESDUR,ASUCISTISNA,PEKFARK,YEMEKGV,YEMEKGSS FROM PTANIM");
+        if (q.next()) {
+            s.KEF = codeOf(q.value(0));
+            s.SEN = codeOf(q.value(1));
+            s.MKESDUR = codeOf(q.value(2));
+            s.HBORKESDUR = codeOf(q.value(3));
+            s.ASUCISTISNA = codeOf(q.value(4));
+            s.PEKFARK = q.value(5).toBool();
+            s.YEMEKGV = q.value(6).toBool();
+            s.YEMEKGSS = q.value(7).toBool();
+        }
+    }
+    return ORANLAR(k, v, i, kinds, deductions, unions, s);
+}
+
+std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scope) {
+    QString sql = QStringLiteral(
+        "SELECT M.*, B.BIRIM AS BIRIM_ADI, S.ADI AS S_ADI, S.SOYADI AS S_SOYADI, S.EMSNO AS S_EMSNO, "
+        "U.UNVAN AS U_UNVAN FROM MEMBORBIL M "
+        "LEFT JOIN BIRIM B ON (B.BKOD=M.BKOD AND B.TUR='M' AND B.AKTIF='A') "
+        "LEFT JOIN SICIL S ON (S.PKAYNO=M.PKAYNO) "
+        "LEFT JOIN UNTAN U ON (U.UKOD=M.UKOD) "
+        "WHERE M.DURUM<>'H' AND B.MTUR='N'");
+    if (!scope.all()) sql += QStringLiteral(" AND M.BKOD=:BK");
+    sql += QStringLiteral(" ORDER BY B.BIRIM, M.PKOD, M.PKAYNO");
+    QSqlQuery q = execSql(db, sql, scopeBinds(scope));
+    std::vector<RunCard> cards;
+    std::array<int, kArchiveCardColumns.size()> archiveIndex{};
+    bool indexed = false;
+    while (q.next()) {
+        Columns c(q);
+        if (!indexed) {
+            const QSqlRecord rec = q.record();
+            for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i)
+                archiveIndex[i] = rec.indexOf(QLatin1String(kArchiveCardColumns[i]));
+            indexed = true;
+        }
+        RunCard rc;
+        PayrollCard& k = rc.card;
+        k.PKAYNO = c.integer("PKAYNO");
+        k.BKOD = c.integer("BKOD");
+        k.GOS = c.integer("GOS");
+        k.EGOS = c.integer("EGOS");
+        k.MGOS = c.integer("MGOS");
+        k.MEGOS = c.integer("MEGOS");
+        k.KIDEM = c.integer("KIDEM");
+        k.YOP = c.integer("YOP");
+        k.OHT = c.integer("OHT");
+        k.EKOD = c.integer("EKOD");
+        k.LTAZ = amountFromFloatColumn(c["LTAZ"]);
+        k.DTAZ = amountFromFloatColumn(c["DTAZ"]);
+        k.DIGTAZ = amountFromFloatColumn(c["DIGTAZ"]);
+        k.EKTAZ = amountFromFloatColumn(c["EKTAZ"]).toDouble();
+        k.MESAI = amountFromFloatColumn(c["MESAI"]);
+        k.YEMEKGUN = c.integer("YEMEKGUN");
+        for (int n = 1; n <= 10; ++n) {
+            k.KAZ[n - 1] = amountFromFloatColumn(c[QStringLiteral("KAZ%1").arg(n).toLatin1().constData()]);
+            k.KAZS[n - 1] = codeOf(c[QStringLiteral("KAZS%1").arg(n).toLatin1().constData()]);
+        }
+        k.COC1 = c.integer("COC1");
+        k.COC2 = c.integer("COC2");
+        k.MHAL = codeOf(c["MHAL"]);
+        k.ESI = codeOf(c["ESI"]);
+        k.ACOCYRD = codeOf(c["ACOCYRD"]);
+        k.DIGCOC = c.integer("DIGCOC");
+        k.AGI = codeOf(c["AGI"]);
+        k.KGUN = static_cast<int>(c.number("KGUN"));
+        k.KISTEMKES = codeOf(c["KISTEMKES"]);
+        k.VEKIL = codeOf(c["VEKIL"]);
+        k.RAPOR = c.integer("RAPOR");
+        k.TFA = c.integer("TFA");
+        k.GF = c.integer("GF");
+        k.EKGF = c.integer("EKGF");
+        k.KIDART = c.integer("KIDART");
+        k.PERTUR = codeOf(c["PERTUR"]);
+        k.GSSTUR = codeOf(c["GSSTUR"]);
+        k.DURUM = codeOf(c["DURUM"]);
+        k.KISZAMAN = codeOf(c["KISZAMAN"]);
+        k.SAKDER = c.integer("SAKDER");
+        k.OZIN = amountFromFloatColumn(c["OZIN"]);
+        k.KES[0] = amountFromFloatColumn(c["KES1"]);
+        k.KES[1] = amountFromFloatColumn(c["KES2"]);
+        k.KES[2] = amountFromFloatColumn(c["KES3"]);
+        k.KES[3] = amountFromDouble(c["KES4"]);
+        k.KES[4] = amountFromDouble(c["KES5"]);
+        k.PCEZA = amountFromFloatColumn(c["PCEZA"]);
+        k.KIRA = amountFromFloatColumn(c["KIRA"]);
+        k.HIZBOR = amountFromFloatColumn(c["HIZBOR"]);
+        k.HIZBORDUR = c["HIZBORDUR"].toBool();
+        k.KEFALET = codeOf(c["KEFALET"]);
+        k.YIG = codeOf(c["YIG"]);
+        k.SENDIKA = codeOf(c["SENDIKA"]);
+        k.SENKOD = c.integer("SENKOD");
+        k.BES = codeOf(c["BES"]);
+        k.BESORAN = c.number("BESORAN");
+
+        rc.PKOD = c.integer("PKOD");
+        rc.UKOD = c.integer("UKOD");
+        rc.BIRIM = c.text("BIRIM_ADI");
+        rc.ADSOY = c.text("S_ADI") + ' ' + c.text("S_SOYADI");
+        rc.EMSNO = c.text("S_EMSNO");
+        rc.UNVAN = c.text("U_UNVAN");
+        for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i)
+            rc.archive[i] = archiveIndex[i] < 0 ? QVariant() : q.value(archiveIndex[i]);
+        cards.push_back(std::move(rc));
+    }
+    return cards;
+}
+
+ScopeHistory ScopeHistory::load(const QSqlDatabase& db, const RunPeriod& period, const RunScope& scope) {
+    ScopeHistory h;
+    const QVariantList binds = scopeBinds(scope);
+    // The year's tax bases up to the month, split off the rows this run replaces.
+    {
+        QVariantList b{period.month, period.year, period.month};
+        b += binds;
+        QSqlQuery q = execSql(
+            db,
+            "SELECT PKAYNO, BKOD, IIF(AY=:AY AND TUR='1', 1, 0) AS OWN, SUM(VERMAT), SUM(VERMAT1) FROM MEMMAAS "
+            "WHERE YIL=:YL AND AY<=:AY2" + personsOfScope(scope, "PKAYNO") + " GROUP BY 1, 2, 3",
+            b);
+        while (q.next()) {
+            Person& p = h.persons_[q.value(0).toInt()];
+            const Bases rows{amountFromDouble(q.value(3)), amountFromDouble(q.value(4))};
+            p.all.VERMAT += rows.VERMAT;
+            p.all.VERMAT1 += rows.VERMAT1;
+            if (q.value(2).toInt() == 1) {
+                Bases& own = p.replacedByUnit[q.value(1).toInt()];
+                own.VERMAT += rows.VERMAT;
+                own.VERMAT1 += rows.VERMAT1;
+            }
+        }
+    }
+    // Debt records and what payroll months before this one deducted towards the running ones,
+    // from the earliest start date of the running records on (the payroll month's date is its 15th).
+    struct DebtTable {
+        const char* table;
+        std::vector<DebtRecord> Person::*records;
+        Currency Person::*paid;
+        const char* column;
+    };
+    const DebtTable tables[] = {{"ICRA", &Person::garnishments, &Person::ICRA_ODENEN, "ICRA"},
+                                {"HIZBOR", &Person::serviceDebts, &Person::HIZBOR_ODENEN, "HIZBOR"}};
+    for (const DebtTable& t : tables) {
+        {
+            QSqlQuery q = execSql(db,
+                                  QStringLiteral("SELECT PKAYNO, TUTAR, KESTUT, DUR FROM %1 WHERE 1=1").arg(t.table) +
+                                      personsOfScope(scope, "PKAYNO") + " ORDER BY PKAYNO, HARNO",
+                                  binds);
+            while (q.next())
+                (h.persons_[q.value(0).toInt()].*t.records)
+                    .push_back({amountFromDouble(q.value(1)), amountFromDouble(q.value(2)), codeOf(q.value(3))});
+        }
+        QVariantList b{period.year, period.year, period.month};
+        b += binds;
+        QSqlQuery q = execSql(
+            db,
+            QStringLiteral("SELECT M.PKAYNO, SUM(M.%2) FROM MEMMAAS M JOIN "
+                           "(SELECT PKAYNO, MIN(BASTAR) AS BAS FROM %1 WHERE DUR='D' GROUP BY PKAYNO) R "
+                           "ON R.PKAYNO=M.PKAYNO WHERE M.TAR>=R.BAS AND (M.YIL<:YL OR (M.YIL=:YL2 AND M.AY<:AY))")
+                    .arg(t.table, t.column) +
+                personsOfScope(scope, "M.PKAYNO") + " GROUP BY M.PKAYNO",
+            b);
+        while (q.next()) h.persons_[q.value(0).toInt()].*t.paid = amountFromDouble(q.value(1));
+    }
+    return h;
+}
+
+PayrollHistory ScopeHistory::of(int PKAYNO, int BKOD) const {
+    PayrollHistory history;
+    const auto it = persons_.find(PKAYNO);
+    if (it == persons_.end()) return history;
+    const Person& p = it->second;
+    history.VERMAT = p.all.VERMAT;
+    history.VERMAT1 = p.all.VERMAT1;
+    if (const auto own = p.replacedByUnit.find(BKOD); own != p.replacedByUnit.end()) {
+        history.VERMAT -= own->second.VERMAT;
+        history.VERMAT1 -= own->second.VERMAT1;
+    }
+    history.ICRA_ODENEN = p.ICRA_ODENEN;
+    history.HIZBOR_ODENEN = p.HIZBOR_ODENEN;
+    history.ICRA_KAYITLARI = p.garnishments;
+    history.HIZBOR_KAYITLARI = p.serviceDebts;
+    return history;
+}
+
+MonthRun computeMonth(const QSqlDatabase& db, const RunPeriod& period, const RunScope& scope,
+                      const std::function<void(std::size_t, std::size_t)>& progress) {
+    MonthRun run;
+    run.period = period;
+    run.scope = scope;
+    std::vector<RunCard> cards;
+    ScopeHistory history;
+    {
+        // One snapshot for everything the run reads.
+        Transaction read(db);
+        run.rates = loadRateContext(db, period);
+        cards = loadScopeCards(db, scope);
+        history = ScopeHistory::load(db, period, scope);
+        read.commit();
+    }
+    for (std::size_t n = 0; n < 10; ++n)
+        if (run.rates.kinds[n].inUse()) run.earningsNames[n] = QString::fromStdString(run.rates.kinds[n].ADI).left(15);
+    for (std::size_t n = 0; n < 5; ++n)
+        if (run.rates.deductionInUse[n]) run.deductionNames[n] = QString::fromStdString(run.rates.deductionName[n]).left(15);
+
+    run.lines.reserve(cards.size());
+    const std::size_t total = cards.size();
+    for (RunCard& card : cards) {
+        RunLine line;
+        line.input = std::move(card);
+        line.input.archive[3] = period.year;  // YIL of the archive row
+        HESAPLA(line.input.card, run.rates, history.of(line.input.card.PKAYNO, line.input.card.BKOD), line.result);
+        run.lines.push_back(std::move(line));
+        if (progress && (run.lines.size() % 256 == 0 || run.lines.size() == total)) progress(run.lines.size(), total);
+    }
+    return run;
+}
+
+}  // namespace bordro::data

@@ -1,0 +1,201 @@
+#include "data/sampledata.h"
+
+#include "data/connection.h"
+#include "data/dataerror.h"
+#include "data/sql.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <array>
+#include <map>
+
+namespace bordro::data {
+namespace {
+
+// A small deterministic generator, so that a sample of the same size is always the same.
+class Dice {
+public:
+    explicit Dice(std::uint32_t seed) : state_(seed ? seed : 1) {}
+    std::uint32_t next() {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 17;
+        state_ ^= state_ << 5;
+        return state_;
+    }
+    int below(int n) { return static_cast<int>(next() % static_cast<std::uint32_t>(n)); }
+    bool chance(int percent) { return below(100) < percent; }
+
+private:
+    std::uint32_t state_;
+};
+
+const char* const kFirstNames[] = {"Ahmet", "Mehmet", "Ayşe", "Fatma", "Mustafa", "Emine", "Ali", "Hatice",
+                                   "Hüseyin", "Zeynep", "İbrahim", "Elif", "Hasan", "Şule", "Osman", "Gülşen",
+                                   "Murat", "Özlem", "Çağrı", "Ümit"};
+const char* const kLastNames[] = {"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Yıldırım", "Öztürk",
+                                  "Aydın", "Özdemir", "Arslan", "Doğan", "Kılıç", "Aslan", "Çetin", "Kara",
+                                  "Koç", "Kurt", "Özkan", "Şimşek"};
+
+struct Unit {
+    int BKOD;
+    const char* name;
+    const char* preparer;
+    const char* accountant;
+    const char* spender;
+};
+const Unit kUnits[] = {
+    {1, "FEN İŞLERİ MÜDÜRLÜĞÜ", "Selin Aksoy", "Kemal Tunç", "Orhan Er"},
+    {2, "MALİ HİZMETLER MÜDÜRLÜĞÜ", "Derya Uçar", "Kemal Tunç", "Nihat Gür"},
+    {3, "ZABITA MÜDÜRLÜĞÜ", "Burak İnce", "Kemal Tunç", "Levent Sarı"},
+};
+
+struct Title {
+    int UKOD;
+    const char* name;
+    int YOP;
+};
+const Title kTitles[] = {{1, "Memur", 800}, {2, "Şef", 1300}, {3, "Mühendis", 2200}, {4, "Tekniker", 1100},
+                         {5, "Zabıta Memuru", 1000}, {6, "Müdür", 3000}, {15, "Başkan Yardımcısı", 3500}};
+
+void insertRates(const QSqlDatabase& db, const QString& year) {
+    // The coefficients published for 2026/1, the 2026 wage tax brackets, the 2026 gross minimum
+    // wage and the stamp tax of 7.59 per thousand; the other figures are typical sample values.
+    for (int half = 1; half <= 2; ++half) {
+        const QString don = QString::number(half);
+        execSql(db,
+                "INSERT INTO MEMKANOR (KAYNO, HNO, DON, YIL, KATSAYI, YOD, KAK, TAK, TAG, EYMG, EMKESM, EMKESD, "
+                "SAKDER1, SAKDER2, SAKDER3, INDIRIM, AYRDP, CYRDP1, CYRDP2, RPOR, EGOSK, EGOSB, EGOSEB, EGOS4, "
+                "EGOS5, EGOS6, EGOS7, KEF, MYOI, MYOP, GSSI, GSSP, YEMEK) VALUES (?, '1', ?, ?, 1.387871, 0.440141, "
+                "20, 22.722793, 1000, 9500, 16, 20, 9900, 4950, 2400, 0, 1500, 500, 250, 25, 20, 30, 40, 50, 60, "
+                "70, 80, 1, 11, 9, 7.5, 5, 0)",
+                {half, don, year});
+        execSql(db,
+                "INSERT INTO VEROR (YIL, DON, UST1, UST2, UST3, UST4, OR1, OR2, OR3, OR4, DVER, ASUCR, BEKOR, "
+                "EV1OR, EV2OR, COC1OR, COC2OR, COC3OR, COC4OR, COC5OR, COC6OR, AGIUST, KAZVEROR, SOZPERVOR) "
+                "VALUES (?, ?, 190000, 400000, 1500000, 5300000, 15, 20, 27, 35, 7.59, 33030, 50, 10, 10, 7.5, "
+                "7.5, 10, 5, 5, 5, 85, 0, 0)",
+                {year, don});
+    }
+    execSql(db, "INSERT INTO ISCKANOR (KAYNO, YIL, DNM, SHI, ISSIZI) VALUES (1, ?, '1', 14, 1)", {year});
+}
+
+void insertDefinitions(const QSqlDatabase& db) {
+    for (const Unit& u : kUnits)
+        execSql(db,
+                "INSERT INTO BIRIM (BKOD, BIRIM, TUR, MTUR, AKTIF, TAS, TUN, SAS, SUN, IAS, IUN) "
+                "VALUES (?, ?, 'M', 'N', 'A', ?, 'Memur', ?, 'Muhasebe Müdürü', ?, 'Birim Müdürü')",
+                {u.BKOD, QString::fromUtf8(u.name), QString::fromUtf8(u.preparer), QString::fromUtf8(u.accountant),
+                 QString::fromUtf8(u.spender)});
+    for (const Title& t : kTitles)
+        execSql(db, "INSERT INTO UNTAN (UKOD, UNVAN, YOP, BKOD) VALUES (?, ?, ?, 0)",
+                {t.UKOD, QString::fromUtf8(t.name), t.YOP});
+    // Earnings kinds: a fixed monthly payment, an amount per person and points per person.
+    execSql(db, "INSERT INTO MEMHESTUR (HNO, BKOD, ADI, DUR, GV, DV, EMK, IND, TUR, SEK, TUTAR, BRUTNET) "
+                "VALUES (1, 0, 'Sabit Ödeme', 'V', 'E', 'E', 'H', 'H', 'S', '1', 1500, 'B')");
+    execSql(db, "INSERT INTO MEMHESTUR (HNO, BKOD, ADI, DUR, GV, DV, EMK, IND, TUR, SEK, TUTAR, BRUTNET) "
+                "VALUES (2, 0, 'Nöbet Ücreti', 'V', 'E', 'E', 'H', 'H', 'D', '1', 0, 'B')");
+    execSql(db, "INSERT INTO MEMHESTUR (HNO, BKOD, ADI, DUR, GV, DV, EMK, IND, TUR, SEK, TUTAR, BRUTNET) "
+                "VALUES (3, 0, 'Ek Puan', 'V', 'E', 'E', 'H', 'H', 'P', '1', 0, 'B')");
+    execSql(db, "INSERT INTO MEMKES (HARNO, KESADI, TUTAR, TUMPER, AKTIF) VALUES (1, 'Kooperatif', 0, 'H', 'A')");
+    execSql(db, "INSERT INTO MEMKES (HARNO, KESADI, TUTAR, TUMPER, AKTIF) VALUES (2, 'Lojman Aidatı', 0, 'H', 'A')");
+    execSql(db, "INSERT INTO SENDIKA (SENKOD, TUR, SENDIKA, ORN, HTUR) VALUES (1, 'M', 'Örnek Memur-Sen', 1, 'D')");
+    execSql(db, "INSERT INTO SENDIKA (SENKOD, TUR, SENDIKA, ORN, HTUR) VALUES (2, 'M', 'Örnek Kamu-Sen', 10, 'B')");
+}
+
+std::map<int, std::array<int, 12>> indicatorTable(const QSqlDatabase& db) {
+    std::map<int, std::array<int, 12>> table;
+    QSqlQuery q = execSql(db, "SELECT DER, K1, K2, K3, K4, K5, K6, K7, K8, K9, K10, K11, K12 FROM GOSTAN");
+    while (q.next()) {
+        std::array<int, 12> steps{};
+        for (int i = 0; i < 12; ++i) steps[i] = q.value(i + 1).toInt();
+        table[q.value(0).toInt()] = steps;
+    }
+    return table;
+}
+
+}  // namespace
+
+void fillSampleInstitution(const QSqlDatabase& db, const SampleOptions& options) {
+    Transaction transaction(db);
+    execSql(db,
+            "UPDATE PTANIM SET KURUM=?, CYIL=?, KEF='1', SEN='1', MKESDUR='A', HBORKESDUR='A', "
+            "ASUCISTISNA='E', PEKFARK=FALSE, YEMEKGV=FALSE, YEMEKGSS=FALSE, MBKOD=1",
+            {kSampleInstitutionName, options.year});
+    insertRates(db, options.year);
+    insertDefinitions(db);
+    const auto indicators = indicatorTable(db);
+
+    Dice dice(options.seed);
+    QSqlQuery sicil(db), card(db), icra(db), hizbor(db);
+    sicil.prepare("INSERT INTO SICIL (PKAYNO, TUR, TCKNO, EMSNO, ADI, SOYADI, CINS) VALUES (?, 'M', ?, ?, ?, ?, ?)");
+    card.prepare(
+        "INSERT INTO MEMBORBIL (PKAYNO, BKOD, PKOD, UKOD, DER, KAD, GOS, EGOS, MDER, MKAD, MGOS, MEGOS, KIDEM, "
+        "MHAL, ESI, COC1, COC2, DIGCOC, AGI, ACOCYRD, SAKDER, YOP, OHT, EKOD, DTAZ, LTAZ, EKTAZ, DIGTAZ, MESAI, "
+        "KAZ1, KAZ2, KAZ3, KAZS1, KES1, KES2, PCEZA, KIRA, KEFALET, SENDIKA, SENKOD, BES, BESORAN, HIZBOR, OZIN, "
+        "RAPOR, KGUN, KISTEMKES, TFA, GF, KIDART, YIG, VEKIL, GSSTUR, DURUM, PERTUR, KISZAMAN, YEMEKGUN, "
+        "HIZBORDUR) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    icra.prepare("INSERT INTO ICRA (PKAYNO, HARNO, BASTAR, ACIK, TUTAR, KESTUT, DUR) VALUES (?, ?, ?, ?, ?, ?, 'D')");
+    hizbor.prepare("INSERT INTO HIZBOR (PKAYNO, HARNO, BASTAR, ACIK, TUTAR, KESTUT, DUR) VALUES (?, ?, ?, ?, ?, ?, 'D')");
+    auto run = [](QSqlQuery& q, const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i) q.bindValue(i, values[i]);
+        if (!q.exec()) throw DataError(QStringLiteral("DİKKAT! Örnek veriler yazılamadı."), q.lastError().text());
+    };
+    const QDate yearStart(options.year.toInt(), 1, 1);
+    int debtNo = 0;
+    const int units = static_cast<int>(std::size(kUnits));
+    for (int p = 1; p <= options.persons; ++p) {
+        const int bkod = kUnits[(p - 1) % units].BKOD;
+        const QString first = QString::fromUtf8(kFirstNames[dice.below(20)]);
+        const QString last = QString::fromUtf8(kLastNames[dice.below(20)]);
+        run(sicil, {p, QString::number(10000000000LL + p * 7919LL), QStringLiteral("E%1").arg(p, 8, 10, QChar('0')),
+                    first, last, dice.chance(50) ? "E" : "K"});
+
+        const int der = 1 + dice.below(12);
+        const auto& steps = indicators.count(der) ? indicators.at(der) : std::array<int, 12>{};
+        int kad = 1 + dice.below(4);
+        while (kad > 1 && steps[kad - 1] == 0) --kad;
+        const int gos = steps[kad - 1] ? steps[kad - 1] : 1000;
+        const Title& title = kTitles[p % 37 == 0 ? 6 : dice.below(6)];
+        const int egos = der <= 3 ? (dice.chance(50) ? 2200 : 3000) : (der <= 5 ? 1600 : 0);
+        const bool married = dice.chance(65);
+        const int children0 = married ? dice.below(3) : 0;
+        const int children6 = married ? dice.below(3) : 0;
+        // The variety: every 7th person is insured under law 5510, every 11th has no pension
+        // insurance, every 13th is a deputy, every 17th works a partial month, every 23rd is on
+        // unpaid leave, every 19th is a contract employee.
+        const char* gsstur = p % 13 == 0 ? "V" : p % 11 == 0 ? "Y" : p % 7 == 0 ? "5" : "E";
+        const int kgun = p % 17 == 0 ? 10 + dice.below(15) : 0;
+        const QString durum = p % 23 == 0 ? QStringLiteral("Ü") : QStringLiteral("E");
+        const char* pertur = p % 19 == 0 ? "S" : "M";
+        const bool union1 = dice.chance(40);
+        const bool union2 = !union1 && dice.chance(20);
+        const bool pension = dice.chance(15);
+        const double rent = p % 9 == 0 ? 850.0 : 0.0;
+        const double watch = p % 5 == 0 ? 400.0 + dice.below(8) * 50 : 0.0;
+        auto cardRow = [&](int unit, int pkod) -> QVariantList {
+            return {p, unit, pkod, title.UKOD, der, kad, gos, egos, der, kad, gos, egos, 1 + dice.below(30),
+                    married ? "1" : "2", married ? (dice.chance(50) ? "1" : "2") : QVariant(), children0,
+                    children6, children0 + children6, "E", "E", p % 29 == 0 ? 2 : 0, title.YOP,
+                    title.UKOD == 6 || title.UKOD == 15 ? 100 : 40 + dice.below(60), 50 + dice.below(100), 0.0,
+                    0.0, 0.0, p % 6 == 0 ? 300.0 : 0.0, p % 8 == 0 ? 750.5 : 0.0, 0.0, watch,
+                    p % 10 == 0 ? 100.0 : 0.0, dice.chance(70) ? "E" : "H", p % 4 == 0 ? 250.0 : 0.0,
+                    rent > 0 ? 120.0 : 0.0, p % 31 == 0 ? 150.0 : 0.0, rent, dice.chance(30) ? "E" : "H",
+                    union1 || union2 ? "E" : "H", union1 ? 1 : union2 ? 2 : 0, pension ? "E" : "H",
+                    pension ? 3.0 : 0.0, 0.0, p % 14 == 0 ? 200.0 : 0.0, p % 12 == 0 ? 9 : 0, kgun,
+                    kgun ? "E" : "H", 0, 0, 0, "H", p % 13 == 0 ? "E" : "H", gsstur, durum, pertur, "H",
+                    dice.below(23), false};
+        };
+        run(card, cardRow(bkod, p));
+        // One person also holds a card in a second unit.
+        if (p == 2) run(card, cardRow(kUnits[2].BKOD, 1000 + p));
+        if (p % 10 == 3)
+            run(icra, {p, ++debtNo, yearStart, QStringLiteral("Örnek icra dosyası"), 12000.0, 1500.0});
+        if (p % 15 == 4)
+            run(hizbor, {p, ++debtNo, yearStart, QStringLiteral("Örnek askerlik borçlanması"), 9000.0, 750.0});
+    }
+    transaction.commit();
+}
+
+}  // namespace bordro::data

@@ -1,0 +1,29 @@
+// A sample institution for newcomers, demonstrations, tests and benchmarks: the rates of a
+// period, three regular units with their signatories, earnings and deduction kinds, two unions,
+// and persons whose payroll cards cover the card's variety (pension fund and law 5510 insurance,
+// no insurance and deputies, families with children, partial months, unpaid leave, garnishments,
+// service debts, union members, private pension, a person with cards in two units). Every figure
+// is sample data; the institution's name says so.
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <cstdint>
+
+namespace bordro::data {
+
+inline const QString kSampleInstitutionName = QStringLiteral("ÖRNEK BELEDİYESİ (ÖRNEK VERİ)");
+
+struct SampleOptions {
+    QString year;            // working year CYIL and the year of the rates
+    int persons = 60;        // persons; one more card is added for a person working in two units
+    std::uint32_t seed = 20260101;
+};
+
+// Fills an empty database created by createNewDatabase (in one transaction): sets PTANIM for the
+// sample and inserts the rows. The rates are stored for both half-years of the year.
+void fillSampleInstitution(const QSqlDatabase& db, const SampleOptions& options);
+
+}  // namespace bordro::data
