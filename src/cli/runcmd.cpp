@@ -2,16 +2,303 @@
 
 #include "cli/commands.h"
 
-namespace bordro::cli {
+#include "core/amount_format.h"
+#include "core/period.h"
+#include "data/connection.h"
+#include "data/dataerror.h"
+#include "data/institution.h"
+#include "data/password.h"
+#include "data/payrollinputs.h"
+#include "data/payrollstore.h"
+#include "data/sampledata.h"
+#include "data/schema.h"
+#include "data/settings.h"
+#include "data/sql.h"
 
-int runMonth(const QStringList&, QTextStream&, QTextStream& err) {
-    err << "bordro: run komutu henüz hazır değil.\n";
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <unistd.h>
+
+#include <map>
+
+namespace bordro::cli {
+namespace {
+
+using namespace bordro::data;
+
+const char* const kRunUsage =
+    "Kullanım: bordro run --year YIL --month AY [--unit BKOD] [--store] [--yes] [--db YOL]\n"
+    "\n"
+    "Ayın memur maaş bordrosunu bir birim (--unit) ya da bütün düzenli birimler için hesaplar ve\n"
+    "birim toplamlarını yazar. --store ile bordroyu kaydeder (önceki kayıtların denetimleriyle);\n"
+    "kayıt soruları --yes verilmezse \"Hayır\" ile cevaplanır. YIL çalışma yılıdır.\n";
+
+const char* const kSampleUsage =
+    "Kullanım: bordro sample [--db YOL]\n"
+    "\n"
+    "Örnek bir kurumla (ÖRNEK VERİ) dolu yeni bir veritabanı oluşturur: dönemin oranları, üç birim,\n"
+    "kazanç ve kesinti türleri, iki sendika, altmış kişi. Var olan dosyanın üzerine yazmaz.\n";
+
+struct RunOptions {
+    int year = 0;
+    int month = 0;
+    int unit = 0;
+    bool store = false;
+    bool yes = false;
+    QString db;
+};
+
+// The value of an option "--name VALUE" or "--name=VALUE"; advances `i` past it.
+bool optionValue(const QStringList& args, qsizetype& i, const QString& name, QString& value) {
+    const QString& a = args[i];
+    if (a == name) {
+        value = i + 1 < args.size() ? args[++i] : QString();
+        return true;
+    }
+    if (a.startsWith(name + '=')) {
+        value = a.mid(name.size() + 1);
+        return true;
+    }
+    return false;
+}
+
+QString databaseNameFrom(const QString& option, SettingsStore& store) {
+    if (!option.isEmpty()) return option;
+    const UserSettings settings = store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
+    return databaseName(settings.SRV, settings.YOL);
+}
+
+// The command line's answers: a question is answered No unless --yes was given; both the
+// question and the answer are written to standard error, so a script's log shows them.
+class CommandLineDialog : public StoreDialog {
+public:
+    CommandLineDialog(bool yes, QTextStream& err) : yes_(yes), err_(err) {}
+    bool ask(const QString& question) override {
+        err_ << question.trimmed() << "\n" << (yes_ ? "Evet (--yes)\n" : "Hayır (--yes verilmedi)\n");
+        err_.flush();
+        return yes_;
+    }
+    void tell(const QString& message) override {
+        err_ << message.trimmed() << "\n";
+        err_.flush();
+    }
+
+private:
+    bool yes_;
+    QTextStream& err_;
+};
+
+QString amount(Currency value) { return QString::fromStdString(formatAmount(value)); }
+
+void printTotals(const MonthRun& run, QTextStream& out) {
+    struct Sum {
+        QString name;
+        int persons = 0;
+        Currency gross, deductions, net;
+    };
+    std::map<int, Sum> units;
+    Sum all{QStringLiteral("TOPLAM")};
+    for (const RunLine& line : run.lines) {
+        Sum& s = units[line.input.card.BKOD];
+        s.name = line.input.BIRIM;
+        for (Sum* t : {&s, &all}) {
+            ++t->persons;
+            t->gross += line.result.GELTOP;
+            t->deductions += line.result.KESTOP;
+            t->net += line.result.NET;
+        }
+    }
+    out << "Dönem: 15 " << QString::fromUtf8(std::string(monthName(run.period.month))) << " " << run.period.year
+        << "   Birim: " << (run.scope.all() ? QStringLiteral("Tümü") : QString::number(run.scope.unit)) << "\n";
+    auto line = [&](const QString& code, const Sum& s) {
+        out << code.rightJustified(5) << "  " << s.name.left(30).leftJustified(30) << QString::number(s.persons).rightJustified(6)
+            << amount(s.gross).rightJustified(18) << amount(s.deductions).rightJustified(18)
+            << amount(s.net).rightJustified(18) << "\n";
+    };
+    out << QStringLiteral("BKOD").rightJustified(5) << "  " << QStringLiteral("BİRİM").leftJustified(30)
+        << QStringLiteral("KİŞİ").rightJustified(6) << QStringLiteral("KAZANÇLAR").rightJustified(18)
+        << QStringLiteral("KESİNTİLER").rightJustified(18) << QStringLiteral("NET ÖDEME").rightJustified(18) << "\n";
+    for (const auto& [code, s] : units) line(QString::number(code), s);
+    line(QString(), all);
+}
+
+int doRun(const RunOptions& o, QTextStream& out, QTextStream& err) {
+    SettingsStore settings;
+    const QString name = databaseNameFrom(o.db, settings);
+    Database database(QStringLiteral("bordro-run"));
+    database.open(name, installationPassword(&settings));
+    const QSqlDatabase db = database.db();
+    const Institution institution = readInstitution(db);
+    if (institution.CYIL != QString::number(o.year)) {
+        err << "bordro: DİKKAT! --year " << o.year << " çalışma yılı ile aynı değil (çalışma yılı: "
+            << institution.CYIL << ").\n";
+        return kFailed;
+    }
+    if (o.unit != 0 &&
+        scalar(db, "SELECT COUNT(*) FROM BIRIM WHERE BKOD=? AND TUR='M' AND MTUR='N' AND AKTIF='A'", {o.unit}).toInt() == 0) {
+        err << "bordro: DİKKAT! " << o.unit << " kodlu etkin bir memur birimi yok.\n";
+        return kFailed;
+    }
+
+    const bool terminal = isatty(STDERR_FILENO);
+    auto progress = [&](std::size_t done, std::size_t total) {
+        if (!terminal || total < 1000) return;
+        err << "\rHesaplanıyor: " << done << "/" << total << (done == total ? "\n" : "");
+        err.flush();
+    };
+    const MonthRun run = computeMonth(db, {QString::number(o.year), o.month}, {o.unit}, progress);
+    if (run.rates.ratesMissing) err << QString::fromUtf8(std::string(payroll::RateContext::kRatesMissingWarning)) << "\n";
+    if (run.lines.empty()) err << "Bordrosu hesaplanacak kişi yok.\n";
+    printTotals(run, out);
+    out.flush();
+    if (!o.store) return kOk;
+
+    CommandLineDialog dialog(o.yes, err);
+    StoreRequest request;
+    request.auditOn = institution.auditOn();
+    const UserSettings user = settings.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
+    request.user = {user.USR, QStringLiteral("bordro run")};
+    if (terminal && run.lines.size() >= 1000) err << "Kaydediliyor...\n";
+    const StoreOutcome outcome = BORDROYAZ(db, run, dialog, request);
+    switch (outcome.verdict) {
+    case StoreVerdict::Store:
+        out << "Bordro kaydedildi: " << outcome.storedPersons << " kişi. Kayıtlı net ödeme: "
+            << amount(outcome.totals.value("MAAS")) << ", kesintiler: " << amount(outcome.totals.value("KESTOP"))
+            << "\n";
+        return kOk;
+    case StoreVerdict::NotStored:
+    case StoreVerdict::Aborted:
+        err << "Bordro kaydedilmedi.\n";
+        return kFailed;
+    }
     return kFailed;
 }
 
-int runSample(const QStringList&, QTextStream&, QTextStream& err) {
-    err << "bordro: sample komutu henüz hazır değil.\n";
-    return kFailed;
+bool parseRun(const QStringList& args, RunOptions& o, QString& error) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString value;
+        const QString& a = args[i];
+        auto number = [&](const QString& option, int low, int high, int& target) {
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (!ok || n < low || n > high) {
+                error = QStringLiteral("%1 %2 ile %3 arasında bir sayı ister.").arg(option).arg(low).arg(high);
+                return false;
+            }
+            target = n;
+            return true;
+        };
+        if (optionValue(args, i, "--year", value)) {
+            if (!number("--year", 1900, 2999, o.year)) return false;
+        } else if (optionValue(args, i, "--month", value)) {
+            if (!number("--month", 1, 12, o.month)) return false;
+        } else if (optionValue(args, i, "--unit", value)) {
+            if (!number("--unit", 1, 32767, o.unit)) return false;
+        } else if (optionValue(args, i, "--db", value)) {
+            if (value.isEmpty()) {
+                error = QStringLiteral("--db seçeneği bir veritabanı yolu ister.");
+                return false;
+            }
+            o.db = value;
+        } else if (a == "--store") {
+            o.store = true;
+        } else if (a == "--yes") {
+            o.yes = true;
+        } else {
+            error = QStringLiteral("Bilinmeyen seçenek: %1").arg(a);
+            return false;
+        }
+    }
+    if (o.year == 0 || o.month == 0) {
+        error = QStringLiteral("--year ve --month verilmelidir.");
+        return false;
+    }
+    if (o.yes && !o.store) {
+        error = QStringLiteral("--yes yalnızca --store ile kullanılır.");
+        return false;
+    }
+    return true;
+}
+
+// A random first password of the sample's built-in user when none is configured.
+QString randomPassword() {
+    const QString letters = QStringLiteral("ABCDEFGHJKLMNPRSTUVYZ23456789");
+    QString password;
+    for (int i = 0; i < kTypedPasswordLength; ++i)
+        password += letters.at(QRandomGenerator::system()->bounded(static_cast<int>(letters.size())));
+    return password;
+}
+
+}  // namespace
+
+int runMonth(const QStringList& args, QTextStream& out, QTextStream& err) {
+    if (args.contains("--help") || args.contains("-h")) {
+        out << kRunUsage;
+        return kOk;
+    }
+    RunOptions options;
+    QString error;
+    if (!parseRun(args, options, error)) {
+        err << "bordro run: " << error << "\n" << kRunUsage;
+        return kUsage;
+    }
+    try {
+        return doRun(options, out, err);
+    } catch (const DataError& e) {
+        err << "bordro: " << e.message() << "\n";
+        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        return kFailed;
+    }
+}
+
+int runSample(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QString db;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString value;
+        if (args[i] == "--help" || args[i] == "-h") {
+            out << kSampleUsage;
+            return kOk;
+        }
+        if (optionValue(args, i, "--db", value) && !value.isEmpty()) {
+            db = value;
+        } else {
+            err << "bordro sample: Bilinmeyen seçenek ya da eksik değer: " << args[i] << "\n" << kSampleUsage;
+            return kUsage;
+        }
+    }
+    try {
+        SettingsStore settings;
+        const QString name = databaseNameFrom(db, settings);
+        if (isLocalDatabaseName(name) && QFileInfo::exists(name)) {
+            err << "bordro: DİKKAT! Veritabanı dosyası zaten var, üzerine yazılmaz: " << name << "\n";
+            return kFailed;
+        }
+        if (isLocalDatabaseName(name)) QDir().mkpath(QFileInfo(name).absolutePath());
+        NewDatabaseOptions options;
+        options.tevraPassword = qEnvironmentVariable("BORDRO_TEVRA_PASSWORD");
+        const bool generated = options.tevraPassword.isEmpty() || options.tevraPassword.size() > kTypedPasswordLength;
+        if (generated) options.tevraPassword = randomPassword();
+        const QString password = installationPassword(&settings);
+        createNewDatabase(name, password, options);
+        Database database(QStringLiteral("bordro-sample"));
+        database.open(name, password);
+        SampleOptions sample;
+        sample.year = QString::number(options.today.year());
+        fillSampleInstitution(database.db(), sample);
+        out << "Örnek veritabanı oluşturuldu: " << name << "\n"
+            << kSampleInstitutionName << ": 3 birim, " << sample.persons << " kişi, " << sample.year
+            << " yılının oranları. Bütün rakamlar örnek veridir.\n";
+        if (generated) out << "TEVRA kullanıcısının ilk şifresi: " << options.tevraPassword << "\n";
+        return kOk;
+    } catch (const DataError& e) {
+        err << "bordro: " << e.message() << "\n";
+        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        return kFailed;
+    }
 }
 
 }  // namespace bordro::cli

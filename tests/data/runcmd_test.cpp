@@ -1,0 +1,109 @@
+// `bordro sample` and `bordro run` as a month-end script sees them: what they print, where, their
+// exit codes, and what a store leaves in the database.
+#include "testsupport.h"
+
+#include "data/sql.h"
+
+#include <QDate>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace bordro;
+using namespace bordro::testing;
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out, err;
+};
+
+Outcome runBordro(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("BORDRO_TEVRA_PASSWORD", "sifre");
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(bordroExecutable(), args);
+    EXPECT_TRUE(p.waitForFinished(180000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QString thisYear() { return QString::number(QDate::currentDate().year()); }
+QString thisMonth() { return QString::number(QDate::currentDate().month()); }
+
+int storedRows(const QString& file) {
+    data::Database db("run-cmd-check");
+    db.open(file, {});
+    return data::scalar(db.db(), "SELECT COUNT(*) FROM MEMMAAS WHERE TUR='1' AND AY=? AND YIL=?",
+                        {QDate::currentDate().month(), thisYear()})
+        .toInt();
+}
+
+TEST(RunCommand, SampleThenRunPrintsUnitTotalsAndStoresOnlyWhenToldTo) {
+    ScratchDir scratch;
+    const QString file = scratch.path("ORNEK.GDB");
+    const Outcome sample = runBordro({"sample", "--db", file});
+    ASSERT_EQ(sample.exitCode, 0) << sample.err.toStdString();
+    EXPECT_TRUE(sample.out.contains("ÖRNEK VERİ"));
+    EXPECT_FALSE(sample.out.contains("şifresi")) << "a configured password is not printed";
+
+    const QStringList month{"run", "--year", thisYear(), "--month", thisMonth(), "--db", file};
+    const Outcome computed = runBordro(month);
+    ASSERT_EQ(computed.exitCode, 0) << computed.err.toStdString();
+    const QStringList lines = computed.out.trimmed().split('\n');
+    ASSERT_EQ(lines.size(), 6) << computed.out.toStdString();  // period, heading, three units, total
+    EXPECT_TRUE(lines[2].contains("FEN İŞLERİ MÜDÜRLÜĞÜ"));
+    EXPECT_TRUE(lines[5].contains("TOPLAM"));
+    EXPECT_TRUE(lines[5].contains(" 61 ")) << lines[5].toStdString();
+    EXPECT_EQ(storedRows(file), 0) << "computing alone stores nothing";
+
+    const Outcome stored = runBordro(month + QStringList{"--store"});
+    EXPECT_EQ(stored.exitCode, 0) << stored.err.toStdString();
+    EXPECT_TRUE(stored.out.contains("Bordro kaydedildi: 61 kişi.")) << stored.out.toStdString();
+    EXPECT_EQ(storedRows(file), 61);
+
+    // Storing again asks the "already stored" question: No unless --yes.
+    const Outcome declined = runBordro(month + QStringList{"--store", "--unit", "2"});
+    EXPECT_EQ(declined.exitCode, 1);
+    EXPECT_TRUE(declined.err.contains("AYI MAASLARI YAPILMIŞTIR.")) << declined.err.toStdString();
+    EXPECT_TRUE(declined.err.contains("Bordro kaydedilmedi."));
+    const Outcome replaced = runBordro(month + QStringList{"--store", "--unit", "2", "--yes"});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_TRUE(replaced.out.contains("Bordro kaydedildi: 20 kişi."));
+    EXPECT_EQ(storedRows(file), 61);
+
+    const Outcome again = runBordro({"sample", "--db", file});
+    EXPECT_EQ(again.exitCode, 1);
+    EXPECT_TRUE(again.err.contains("zaten var"));
+}
+
+TEST(RunCommand, BadOptionsAndImpossibleRequestsGiveTheirExitCodes) {
+    ScratchDir scratch;
+    const QString file = scratch.path("ORNEK.GDB");
+    ASSERT_EQ(runBordro({"sample", "--db", file}).exitCode, 0);
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{"run", "--year", thisYear(), "--db", file}, 2, "--year ve --month verilmelidir."},
+        {{"run", "--year", thisYear(), "--month", "13", "--db", file}, 2, "--month 1 ile 12 arasında"},
+        {{"run", "--year", thisYear(), "--month", "1", "--yes", "--db", file}, 2, "--yes yalnızca --store"},
+        {{"run", "--year", thisYear(), "--month", "1", "--colour", "--db", file}, 2, "Bilinmeyen seçenek: --colour"},
+        {{"run", "--year", "1999", "--month", "1", "--db", file}, 1, "çalışma yılı ile aynı değil"},
+        {{"run", "--year", thisYear(), "--month", "1", "--unit", "9", "--db", file}, 1, "9 kodlu etkin bir memur birimi yok"},
+        {{"run", "--year", thisYear(), "--month", "1", "--db", scratch.path("YOK.GDB")}, 1, "bordro:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome o = runBordro(c.args);
+        EXPECT_EQ(o.exitCode, c.exitCode);
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.message))) << o.err.toStdString();
+        EXPECT_EQ(o.out, "");
+    }
+}
+
+}  // namespace
