@@ -1,5 +1,6 @@
 #include "app/shell/application.h"
 #include "cli/commands.h"
+#include "cli/printcmd.h"
 #include "data/firebirdenv.h"
 
 #include <QApplication>
@@ -9,12 +10,12 @@
 int main(int argc, char* argv[]) {
     // With a command the program works on the command line; without one it opens its windows.
     if (argc > 1) {
-        QCoreApplication app(argc, argv);
+        const auto app = bordro::cli::makeCommandApplication(argc, argv);
         QCoreApplication::setOrganizationName("TEVRA");
         QCoreApplication::setApplicationName("MEMUR");
         QTextStream out(stdout);
         QTextStream err(stderr);
-        const int code = bordro::cli::run(app.arguments().mid(1), out, err);
+        const int code = bordro::cli::run(app->arguments().mid(1), out, err);
         bordro::data::shutdownEmbeddedEngine();
         return code;
     }

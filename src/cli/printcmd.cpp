@@ -2,11 +2,152 @@
 
 #include "cli/commands.h"
 
-namespace bordro::cli {
+#include "data/connection.h"
+#include "data/dataerror.h"
+#include "data/settings.h"
+#include "reports/collectivesheet.h"
+#include "reports/detailedsheet.h"
+#include "reports/payslips.h"
+#include "reports/summaryreport.h"
 
-int runPrint(const QStringList&, QTextStream&, QTextStream& err) {
-    err << "bordro: print komutu henüz hazır değil.\n";
-    return kFailed;
+#include "core/period.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace bordro::cli {
+namespace {
+
+const char* const kPrintUsage =
+    "Kullanım: bordro print --report collective|detailed|summary|payslips --year YIL --month AY\n"
+    "                       [--unit BKOD] --pdf DOSYA [--db YOL]\n";
+
+struct PrintOptions {
+    QString report;
+    int year = 0;
+    int month = 0;
+    std::optional<int> unit;
+    QString pdf;
+    QString db;
+};
+
+// Parses the options; returns an error text for anything missing or malformed.
+QString parsePrint(const QStringList& args, PrintOptions& o) {
+    static const QStringList kKnown{"--report", "--year", "--month", "--unit", "--pdf", "--db"};
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString name = args[i];
+        QString value;
+        const qsizetype eq = name.indexOf('=');
+        if (name.startsWith("--") && eq > 0) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+        }
+        if (!kKnown.contains(name)) return QStringLiteral("Bilinmeyen seçenek: %1").arg(args[i]);
+        if (eq <= 0 && i + 1 < args.size()) value = args[++i];
+        if (value.isEmpty()) return QStringLiteral("%1 seçeneği bir değer ister.").arg(name);
+        bool ok = true;
+        if (name == "--report") {
+            o.report = value;
+        } else if (name == "--year") {
+            const std::optional<int> year = parseYearText(value.toStdString());
+            if (!year) return QStringLiteral("--year dört haneli bir yıl ister: %1").arg(value);
+            o.year = *year;
+        } else if (name == "--month") {
+            o.month = value.toInt(&ok);
+            if (!ok || o.month < 1 || o.month > 12) return QStringLiteral("--month 1 ile 12 arasında bir ay ister: %1").arg(value);
+        } else if (name == "--unit") {
+            const int unit = value.toInt(&ok);
+            if (!ok || unit <= 0) return QStringLiteral("--unit bir birim kodu (BKOD) ister: %1").arg(value);
+            o.unit = unit;
+        } else if (name == "--pdf") {
+            o.pdf = value;
+        } else {
+            o.db = value;
+        }
+    }
+    static const QStringList kReports{"collective", "detailed", "summary", "payslips"};
+    if (o.report.isEmpty()) return QStringLiteral("--report verilmedi.");
+    if (!kReports.contains(o.report))
+        return QStringLiteral("Bilinmeyen belge: %1 (collective, detailed, summary ya da payslips).").arg(o.report);
+    if (o.year == 0) return QStringLiteral("--year verilmedi.");
+    if (o.month == 0) return QStringLiteral("--month verilmedi.");
+    if (o.pdf.isEmpty()) return QStringLiteral("--pdf verilmedi.");
+    return {};
+}
+
+}  // namespace
+
+std::unique_ptr<QCoreApplication> makeCommandApplication(int& argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "print") == 0) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        // Without a session (cron, ssh) Qt warns on standard error that it has no runtime folder and
+        // takes /tmp/runtime-<user>; the command names that folder itself, made private as required.
+        if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+            const QByteArray dir = QDir::tempPath().toLocal8Bit() + "/runtime-" + QByteArray::number(getuid());
+            ::mkdir(dir.constData(), 0700);
+            struct stat info {};
+            if (::stat(dir.constData(), &info) == 0 && info.st_uid == getuid() && (info.st_mode & 0777) == 0700)
+                qputenv("XDG_RUNTIME_DIR", dir);
+        }
+        return std::make_unique<QGuiApplication>(argc, argv);
+    }
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
+    PrintOptions o;
+    if (const QString error = parsePrint(args, o); !error.isEmpty()) {
+        err << "bordro: " << error << "\n" << kPrintUsage;
+        return kUsage;
+    }
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        err << "bordro: PDF yazmak için programın grafik kitaplığı başlatılmalıdır.\n";
+        return kFailed;
+    }
+    try {
+        data::SettingsStore store;
+        const data::UserSettings settings = store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
+        const QString name = o.db.isEmpty() ? data::databaseName(settings.SRV, settings.YOL) : o.db;
+        if (data::isLocalDatabaseName(name) && !QFileInfo::exists(name)) {
+            err << "bordro: DİKKAT! Veritabanı dosyası yok: " << name << "\n";
+            return kFailed;
+        }
+        data::Database database(QStringLiteral("bordro-print"));
+        database.open(name, data::installationPassword(&store));
+        const reports::StoredMonth month = reports::readStoredMonth(database.db(), o.year, o.month, o.unit);
+        database.close();
+        const QString period = QStringLiteral("%1 %2").arg(QString::fromUtf8(monthName(o.month).data())).arg(o.year);
+        if (month.persons.empty()) {
+            err << "bordro: DİKKAT! " << period << " için " << (o.unit ? month.unitName + " biriminin" : QStringLiteral("düzenli birimlerin"))
+                << " kayıtlı maaş bordrosu yok; önce ay hesaplanıp kaydedilmelidir (bordro run --store).\n";
+            return kFailed;
+        }
+        std::unique_ptr<reports::Report> report;
+        if (o.report == "collective") report = std::make_unique<reports::CollectiveSheet>(month);
+        else if (o.report == "detailed") report = std::make_unique<reports::DetailedSheet>(month, reports::DetailedMode::Month);
+        else if (o.report == "summary") report = std::make_unique<reports::SummaryReport>(month);
+        else report = std::make_unique<reports::Payslips>(month);
+        reports::writePdf(*report, o.pdf);
+        out << report->title() << " yazıldı: " << o.pdf << " (" << period << ", " << month.unitName << ", "
+            << month.persons.size() << " kişi, " << reports::layoutPages(*report).size() << " sayfa)\n";
+        return kOk;
+    } catch (const data::DataError& e) {
+        err << "bordro: " << e.message() << "\n";
+        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        return kFailed;
+    } catch (const reports::ReportError& e) {
+        err << "bordro: " << e.message() << "\n";
+        return kFailed;
+    }
 }
 
 }  // namespace bordro::cli

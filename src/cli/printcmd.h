@@ -1,12 +1,21 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTextStream>
+
+#include <memory>
 
 namespace bordro::cli {
 
 // `bordro print --report collective|detailed|summary|payslips --year Y --month M [--unit BKOD]
 // --pdf FILE [--db PATH]`: renders a stored month to PDF. `args` are the arguments after "print".
 int runPrint(const QStringList& args, QTextStream& out, QTextStream& err);
+
+// The application object of a command. Drawing text on PDF pages needs fonts, which Qt serves
+// only to a QGuiApplication: the command "print" gets one (on the offscreen platform when no
+// display is set, so it runs on a server or in a cron job); every other command a plain
+// QCoreApplication.
+std::unique_ptr<QCoreApplication> makeCommandApplication(int& argc, char** argv);
 
 }  // namespace bordro::cli

@@ -1,0 +1,384 @@
+#include "reports/detailedsheet.h"
+
+#include <algorithm>
+#include <array>
+
+namespace bordro::reports {
+namespace {
+
+constexpr double kDetailHeight = 142.65;
+constexpr double kSummaryHeight = 128.3;
+constexpr double kWidth = 202;  // printable width: 210 less 3 and 5 mm
+constexpr double kPitch = 3.3;
+constexpr double kPoints = 6.5;
+
+struct Line {
+    const char* caption;
+    const char* field;
+    Format format;
+};
+
+constexpr Format A = Format::Amount;
+
+// Earnings, first column. The five salary rows print 0 for a person paid by the day.
+const std::array<Line, 19> kEarnings1 = {{
+    {"Aylık Tutar", "AYTUT_D", A},
+    {"Ek Gösterge Tutarı", "EGOSTUT_D", A},
+    {"Taban Aylığı Tutarı", "TABAY_D", A},
+    {"Kıdem Aylığı Tutarı", "KIDAY_D", A},
+    {"Yan Ödeme Tutarı", "YANOD_D", A},
+    {"Fazla Mesai Tutarı", "FMESTUT", A},
+    {"Aile Yardımı Tutarı", "AILEYRD", A},
+    {"Çocuk Yardımı Tutarı", "TCOCYRD", A},
+    {"Terfi Farkı", "TERFI", A},
+    {"% 100 Artış (Memur)", "ARTIS1", A},
+    {"% 100 Artış (Devlet)", "ARTIS1", A},
+    {"Emekli Keseneği %20", "EMKESD", A},
+    {"Rapor Günü", "RAPOR", Format::Integer},
+    {"Kıstel Yevmiye ", "KGUN", Format::General},
+    {"Ek Ödeme Tutarı", "EKODTUT", A},
+    {"Lojman Tazminatı", "LOJTAZ", A},
+    {"Ek Tazminat Tutarı", "EKTAZTUT", A},
+    {"Diğer Tazminatlar", "DIGDIL", A},
+    {"Yemek Günü / Bedeli", "YEMEKTXT", Format::Text},
+}};
+
+// Earnings, second column; the extra earnings in use follow, packed.
+const std::array<Line, 5> kEarnings2 = {{
+    {"Özel Hizmet Tazminatı", "OHTTUT", A},
+    {"G.S.S. (% 12)", "GECICI", A},
+    {"M.Y.O İşveren (%11)", "MYOI", A},
+    {"G.S.S. İşveren (%7.5)", "GSSI", A},
+    {"GSS Matrah", "GSSMAT", A},
+}};
+
+// Deductions; the special deductions in use follow, packed.
+const std::array<Line, 17> kDeductions = {{
+    {"Emekli Keseneği Matrahı", "EKMAT", A},
+    {"Emekli Keseneği (Memur)", "EMKESM", A},
+    {"Emekli Keseneği (Devlet)", "EMKESD", A},
+    {"Hizmet Borçlanması", "HIZBOR", A},
+    {"Kira Kesintisi", "KIRA", A},
+    {"S.G. Kesintisi % 12", "GECICI", A},
+    {"M.Y.O İşveren H.(%11)", "MYOI", A},
+    {"M.Y.O Memur H.(%9)", "MYOP", A},
+    {"G.S.S. İşveren H.(%7.5)", "GSSI", A},
+    {"G.S.S. Memur H.(%5)", "GSSP", A},
+    {"Para Cezası", "PCEZA", A},
+    {"Giriş Aidatı", "AIDAT", A},
+    {"İcra Kesintisi", "ICRA", A},
+    {"% 100 Artış Tutarı", "ARTIS2", A},
+    {"Kefalet Kesintisi Tutarı", "KEFTUT", A},
+    {"Bireysel Emeklilik Sigortası", "BESTUT", A},
+    {"Sendika Kesintisi Tutarı", "SENTUT", A},
+}};
+
+// The tax block: computed, minimum-wage exemption, withheld.
+struct TaxLine {
+    const char* caption;
+    const char* computed;
+    const char* exempt;
+    const char* withheld;
+    Format format;
+};
+const std::array<TaxLine, 6> kTaxes = {{
+    {"Yıllık Toplam Matrah", "TOPMAT", "TOPMAT1", "", A},
+    {"Gelir vergisi Matrahı", "GVMAT", "GVMAT1", "", A},
+    {"Gelir Vergisi Oranı", "VORAN", "VORAN1", "", Format::General},
+    {"Gelir vergisi Tutarı", "GELVER", "GELVER1", "GELVERKESILEN", A},
+    {"Damga Vergisi Matrahı", "DVMAT", "DVMAT1", "", A},
+    {"Damga Vergisi Tutarı", "DAMVER", "DAMVER1", "DAMVERKESILEN", A},
+}};
+
+// Grand totals: earnings and deductions of the month, the sums the sheet's rows print.
+const std::array<Line, 21> kTotalEarnings = {{
+    {"Aylık Tutar", "AYTUT", A},
+    {"Ek Gösterge Tutarı", "EGOSTUT", A},
+    {"Taban Aylığı Tutarı", "TABAY", A},
+    {"Kıdem Aylığı Tutarı", "KIDAY", A},
+    {"Yan Ödeme Tutarı", "YANOD", A},
+    {"Fazla Mesai Tutarı", "FAZMES", A},
+    {"Aile Yardımı Tutarı", "AILEYRD", A},
+    {"Çocuk Yardımı Tutarı", "TCOCYRD", A},
+    {"Terfi Farkı", "TERFAR", A},
+    {"% 100 Artış (Memur)", "ARTIS", A},
+    {"% 100 Artış (Devlet)", "ARTIS", A},
+    {"Emekli Keseneği %20", "EMKESD", A},
+    {"Özel Hizmet Tazminatı", "OZHIZTAZ", A},
+    {"Ek Ödeme Tutarı", "EKODTUT", A},
+    {"Lojman Tazminatı", "LOJTAZ", A},
+    {"Ek Tazminat Tutarı", "EKTAZ", A},
+    {"Diğer Tazminatlar", "DIGDIL", A},
+    {"Yemek Bedeli", "YEMEK", A},
+    {"S.G.Kesintisi % 12", "DVVIADE", A},
+    {"M.Y.O İşveren (%11)", "MYOI", A},
+    {"G.S.S. İşveren (%7.5)", "GSSI", A},
+}};
+const std::array<Line, 20> kTotalDeductions = {{
+    {"Gelir vergisi Hesaplanan", "GELVER", A},
+    {"Gelir vergisi Kesilen", "GELVERK", A},
+    {"Damga Vergisi Hesaplanan", "DAMVER", A},
+    {"Damga Vergisi Kesilen", "DAMVERK", A},
+    {"Emekli Keseneği (Memur)", "EMKESM", A},
+    {"Emekli Keseneği (Devlet)", "EMKESD", A},
+    {"Hizmet Borçlanması", "HIZBOR", A},
+    {"Kira Kesintisi", "KIRA", A},
+    {"İcra Kesintisi", "ICRA", A},
+    {"S.G. Kesintisi % 12", "DVVIADE", A},
+    {"M.Y.O İşveren H.(%11)", "MYOI", A},
+    {"M.Y.O Memur H.(%9)", "MYOP", A},
+    {"G.S.S. İşveren H.(%7.5)", "GSSI", A},
+    {"G.S.S. Memur H.(%5)", "GSSP", A},
+    {"% 100 Artış Tutarı", "ARTIS2", A},
+    {"Sendika Kesintisi Tutarı", "SENTUT", A},
+    {"Kefalet Kesintisi Tutarı", "KEFALET", A},
+    {"Para Cezası", "PCEZA", A},
+    {"Bireysel Emeklilik Sigortası", "BES", A},
+    {"Giriş Aidatı", "AIDAT", A},
+}};
+
+// One caption and one value cell in a row of a column.
+void addLine(Band& band, double x, double labelWidth, double valueWidth, double y, const QString& caption,
+             const QString& field, Format format, double pitch = kPitch) {
+    band.label(QRectF(x, y, labelWidth, pitch), caption).points = kPoints;
+    band.field(QRectF(x + labelWidth, y, valueWidth, pitch), field, format).points = kPoints;
+}
+
+void addFixed(Band& band, double x, double labelWidth, double valueWidth, double y, const QString& caption,
+              const QString& value, bool bold = false) {
+    Cell& l = band.label(QRectF(x, y, labelWidth, 3.6), caption);
+    l.points = kPoints;
+    l.bold = true;
+    Cell& v = band.label(QRectF(x + labelWidth, y, valueWidth, 3.6), value);
+    v.points = kPoints;
+    v.bold = bold;
+}
+
+QString sheetTitle(const StoredMonth& month) {
+    return month.signatories.BASLIK.isEmpty() ? QStringLiteral("MEMUR MAAŞ BORDROSU") : month.signatories.BASLIK;
+}
+
+}  // namespace
+
+DetailedSheet::DetailedSheet(const StoredMonth& month, DetailedMode mode, std::optional<int> person)
+    : month_(month), mode_(mode) {
+    for (const Row& row : month_.persons)
+        if (mode_ != DetailedMode::OnePerson || (person && row.integer("PKAYNO") == *person)) persons_.push_back(&row);
+    if (mode_ != DetailedMode::Month) return;
+    // The unit totals: sums in the money type over the month's stored rows.
+    QStringList fields;
+    for (const Line& l : kTotalEarnings) fields << QString::fromLatin1(l.field);
+    for (const Line& l : kTotalDeductions) fields << QString::fromLatin1(l.field);
+    for (int n = 1; n <= 10; ++n) fields << QStringLiteral("KAZ%1").arg(n);
+    for (int n = 1; n <= 5; ++n) fields << QStringLiteral("KES%1").arg(n);
+    fields << QStringLiteral("GELTOP") << QStringLiteral("KESTOP") << QStringLiteral("VIADE")
+           << QStringLiteral("MAAS") << QStringLiteral("ACIKKES");
+    fields.removeDuplicates();
+    for (const QString& f : fields) {
+        Currency sum;
+        for (const Row* row : persons_) sum += row->amount(f);
+        totals_.setAmount(f, sum);
+    }
+    const Currency withheld = totals_.amount("ACIKKES");
+    totals_.setAmount("NET", withheld.isNegative() || withheld.isZero() ? totals_.amount("MAAS")
+                                                                       : totals_.amount("MAAS") - withheld);
+}
+
+PageSetup DetailedSheet::pageSetup() const { return {QPageLayout::Portrait, QMarginsF(3, 5, 5, 3)}; }
+
+QString DetailedSheet::title() const { return sheetTitle(month_); }
+
+double DetailedSheet::detailHeight(qsizetype) const { return kDetailHeight; }
+
+Band DetailedSheet::detail(qsizetype index) const {
+    const Row& p = *persons_[std::size_t(index)];
+    const PeriodRates& r = month_.rates;
+    Band band;
+    band.height = kDetailHeight;
+    band.row = &p;
+    Cell& title = band.label(QRectF(0, 0.5, kWidth, 6), sheetTitle(month_), Qt::AlignCenter);
+    title.points = 10;
+    title.bold = true;
+
+    // Header block: three caption/value pairs a line.
+    const double pair = kWidth / 3;
+    const double cap = 30;
+    auto general = [](double v) { return formatValue(v, Format::General); };
+    const std::array<std::array<std::pair<QString, QString>, 3>, 5> header = {{
+        {{{"KURUMU", month_.institution}, {"MAAŞ AYI", month_.periodText}, {"BİRİMİ", p.text("BIRIM")}}},
+        {{{"Katsayı", general(r.KATSAYI)}, {"Yan Ödeme Katsayısı", general(r.YOD)},
+          {"Taban Aylığı Katsayısı", general(r.TAK)}}},
+        {{{"Kıdem Aylığı Katsayısı", general(r.KAK)}, {"Aile Yardımı Puanı", general(r.AYRDP)},
+          {"En Yüksek Memur Göstergesi", general(r.EYMG)}}},
+        {{{"Adı ve Soyadı", p.text("ADSOY")}, {"Emekli Sicil No", p.text("EMSNO")}, {"Görev Ünvanı", p.text("GOR")}}},
+        {{{"Çocuk Sayısı", QString()}, {"Kıdem Yılı", formatValue(p.value("KIDEM"), Format::Integer)},
+          {"Ozel Hiz.Puanı", formatValue(p.value("OHT"), Format::Integer)}}},
+    }};
+    double y = 8;
+    for (const auto& line : header) {
+        for (std::size_t i = 0; i < 3; ++i)
+            addFixed(band, double(i) * pair, cap, pair - cap, y, line[i].first, line[i].second, i == 0 && y < 9);
+        y += 3.6;
+    }
+    // Children aged 0 to 6 and over 6, side by side; no children leaves the cells empty.
+    band.field(QRectF(cap, 8 + 4 * 3.6, 8, 3.6), "COC1", Format::Count, Qt::AlignCenter).points = kPoints;
+    band.field(QRectF(cap + 9, 8 + 4 * 3.6, 8, 3.6), "COC2", Format::Count, Qt::AlignCenter).points = kPoints;
+    addFixed(band, 0, cap, pair - cap, y, QStringLiteral("Yan Öd.Puanı"), formatValue(p.value("YOP"), Format::Integer));
+    // Grade, indicator and additional indicator, for pay ("Maaş") and for pension ("Emekli").
+    const double gx = pair;
+    band.label(QRectF(gx + 40, y, 30, 3.6), QStringLiteral("Maaş"), Qt::AlignCenter).bold = true;
+    band.label(QRectF(gx + 75, y, 30, 3.6), QStringLiteral("Emekli"), Qt::AlignCenter).bold = true;
+    const std::array<std::array<const char*, 3>, 3> grid = {{
+        {"Derece / Kademe", "DK", "MDK"}, {"Gösterge", "GOS", "MGOS"}, {"Ek Gösterge", "EGOS", "MEGOS"}}};
+    for (const auto& g : grid) {
+        y += 3.6;
+        band.label(QRectF(gx, y, 40, 3.6), QString::fromUtf8(g[0])).points = kPoints;
+        const Format f = QByteArray(g[1]) == "DK" ? Format::Text : Format::Integer;
+        band.field(QRectF(gx + 40, y, 30, 3.6), g[1], f, Qt::AlignCenter).points = kPoints;
+        band.field(QRectF(gx + 75, y, 30, 3.6), g[2], f, Qt::AlignCenter).points = kPoints;
+    }
+    y += 4.5;
+    band.line(0, y - 0.5, kWidth, y - 0.5);
+    Cell& earn = band.label(QRectF(0, y, 134, 4), QStringLiteral("K A Z A N Ç L A R"), Qt::AlignCenter);
+    earn.bold = true;
+    earn.points = 7.5;
+    Cell& ded = band.label(QRectF(136, y, 66, 4), QStringLiteral("K E S İ N T İ L E R"), Qt::AlignCenter);
+    ded.bold = true;
+    ded.points = 7.5;
+    const double top = y + 4.5;
+
+    // Earnings, first column.
+    y = top;
+    for (const Line& l : kEarnings1) {
+        addLine(band, 0, 40, 26, y, QString::fromUtf8(l.caption), QString::fromLatin1(l.field), l.format);
+        y += kPitch;
+    }
+    const double taxTop = y + 1;
+    // Earnings, second column, then the extra earnings in use one under another.
+    y = top;
+    for (const Line& l : kEarnings2) {
+        addLine(band, 68, 40, 26, y, QString::fromUtf8(l.caption), QString::fromLatin1(l.field), l.format);
+        y += kPitch;
+    }
+    for (const KindHeading& k : month_.activeEarnings) {
+        addLine(band, 68, 40, 26, y, k.name, QStringLiteral("KAZ%1TUT").arg(k.number), A);
+        y += kPitch;
+    }
+    // The tax block.
+    y = taxTop;
+    const std::array<const char*, 3> taxHeads = {"Hesaplanan", "Asgari Ücret", "Kesilen"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        Cell& h = band.label(QRectF(40 + double(i) * 31, y, 31, kPitch), QString::fromUtf8(taxHeads[i]), Qt::AlignRight | Qt::AlignVCenter);
+        h.points = kPoints;
+        h.bold = true;
+    }
+    for (const TaxLine& t : kTaxes) {
+        y += kPitch;
+        band.label(QRectF(0, y, 40, kPitch), QString::fromUtf8(t.caption)).points = kPoints;
+        const std::array<const char*, 3> fields = {t.computed, t.exempt, t.withheld};
+        for (std::size_t i = 0; i < 3; ++i)
+            if (*fields[i]) band.field(QRectF(40 + double(i) * 31, y, 31, kPitch), fields[i], t.format).points = kPoints;
+    }
+    // Deductions, then the special deductions in use, then the totals of the block.
+    y = top;
+    for (const Line& l : kDeductions) {
+        addLine(band, 136, 38, 28, y, QString::fromUtf8(l.caption), QString::fromLatin1(l.field), l.format);
+        y += kPitch;
+    }
+    for (const KindHeading& k : month_.activeDeductions) {
+        addLine(band, 136, 38, 28, y, k.name, QStringLiteral("KES%1TUT").arg(k.number), A);
+        y += kPitch;
+    }
+    y += 0.5;
+    band.line(136, y, kWidth, y);
+    const std::array<Line, 6> totals = {{
+        {"KAZANÇLAR TOPLAMI", "GELTOP", A}, {"P.E.K. Farkı", "PEKFARK", A}, {"", "", A},
+        {"KESİNTİLER TOPLAMI", "KESTOP", A}, {"MAAŞ TUTARI", "MAAS", A}, {"EMANETE ALINAN", "ACIKKES", A}}};
+    for (const Line& l : totals) {
+        if (*l.field) {
+            addLine(band, 136, 38, 28, y, QString::fromUtf8(l.caption), QString::fromLatin1(l.field), l.format, 3.1);
+        } else {  // the minimum wage of the period, the lower limit of the insurance base
+            band.label(QRectF(136, y, 38, 3.1), QStringLiteral("P.E.K.Alt Sınırı")).points = kPoints;
+            band.label(QRectF(174, y, 28, 3.1), formatValue(r.ASUCR, Format::Amount), Qt::AlignRight | Qt::AlignVCenter)
+                .points = kPoints;
+        }
+        y += 3.1;
+    }
+    Cell& netCaption = band.label(QRectF(136, y, 38, 3.1), QStringLiteral("NET ÖDEME TOPLAMI"));
+    netCaption.points = kPoints;
+    netCaption.bold = true;
+    Cell& net = band.field(QRectF(174, y, 28, 3.1), "NET", A);
+    net.points = kPoints;
+    net.bold = true;
+    band.line(0, kDetailHeight - 0.3, kWidth, kDetailHeight - 0.3);
+    return band;
+}
+
+std::optional<Band> DetailedSheet::summary() const {
+    if (mode_ != DetailedMode::Month) return std::nullopt;
+    Band band;
+    band.height = kSummaryHeight;
+    band.row = &totals_;
+    Cell& title = band.label(QRectF(0, 0.5, kWidth, 6), sheetTitle(month_), Qt::AlignCenter);
+    title.points = 10;
+    title.bold = true;
+    band.label(QRectF(0, 7, 100, 4), QStringLiteral("KURUMU : ") + month_.institution).points = kPoints;
+    band.label(QRectF(0, 11, 100, 4), QStringLiteral("BİRİMİ : ") + month_.unitName).points = kPoints;
+    band.label(QRectF(102, 7, 100, 4), QStringLiteral("MAAŞ AYI : ") + month_.periodText).points = kPoints;
+    const double pitch = 3.05;
+    double y = 16;
+    Cell& earn = band.label(QRectF(0, y, 98, 4), QStringLiteral("K A Z A N Ç L A R"), Qt::AlignCenter);
+    earn.bold = true;
+    Cell& ded = band.label(QRectF(102, y, 100, 4), QStringLiteral("K E S İ N T İ L E R"), Qt::AlignCenter);
+    ded.bold = true;
+    const double top = y + 4.5;
+    y = top;
+    for (const Line& l : kTotalEarnings) {
+        addLine(band, 0, 60, 38, y, QString::fromUtf8(l.caption), QString::fromLatin1(l.field), l.format, pitch);
+        y += pitch;
+    }
+    for (const KindHeading& k : month_.activeEarnings) {
+        addLine(band, 0, 60, 38, y, k.name, QStringLiteral("KAZ%1").arg(k.number), A, pitch);
+        y += pitch;
+    }
+    addLine(band, 0, 60, 38, y, QStringLiteral("Asgari Geçim İndirimi"), "VIADE", A, pitch);
+    y += pitch;
+    const double leftEnd = y;
+    y = top;
+    for (const Line& l : kTotalDeductions) {
+        addLine(band, 102, 60, 40, y, QString::fromUtf8(l.caption), QString::fromLatin1(l.field), l.format, pitch);
+        y += pitch;
+    }
+    for (const KindHeading& k : month_.activeDeductions) {
+        addLine(band, 102, 60, 40, y, k.name, QStringLiteral("KES%1").arg(k.number), A, pitch);
+        y += pitch;
+    }
+    y = std::max(y, leftEnd) + 0.5;
+    band.line(0, y, kWidth, y);
+    const std::array<std::pair<const char*, const char*>, 5> totals = {{
+        {"KAZANÇLAR TOPLAMI", "GELTOP"}, {"KESİNTİLER TOPLAMI", "KESTOP"}, {"MAAŞ TUTARI", "MAAS"},
+        {"EMANETE ALINAN", "ACIKKES"}, {"NET ÖDEME TOPLAMI", "NET"}}};
+    for (std::size_t i = 0; i < totals.size(); ++i) {
+        const double x = i < 2 ? 0 : 102;
+        const double ty = y + 0.5 + double(i < 2 ? i : i - 2) * pitch;
+        addLine(band, x, 60, i < 2 ? 38 : 40, ty, QString::fromUtf8(totals[i].first), QString::fromLatin1(totals[i].second), A, pitch);
+        band.cells.back().bold = true;
+    }
+    y += 0.5 + 3 * pitch + 2;
+    const std::array<std::array<QString, 3>, 3> blocks = {{
+        {QStringLiteral("Düzenleyen"), month_.signatories.TAS, month_.signatories.TUN},
+        {QStringLiteral("Muhasebe Yetkilisi"), month_.signatories.SAS, month_.signatories.SUN},
+        {QStringLiteral("Harcama Yetkilisi"), month_.signatories.IAS, month_.signatories.IUN},
+    }};
+    for (std::size_t b = 0; b < 3; ++b) {
+        const double bx = double(b) * kWidth / 3;
+        band.label(QRectF(bx, y, kWidth / 3, 3.6), blocks[b][0], Qt::AlignCenter).bold = true;
+        band.label(QRectF(bx, y + 4, kWidth / 3, 3.6), blocks[b][1], Qt::AlignCenter);
+        band.label(QRectF(bx, y + 7.6, kWidth / 3, 3.6), blocks[b][2], Qt::AlignCenter);
+    }
+    // Many kinds in use make the band taller than its designed height rather than run off it.
+    band.height = std::max(kSummaryHeight, y + 12);
+    return band;
+}
+
+}  // namespace bordro::reports

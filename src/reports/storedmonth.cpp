@@ -1,0 +1,239 @@
+#include "reports/storedmonth.h"
+
+#include "core/period.h"
+#include "data/amounts.h"
+#include "data/institution.h"
+#include "data/sql.h"
+#include "reports/report.h"
+
+#include <QCollator>
+#include <QHash>
+#include <QLocale>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <algorithm>
+#include <numeric>
+
+namespace bordro::reports {
+namespace {
+
+using data::execSql;
+
+Signatories readSignatories(const QSqlDatabase& db, int unit, QString* name) {
+    QSqlQuery q = execSql(db,
+                          "SELECT BIRIM,TAS,TUN,SAS,SUN,IAS,IUN,BASLIK FROM BIRIM WHERE BKOD=:BK AND TUR='M'",
+                          {unit});
+    Signatories s;
+    if (!q.next()) return s;
+    auto t = [&q](int i) { return q.value(i).toString().trimmed(); };
+    if (name) *name = t(0);
+    s = {t(1), t(2), t(3), t(4), t(5), t(6), t(7)};
+    return s;
+}
+
+// The two kinds' tables: headings of the collective sheet and the kinds in use.
+void readKinds(const QSqlDatabase& db, StoredMonth& m) {
+    for (int i = 0; i < 10; ++i) m.earningHeadings[std::size_t(i)] = QStringLiteral("KAZ%1").arg(i + 1);
+    for (int i = 0; i < 5; ++i) m.deductionHeadings[std::size_t(i)] = QStringLiteral("KES%1").arg(i + 1);
+    QSqlQuery e = execSql(db, "SELECT HNO,ADI,DUR FROM MEMHESTUR ORDER BY HNO");
+    while (e.next()) {
+        const int n = e.value(0).toInt();
+        if (n < 1 || n > 10) continue;
+        const QString name = e.value(1).toString().trimmed();
+        m.earningHeadings[std::size_t(n - 1)] = name;
+        if (e.value(2).toString().trimmed() == QLatin1String("V")) m.activeEarnings.push_back({n, name});
+    }
+    QSqlQuery d = execSql(db, "SELECT HARNO,KESADI,AKTIF FROM MEMKES ORDER BY HARNO");
+    while (d.next()) {
+        const int n = d.value(0).toInt();
+        if (n < 1 || n > 5) continue;
+        const QString name = d.value(1).toString().trimmed();
+        m.deductionHeadings[std::size_t(n - 1)] = name;
+        if (d.value(2).toString().trimmed() == QLatin1String("A")) m.activeDeductions.push_back({n, name});
+    }
+}
+
+void readRates(const QSqlDatabase& db, StoredMonth& m) {
+    const QString year = QString::number(m.year);
+    const QString half = QString(QChar::fromLatin1(halfYearOf(m.month)));
+    QSqlQuery q = execSql(db,
+                          "SELECT KATSAYI,YOD,TAK,KAK,EYMG,AYRDP,CYRDP1,CYRDP2 FROM MEMKANOR "
+                          "WHERE YIL=:YL AND DON=:DN",
+                          {year, half});
+    if (q.next()) {
+        auto d = [&q](int i) { return q.value(i).toDouble(); };
+        m.rates = {d(0), d(1), d(2), d(3), d(4), d(5), d(6), d(7), 0};
+    }
+    m.rates.ASUCR = data::scalar(db, "SELECT ASUCR FROM VEROR WHERE YIL=:YL AND DON=:DN", {year, half}).toDouble();
+}
+
+// The stored rows with their snapshot, the person's registry name and card. Lookups of one value
+// per code (unit names, titles, marital-state texts) are read once into tables.
+const char* const kPersonsSql =
+    "SELECT M.*, A.UKOD, A.MHAL, A.ESI, A.COC1, A.COC2, A.KIDEM, A.DER, A.KAD, A.GOS, A.EGOS, A.MDER, "
+    "A.MKAD, A.MGOS, A.MEGOS, A.YOP, A.OHT, A.RAPOR, A.KGUN, A.YEMEKGUN, A.YIG, A.GSSTUR, "
+    "A.ADI AS AADI, A.SOYADI AS ASOYADI, A.EMSN AS AEMSN, "
+    "S.ADI AS SADI, S.SOYADI AS SSOYADI, S.EMSNO AS SEMSNO, B.PERTUR, B.DURUM "
+    "FROM MEMMAAS M "
+    "LEFT JOIN MEMARSIV A ON (A.PKAYNO=M.PKAYNO AND A.BKOD=M.BKOD AND A.YIL=M.YIL AND A.AY=M.AY "
+    "AND A.TUR=M.TUR) "
+    "LEFT JOIN SICIL S ON (S.PKAYNO=M.PKAYNO) "
+    "LEFT JOIN MEMBORBIL B ON (B.PKAYNO=M.PKAYNO AND B.BKOD=M.BKOD AND B.PKOD=M.PKOD) "
+    "WHERE M.YIL=:YL AND M.AY=:AY AND M.TUR='1'";
+
+}  // namespace
+
+StoredMonth readStoredMonth(const QSqlDatabase& db, int year, int month, std::optional<int> unit) {
+    StoredMonth m;
+    m.year = year;
+    m.month = month;
+    m.unit = unit;
+    m.periodText = QString::fromStdString(payrollPeriodLabel(year, month));
+    const data::Institution inst = data::readInstitution(db);
+    m.institution = inst.KURUM;
+    m.deductedTaxes = inst.ASUCISTISNA == QLatin1String("E");
+
+    // Units: names of all of the program's units, and which are regular.
+    QHash<int, QString> unitNames;
+    QHash<int, bool> regular;
+    {
+        QSqlQuery q = execSql(db, "SELECT BKOD,BIRIM,MTUR FROM BIRIM WHERE TUR='M'");
+        while (q.next()) {
+            unitNames.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
+            regular.insert(q.value(0).toInt(), q.value(2).toString().trimmed() == QLatin1String("N"));
+        }
+    }
+    if (unit) {
+        if (!unitNames.contains(*unit)) throw ReportError(QStringLiteral("DİKKAT! %1 kodlu birim yok.").arg(*unit));
+        m.unitName = unitNames.value(*unit);
+        m.signatories = readSignatories(db, *unit, nullptr);
+    } else {
+        m.unitName = QStringLiteral("TÜMÜ");
+    }
+    readKinds(db, m);
+    readRates(db, m);
+    {
+        QSqlQuery q = execSql(db, "SELECT SENDIKA FROM SENDIKA WHERE TUR='M' ORDER BY SENKOD");
+        while (q.next() && m.unionNames.size() < 3) m.unionNames << q.value(0).toString().trimmed();
+    }
+    QHash<int, QString> titles;
+    {
+        QSqlQuery q = execSql(db, "SELECT UKOD,UNVAN FROM UNTAN");
+        while (q.next()) titles.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
+    }
+    QHash<QString, QString> maritalTexts;
+    {
+        QSqlQuery q = execSql(db, "SELECT KY,ACIK FROM TNM WHERE TUR=2");
+        while (q.next()) maritalTexts.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
+    }
+    // The yearly income-tax bases up to this month, every payroll kind, grouped per person.
+    QHash<int, std::pair<double, double>> yearlyBases;
+    {
+        QSqlQuery q = execSql(db,
+                              "SELECT PKAYNO, SUM(VERMAT), SUM(VERMAT1) FROM MEMMAAS WHERE YIL=:YL AND AY<=:AY "
+                              "GROUP BY PKAYNO",
+                              {QString::number(year), month});
+        while (q.next()) yearlyBases.insert(q.value(0).toInt(), {q.value(1).toDouble(), q.value(2).toDouble()});
+    }
+
+    QString sql = QString::fromLatin1(kPersonsSql);
+    QVariantList binds{QString::number(year), month};
+    if (unit) {
+        sql += QStringLiteral(" AND M.BKOD=:BK");
+        binds << *unit;
+    }
+    QSqlQuery q = execSql(db, sql, binds);
+    q.setForwardOnly(true);
+    auto columns = std::make_shared<RowColumns>();
+    const QSqlRecord record = q.record();
+    std::vector<int> indexes;
+    for (int i = 0; i < record.count(); ++i) indexes.push_back(columns->add(record.fieldName(i).toUpper()));
+    while (q.next()) {
+        const int bkod = q.value(QStringLiteral("BKOD")).toInt();
+        if (!unit && !regular.value(bkod, false)) continue;
+        Row row(columns);
+        for (int i = 0; i < record.count(); ++i) row.set(record.fieldName(i).toUpper(), q.value(i));
+        const QString registryName = row.text("SADI");
+        row.set("ADI", registryName.isEmpty() ? row.text("AADI") : registryName);
+        row.set("SOYADI", registryName.isEmpty() ? row.text("ASOYADI") : row.text("SSOYADI"));
+        const QString emsno = row.text("SEMSNO");
+        row.set("EMSNO", emsno.isEmpty() ? row.text("AEMSN") : emsno);
+        row.set("BIRIM", unitNames.value(bkod));
+        row.set("GOR", titles.value(row.integer("UKOD")));
+        row.set("MHALI", maritalTexts.value(row.text("MHAL")));
+        const auto bases = yearlyBases.value(row.integer("PKAYNO"));
+        row.set("TOPMAT", bases.first);
+        row.set("TOPMAT1", bases.second);
+        addDisplayFields(row, m.deductedTaxes);
+        m.persons.push_back(std::move(row));
+    }
+    QCollator collator{QLocale(QLocale::Turkish, QLocale::Turkey)};
+    std::stable_sort(m.persons.begin(), m.persons.end(), [&collator](const Row& a, const Row& b) {
+        const int byUnit = collator.compare(a.text("BIRIM"), b.text("BIRIM"));
+        if (byUnit != 0) return byUnit < 0;
+        return a.integer("PKOD") < b.integer("PKOD");
+    });
+    if (!unit) {
+        const int signatoryUnit = inst.MBKOD != 0 && unitNames.contains(inst.MBKOD)
+                                      ? inst.MBKOD
+                                      : (m.persons.empty() ? 0 : m.persons.front().integer("BKOD"));
+        if (signatoryUnit != 0) m.signatories = readSignatories(db, signatoryUnit, nullptr);
+    }
+    return m;
+}
+
+void addDisplayFields(Row& row, bool deductedTaxes) {
+    auto a = [&row](const char* name) { return row.amount(QLatin1String(name)); };
+    auto copy = [&row](const char* to, const char* from) { row.set(QLatin1String(to), row.value(QLatin1String(from))); };
+    row.set("ADSOY", (row.text("ADI") + QLatin1Char(' ') + row.text("SOYADI")).trimmed());
+    row.set("DK", QStringLiteral("%1/%2").arg(row.integer("DER")).arg(row.integer("KAD")));
+    row.set("MDK", QStringLiteral("%1/%2").arg(row.integer("MDER")).arg(row.integer("MKAD")));
+    row.setAmount("TOPAYTUT", a("AYTUT") + a("EGOSTUT"));
+    copy("FMESTUT", "FAZMES");
+    copy("TERFI", "TERFAR");
+    copy("ARTIS1", "ARTIS");
+    row.setAmount("ARTIS2", a("ARTIS") + a("ARTIS"));
+    copy("OHTTUT", "OZHIZTAZ");
+    copy("EKTAZTUT", "EKTAZ");
+    copy("DIGTAZTUT", "DIGTAZ");
+    row.setAmount("DIGDIL", a("DIGTAZ") + a("DILTAZ"));
+    row.setAmount("TOPTAZ", a("DIGTAZ") + a("DILTAZ") + a("LOJTAZ") + a("EKTAZ"));
+    row.setAmount("TCOCYRD", a("COCYRD") + a("COCYRD1"));
+    copy("GECICI", "DVVIADE");
+    copy("KEFTUT", "KEFALET");
+    copy("BESTUT", "BES");
+    row.setAmount("SENTUT", a("SEN1") + a("SEN2") + a("SEN3"));
+    copy("GVMAT", "VERMAT");
+    copy("GVMAT1", "VERMAT1");
+    copy("BORC", "HIZBOR");
+    copy("OZKES", "OZELKES");
+    copy("ASGIND", "VIADE");
+    // Rates: VEROR is stored as a fraction (0.15), VEROR1 in percent (15); the sheets print both
+    // as a fraction and the payslip in percent.
+    row.set("VORAN", row.value("VEROR").toDouble());
+    row.set("VORAN1", row.value("VEROR1").toDouble() / 100.0);
+    row.set("GVOR", row.value("VEROR").toDouble() * 100.0);
+    // Taxes actually deducted: stored since the minimum-wage exemption; older rows had none.
+    const Currency gelverk = row.value("GELVERKES").isNull() ? a("GELVER") : a("GELVERKES");
+    const Currency damverk = row.value("DAMVERKES").isNull() ? a("DAMVER") : a("DAMVERKES");
+    row.setAmount("GELVERK", gelverk);
+    row.setAmount("DAMVERK", damverk);
+    row.setAmount("GELVERF", deductedTaxes ? gelverk : a("GELVER"));
+    row.setAmount("DAMVERF", deductedTaxes ? damverk : a("DAMVER"));
+    const Currency incomeWithheld = a("GELVER") - a("GELVER1");
+    row.setAmount("GELVERKESILEN", incomeWithheld.isNegative() ? Currency{} : incomeWithheld);
+    row.setAmount("DAMVERKESILEN", a("DAMVER") - a("DAMVER1"));
+    for (int n = 1; n <= 10; ++n) row.set(QStringLiteral("KAZ%1TUT").arg(n), row.value(QStringLiteral("KAZ%1").arg(n)));
+    for (int n = 1; n <= 5; ++n) row.set(QStringLiteral("KES%1TUT").arg(n), row.value(QStringLiteral("KES%1").arg(n)));
+    // The amount paid: the computed pay less what is kept for a suspended person.
+    const Currency withheld = a("ACIKKES");
+    row.setAmount("NET", withheld.isNegative() || withheld.isZero() ? a("MAAS") : a("MAAS") - withheld);
+    // A person paid by the day ('D') shows 0 in the five salary rows of the detailed sheet.
+    const bool daily = row.text("PERTUR") == QLatin1String("D");
+    for (const char* name : {"AYTUT", "EGOSTUT", "TABAY", "KIDAY", "YANOD"})
+        row.set(QLatin1String(name) + QLatin1String("_D"), daily ? QVariant(0.0) : row.value(QLatin1String(name)));
+    row.set("YEMEKTXT", QStringLiteral("%1 / %2").arg(row.integer("YEMEKGUN")).arg(formatValue(row.value("YEMEK"), Format::Amount)));
+}
+
+}  // namespace bordro::reports

@@ -1,0 +1,58 @@
+// A small institution with a stored month, written straight into MEMMAAS and MEMARSIV with SQL,
+// and the tools that read a PDF back (pdftotext).
+#pragma once
+
+#include "data/connection.h"
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
+
+namespace bordro::testing {
+
+// The stored month of the fixture.
+inline constexpr int kYear = 2024;
+inline constexpr int kMonth = 3;
+inline constexpr int kUnitA = 1;       // regular, 15 persons
+inline constexpr int kUnitB = 2;       // regular, 3 persons
+inline constexpr int kCouncil = 3;     // council unit (MTUR 'M'), 1 person: never on the monthly sheets
+inline constexpr int kDailyPerson = 3;     // PERTUR 'D'
+inline constexpr int kSuspended = 5;       // ACIKKES > 0
+inline constexpr int kUnpaidLeave = 6;     // card DURUM 'Ü', a partial month
+inline constexpr int kLeftAfterwards = 7;  // card marked 'H' after the month was stored
+
+class Fixture {
+public:
+    Fixture();
+    ~Fixture();
+    const data::Database& database() const { return *db_; }
+    QString databaseFile() const { return file_; }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    // SUM(expression) over the fixture month's kind-'1' rows of a unit (0: the regular units).
+    double storedSum(const QString& expression, int unit) const;
+
+private:
+    QTemporaryDir dir_;
+    QString file_;
+    std::unique_ptr<data::Database> db_;
+};
+
+// The text of a PDF (pdftotext -layout), every page or pages first..last (1-based).
+QString pdfText(const QString& pdf, int first = 0, int last = 0);
+int pdfPageCount(const QString& pdf);
+
+// Every amount written "#,0.00" Turkish style in a text, as text ("1.234,56"), in order.
+QStringList amountsIn(const QString& text);
+
+// An amount from the database as the sheets print it.
+QString printed(double amount);
+
+QString bordroExecutable();
+
+}  // namespace bordro::testing

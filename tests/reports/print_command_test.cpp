@@ -1,0 +1,100 @@
+// `bordro print` run as a program: usage errors, failures and a written PDF.
+#include "fixture.h"
+
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace bordro::testing {
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+Outcome runBordro(const QStringList& args) {
+    QProcess p;
+    p.start(bordroExecutable(), QStringList{"print"} + args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST(PrintCommand, WrongUsageExitsWithTwoAndSaysWhy) {
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, "--report verilmedi"},
+        {{"--report", "liste", "--year", "2024", "--month", "3", "--pdf", "a.pdf"}, "Bilinmeyen belge: liste"},
+        {{"--report", "summary", "--month", "3", "--pdf", "a.pdf"}, "--year verilmedi"},
+        {{"--report", "summary", "--year", "24", "--month", "3", "--pdf", "a.pdf"}, "dört haneli"},
+        {{"--report", "summary", "--year", "2024", "--month", "13", "--pdf", "a.pdf"}, "1 ile 12"},
+        {{"--report", "summary", "--year", "2024", "--month", "3"}, "--pdf verilmedi"},
+        {{"--report", "summary", "--year", "2024", "--month", "3", "--pdf", "a.pdf", "--unit", "x"}, "birim kodu"},
+        {{"--report", "summary", "--year", "2024", "--month", "3", "--pdf"}, "--pdf seçeneği bir değer ister"},
+        {{"--report=summary", "--colour", "red"}, "Bilinmeyen seçenek: --colour"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = runBordro(c.args);
+        EXPECT_EQ(o.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_EQ(o.out, "");
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.says))) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("Kullanım: bordro print"))) << o.err.toStdString();
+    }
+}
+
+TEST(PrintCommand, WritesTheStoredMonthOrSaysWhyNot) {
+    Fixture f;
+    const QString db = f.databaseFile();
+    struct Case {
+        const char* report;
+        const char* title;
+        int pages;
+    };
+    for (const Case& c : {Case{"collective", "MEMUR MAAŞ BORDROSU", 2}, Case{"detailed", "MEMUR MAAŞ BORDROSU", 8},
+                          Case{"summary", "MEMUR MAAŞ İCMALİ", 1}, Case{"payslips", "MEMUR MAAŞ FİŞİ", 3}}) {
+        const QString pdf = f.path(QStringLiteral("%1.pdf").arg(c.report));
+        const Outcome o = runBordro({"--report", c.report, "--year", "2024", "--month", "3", "--unit", "1", "--pdf",
+                                     pdf, "--db", db});
+        EXPECT_EQ(o.exitCode, 0) << c.report << o.err.toStdString();
+        EXPECT_EQ(o.err, "");
+        EXPECT_TRUE(o.out.contains(QStringLiteral("15 kişi"))) << o.out.toStdString();
+        EXPECT_TRUE(pdfText(pdf).contains(QString::fromUtf8(c.title))) << c.report;
+        EXPECT_EQ(pdfPageCount(pdf), c.pages) << c.report;
+    }
+    // All regular units.
+    const QString all = f.path("tumu.pdf");
+    const Outcome o = runBordro({"--report=collective", "--year=2024", "--month=3", "--pdf=" + all, "--db=" + db});
+    EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains(QStringLiteral("18 kişi"))) << o.out.toStdString();
+    EXPECT_TRUE(pdfText(all).contains(printed(f.storedSum("GELTOP", 0))));
+
+    struct Failure {
+        QStringList args;
+        const char* says;
+    };
+    const Failure failures[] = {
+        {{"--month", "7", "--db", db}, "kayıtlı maaş bordrosu yok"},
+        {{"--month", "3", "--unit", "99", "--db", db}, "99 kodlu birim yok"},
+        {{"--month", "3", "--db", f.path("YOK.GDB")}, "Veritabanı dosyası yok"},
+    };
+    for (const Failure& c : failures) {
+        const QString pdf = f.path("yok.pdf");
+        const Outcome failed =
+            runBordro(QStringList{"--report", "summary", "--year", "2024", "--pdf", pdf} + c.args);
+        EXPECT_EQ(failed.exitCode, 1) << c.says;
+        EXPECT_TRUE(failed.err.contains(QString::fromUtf8(c.says))) << failed.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf));
+    }
+    const Outcome unwritable = runBordro({"--report", "summary", "--year", "2024", "--month", "3", "--pdf",
+                                          f.path("klasor/yok/a.pdf"), "--db", db});
+    EXPECT_EQ(unwritable.exitCode, 1);
+    EXPECT_TRUE(unwritable.err.contains(QStringLiteral("PDF dosyası yazılamadı"))) << unwritable.err.toStdString();
+}
+
+}  // namespace
+}  // namespace bordro::testing
