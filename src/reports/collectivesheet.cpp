@@ -113,7 +113,7 @@ Band CollectiveSheet::pageHeader(int page) const {
          formatValue(month_.rates.EYMG * month_.rates.KATSAYI, Format::Amount)},
         {QStringLiteral("Ver. İndirimi"), QString()},
     }};
-    double x = 110;
+    double x = 92;
     for (const auto& [label, value] : rates) {
         Cell& l = band.label(QRectF(x, 8, 30, 4), label, Qt::AlignCenter);
         l.points = 6;
