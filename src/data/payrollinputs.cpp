@@ -6,6 +6,7 @@
 
 #include "payroll/hesapla.h"
 
+#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -17,9 +18,12 @@ using namespace bordro::payroll;
 // The value of a named column of the current row; the column positions are looked up once.
 class Columns {
 public:
-    explicit Columns(const QSqlQuery& q) : query_(q), record_(q.record()) {}
+    explicit Columns(const QSqlQuery& q) : query_(q) {
+        const QSqlRecord record = q.record();
+        for (int i = 0; i < record.count(); ++i) index_.insert(record.fieldName(i).toUpper(), i);
+    }
     QVariant operator[](const char* name) const {
-        const int i = record_.indexOf(QLatin1String(name));
+        const int i = index_.value(QLatin1String(name), -1);
         return i < 0 ? QVariant() : query_.value(i);
     }
     double number(const char* name) const { return (*this)[name].toDouble(); }
@@ -28,7 +32,7 @@ public:
 
 private:
     const QSqlQuery& query_;
-    QSqlRecord record_;
+    QHash<QString, int> index_;
 };
 
 // A one-character code as the engine sees it: the byte of the database's character set, Windows-1254.
@@ -188,16 +192,20 @@ std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scop
     sql += QStringLiteral(" ORDER BY B.BIRIM, M.PKOD, M.PKAYNO");
     QSqlQuery q = execSql(db, sql, scopeBinds(scope));
     std::vector<RunCard> cards;
+    const Columns c(q);
     std::array<int, kArchiveCardColumns.size()> archiveIndex{};
-    bool indexed = false;
+    {
+        const QSqlRecord rec = q.record();
+        for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i)
+            archiveIndex[i] = rec.indexOf(QLatin1String(kArchiveCardColumns[i]));
+    }
+    // The names of the extra earnings and deduction columns, made once.
+    std::array<QByteArray, 10> kaz, kazs;
+    for (int n = 1; n <= 10; ++n) {
+        kaz[n - 1] = "KAZ" + QByteArray::number(n);
+        kazs[n - 1] = "KAZS" + QByteArray::number(n);
+    }
     while (q.next()) {
-        Columns c(q);
-        if (!indexed) {
-            const QSqlRecord rec = q.record();
-            for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i)
-                archiveIndex[i] = rec.indexOf(QLatin1String(kArchiveCardColumns[i]));
-            indexed = true;
-        }
         RunCard rc;
         PayrollCard& k = rc.card;
         k.PKAYNO = c.integer("PKAYNO");
@@ -217,8 +225,8 @@ std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scop
         k.MESAI = amountFromFloatColumn(c["MESAI"]);
         k.YEMEKGUN = c.integer("YEMEKGUN");
         for (int n = 1; n <= 10; ++n) {
-            k.KAZ[n - 1] = amountFromFloatColumn(c[QStringLiteral("KAZ%1").arg(n).toLatin1().constData()]);
-            k.KAZS[n - 1] = codeOf(c[QStringLiteral("KAZS%1").arg(n).toLatin1().constData()]);
+            k.KAZ[n - 1] = amountFromFloatColumn(c[kaz[n - 1].constData()]);
+            k.KAZS[n - 1] = codeOf(c[kazs[n - 1].constData()]);
         }
         k.COC1 = c.integer("COC1");
         k.COC2 = c.integer("COC2");

@@ -117,9 +117,10 @@ protected:
                                         " ORDER BY BKOD, PKOD, PKAYNO",
                               {month});
         QStringList rows;
+        const int columns = q.record().count();
         while (q.next()) {
             QStringList values;
-            for (int i = 0; i < q.record().count(); ++i) values << q.value(i).toString();
+            for (int i = 0; i < columns; ++i) values << q.value(i).toString();
             rows << values.join('|');
         }
         return rows;
@@ -136,9 +137,6 @@ TEST_F(MonthStore, StoredRowsReadBackEqualToWhatWasComputed) {
     ASSERT_EQ(run.lines.size(), 31u);  // 30 persons, one of them with cards in two units
     EXPECT_EQ(store(run).verdict, StoreVerdict::Store);
 
-    QSqlQuery q = execSql(db(), "SELECT " + storedColumns().join(',') +
-                                    " FROM MEMMAAS WHERE YIL='2024' AND AY=3 AND TUR='1' AND PKAYNO=? AND BKOD=?",
-                          {});
     for (const RunLine& line : run.lines) {
         SCOPED_TRACE(line.input.ADSOY.toStdString());
         QSqlQuery row = execSql(db(), "SELECT " + storedColumns().join(',') +
