@@ -92,6 +92,15 @@ TEST_F(Sheets, CollectiveSheetTotalsEqualTheStoredSums) {
             EXPECT_TRUE(all.contains(QString::fromUtf8(s))) << s;
         EXPECT_TRUE(all.contains(unit == 0 ? QStringLiteral("18 / E-1018") : QStringLiteral("15 / E-1015")));
         EXPECT_FALSE(all.contains(QStringLiteral("Cem Meclis")));
+        // Child counts print as "#": no children leaves the cells empty, never "0".
+        const QStringList lines = all.split('\n');
+        const QRegularExpression loneZero(QStringLiteral("(^|\\s)0(\\s|$)"));
+        for (const QString& line : lines) {
+            if (line.contains(QStringLiteral("Ümit Doğan")))  // no children
+                EXPECT_FALSE(loneZero.match(line).hasMatch()) << line.toStdString();
+            if (line.contains(QStringLiteral("Elif Erdoğan")))  // one and one
+                EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("3/2\\s+1\\s+1\\s")))) << line.toStdString();
+        }
         // Captions come out as typed (no typographic ligatures such as "ﬁ" in "Terfi").
         EXPECT_TRUE(all.contains(QStringLiteral("Terfi Farkı")));
     }
@@ -176,6 +185,9 @@ TEST_F(Sheets, SummaryEqualsTheStoredRowsAndTheCollectiveTotals) {
     EXPECT_TRUE(text.contains(QStringLiteral("MEMUR MAAŞ İCMALİ")));
     EXPECT_TRUE(text.contains(QStringLiteral("FEN İŞLERİ")));
     EXPECT_TRUE(text.contains(QStringLiteral("MART 2024")));
+    // The rates of the printed month's half-year, whatever today's date.
+    EXPECT_TRUE(text.contains(QStringLiteral("0,354507")));
+    EXPECT_EQ(amountAfter(text, QStringLiteral("En Y.M.G.")), QStringLiteral("8.000,00"));
     struct Line {
         const char* caption;
         const char* expression;
