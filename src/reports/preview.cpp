@@ -1,27 +1,51 @@
 #include "reports/preview.h"
 
+#include <QAction>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QToolBar>
 
 namespace bordro::reports {
 namespace {
 
-void preview(const Report& report, QPrinter& printer, QWidget* parent) {
+void preview(const Report& report, QPrinter& printer, QWidget* parent, const PdfFileChooser& choosePdf) {
     printer.setPageLayout(report.pageSetup().layout());
     QPrintPreviewDialog dialog(&printer, parent);
     dialog.setWindowTitle(report.title());
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
                      [&report](QPrinter* target) { printReport(report, *target); });
+    // Every preview can save what it shows as a PDF file.
+    if (auto* toolbar = dialog.findChild<QToolBar*>()) {
+        toolbar->addSeparator();
+        QAction* save = toolbar->addAction(QStringLiteral("PDF Kaydet"));
+        save->setObjectName(QStringLiteral("savePdf"));
+        QObject::connect(save, &QAction::triggered, &dialog, [&report, &dialog, &choosePdf] {
+            const QString file = choosePdf(&dialog);
+            if (file.isEmpty()) return;
+            try {
+                writePdf(report, file);
+            } catch (const ReportError& e) {
+                QMessageBox::warning(&dialog, QStringLiteral("DİKKAT!"), e.message());
+            }
+        });
+    }
     dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized);
     dialog.exec();
 }
 
 }  // namespace
 
-void previewReport(const Report& report, QWidget* parent) {
+QString askPdfFile(QWidget* parent) {
+    return QFileDialog::getSaveFileName(parent, QStringLiteral("PDF Kaydet"), QString(),
+                                        QStringLiteral("PDF dosyası (*.pdf)"));
+}
+
+void previewReport(const Report& report, QWidget* parent, const PdfFileChooser& choosePdf) {
     QPrinter printer(QPrinter::HighResolution);
-    preview(report, printer, parent);
+    preview(report, printer, parent, choosePdf);
 }
 
 bool printWithDialog(const Report& report, bool showPreview, QWidget* parent) {
@@ -30,7 +54,7 @@ bool printWithDialog(const Report& report, bool showPreview, QWidget* parent) {
     QPrintDialog dialog(&printer, parent);
     if (dialog.exec() != QDialog::Accepted) return false;
     if (showPreview)
-        preview(report, printer, parent);
+        preview(report, printer, parent, askPdfFile);
     else
         printReport(report, printer);
     return true;

@@ -2,7 +2,14 @@
 // PDF writer and on a printer, and character-grid drawing.
 #include "fixture.h"
 
+#include "reports/preview.h"
 #include "reports/report.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QTimer>
 
 #include <QFont>
 #include <QImage>
@@ -155,6 +162,32 @@ TEST(Output, PdfAndPrinterGetTheSamePagesWithNumbersAndBoundValues) {
     EXPECT_EQ(bordro::testing::pdfPageCount(printed), 3);
 
     EXPECT_THROW(writePdf(report, dir.filePath("yok/klasor/rapor.pdf")), ReportError);
+}
+
+TEST(Output, ThePreviewShowsTheSamePagesAndSavesThemAsPdf) {
+    QTemporaryDir dir;
+    TestReport report(10, 50);
+    const QString written = dir.filePath("rapor.pdf");
+    writePdf(report, written);
+    const QString saved = dir.filePath("onizleme.pdf");
+    int previewPages = -1;
+    bool savedFromPreview = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(w);
+            if (!dialog || !dialog->isVisible()) continue;
+            if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) previewPages = widget->pageCount();
+            if (auto* save = dialog->findChild<QAction*>(QStringLiteral("savePdf"))) {
+                save->trigger();
+                savedFromPreview = true;
+            }
+            dialog->reject();
+        }
+    });
+    previewReport(report, nullptr, [&saved](QWidget*) { return saved; });
+    EXPECT_EQ(previewPages, 3);
+    ASSERT_TRUE(savedFromPreview);
+    EXPECT_EQ(pdfText(saved), pdfText(written));
 }
 
 // Character-grid drawing on an image: black pixels where the lines must be, none elsewhere.

@@ -1,7 +1,7 @@
-// Test runner of the printed documents: a Qt GUI application (fonts for the PDF pages; the
-// offscreen platform comes from the test's environment), and a private Firebird root and lock
+// Test runner of the printed documents: a Qt application (fonts for the PDF pages, widgets for the
+// preview; the offscreen platform comes from the environment), and a private Firebird root and lock
 // directory so that these tests never share locks with anything else on the machine.
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     QByteArray asan = qgetenv("ASAN_OPTIONS");
     qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);  // widgets for the preview dialog
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
