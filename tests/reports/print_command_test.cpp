@@ -1,6 +1,7 @@
 // `bordro print` run as a program: usage errors, failures and a written PDF.
 #include "fixture.h"
 
+#include <QDate>
 #include <QFileInfo>
 #include <QProcess>
 
@@ -15,12 +16,14 @@ struct Outcome {
     QString err;
 };
 
-Outcome runBordro(const QStringList& args) {
+Outcome runCommand(const QStringList& args) {
     QProcess p;
-    p.start(bordroExecutable(), QStringList{"print"} + args);
+    p.start(bordroExecutable(), args);
     EXPECT_TRUE(p.waitForFinished(120000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
+
+Outcome runBordro(const QStringList& args) { return runCommand(QStringList{"print"} + args); }
 
 TEST(PrintCommand, WrongUsageExitsWithTwoAndSaysWhy) {
     struct Case {
@@ -94,6 +97,38 @@ TEST(PrintCommand, WritesTheStoredMonthOrSaysWhyNot) {
                                           f.path("klasor/yok/a.pdf"), "--db", db});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_TRUE(unwritable.err.contains(QStringLiteral("PDF dosyası yazılamadı"))) << unwritable.err.toStdString();
+}
+
+// The sample institution's month stored by `bordro run --store`: the printed sheets and the
+// summary carry the totals the run reported.
+TEST(PrintCommand, TheSampleMonthStoredByTheRunPrintsTheRunsTotals) {
+    QTemporaryDir dir;
+    const QString db = dir.filePath("ORNEK.GDB");
+    ASSERT_EQ(runCommand({"sample", "--db", db}).exitCode, 0);
+    const QString year = QString::number(QDate::currentDate().year());
+    const QString month = QString::number(QDate::currentDate().month());
+    const Outcome run = runCommand({"run", "--year", year, "--month", month, "--store", "--yes", "--db", db});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    QStringList totals;
+    for (const QString& line : run.out.split('\n'))
+        if (line.contains(QStringLiteral("TOPLAM"))) totals = amountsIn(line);
+    ASSERT_EQ(totals.size(), 3) << run.out.toStdString();  // gross, deductions, net
+    const QString collective = dir.filePath("toplu.pdf"), summary = dir.filePath("icmal.pdf");
+    for (const auto& [report, pdf] : {std::pair{"collective", collective}, std::pair{"summary", summary}}) {
+        const Outcome o = runBordro({"--report", report, "--year", year, "--month", month, "--pdf", pdf, "--db", db});
+        ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+        EXPECT_TRUE(o.out.contains(QStringLiteral("61 kişi"))) << o.out.toStdString();
+    }
+    const int pages = pdfPageCount(collective);
+    const QStringList printedTotals = amountsIn(pdfText(collective, pages, pages));
+    for (const QString& total : totals) EXPECT_TRUE(printedTotals.contains(total)) << total.toStdString();
+    const QString text = pdfText(summary);
+    for (const auto& [caption, index] : {std::pair{"KAZANÇLAR TOPLAMI", 0}, std::pair{"KESİNTİLER TOPLAMI", 1},
+                                         std::pair{"NET ÖDEME TOPLAMI", 2}}) {
+        const QString line = text.split('\n').filter(QString::fromUtf8(caption)).value(0);
+        const QStringList amounts = amountsIn(line.mid(line.indexOf(QString::fromUtf8(caption))));
+        EXPECT_EQ(amounts.value(0), totals[index]) << caption;
+    }
 }
 
 }  // namespace
