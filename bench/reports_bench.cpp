@@ -111,6 +111,12 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    {
+        // Warm-up: the font database and the glyph caches are loaded once per process, not per sheet.
+        const StoredMonth warm = makeMonth(50);
+        QTemporaryDir dir;
+        writePdf(CollectiveSheet(warm), dir.filePath("warm.pdf"));
+    }
     Recorder reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
