@@ -13,23 +13,17 @@
 #include <QSqlRecord>
 
 #include <algorithm>
-#include <numeric>
 
 namespace bordro::reports {
 namespace {
 
 using data::execSql;
 
-Signatories readSignatories(const QSqlDatabase& db, int unit, QString* name) {
-    QSqlQuery q = execSql(db,
-                          "SELECT BIRIM,TAS,TUN,SAS,SUN,IAS,IUN,BASLIK FROM BIRIM WHERE BKOD=:BK AND TUR='M'",
-                          {unit});
-    Signatories s;
-    if (!q.next()) return s;
+Signatories readSignatories(const QSqlDatabase& db, int unit) {
+    QSqlQuery q = execSql(db, "SELECT TAS,TUN,SAS,SUN,IAS,IUN,BASLIK FROM BIRIM WHERE BKOD=:BK AND TUR='M'", {unit});
+    if (!q.next()) return {};
     auto t = [&q](int i) { return q.value(i).toString().trimmed(); };
-    if (name) *name = t(0);
-    s = {t(1), t(2), t(3), t(4), t(5), t(6), t(7)};
-    return s;
+    return {t(0), t(1), t(2), t(3), t(4), t(5), t(6)};
 }
 
 // The two kinds' tables: headings of the collective sheet and the kinds in use.
@@ -107,7 +101,7 @@ StoredMonth readStoredMonth(const QSqlDatabase& db, int year, int month, std::op
     if (unit) {
         if (!unitNames.contains(*unit)) throw ReportError(QStringLiteral("DİKKAT! %1 kodlu birim yok.").arg(*unit));
         m.unitName = unitNames.value(*unit);
-        m.signatories = readSignatories(db, *unit, nullptr);
+        m.signatories = readSignatories(db, *unit);
     } else {
         m.unitName = QStringLiteral("TÜMÜ");
     }
@@ -147,8 +141,6 @@ StoredMonth readStoredMonth(const QSqlDatabase& db, int year, int month, std::op
     q.setForwardOnly(true);
     auto columns = std::make_shared<RowColumns>();
     const QSqlRecord record = q.record();
-    std::vector<int> indexes;
-    for (int i = 0; i < record.count(); ++i) indexes.push_back(columns->add(record.fieldName(i).toUpper()));
     while (q.next()) {
         const int bkod = q.value(QStringLiteral("BKOD")).toInt();
         if (!unit && !regular.value(bkod, false)) continue;
@@ -178,7 +170,7 @@ StoredMonth readStoredMonth(const QSqlDatabase& db, int year, int month, std::op
         const int signatoryUnit = inst.MBKOD != 0 && unitNames.contains(inst.MBKOD)
                                       ? inst.MBKOD
                                       : (m.persons.empty() ? 0 : m.persons.front().integer("BKOD"));
-        if (signatoryUnit != 0) m.signatories = readSignatories(db, signatoryUnit, nullptr);
+        if (signatoryUnit != 0) m.signatories = readSignatories(db, signatoryUnit);
     }
     return m;
 }
