@@ -72,6 +72,12 @@ public:
         b.label(QRectF(0, 0, 40, 6), QStringLiteral("Kişi %1").arg(i + 1));
         b.field(QRectF(40, 0, 40, 6), "TUTAR", Format::Amount);
         b.field(QRectF(80, 0, 40, 6), "YOK", Format::Amount);  // a field the row has not
+        if (i == 0)  // character-grid printing on the same page
+            b.paint = [](QPainter& painter, double) {
+                painter.setFont(QFont(QStringLiteral("DejaVu Sans Mono"), 9));
+                HUCREYAZ(painter, 70, 0, QStringLiteral("HÜCREDEKİ YAZI"));
+                CIZGICIZ(painter, 70, 1, 14, 2, 3);
+            };
         return b;
     }
     std::optional<Band> groupFooter(qsizetype i) const override {
@@ -151,6 +157,7 @@ TEST(Output, PdfAndPrinterGetTheSamePagesWithNumbersAndBoundValues) {
     EXPECT_TRUE(first.contains(QStringLiteral("1.003,25")));
     EXPECT_FALSE(first.contains(QStringLiteral("1.004,25")));
     EXPECT_EQ(first.count(QStringLiteral("0,00")), 4);
+    EXPECT_EQ(first.count(QStringLiteral("HÜCREDEKİ YAZI")), 1);
 
     // The printer (print dialog and preview) paints the same pages.
     QPrinter printer(QPrinter::HighResolution);
