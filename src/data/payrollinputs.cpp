@@ -6,7 +6,6 @@
 
 #include "payroll/hesapla.h"
 
-#include <QHash>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -16,15 +15,15 @@ namespace {
 using namespace bordro::payroll;
 
 // The value of a named column of the current row; the column positions are looked up once.
+// Names are string literals or arrays that outlive the reader, so a position is remembered by the
+// name's address after the first lookup.
 class Columns {
 public:
-    explicit Columns(const QSqlQuery& q) : query_(q) {
-        const QSqlRecord record = q.record();
-        for (int i = 0; i < record.count(); ++i) index_.insert(record.fieldName(i).toUpper(), i);
-    }
+    explicit Columns(const QSqlQuery& q) : query_(q), record_(q.record()) {}
     QVariant operator[](const char* name) const {
-        const int i = index_.value(QLatin1String(name), -1);
-        return i < 0 ? QVariant() : query_.value(i);
+        auto it = index_.find(name);
+        if (it == index_.end()) it = index_.emplace(name, record_.indexOf(QLatin1String(name))).first;
+        return it->second < 0 ? QVariant() : query_.value(it->second);
     }
     double number(const char* name) const { return (*this)[name].toDouble(); }
     int integer(const char* name) const { return (*this)[name].toInt(); }
@@ -32,7 +31,8 @@ public:
 
 private:
     const QSqlQuery& query_;
-    QHash<QString, int> index_;
+    QSqlRecord record_;
+    mutable std::unordered_map<const char*, int> index_;
 };
 
 // A one-character code as the engine sees it: the byte of the database's character set, Windows-1254.

@@ -1,0 +1,294 @@
+// Computing and storing a month: the whole run (read the scope, compute every person, store the
+// MEMMAAS and MEMARSIV rows in one transaction) against bare fbclient inserts of the same rows in
+// the same run, embedded and over a Firebird server on loopback; and the per-person time at
+// 1,000, 10,000 and 30,000 persons with eleven earlier months of the year stored.
+//
+// Prints the figures it is judged by: run / bare inserts (embedded, goal at most 1.5), server /
+// embedded run (goal at most 2), and the per-person times. BORDRO_BENCH_SIZES="1000,10000" limits
+// the scaling sizes.
+#include "../tests/data/fbserver.h"
+
+#include "data/connection.h"
+#include "data/firebirdenv.h"
+#include "data/payrollinputs.h"
+#include "data/payrollstore.h"
+#include "data/schema.h"
+#include "data/sampledata.h"
+#include "data/sql.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <ibase.h>
+
+#include <cstdio>
+#include <cstring>
+#include <stdexcept>
+#include <vector>
+
+using namespace bordro;
+using namespace bordro::data;
+
+namespace {
+
+const QString kYear = QString::number(QDate::currentDate().year());
+
+class YesDialog : public StoreDialog {
+public:
+    bool ask(const QString&) override { return true; }
+    void tell(const QString&) override {}
+};
+
+void check(const ISC_STATUS* status, const char* what) {
+    if (status[0] == 1 && status[1]) {
+        char text[512];
+        const ISC_STATUS* p = status;
+        fb_interpret(text, sizeof text, &p);
+        throw std::runtime_error(std::string(what) + ": " + text);
+    }
+}
+
+// One prepared insert through the client library's own interface, parameters bound from the same
+// values the run stores.
+class BareInsert {
+public:
+    BareInsert(isc_db_handle* db, isc_tr_handle* tr, const QString& sql) : db_(db), tr_(tr) {
+        isc_dsql_allocate_statement(status_, db_, &stmt_);
+        check(status_, "allocate");
+        const QByteArray text = sql.toUtf8();
+        isc_dsql_prepare(status_, tr_, &stmt_, 0, text.constData(), 3, nullptr);
+        check(status_, "prepare");
+        in_ = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(200)));
+        in_->version = SQLDA_VERSION1;
+        in_->sqln = 200;
+        isc_dsql_describe_bind(status_, &stmt_, 1, in_);
+        check(status_, "describe");
+        buffers_.resize(in_->sqld);
+        nulls_.resize(in_->sqld);
+        for (int i = 0; i < in_->sqld; ++i) {
+            XSQLVAR& v = in_->sqlvar[i];
+            buffers_[i].resize(v.sqllen + sizeof(short));
+            v.sqldata = buffers_[i].data();
+            v.sqlind = &nulls_[i];
+            v.sqltype |= 1;
+        }
+    }
+    ~BareInsert() {
+        isc_dsql_free_statement(status_, &stmt_, DSQL_drop);
+        std::free(in_);
+    }
+    void exec(const QVariantList& values) {
+        for (int i = 0; i < in_->sqld; ++i) {
+            XSQLVAR& v = in_->sqlvar[i];
+            const QVariant& value = values[i];
+            nulls_[i] = value.isNull() ? -1 : 0;
+            if (value.isNull()) continue;
+            switch (v.sqltype & ~1) {
+            case SQL_DOUBLE: *reinterpret_cast<double*>(v.sqldata) = value.toDouble(); break;
+            case SQL_FLOAT: *reinterpret_cast<float*>(v.sqldata) = value.toFloat(); break;
+            case SQL_SHORT: *reinterpret_cast<short*>(v.sqldata) = static_cast<short>(value.toInt()); break;
+            case SQL_LONG: *reinterpret_cast<ISC_LONG*>(v.sqldata) = value.toInt(); break;
+            case SQL_TYPE_DATE: {
+                const QDate d = value.toDate();
+                tm t{};
+                t.tm_year = d.year() - 1900;
+                t.tm_mon = d.month() - 1;
+                t.tm_mday = d.day();
+                isc_encode_sql_date(&t, reinterpret_cast<ISC_DATE*>(v.sqldata));
+                break;
+            }
+            case SQL_VARYING: {
+                const QByteArray bytes = value.toString().toUtf8().left(v.sqllen);
+                const short length = static_cast<short>(bytes.size());
+                std::memcpy(v.sqldata, &length, sizeof length);
+                std::memcpy(v.sqldata + sizeof length, bytes.constData(), bytes.size());
+                break;
+            }
+            default: nulls_[i] = -1;
+            }
+        }
+        isc_dsql_execute(status_, tr_, &stmt_, 1, in_);
+        check(status_, "insert");
+    }
+
+private:
+    ISC_STATUS_ARRAY status_{};
+    isc_db_handle* db_;
+    isc_tr_handle* tr_;
+    isc_stmt_handle stmt_ = 0;
+    XSQLDA* in_ = nullptr;
+    std::vector<std::vector<char>> buffers_;
+    std::vector<short> nulls_;
+};
+
+// Inserts the run's rows one statement per row, in one transaction, as bare as the client allows.
+double bareInsertSeconds(const QString& name, const QString& password, const MonthRun& run) {
+    std::vector<QVariantList> stored, archive;
+    for (const RunLine& line : run.lines) {
+        stored.push_back(storedValues(run, line));
+        archive.push_back(archiveValues(run, line));
+    }
+    QByteArray dpb;
+    auto add = [&](char tag, const QByteArray& value) {
+        dpb += tag;
+        dpb += static_cast<char>(value.size());
+        dpb += value;
+    };
+    dpb += static_cast<char>(isc_dpb_version1);
+    add(isc_dpb_user_name, "SYSDBA");
+    add(isc_dpb_lc_ctype, "UTF8");
+    if (!password.isEmpty()) add(isc_dpb_password, password.toUtf8());
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = 0;
+    isc_tr_handle tr = 0;
+    const QByteArray path = name.toUtf8();
+    isc_attach_database(status, 0, path.constData(), &db, static_cast<short>(dpb.size()), dpb.constData());
+    check(status, "attach");
+    QElapsedTimer timer;
+    timer.start();
+    isc_start_transaction(status, &tr, 1, &db, 0, nullptr);
+    check(status, "start");
+    {
+        BareInsert memmaas(&db, &tr, "INSERT INTO MEMMAAS (" + storedColumns().join(',') + ") VALUES (" +
+                                         QStringList(storedColumns().size(), "?").join(',') + ")");
+        BareInsert memarsiv(&db, &tr, "INSERT INTO MEMARSIV (" + archiveColumns().join(',') + ") VALUES (" +
+                                          QStringList(archiveColumns().size(), "?").join(',') + ")");
+        for (std::size_t i = 0; i < stored.size(); ++i) {
+            memmaas.exec(stored[i]);
+            memarsiv.exec(archive[i]);
+        }
+    }
+    isc_commit_transaction(status, &tr);
+    check(status, "commit");
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    isc_detach_database(status, &db);
+    return seconds;
+}
+
+struct Store {
+    QString name, password;
+    std::unique_ptr<Database> db;
+};
+
+Store makeDatabase(const QString& name, const QString& password, int persons, const QString& connection) {
+    createNewDatabase(name, password, {QDate::currentDate(), QStringLiteral("sifre")});
+    Store s{name, password, std::make_unique<Database>(connection)};
+    s.db->open(name, password);
+    fillSampleInstitution(s.db->db(), {kYear, persons, 42});
+    return s;
+}
+
+// Computes and stores `month`; returns the seconds and the run.
+double runAndStore(const QSqlDatabase& db, int month, MonthRun* computed = nullptr) {
+    QElapsedTimer timer;
+    timer.start();
+    MonthRun run = computeMonth(db, {kYear, month}, {0});
+    YesDialog yes;
+    StoreRequest request;
+    request.today = QDate(kYear.toInt(), month, 15);
+    BORDROYAZ(db, run, yes, request);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (computed) *computed = std::move(run);
+    return seconds;
+}
+
+void clearMonth(const QSqlDatabase& db, int month) {
+    execSql(db, "DELETE FROM MEMMAAS WHERE YIL=? AND AY=?", {kYear, month});
+    execSql(db, "DELETE FROM MEMARSIV WHERE YIL=? AND AY=?", {kYear, month});
+    scalar(db, "SELECT COUNT(*) FROM MEMMAAS WHERE YIL=? AND AY=?", {kYear, month});  // sweep the deleted rows
+}
+
+struct Figures {
+    double embeddedRun = 0, embeddedBare = 0, serverRun = 0, serverBare = 0;
+};
+Figures figures;
+QTemporaryDir* scratch = nullptr;
+
+void BM_StoreMonthEmbedded(benchmark::State& state) {
+    const int persons = static_cast<int>(state.range(0));
+    Store s = makeDatabase(scratch->filePath("EMB.GDB"), {}, persons, "bench-embedded");
+    for (auto _ : state) {
+        MonthRun run;
+        figures.embeddedRun = runAndStore(s.db->db(), 12, &run);
+        clearMonth(s.db->db(), 12);
+        s.db->close();
+        figures.embeddedBare = bareInsertSeconds(s.name, {}, run);
+        state.SetIterationTime(figures.embeddedRun);
+    }
+    state.counters["bare_s"] = figures.embeddedBare;
+    state.counters["ratio"] = figures.embeddedRun / figures.embeddedBare;
+}
+
+void BM_StoreMonthServer(benchmark::State& state) {
+    const int persons = static_cast<int>(state.range(0));
+    bordro::testing::FirebirdServer& server = bordro::testing::FirebirdServerEnvironment::server();
+    const QString folder = server.dataFolder() + "/bench";
+    QDir().mkpath(folder);
+    Store s = makeDatabase(databaseName(server.address(), folder), server.password(), persons, "bench-server");
+    for (auto _ : state) {
+        MonthRun run;
+        figures.serverRun = runAndStore(s.db->db(), 12, &run);
+        clearMonth(s.db->db(), 12);
+        figures.serverBare = bareInsertSeconds(s.name, server.password(), run);
+        state.SetIterationTime(figures.serverRun);
+    }
+    state.counters["bare_s"] = figures.serverBare;
+    state.counters["vs_embedded"] = figures.serverRun / figures.embeddedRun;
+}
+
+std::vector<std::pair<int, double>> scaling;
+
+void BM_StoreMonthAfterElevenMonths(benchmark::State& state) {
+    const int persons = static_cast<int>(state.range(0));
+    Store s = makeDatabase(scratch->filePath(QStringLiteral("SCALE%1.GDB").arg(persons)), {}, persons, "bench-scale");
+    for (int month = 1; month <= 11; ++month) runAndStore(s.db->db(), month);
+    for (auto _ : state) {
+        const double seconds = runAndStore(s.db->db(), 12);
+        state.SetIterationTime(seconds);
+        scaling.emplace_back(persons, seconds);
+    }
+    state.counters["us_per_person"] = scaling.back().second * 1e6 / persons;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir engine;
+    qputenv("BORDRO_FIREBIRD_ROOT", (engine.path() + "/root").toUtf8());
+    qputenv("BORDRO_FIREBIRD_LOCK", (engine.path() + "/lock").toUtf8());
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    scratch = &dir;
+    prepareEmbeddedEngine();
+
+    benchmark::RegisterBenchmark("StoreMonth/embedded", BM_StoreMonthEmbedded)
+        ->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("StoreMonth/server", BM_StoreMonthServer)
+        ->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    QList<int> sizes{1000, 10000, 30000};
+    if (qEnvironmentVariableIsSet("BORDRO_BENCH_SIZES")) {
+        sizes.clear();
+        for (const QString& n : qEnvironmentVariable("BORDRO_BENCH_SIZES").split(',')) sizes << n.toInt();
+    }
+    for (int n : sizes)
+        benchmark::RegisterBenchmark("StoreMonth/after11months", BM_StoreMonthAfterElevenMonths)
+            ->Arg(n)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\nEmbedded, 10000 persons: compute+store %.3f s, bare fbclient inserts %.3f s, ratio %.2f (goal <= 1.5)\n",
+                figures.embeddedRun, figures.embeddedBare, figures.embeddedRun / figures.embeddedBare);
+    std::printf("Server on loopback, 10000 persons: compute+store %.3f s (bare one-row inserts %.3f s), "
+                "server/embedded %.2f (goal <= 2)\n",
+                figures.serverRun, figures.serverBare, figures.serverRun / figures.embeddedRun);
+    for (const auto& [persons, seconds] : scaling)
+        std::printf("After 11 stored months: %d persons %.3f s, %.1f us per person\n", persons, seconds,
+                    seconds * 1e6 / persons);
+    bordro::testing::FirebirdServerEnvironment().TearDown();
+    return 0;
+}
