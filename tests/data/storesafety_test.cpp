@@ -167,7 +167,20 @@ TEST(StoreSafety, TwoWorkstationsStoringTheSameMonthEndWithOneCompleteMonth) {
         p->start(bordroExecutable(), storeCommand(name, 1));
         ASSERT_TRUE(p->waitForStarted());
     }
-    QThread::msleep(4000);
+    // Let go once both wait on the lock (statements of other connections still running on it).
+    Database watch("concurrent-watch");
+    watch.open(name, server.password());
+    QElapsedTimer waited;
+    waited.start();
+    int waiting = 0;
+    while (waiting < 2 && waited.elapsed() < 120000) {
+        QThread::msleep(100);
+        waiting = scalar(watch.db(),
+                         "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE=1 AND "
+                         "MON$SQL_TEXT STARTING WITH 'UPDATE BIRIM' AND MON$ATTACHMENT_ID<>CURRENT_CONNECTION")
+                      .toInt();
+    }
+    EXPECT_EQ(waiting, 2) << "both workstations reached the store";
     holder.db().rollback();
     ASSERT_TRUE(first.waitForFinished(120000));
     ASSERT_TRUE(second.waitForFinished(120000));
