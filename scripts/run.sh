@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and runs it on the embedded database (created in
-# the settings' folder, by default ./DATA/PERSONEL.GDB, on the first run). Arguments are passed to
-# `bordro`. On a machine without a display the windows run on a virtual one (Xvfb).
+# Installs what is missing, builds the program and runs it on the embedded database. When the
+# settings' database (by default ./DATA/PERSONEL.GDB) does not exist yet, it is created with the
+# sample institution (figures labelled as sample data), so a newcomer sees a working month at once.
+# Arguments are passed to `bordro`. On a machine without a display the windows run on a virtual
+# one (Xvfb).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$root/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$root/build/release" --target bordro
 bordro="$root/build/release/src/cli/bordro"
-"$bordro" init --keep-existing
+"$bordro" sample --keep-existing
 if [ $# -eq 0 ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "Ekran bulunamadı: pencereler sanal bir ekranda (Xvfb) açılıyor; bitirmek için Ctrl+C."
   exec xvfb-run -a "$bordro"

@@ -38,10 +38,11 @@ const char* const kRunUsage =
     "kayıt soruları --yes verilmezse \"Hayır\" ile cevaplanır. YIL çalışma yılıdır.\n";
 
 const char* const kSampleUsage =
-    "Kullanım: bordro sample [--db YOL]\n"
+    "Kullanım: bordro sample [--db YOL] [--keep-existing]\n"
     "\n"
     "Örnek bir kurumla (ÖRNEK VERİ) dolu yeni bir veritabanı oluşturur: dönemin oranları, üç birim,\n"
-    "kazanç ve kesinti türleri, iki sendika, altmış kişi. Var olan dosyanın üzerine yazmaz.\n";
+    "kazanç ve kesinti türleri, iki sendika, altmış kişi. Var olan dosyanın üzerine yazmaz;\n"
+    "--keep-existing ile dosya varsa bir şey yapmadan başarıyla biter.\n";
 
 struct RunOptions {
     int year = 0;
@@ -257,13 +258,16 @@ int runMonth(const QStringList& args, QTextStream& out, QTextStream& err) {
 
 int runSample(const QStringList& args, QTextStream& out, QTextStream& err) {
     QString db;
+    bool keepExisting = false;
     for (qsizetype i = 0; i < args.size(); ++i) {
         QString value;
         if (args[i] == "--help" || args[i] == "-h") {
             out << kSampleUsage;
             return kOk;
         }
-        if (optionValue(args, i, "--db", value) && !value.isEmpty()) {
+        if (args[i] == "--keep-existing") {
+            keepExisting = true;
+        } else if (optionValue(args, i, "--db", value) && !value.isEmpty()) {
             db = value;
         } else {
             err << "bordro sample: Bilinmeyen seçenek ya da eksik değer: " << args[i] << "\n" << kSampleUsage;
@@ -273,6 +277,10 @@ int runSample(const QStringList& args, QTextStream& out, QTextStream& err) {
     try {
         SettingsStore settings;
         const QString name = databaseNameFrom(db, settings);
+        if (keepExisting && isLocalDatabaseName(name) && QFileInfo::exists(name)) {
+            out << "Veritabanı zaten var: " << name << "\n";
+            return kOk;
+        }
         if (isLocalDatabaseName(name) && QFileInfo::exists(name)) {
             err << "bordro: DİKKAT! Veritabanı dosyası zaten var, üzerine yazılmaz: " << name << "\n";
             return kFailed;

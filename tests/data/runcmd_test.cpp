@@ -77,6 +77,10 @@ TEST(RunCommand, SampleThenRunPrintsUnitTotalsAndStoresOnlyWhenToldTo) {
     const Outcome again = runBordro({"sample", "--db", file});
     EXPECT_EQ(again.exitCode, 1);
     EXPECT_TRUE(again.err.contains("zaten var"));
+    const Outcome kept = runBordro({"sample", "--db", file, "--keep-existing"});
+    EXPECT_EQ(kept.exitCode, 0) << kept.err.toStdString();
+    EXPECT_EQ(kept.out.trimmed(), "Veritabanı zaten var: " + file);
+    EXPECT_EQ(storedRows(file), 61);  // the stored month is untouched
 }
 
 TEST(RunCommand, BadOptionsAndImpossibleRequestsGiveTheirExitCodes) {
