@@ -1,7 +1,9 @@
 #include "cli/compute.h"
 
+
 #include "cli/commands.h"
 
+#include "payroll/cardcolumns.h"
 #include "payroll/hesapla.h"
 
 #include <QFile>
@@ -134,6 +136,19 @@ public:
              QStringLiteral("'%1' geçersiz; geçerli değerler: %2").arg(value, names.join(QStringLiteral(", "))));
     }
 
+    // What readCardColumns asks of a card row: the JSON number holds the value as typed, so the
+    // card's float columns read like the others.
+    Currency cardAmount(const char* key) const { return amount(key); }
+    double cardNumber(const char* key) const { return number(key); }
+    // KGUN is a float column used as a whole number of days: the nearest day, a half to the even day.
+    int days(const char* key) const
+    {
+        const double value = number(key);
+        if (value < -32768 || value > 32767)
+            fail(child(path_, key), QStringLiteral("-32768 ile 32767 arasında olmalı"));
+        return static_cast<int>(std::nearbyint(value));
+    }
+
     // Any one-character code (a column whose values this payroll does not restrict).
     char anyCode(const char* key) const
     {
@@ -180,7 +195,6 @@ private:
     QString path_;
 };
 
-const std::initializer_list<const char*> kYesNo = {"E", "H"};
 
 InstitutionSettings readSettings(const Fields& p)
 {
@@ -189,7 +203,7 @@ InstitutionSettings readSettings(const Fields& p)
     s.SEN = p.code("SEN", {"0", "1", "2", "3", "4"});
     s.MKESDUR = p.code("MKESDUR", {"O", "A", "S"});
     s.HBORKESDUR = p.code("HBORKESDUR", {"O", "A"});
-    s.ASUCISTISNA = p.code("ASUCISTISNA", kYesNo);
+    s.ASUCISTISNA = p.code("ASUCISTISNA", kYesNoCodes);
     s.PEKFARK = p.boolean("PEKFARK");
     s.YEMEKGV = p.boolean("YEMEKGV");
     s.YEMEKGSS = p.boolean("YEMEKGSS");
@@ -277,10 +291,10 @@ EarningsKindRow readEarningsKind(const Fields& k)
     r.TUR = k.code("TUR", {"S", "D", "P"});
     r.SEK = k.code("SEK", {"1", "2"});
     r.BRUTNET = k.code("BRUTNET", {"B", "N"});
-    r.GV = k.code("GV", kYesNo);
-    r.DV = k.code("DV", kYesNo);
-    r.EMK = k.code("EMK", kYesNo);
-    r.IND = k.code("IND", kYesNo);
+    r.GV = k.code("GV", kYesNoCodes);
+    r.DV = k.code("DV", kYesNoCodes);
+    r.EMK = k.code("EMK", kYesNoCodes);
+    r.IND = k.code("IND", kYesNoCodes);
     r.TUTAR = k.number("TUTAR");
     k.amount("TUTAR");
     return r;
@@ -326,69 +340,7 @@ CardInput readCard(const Fields& c)
 {
     CardInput in;
     PayrollCard& k = in.card;
-    k.PKAYNO = c.integer("PKAYNO");
-    k.BKOD = c.integer("BKOD");
-    k.GOS = c.integer("GOS");
-    k.EGOS = c.integer("EGOS");
-    k.MGOS = c.integer("MGOS");
-    k.MEGOS = c.integer("MEGOS");
-    k.KIDEM = c.integer("KIDEM");
-    k.YOP = c.integer("YOP");
-    k.OHT = c.integer("OHT");
-    k.EKOD = c.integer("EKOD");
-    k.LTAZ = c.amount("LTAZ");
-    k.DTAZ = c.amount("DTAZ");
-    k.DIGTAZ = c.amount("DIGTAZ");
-    k.EKTAZ = c.number("EKTAZ");
-    k.MESAI = c.amount("MESAI");
-    k.YEMEKGUN = c.integer("YEMEKGUN");
-    static const char* const kazKeys[10] = {"KAZ1", "KAZ2", "KAZ3", "KAZ4", "KAZ5",
-                                            "KAZ6", "KAZ7", "KAZ8", "KAZ9", "KAZ10"};
-    static const char* const kazsKeys[10] = {"KAZS1", "KAZS2", "KAZS3", "KAZS4", "KAZS5",
-                                             "KAZS6", "KAZS7", "KAZS8", "KAZS9", "KAZS10"};
-    for (std::size_t i = 0; i < 10; ++i) {
-        k.KAZ[i] = c.amount(kazKeys[i]);
-        k.KAZS[i] = c.code(kazsKeys[i], kYesNo);
-    }
-    k.COC1 = c.integer("COC1");
-    k.COC2 = c.integer("COC2");
-    k.MHAL = c.code("MHAL", {"1", "2", "3"});
-    k.ESI = c.code("ESI", {"1", "2", "3"});
-    k.ACOCYRD = c.code("ACOCYRD", kYesNo);
-    k.DIGCOC = c.integer("DIGCOC");
-    k.AGI = c.code("AGI", kYesNo);
-
-    // KGUN is a float column used as a whole number of days: the nearest day, a half to the even day.
-    const double days = c.number("KGUN");
-    if (days < -32768 || days > 32767)
-        fail(child(c.path(), "KGUN"), QStringLiteral("-32768 ile 32767 arasında olmalı"));
-    k.KGUN = static_cast<int>(std::nearbyint(days));
-    k.KISTEMKES = c.code("KISTEMKES", kYesNo);
-    k.VEKIL = c.code("VEKIL", kYesNo);
-    k.RAPOR = c.integer("RAPOR");
-    k.TFA = c.integer("TFA");
-    k.GF = c.integer("GF");
-    k.EKGF = c.integer("EKGF");
-    k.KIDART = c.integer("KIDART");
-    k.PERTUR = c.code("PERTUR", {"M", "S", "D"});
-    k.GSSTUR = c.code("GSSTUR", {"E", "5", "Y", "V"});
-    k.DURUM = c.code("DURUM", {"E", "H", "A", "Ü", "D"});
-    k.KISZAMAN = c.code("KISZAMAN", kYesNo);
-    k.SAKDER = c.integer("SAKDER");
-    k.OZIN = c.amount("OZIN");
-    static const char* const kesKeys[5] = {"KES1", "KES2", "KES3", "KES4", "KES5"};
-    for (std::size_t i = 0; i < 5; ++i)
-        k.KES[i] = c.amount(kesKeys[i]);
-    k.PCEZA = c.amount("PCEZA");
-    k.KIRA = c.amount("KIRA");
-    k.HIZBOR = c.amount("HIZBOR");
-    k.HIZBORDUR = c.boolean("HIZBORDUR");
-    k.KEFALET = c.code("KEFALET", kYesNo);
-    k.YIG = c.code("YIG", kYesNo);
-    k.SENDIKA = c.code("SENDIKA", kYesNo);
-    k.SENKOD = c.integer("SENKOD");
-    k.BES = c.code("BES", kYesNo);
-    k.BESORAN = c.number("BESORAN");
+    readCardColumns(c, k);
 
     const Fields past = c.object("GECMIS");
     in.history.VERMAT = past.amount("VERMAT");

@@ -4,15 +4,27 @@
 #include "data/connection.h"
 #include "data/sql.h"
 
+#include "payroll/cardcolumns.h"
 #include "payroll/hesapla.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <cmath>
+
 namespace bordro::data {
 namespace {
 
 using namespace bordro::payroll;
+
+// A one-character code as the engine sees it: the byte of the database's character set, Windows-1254.
+char codeOf(const QVariant& value) {
+    const QString text = value.toString();
+    if (text.isEmpty()) return kNoCode;
+    const QChar c = text.at(0);
+    if (c == QChar(0x00DC)) return kDurumUnpaidLeave;
+    return c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : kNoCode;
+}
 
 // The value of a named column of the current row; the column positions are looked up once.
 // Names are string literals or arrays that outlive the reader, so a position is remembered by the
@@ -29,20 +41,20 @@ public:
     int integer(const char* name) const { return (*this)[name].toInt(); }
     QString text(const char* name) const { return (*this)[name].toString().trimmed(); }
 
+    // What readCardColumns asks of a card row.
+    int days(const char* name) const { return static_cast<int>(std::nearbyint(number(name))); }
+    Currency cardAmount(const char* name) const { return amountFromFloatColumn((*this)[name]); }
+    Currency amount(const char* name) const { return amountFromDouble((*this)[name]); }
+    double cardNumber(const char* name) const { return cardAmount(name).toDouble(); }
+    char code(const char* name, std::initializer_list<const char*>) const { return codeOf((*this)[name]); }
+    bool boolean(const char* name) const { return (*this)[name].toBool(); }
+
 private:
     const QSqlQuery& query_;
     QSqlRecord record_;
     mutable std::unordered_map<const char*, int> index_;
 };
 
-// A one-character code as the engine sees it: the byte of the database's character set, Windows-1254.
-char codeOf(const QVariant& value) {
-    const QString text = value.toString();
-    if (text.isEmpty()) return kNoCode;
-    const QChar c = text.at(0);
-    if (c == QChar(0x00DC)) return kDurumUnpaidLeave;
-    return c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : kNoCode;
-}
 
 // The scope condition on a table with a PKAYNO column: persons with a card in the unit.
 QString personsOfScope(const RunScope& scope, const QString& column) {
@@ -199,71 +211,10 @@ std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scop
         for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i)
             archiveIndex[i] = rec.indexOf(QLatin1String(kArchiveCardColumns[i]));
     }
-    // The names of the extra earnings and deduction columns, made once.
-    std::array<QByteArray, 10> kaz, kazs;
-    for (int n = 1; n <= 10; ++n) {
-        kaz[n - 1] = "KAZ" + QByteArray::number(n);
-        kazs[n - 1] = "KAZS" + QByteArray::number(n);
-    }
     while (q.next()) {
         RunCard rc;
         PayrollCard& k = rc.card;
-        k.PKAYNO = c.integer("PKAYNO");
-        k.BKOD = c.integer("BKOD");
-        k.GOS = c.integer("GOS");
-        k.EGOS = c.integer("EGOS");
-        k.MGOS = c.integer("MGOS");
-        k.MEGOS = c.integer("MEGOS");
-        k.KIDEM = c.integer("KIDEM");
-        k.YOP = c.integer("YOP");
-        k.OHT = c.integer("OHT");
-        k.EKOD = c.integer("EKOD");
-        k.LTAZ = amountFromFloatColumn(c["LTAZ"]);
-        k.DTAZ = amountFromFloatColumn(c["DTAZ"]);
-        k.DIGTAZ = amountFromFloatColumn(c["DIGTAZ"]);
-        k.EKTAZ = amountFromFloatColumn(c["EKTAZ"]).toDouble();
-        k.MESAI = amountFromFloatColumn(c["MESAI"]);
-        k.YEMEKGUN = c.integer("YEMEKGUN");
-        for (int n = 1; n <= 10; ++n) {
-            k.KAZ[n - 1] = amountFromFloatColumn(c[kaz[n - 1].constData()]);
-            k.KAZS[n - 1] = codeOf(c[kazs[n - 1].constData()]);
-        }
-        k.COC1 = c.integer("COC1");
-        k.COC2 = c.integer("COC2");
-        k.MHAL = codeOf(c["MHAL"]);
-        k.ESI = codeOf(c["ESI"]);
-        k.ACOCYRD = codeOf(c["ACOCYRD"]);
-        k.DIGCOC = c.integer("DIGCOC");
-        k.AGI = codeOf(c["AGI"]);
-        k.KGUN = static_cast<int>(c.number("KGUN"));
-        k.KISTEMKES = codeOf(c["KISTEMKES"]);
-        k.VEKIL = codeOf(c["VEKIL"]);
-        k.RAPOR = c.integer("RAPOR");
-        k.TFA = c.integer("TFA");
-        k.GF = c.integer("GF");
-        k.EKGF = c.integer("EKGF");
-        k.KIDART = c.integer("KIDART");
-        k.PERTUR = codeOf(c["PERTUR"]);
-        k.GSSTUR = codeOf(c["GSSTUR"]);
-        k.DURUM = codeOf(c["DURUM"]);
-        k.KISZAMAN = codeOf(c["KISZAMAN"]);
-        k.SAKDER = c.integer("SAKDER");
-        k.OZIN = amountFromFloatColumn(c["OZIN"]);
-        k.KES[0] = amountFromFloatColumn(c["KES1"]);
-        k.KES[1] = amountFromFloatColumn(c["KES2"]);
-        k.KES[2] = amountFromFloatColumn(c["KES3"]);
-        k.KES[3] = amountFromDouble(c["KES4"]);
-        k.KES[4] = amountFromDouble(c["KES5"]);
-        k.PCEZA = amountFromFloatColumn(c["PCEZA"]);
-        k.KIRA = amountFromFloatColumn(c["KIRA"]);
-        k.HIZBOR = amountFromFloatColumn(c["HIZBOR"]);
-        k.HIZBORDUR = c["HIZBORDUR"].toBool();
-        k.KEFALET = codeOf(c["KEFALET"]);
-        k.YIG = codeOf(c["YIG"]);
-        k.SENDIKA = codeOf(c["SENDIKA"]);
-        k.SENKOD = c.integer("SENKOD");
-        k.BES = codeOf(c["BES"]);
-        k.BESORAN = c.number("BESORAN");
+        readCardColumns(c, k);
 
         rc.PKOD = c.integer("PKOD");
         rc.UKOD = c.integer("UKOD");
