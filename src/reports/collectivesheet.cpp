@@ -62,8 +62,8 @@ QString headingText(const StoredMonth& month, const char* heading) {
 }
 
 // Adds the cells of one line of one column: one field, or two half-width ones.
-void addFieldCells(Band& band, double x, double width, double y, const QString& spec, Format format) {
-    const QStringList fields = spec.split(QLatin1Char('|'));
+void addFieldCells(Band& band, double x, double width, double y, const QString& fieldList, Format format) {
+    const QStringList fields = fieldList.split(QLatin1Char('|'));
     const double part = width / double(fields.size());
     for (qsizetype i = 0; i < fields.size(); ++i) {
         Cell& cell = band.field(QRectF(x + double(i) * part, y, part, kLine), fields[i], format,
