@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 
 #include "payroll/cardcolumns.h"
+#include "payroll/ratecolumns.h"
 #include "payroll/hesapla.h"
 
 #include <QFile>
@@ -208,69 +209,6 @@ InstitutionSettings readSettings(const Fields& p)
     s.YEMEKGV = p.boolean("YEMEKGV");
     s.YEMEKGSS = p.boolean("YEMEKGSS");
     return s;
-}
-
-MemkanorRow readMemkanor(const Fields& m)
-{
-    MemkanorRow r;
-    r.KATSAYI = m.number("KATSAYI");
-    r.YOD = m.number("YOD");
-    r.KAK = m.number("KAK");
-    r.TAK = m.number("TAK");
-    r.TAG = m.number("TAG");
-    r.EYMG = m.number("EYMG");
-    r.EMKESM = m.number("EMKESM");
-    r.EMKESD = m.number("EMKESD");
-    r.SAKDER1 = m.number("SAKDER1");
-    r.SAKDER2 = m.number("SAKDER2");
-    r.SAKDER3 = m.number("SAKDER3");
-    r.INDIRIM = m.number("INDIRIM");
-    r.AYRDP = m.number("AYRDP");
-    r.CYRDP1 = m.number("CYRDP1");
-    r.CYRDP2 = m.number("CYRDP2");
-    r.RPOR = m.number("RPOR");
-    r.KEF = m.number("KEF");
-    r.EGOSK = m.number("EGOSK");
-    r.EGOSB = m.number("EGOSB");
-    r.EGOSEB = m.number("EGOSEB");
-    r.EGOS4 = m.number("EGOS4");
-    r.EGOS5 = m.number("EGOS5");
-    r.EGOS6 = m.number("EGOS6");
-    r.EGOS7 = m.number("EGOS7");
-    r.MYOI = m.number("MYOI");
-    r.MYOP = m.number("MYOP");
-    r.GSSI = m.number("GSSI");
-    r.GSSP = m.number("GSSP");
-    r.YEMEK = m.number("YEMEK");
-    return r;
-}
-
-VerorRow readVeror(const Fields& v)
-{
-    VerorRow r;
-    r.UST1 = v.number("UST1");
-    r.UST2 = v.number("UST2");
-    r.UST3 = v.number("UST3");
-    r.UST4 = v.number("UST4");
-    r.OR1 = v.number("OR1");
-    r.OR2 = v.number("OR2");
-    r.OR3 = v.number("OR3");
-    r.OR4 = v.number("OR4");
-    r.DVER = v.number("DVER");
-    r.ASUCR = v.number("ASUCR");
-    r.BEKOR = v.number("BEKOR");
-    r.EV1OR = v.number("EV1OR");
-    r.EV2OR = v.number("EV2OR");
-    r.COC1OR = v.number("COC1OR");
-    r.COC2OR = v.number("COC2OR");
-    r.COC3OR = v.number("COC3OR");
-    r.COC4OR = v.number("COC4OR");
-    r.COC5OR = v.number("COC5OR");
-    r.COC6OR = v.number("COC6OR");
-    r.AGIUST = v.number("AGIUST");
-    r.KAZVEROR = v.integer("KAZVEROR");
-    r.SOZPERVOR = v.integer("SOZPERVOR");
-    return r;
 }
 
 // Amounts of the rate rows must fit the money type too; ORANLAR converts them.
@@ -496,8 +434,8 @@ std::string compute(const QByteArray& input, QString& warning)
     const Fields verorFields = root.object("VEROR");
     const Fields isckanorFields = root.object("ISCKANOR");
     checkRateAmounts(memkanorFields, verorFields);
-    const MemkanorRow memkanor = readMemkanor(memkanorFields);
-    const VerorRow veror = readVeror(verorFields);
+    const MemkanorRow memkanor = readMemkanorColumns(memkanorFields);
+    const VerorRow veror = readVerorColumns(verorFields);
     const IsckanorRow isckanor{isckanorFields.number("SHI"), isckanorFields.number("ISSIZI")};
 
     std::vector<EarningsKindRow> earningsKinds;

@@ -5,6 +5,7 @@
 #include "data/sql.h"
 
 #include "payroll/cardcolumns.h"
+#include "payroll/ratecolumns.h"
 #include "payroll/hesapla.h"
 
 #include <QSqlQuery>
@@ -73,65 +74,14 @@ RateContext loadRateContext(const QSqlDatabase& db, const RunPeriod& period) {
     {
         QSqlQuery q = execSql(db, "SELECT * FROM MEMKANOR WHERE YIL=:YL AND DON=:DN", {period.year, period.halfYear()});
         if (q.next()) {
-            Columns c(q);
-            k.KATSAYI = c.number("KATSAYI");
-            k.YOD = c.number("YOD");
-            k.KAK = c.number("KAK");
-            k.TAK = c.number("TAK");
-            k.TAG = c.number("TAG");
-            k.EYMG = c.number("EYMG");
-            k.EMKESM = c.number("EMKESM");
-            k.EMKESD = c.number("EMKESD");
-            k.SAKDER1 = c.number("SAKDER1");
-            k.SAKDER2 = c.number("SAKDER2");
-            k.SAKDER3 = c.number("SAKDER3");
-            k.INDIRIM = c.number("INDIRIM");
-            k.AYRDP = c.number("AYRDP");
-            k.CYRDP1 = c.number("CYRDP1");
-            k.CYRDP2 = c.number("CYRDP2");
-            k.RPOR = c.number("RPOR");
-            k.KEF = c.number("KEF");
-            k.EGOSK = c.number("EGOSK");
-            k.EGOSB = c.number("EGOSB");
-            k.EGOSEB = c.number("EGOSEB");
-            k.EGOS4 = c.number("EGOS4");
-            k.EGOS5 = c.number("EGOS5");
-            k.EGOS6 = c.number("EGOS6");
-            k.EGOS7 = c.number("EGOS7");
-            k.MYOI = c.number("MYOI");
-            k.MYOP = c.number("MYOP");
-            k.GSSI = c.number("GSSI");
-            k.GSSP = c.number("GSSP");
-            k.YEMEK = c.number("YEMEK");
+            k = readMemkanorColumns(Columns(q));
         }
     }
     VerorRow v;
     {
         QSqlQuery q = execSql(db, "SELECT * FROM VEROR WHERE YIL=:YL AND DON=:DN", {period.year, period.halfYear()});
         if (q.next()) {
-            Columns c(q);
-            v.UST1 = c.number("UST1");
-            v.UST2 = c.number("UST2");
-            v.UST3 = c.number("UST3");
-            v.UST4 = c.number("UST4");
-            v.OR1 = c.number("OR1");
-            v.OR2 = c.number("OR2");
-            v.OR3 = c.number("OR3");
-            v.OR4 = c.number("OR4");
-            v.DVER = c.number("DVER");
-            v.ASUCR = c.number("ASUCR");
-            v.BEKOR = c.number("BEKOR");
-            v.EV1OR = c.number("EV1OR");
-            v.EV2OR = c.number("EV2OR");
-            v.COC1OR = c.number("COC1OR");
-            v.COC2OR = c.number("COC2OR");
-            v.COC3OR = c.number("COC3OR");
-            v.COC4OR = c.number("COC4OR");
-            v.COC5OR = c.number("COC5OR");
-            v.COC6OR = c.number("COC6OR");
-            v.AGIUST = c.number("AGIUST");
-            v.KAZVEROR = c.integer("KAZVEROR");
-            v.SOZPERVOR = c.integer("SOZPERVOR");
+            v = readVerorColumns(Columns(q));
         }
     }
     IsckanorRow i;
