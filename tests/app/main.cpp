@@ -16,6 +16,7 @@ QObject* makeUsersTest();
 QObject* makeAuditTest();
 QObject* makeRepairTest();
 QObject* makeScreenshotTest();
+QObject* makeMonthlyPayrollTest();
 
 int main(int argc, char** argv) {
     QTemporaryDir engineDir;
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     const std::map<QString, std::function<QObject*()>> tests = {
         {"shell", makeShellTest}, {"login", makeLoginTest},   {"users", makeUsersTest},
         {"audit", makeAuditTest}, {"repair", makeRepairTest}, {"screenshots", makeScreenshotTest},
+        {"mbor", makeMonthlyPayrollTest},
     };
     QStringList args = app.arguments();
     const QString which = args.size() > 1 ? args.takeAt(1) : QString();

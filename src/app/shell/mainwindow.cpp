@@ -1,6 +1,7 @@
 #include "app/shell/mainwindow.h"
 
 #include "app/audit/auditviewer.h"
+#include "app/payroll/tfrmmbor.h"
 #include "app/repair/repairwindow.h"
 #include "app/shell/asker.h"
 #include "app/shell/buttonpanel.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -43,7 +45,7 @@ QString halfYearOf(const QDate& d) { return d.month() > 6 ? QStringLiteral("2") 
 
 // The buttons of the panel, group by group, as the payroll officer knows them. `window` names the
 // window a button opens; those built by later versions of the program are shown disabled.
-enum class Action { Later, None, SubPanel, SubPanelItem, Users, Audit, Repair };
+enum class Action { Later, None, SubPanel, SubPanelItem, Users, Audit, Repair, MonthlyPayroll };
 struct Dispatch {
     const char* group;
     const char* caption;
@@ -58,7 +60,7 @@ const Dispatch kDispatch[] = {
     {"PERSONEL İŞLEMLERİ", "Sicil Bilgileri", Action::Later, "TFRMSICIL"},
     {"PERSONEL İŞLEMLERİ", "Vekalet Bilgileri", Action::Later, "TFRMVEKPER"},
     {"PERSONEL İŞLEMLERİ", "İzin Bilgileri", Action::Later, "TFRMIZIN"},
-    {"BORDRO İŞLEMLERİ", "Memur Bordrosu", Action::Later, "TFRMMBOR"},
+    {"BORDRO İŞLEMLERİ", "Memur Bordrosu", Action::MonthlyPayroll, "TFRMMBOR"},
     {"BORDRO İŞLEMLERİ", "Fark Bordrosu", Action::Later, "TFRMMFARK"},
     {"BORDRO İŞLEMLERİ", "Listeler", Action::Later, "TFRMLISTE"},
     {"BORDRO İŞLEMLERİ", "Enflasyon Farkı Bordrosu", Action::Later, "TFRMMFARK1"},
@@ -111,7 +113,10 @@ TFRMMENU::TFRMMENU(const ShellOptions& options, QWidget* parent)
     IBASEAC();
 }
 
-TFRMMENU::~TFRMMENU() = default;
+TFRMMENU::~TFRMMENU() {
+    // The child windows use the connection: they go before it does.
+    qDeleteAll(workspace_->subWindowList());
+}
 
 void TFRMMENU::buildWindow() {
     setWindowTitle(QStringLiteral("TEVRA YAZILIM MEMUR BORDROSU"));
@@ -259,6 +264,9 @@ void TFRMMENU::buildPanel() {
         case Action::Users: connect(button, &QPushButton::clicked, this, &TFRMMENU::openUsers); break;
         case Action::Audit: connect(button, &QPushButton::clicked, this, &TFRMMENU::openAudit); break;
         case Action::Repair: connect(button, &QPushButton::clicked, this, &TFRMMENU::openRepair); break;
+        case Action::MonthlyPayroll:
+            connect(button, &QPushButton::clicked, this, &TFRMMENU::openMonthlyPayroll);
+            break;
         }
     }
     ButtonGroup* reports = panel_->addGroup(QStringLiteral("RAPORLAR"));
@@ -471,6 +479,32 @@ void TFRMMENU::openRepair() {
     window.exec();
 }
 
+TFRMMBOR* TFRMMENU::monthlyPayroll() const { return monthlyPayroll_.data(); }
+
+void TFRMMENU::openMonthlyPayroll() {
+    if (!started_) return;
+    // One copy in the workspace: created on first use, brought forward afterwards.
+    if (monthlyPayroll_) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(monthlyPayroll_->parentWidget())) {
+            sub->showNormal();
+            workspace_->setActiveSubWindow(sub);
+        }
+        return;
+    }
+    MonthlyPayrollContext context;
+    context.workingYear = run_.workingYear;
+    context.month = run_.month;
+    context.today = options_.today;
+    context.institution = run_.institution;
+    context.user = {user_->text(), userDescription_->text()};
+    auto* window = new TFRMMBOR(db(), *asker_, context);
+    monthlyPayroll_ = window;
+    QMdiSubWindow* sub = workspace_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->showMaximized();
+    workspace_->setActiveSubWindow(sub);
+}
+
 void TFRMMENU::resizeEvent(QResizeEvent* event) {
     QMainWindow::resizeEvent(event);
     const int width = qMax(0, this->width() - 200);
@@ -485,6 +519,7 @@ void TFRMMENU::closeEvent(QCloseEvent* event) {
     userSettings_.USR = user_->text();
     settings_->saveShutdownValues(userSettings_);
     clockTimer_->stop();
+    qDeleteAll(workspace_->subWindowList());
     database_.close();
     event->accept();
 }

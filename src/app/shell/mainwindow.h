@@ -20,6 +20,7 @@ namespace bordro::app {
 
 class Asker;
 class ButtonPanel;
+class TFRMMBOR;
 class SingleCopyLock;
 
 // What the main window is started with. The program passes its own settings store and message
@@ -73,6 +74,9 @@ public:
     void openUsers();
     void openAudit();
     void openRepair();
+    // The monthly payroll window TFRMMBOR, a child window of the workspace.
+    void openMonthlyPayroll();
+    TFRMMBOR* monthlyPayroll() const;
 
     QPushButton* panelButton(const QString& caption) const;
     ButtonPanel* buttonPanel() const { return panel_; }
@@ -118,6 +122,7 @@ private:
     QLabel* version_ = nullptr;
     QLabel* clock_ = nullptr;
     QTimer* clockTimer_ = nullptr;
+    QPointer<TFRMMBOR> monthlyPayroll_;
 };
 
 }  // namespace bordro::app
