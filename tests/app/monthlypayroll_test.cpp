@@ -16,6 +16,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -124,6 +125,24 @@ private slots:
         const data::MonthRun changed = data::computeMonth(place.db(), {kYear, kMonth}, {0});
         QVERIFY(changed.lines[0].result.MAAS != expected.lines[0].result.MAAS);
         QCOMPARE(grid->item(0, maasColumn)->text(), QString::fromStdString(formatAmount(changed.lines[0].result.MAAS)));
+
+        // Buttons of windows that come later are there, disabled, and say so.
+        for (const char* caption : {"Düzenle", "Geçmiş Bord.", "Matrahlar", "Hızlı Giriş", "İzin Bilgileri",
+                                    "İcra Bilgileri", "Kesintiler", "Kes.İcmali", "Terfiler", "Çocuk Listesi",
+                                    "Hizmet Borçlanması", "Fiş Yazdır", "Ödeme Emri", "Maaş İcmali",
+                                    "Dosya Oluştur", "Maaş Listeleri"}) {
+            QPushButton* b = nullptr;
+            for (QPushButton* candidate : window.findChildren<QPushButton*>())
+                if (candidate->text() == QString::fromUtf8(caption)) b = candidate;
+            QVERIFY2(b && !b->isEnabled(), caption);
+            QCOMPARE(b->toolTip(), app::TFRMMBOR::kNotYetAvailable);
+        }
+        // The list goes with the page shown.
+        auto* pages = window.findChild<QTabWidget*>();
+        pages->setCurrentIndex(1);
+        QVERIFY(grid->isVisible());
+        pages->setCurrentIndex(0);
+        QVERIFY(grid->isVisible());
 
         QVERIFY(window.chooseUnit(2));
         QCOMPARE(grid->rowCount(), count(place.db(), "SELECT COUNT(*) FROM MEMBORBIL WHERE BKOD=2 AND DURUM<>'H'"));

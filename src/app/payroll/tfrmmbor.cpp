@@ -207,12 +207,9 @@ void TFRMMBOR::buildWindow() {
     dataLayout->addLayout(dataButtons);
     pages->addTab(dataPage, QStringLiteral("Bordro Bilgileri"));
 
-    // "Maaşlar": the same list; the print buttons.
+    // "Maaşlar": the same list (it moves to the page shown) and the print buttons.
     auto* payPage = new QWidget(pages);
     auto* payLayout = new QVBoxLayout(payPage);
-    auto* payNote = new QLabel(QStringLiteral("Hesaplanan maaşlar \"Bordro Bilgileri\" sayfasındaki listededir."), payPage);
-    payLayout->addWidget(payNote);
-    payLayout->addStretch();
     auto* payButtons = new QHBoxLayout;
     auto* print = new QPushButton(QStringLiteral("Bordro Yazdır"), payPage);
     auto* printMenu = new QMenu(print);
@@ -233,11 +230,10 @@ void TFRMMBOR::buildWindow() {
     payButtons->addStretch();
     payLayout->addLayout(payButtons);
     pages->addTab(payPage, QStringLiteral("Maaşlar"));
-    // The list is shared by both pages: it moves to the page shown.
-    connect(pages, &QTabWidget::currentChanged, this, [this, pages, dataLayout, payLayout](int index) {
+    connect(pages, &QTabWidget::currentChanged, this, [this, dataLayout, payLayout](int index) {
         if (index == 0) dataLayout->insertWidget(0, grid_, 1);
-        else payLayout->insertWidget(1, grid_, 1);
-        Q_UNUSED(pages);
+        else payLayout->insertWidget(0, grid_, 1);
+        grid_->show();  // a widget given a new parent is hidden
     });
     outer->addWidget(pages, 1);
 
