@@ -168,12 +168,14 @@ private slots:
             bool storedBefore;    // the month was stored before, then a card changed
             QList<bool> answers;  // to the "already stored" question
             bool stores;
+            bool refuseOneRow = false;  // the database refuses the MEMMAAS row of the list's 5th person
         };
         const Case cases[] = {
             {"first store of the month asks nothing", 0, false, {}, true},
             {"one unit only", 1, false, {}, true},
             {"restore refused keeps the stored month", 0, true, {false}, false},
             {"restore accepted replaces the month", 0, true, {true}, true},
+            {"a refused row stores nobody and names the person", 0, true, {true}, false, true},
         };
         for (const Case& c : cases) {
             Workplace place;
@@ -195,11 +197,24 @@ private slots:
             }
             const QStringList before = storedRows(place.db());
             QVERIFY2(window.chooseUnit(c.unit), c.name);
+            QString refusedName;
+            if (c.refuseOneRow) {
+                const data::RunCard& refused = window.run().lines[4].input;
+                refusedName = refused.ADSOY;
+                data::execSql(place.db(), QStringLiteral("ALTER TABLE MEMMAAS ADD CONSTRAINT TEST_REFUSED CHECK "
+                                                         "(NOT (PKAYNO=%1 AND BKOD=%2))")
+                                              .arg(refused.card.PKAYNO)
+                                              .arg(refused.card.BKOD));
+            }
             asker.messages.clear();
             asker.answers = c.answers;
             window.collectiveAction()->trigger();
 
-            const QStringList asked = c.storedBefore ? QStringList{data::alreadyStoredQuestion(kMonth)} : QStringList{};
+            QStringList asked = c.storedBefore ? QStringList{data::alreadyStoredQuestion(kMonth)} : QStringList{};
+            if (c.refuseOneRow) {
+                const QString error = asker.takeLast();
+                QVERIFY2(error.contains(refusedName), qPrintable(error));
+            }
             QVERIFY2(asker.messages == asked, qPrintable(QString(c.name) + ": " + asker.messages.join(" / ")));
             const data::MonthRun& run = window.run();
             const QString scope = c.unit ? QStringLiteral(" AND BKOD=%1").arg(c.unit) : QString();
