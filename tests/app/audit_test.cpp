@@ -78,9 +78,8 @@ private slots:
         }
         window.IZLKAYIT({QString(200, QChar(0x15E)), "BORDROBİLG", 'S', 1234});
         QCOMPARE(auditRowCount(place.db()), 2);
-        const QSqlQuery q = data::execSql(place.db(), "SELECT PRG, TARIH, ACIK, BOLUM, TUR, KAYNO1, KAYNO2 FROM IZLEM "
-                                                      "WHERE KAYNO1=1234");
-        QSqlQuery row = q;
+        QSqlQuery row = data::execSql(place.db(), "SELECT PRG, TARIH, ACIK, BOLUM, TUR, KAYNO1, KAYNO2 FROM IZLEM "
+                                                  "WHERE KAYNO1=1234");
         QVERIFY(row.next());
         QCOMPARE(row.value(0).toString(), QStringLiteral("1"));
         QCOMPARE(row.value(1).toDate(), QDate::currentDate());

@@ -17,23 +17,6 @@ using namespace bordro::testing;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out, err;
-};
-
-Outcome runBordro(const QStringList& args, const QString& tevraPassword = "sifre") {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("BORDRO_TEVRA_PASSWORD");
-    if (!tevraPassword.isNull()) env.insert("BORDRO_TEVRA_PASSWORD", tevraPassword);
-    p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());  // never a terminal
-    p.start(bordroExecutable(), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 TEST(Command, UpgradePrintsEveryStepThenReportsTheDatabaseCurrent) {
     ScratchDir scratch;
     const QString file = scratch.path("ESKI.GDB");

@@ -164,11 +164,13 @@ TEST_F(MonthStore, StoredRowsReadBackEqualToWhatWasComputed) {
     EXPECT_EQ(archive.value(0).toInt(), first.input.card.GOS);
     EXPECT_EQ(archive.value(3).toInt(), first.input.PKOD);
     // A partial month keeps the card's other compensation in DIGTAZ.
-    for (const RunLine& line : run.lines)
-        if (line.input.card.KGUN > 0 && !line.input.card.DIGTAZ.isZero())
+    for (const RunLine& line : run.lines) {
+        if (line.input.card.KGUN > 0 && !line.input.card.DIGTAZ.isZero()) {
             EXPECT_DOUBLE_EQ(scalar(db(), "SELECT DIGTAZ FROM MEMMAAS WHERE AY=3 AND PKAYNO=? AND BKOD=?",
                                     {line.input.card.PKAYNO, line.input.card.BKOD}).toDouble(),
                              line.input.card.DIGTAZ.toDouble());
+        }
+    }
 }
 
 TEST_F(MonthStore, APersonWithCardsInTwoUnitsGetsOneRowPerUnit) {

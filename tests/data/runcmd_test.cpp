@@ -14,22 +14,6 @@ using namespace bordro::testing;
 
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out, err;
-};
-
-Outcome runBordro(const QStringList& args) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("BORDRO_TEVRA_PASSWORD", "sifre");
-    p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());
-    p.start(bordroExecutable(), args);
-    EXPECT_TRUE(p.waitForFinished(180000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 QString thisYear() { return QString::number(QDate::currentDate().year()); }
 QString thisMonth() { return QString::number(QDate::currentDate().month()); }
 

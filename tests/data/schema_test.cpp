@@ -183,7 +183,9 @@ WHERE RF.RDB$RELATION_NAME = ? AND RF.RDB$FIELD_NAME = ?)", {c.table, c.column})
         if (!def.isEmpty()) type += " " + def;
         if (q.value(5).toInt() == 1) type += " COMPUTED";
         EXPECT_EQ(type, c.type) << c.table << "." << c.column;
-        if (type.startsWith("VARCHAR")) EXPECT_EQ(q.value(6).toString().trimmed(), "PXW_TURK") << c.table << "." << c.column;
+        if (type.startsWith("VARCHAR")) {
+            EXPECT_EQ(q.value(6).toString().trimmed(), "PXW_TURK") << c.table << "." << c.column;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/sql.h"
 
+#include <QProcess>
 #include <QSqlQuery>
 
 #include <gtest/gtest.h>
@@ -40,5 +41,17 @@ QStringList columnsOf(const data::Database& db, const QString& table) {
 }
 
 QString bordroExecutable() { return QStringLiteral(BORDRO_EXECUTABLE); }
+
+Outcome runBordro(const QStringList& args, const QString& tevraPassword) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("BORDRO_TEVRA_PASSWORD");
+    if (!tevraPassword.isNull()) env.insert("BORDRO_TEVRA_PASSWORD", tevraPassword);
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());  // never a terminal
+    p.start(bordroExecutable(), args);
+    EXPECT_TRUE(p.waitForFinished(180000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
 
 }  // namespace bordro::testing

@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -45,5 +46,15 @@ QStringList columnsOf(const data::Database& db, const QString& table);
 
 // Path of the built `bordro` executable.
 QString bordroExecutable();
+
+// What a run of the `bordro` command left behind.
+struct Outcome {
+    int exitCode = -1;
+    QString out, err;
+};
+
+// Runs `bordro` with `args`, standard input never a terminal, and TEVRA's first password set to
+// `tevraPassword` (a null string: not set at all).
+Outcome runBordro(const QStringList& args, const QString& tevraPassword = QStringLiteral("sifre"));
 
 }  // namespace bordro::testing
