@@ -102,7 +102,8 @@ void printTotals(const MonthRun& run, QTextStream& out) {
         Currency gross, deductions, net;
     };
     std::map<int, Sum> units;
-    Sum all{QStringLiteral("TOPLAM")};
+    Sum all;
+    all.name = QStringLiteral("TOPLAM");
     for (const RunLine& line : run.lines) {
         Sum& s = units[line.input.card.BKOD];
         s.name = line.input.BIRIM;

@@ -224,7 +224,9 @@ TEST_F(Grid, StyleTwoDrawsADoubleRuleThroughTheRowAndDoubleEdges) {
     const int x = 2 * w() + w() / 2, x2 = x + 4 * w(), y = 3 * h() + h() / 2;
     for (int px = x; px <= x2; px += 3) {
         EXPECT_TRUE(black(px, y) && black(px, y + 1)) << px;
-        if (px > x + 2 && px < x2 - 2) EXPECT_FALSE(black(px, y + 3)) << px;
+        if (px > x + 2 && px < x2 - 2) {
+            EXPECT_FALSE(black(px, y + 3)) << px;
+        }
     }
     for (int py = y; py <= y + 2 * h(); py += 3)
         EXPECT_TRUE(black(x, py) && black(x + 1, py) && black(x2, py) && black(x2 + 1, py)) << py;

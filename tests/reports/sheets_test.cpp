@@ -96,10 +96,12 @@ TEST_F(Sheets, CollectiveSheetTotalsEqualTheStoredSums) {
         const QStringList lines = all.split('\n');
         const QRegularExpression loneZero(QStringLiteral("(^|\\s)0(\\s|$)"));
         for (const QString& line : lines) {
-            if (line.contains(QStringLiteral("Ümit Doğan")))  // no children
+            if (line.contains(QStringLiteral("Ümit Doğan"))) {  // no children
                 EXPECT_FALSE(loneZero.match(line).hasMatch()) << line.toStdString();
-            if (line.contains(QStringLiteral("Elif Erdoğan")))  // one and one
+            }
+            if (line.contains(QStringLiteral("Elif Erdoğan"))) {  // one and one
                 EXPECT_TRUE(line.contains(QRegularExpression(QStringLiteral("3/2\\s+1\\s+1\\s")))) << line.toStdString();
+            }
         }
         // Captions come out as typed (no typographic ligatures such as "ﬁ" in "Terfi").
         EXPECT_TRUE(all.contains(QStringLiteral("Terfi Farkı")));
