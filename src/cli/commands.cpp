@@ -4,6 +4,7 @@
 #include "cli/printcmd.h"
 #include "cli/runcmd.h"
 
+#include "core/period.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/password.h"
@@ -93,7 +94,7 @@ QString programFolder() { return QCoreApplication::applicationDirPath(); }
 
 UpgradeContext upgradeContext(const UserSettings& settings) {
     const QDate today = QDate::currentDate();
-    return {settings.YIL, today.month() > 6 ? QStringLiteral("2") : QStringLiteral("1")};
+    return {settings.YIL, QString(QChar(halfYearOf(today.month())))};
 }
 
 // Step successes go to standard output as they happen; warnings and failures ("DİKKAT! ...") to

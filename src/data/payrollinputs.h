@@ -4,6 +4,7 @@
 // queries (never one query per person). `computeMonth` then runs `HESAPLA` for every card.
 #pragma once
 
+#include "core/period.h"
 #include "payroll/card.h"
 #include "payroll/history.h"
 #include "payroll/rates.h"
@@ -26,7 +27,7 @@ struct RunPeriod {
     QString year;
     int month = 0;
 
-    QString halfYear() const { return month > 6 ? QStringLiteral("2") : QStringLiteral("1"); }
+    QString halfYear() const { return QString(QChar(halfYearOf(month))); }
 };
 
 // The units a run covers: one unit code, or every regular unit ("Tümü") when `unit` is 0.

@@ -1,5 +1,6 @@
 #include "data/schema.h"
 
+#include "core/period.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/password.h"
@@ -349,7 +350,7 @@ void createNewDatabase(const QString& name, const QString& password, const NewDa
     // never written to the file in the clear.
     createBaseTablesAndRows(database.db(), options, BuiltInUser::Later);
     const UpgradeContext context{QString::number(options.today.year()),
-                                 options.today.month() > 6 ? QStringLiteral("2") : QStringLiteral("1")};
+                                 QString(QChar(halfYearOf(options.today.month())))};
     const UpgradeReport report = upgradeTo(database.db(), context, kProgramSchemaVersion, {});
     if (report.outcome != UpgradeOutcome::Upgraded)
         throw DataError(QStringLiteral("DİKKAT! Yeni veritabanı güncellenemedi: %1").arg(name),

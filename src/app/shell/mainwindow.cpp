@@ -41,7 +41,7 @@ Date toDate(const QDate& d) {
                                        std::chrono::day{unsigned(d.day())}};
 }
 
-QString halfYearOf(const QDate& d) { return d.month() > 6 ? QStringLiteral("2") : QStringLiteral("1"); }
+QString halfYearOf(const QDate& d) { return QString(QChar(bordro::halfYearOf(d.month()))); }
 
 // The buttons of the panel, group by group, as the payroll officer knows them. `window` names the
 // window a button opens; those built by later versions of the program are shown disabled.
