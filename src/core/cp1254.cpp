@@ -116,8 +116,8 @@ std::string unmappableMessage(char32_t character, std::size_t position, std::siz
         appendUtf8(shown, character);
     std::string message = "Windows-1254 kod sayfasında karşılığı olmayan karakter: ";
     if (!shown.empty())
-        message += "'" + shown + "' ";
-    message += "(" + hexCode(character) + "), ";
+        message.append("'").append(shown).append("' ");
+    message.append("(").append(hexCode(character)).append("), ");
     if (line != 0)
         message += std::to_string(line) + ". satır, ";
     message += std::to_string(position) + ". karakter";

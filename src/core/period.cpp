@@ -63,7 +63,10 @@ std::optional<int> parseDigits(std::string_view text, std::size_t minDigits, std
 
 std::string twoDigits(unsigned value)
 {
-    return (value < 10 ? "0" : "") + std::to_string(value);
+    std::string digits = std::to_string(value);
+    if (value < 10)
+        digits.insert(digits.begin(), '0');
+    return digits;
 }
 
 }  // namespace
