@@ -16,9 +16,14 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace bordro::testing {
+
+// The main function of a window test program: one QApplication, a private Firebird root and lock
+// directory, then the test class named by the first argument (every class when none is named).
+int runWindowTests(int argc, char** argv, const std::map<QString, std::function<QObject*()>>& tests);
 
 // Answers the windows' questions from a script and keeps every message shown.
 class ScriptedAsker final : public app::Asker {

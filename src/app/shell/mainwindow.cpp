@@ -7,6 +7,7 @@
 #include "app/shell/buttonpanel.h"
 #include "app/shell/singlecopy.h"
 #include "app/shell/systemdialog.h"
+#include "app/shell/windows.h"
 #include "app/shell/workingyeardialog.h"
 #include "app/users/logindialog.h"
 #include "app/users/usersadmin.h"
@@ -256,8 +257,14 @@ void TFRMMENU::buildPanel() {
         switch (d.action) {
         case Action::Later:
         case Action::SubPanelItem:
-            button->setEnabled(false);
-            button->setToolTip(kNotYetAvailable);
+            // A window in the table of windows opens by its name; the others are not built yet.
+            if (d.window && windowAvailable(QString::fromUtf8(d.window))) {
+                const QString name = QString::fromUtf8(d.window);
+                connect(button, &QPushButton::clicked, this, [this, name] { openNamedWindow(name); });
+            } else {
+                button->setEnabled(false);
+                button->setToolTip(kNotYetAvailable);
+            }
             break;
         case Action::None: break;
         case Action::SubPanel: subPanel = group->addSubPanel(button); break;
@@ -477,6 +484,26 @@ void TFRMMENU::openAudit() {
 void TFRMMENU::openRepair() {
     TFRMKONT window(db(), *asker_, run_.workingYear, this);
     window.exec();
+}
+
+WindowContext TFRMMENU::windowContext() {
+    WindowContext context;
+    context.db = db();
+    context.asker = asker_;
+    context.settings = settings_;
+    context.run = run_;
+    context.today = options_.today;
+    context.user = {user_->text(), userDescription_->text()};
+    context.parent = this;
+    context.workspace = workspace_;
+    context.audit = [this](const data::AuditEntry& entry) { IZLKAYIT(entry); };
+    context.rightOf = [this](const QString& code, QString& g, QString& k) { HAKBUL(code, g, k); };
+    return context;
+}
+
+bool TFRMMENU::openNamedWindow(const QString& name, const QVariantMap& arguments) {
+    if (!started_) return false;
+    return openWindow(windowContext(), WindowRequest{name, arguments, {}});
 }
 
 TFRMMBOR* TFRMMENU::monthlyPayroll() const { return monthlyPayroll_.data(); }

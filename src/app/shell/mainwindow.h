@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/runvalues.h"
+#include "app/shell/windows.h"
 #include "data/audit.h"
 #include "data/connection.h"
 #include "data/settings.h"
@@ -77,6 +78,10 @@ public:
     // The monthly payroll window TFRMMBOR, a child window of the workspace.
     void openMonthlyPayroll();
     TFRMMBOR* monthlyPayroll() const;
+    // What a window opened from here gets (connection, asker, run values, workspace, audit).
+    WindowContext windowContext();
+    // Opens a window of the table of windows by its name; false when it is not available.
+    bool openNamedWindow(const QString& name, const QVariantMap& arguments = {});
 
     QPushButton* panelButton(const QString& caption) const;
     ButtonPanel* buttonPanel() const { return panel_; }
