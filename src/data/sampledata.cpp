@@ -30,6 +30,18 @@ private:
     std::uint32_t state_;
 };
 
+// Moves a generator so that its next value comes after the highest key `maxQuery` finds. The
+// generator's name is one of this file's constants, never a value from outside.
+void advanceGenerator(const QSqlDatabase& db, const char* generator, const char* maxQuery) {
+    const qint64 highest = scalar(db, QString::fromLatin1(maxQuery)).toLongLong();
+    const qint64 current =
+        scalar(db, QStringLiteral("SELECT GEN_ID(%1, 0) FROM RDB$DATABASE").arg(QLatin1String(generator))).toLongLong();
+    if (highest > current) {
+        scalar(db, QStringLiteral("SELECT GEN_ID(%1, CAST(? AS BIGINT)) FROM RDB$DATABASE").arg(QLatin1String(generator)),
+               {highest - current});
+    }
+}
+
 const char* const kFirstNames[] = {"Ahmet", "Mehmet", "Ayşe", "Fatma", "Mustafa", "Emine", "Ali", "Hatice",
                                    "Hüseyin", "Zeynep", "İbrahim", "Elif", "Hasan", "Şule", "Osman", "Gülşen",
                                    "Murat", "Özlem", "Çağrı", "Ümit"};
@@ -195,6 +207,10 @@ void fillSampleInstitution(const QSqlDatabase& db, const SampleOptions& options)
         if (p % 15 == 4)
             run(hizbor, {p, ++debtNo, yearStart, QStringLiteral("Örnek askerlik borçlanması"), 9000.0, 750.0});
     }
+    // The sample numbers its persons and debt rows itself: the generators that hand out the next
+    // numbers start after them, so the first person or debt row typed in later gets a free key.
+    advanceGenerator(db, "GEN_PKAYNO", "SELECT MAX(PKAYNO) FROM SICIL");
+    advanceGenerator(db, "GEN_HARNO", "SELECT MAX(HARNO) FROM (SELECT HARNO FROM ICRA UNION ALL SELECT HARNO FROM HIZBOR)");
     transaction.commit();
 }
 

@@ -32,6 +32,18 @@ TEST(RunCommand, SampleThenRunPrintsUnitTotalsAndStoresOnlyWhenToldTo) {
     ASSERT_EQ(sample.exitCode, 0) << sample.err.toStdString();
     EXPECT_TRUE(sample.out.contains("ÖRNEK VERİ"));
     EXPECT_FALSE(sample.out.contains("şifresi")) << "a configured password is not printed";
+    {
+        // The keys handed out next come after the sample's own persons and debt rows.
+        data::Database db("run-cmd-keys");
+        db.open(file, {});
+        const auto next = [&](const char* generator) {
+            return data::scalar(db.db(), QStringLiteral("SELECT GEN_ID(%1, 0) + 1 FROM RDB$DATABASE").arg(generator))
+                .toInt();
+        };
+        EXPECT_GT(next("GEN_PKAYNO"), data::scalar(db.db(), "SELECT MAX(PKAYNO) FROM SICIL").toInt());
+        EXPECT_GT(next("GEN_HARNO"), data::scalar(db.db(), "SELECT MAX(HARNO) FROM ICRA").toInt());
+        EXPECT_GT(next("GEN_HARNO"), data::scalar(db.db(), "SELECT MAX(HARNO) FROM HIZBOR").toInt());
+    }
 
     const QStringList month{"run", "--year", thisYear(), "--month", thisMonth(), "--db", file};
     const Outcome computed = runBordro(month);
