@@ -42,7 +42,9 @@ QVariantMap rowMap(const QSqlQuery& q) {
     const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i) {
         QVariant v = q.value(i);
-        if (v.typeId() == QMetaType::QString) v = v.toString().trimmed();
+        // A NULL reads as an empty value, not as the zero of its column's type.
+        if (v.isNull()) v = QVariant();
+        else if (v.typeId() == QMetaType::QString) v = v.toString().trimmed();
         map.insert(r.fieldName(i).toUpper(), v);
     }
     return map;

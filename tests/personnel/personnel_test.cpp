@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSqlQuery>
@@ -299,6 +301,78 @@ private slots:
         QCOMPARE(f.count("SELECT COUNT(*) FROM IZLEM WHERE TUR='D'"), 1);
         window.changeButton()->click();  // İptal
         QCOMPARE(window.state(), app::TFRMPER::State::Browsing);
+    }
+
+    // Typed values become column values or a clear message naming the field: an impossible date,
+    // a word in a number field, a number beyond the column; a decimal comma is an amount.
+    void typedValuesAreChecked() {
+        Fixture f;
+        QSqlDatabase db = f.place.db();
+        struct Case {
+            const char* column;
+            const char* text;
+            QVariant expected;    // invalid: refused
+            const char* message;  // part of the refusal
+        };
+        const Case cases[] = {
+            {"TERTAR", "29.02.2024", QDate(2024, 2, 29), ""},
+            {"TERTAR", "31.02.2024", {}, "tarih geçersiz"},
+            {"TERTAR", "2024-03-01", {}, "tarih geçersiz"},
+            {"KAZ1", "1.234,56", 1234.56, ""},
+            {"KAZ1", "12.5", 12.5, ""},
+            {"KAZ1", "on iki", {}, "geçerli bir tutar"},
+            {"COC1", "2", 2, ""},
+            {"COC1", "40000", {}, "tam sayı"},
+            {"MHAL", " 2 ", QStringLiteral("2"), ""},
+            {"GOS", "", {}, ""},
+        };
+        for (const Case& c : cases) {
+            const QString what = QStringLiteral("%1 '%2'").arg(c.column, c.text);
+            try {
+                const QVariant v = data::cardValueFromText(db, c.column, c.text, "Alan");
+                QVERIFY2(QString(c.message).isEmpty(), qPrintable(what));
+                if (c.expected.isValid()) QVERIFY2(v == c.expected, qPrintable(what + " → " + v.toString()));
+                else QVERIFY2(v.isNull(), qPrintable(what));
+            } catch (const data::DataError& e) {
+                QVERIFY2(!QString(c.message).isEmpty(), qPrintable(what + ": " + e.message()));
+                QVERIFY2(e.message().contains(c.message) && e.message().contains("Alan"), qPrintable(e.message()));
+            }
+        }
+        // Enter moves to the next field as Tab does.
+        app::TFRMPER window(f.context(), 1);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        window.changeButton()->click();
+        window.field("PKOD")->setFocus();
+        QTest::keyClick(window.field("PKOD"), Qt::Key_Return);
+        QVERIFY(window.focusWidget() != window.field("PKOD"));
+        QCOMPARE(window.fieldText("PKOD"), QStringLiteral("10"));
+    }
+
+    // The main window's "Personel Bilgileri" opens the window once in its workspace; the frame
+    // does not close it, "Çıkış" does.
+    void theMainWindowOpensItOnce() {
+        Fixture f;
+        data::execSql(f.place.db(), "UPDATE PTANIM SET UDUR='H'");
+        app::TFRMMENU main(f.place.options(f.asker));
+        main.resize(1400, 900);
+        main.show();
+        QVERIFY(main.startUp());
+        QPushButton* button = main.panelButton("Personel Bilgileri");
+        QVERIFY(button && button->isEnabled());
+        button->click();
+        auto* workspace = main.findChild<QMdiArea*>("WORKSPACE");
+        QCOMPARE(workspace->subWindowList().size(), 1);
+        auto* window = qobject_cast<app::TFRMPER*>(workspace->subWindowList().first()->widget());
+        QVERIFY(window);
+        QCOMPARE(listNames(window->list()), QStringList{"AYŞE YILMAZ"});
+        screenshot(main, "TFRMPER-in-main-window");
+        button->click();
+        QCOMPARE(workspace->subWindowList().size(), 1);
+        workspace->subWindowList().first()->close();
+        QCOMPARE(workspace->subWindowList().size(), 1);
+        window->findChild<QPushButton*>("SBCIK")->click();
+        QTRY_COMPARE(workspace->subWindowList().size(), 0);
     }
 
     // Deleting: "No" keeps the card; "Yes" deletes this unit's card only, keeps the registry row

@@ -241,22 +241,39 @@ QWidget* TFRMPER::buildCard() {
     auto* incomeLayout = new QGridLayout(income);
     auto* salary = new QGroupBox(QStringLiteral("Maaş Bilgileri"), income);
     auto* salaryForm = new QFormLayout(salary);
-    addEdit(salaryForm, QStringLiteral("MAAŞ Der."), "DER");
-    addEdit(salaryForm, QStringLiteral("MAAŞ Kad."), "KAD");
+    // A grade is a row "Der./Kad." with the picker button, then its indicators.
+    auto gradeRow = [&](const QString& label, const QString& der, const QString& kad, QPushButton*& picker,
+                        const char* pickerName) {
+        auto* row = new QWidget(salary);
+        auto* h = new QHBoxLayout(row);
+        h->setContentsMargins(0, 0, 0, 0);
+        for (const QString& column : {der, kad}) {
+            auto f = std::make_unique<Field>();
+            f->column = column;
+            f->label = label;
+            f->edit = new QLineEdit(row);
+            f->edit->setObjectName(column);
+            f->edit->installEventFilter(this);
+            f->edit->setMaximumWidth(60);
+            h->addWidget(f->edit);
+            fields_.push_back(std::move(f));
+        }
+        picker = new QPushButton(QStringLiteral("..."), row);
+        picker->setObjectName(QString::fromLatin1(pickerName));
+        picker->setToolTip(QStringLiteral("Gösterge tablosundan seç"));
+        picker->setMaximumWidth(36);
+        h->addWidget(picker);
+        h->addStretch(1);
+        salaryForm->addRow(label, row);
+    };
+    salaryForm->addRow(new QLabel(QStringLiteral("MAAŞ"), salary));
+    gradeRow(QStringLiteral("Der./Kad."), "DER", "KAD", salaryGrade_, "SBGOS");
     addEdit(salaryForm, QStringLiteral("Gösterge"), "GOS");
     addEdit(salaryForm, QStringLiteral("Ek Gösterge"), "EGOS");
-    salaryGrade_ = new QPushButton(QStringLiteral("..."), salary);
-    salaryGrade_->setObjectName("SBGOS");
-    salaryGrade_->setToolTip(QStringLiteral("Gösterge tablosundan seç"));
-    salaryForm->addRow(QString(), salaryGrade_);
-    addEdit(salaryForm, QStringLiteral("EMEKLİ & GGS Der."), "MDER");
-    addEdit(salaryForm, QStringLiteral("EMEKLİ & GGS Kad."), "MKAD");
-    addEdit(salaryForm, QStringLiteral("Emekli Gösterge"), "MGOS");
-    addEdit(salaryForm, QStringLiteral("Emekli Ek Gösterge"), "MEGOS");
-    pensionGrade_ = new QPushButton(QStringLiteral("..."), salary);
-    pensionGrade_->setObjectName("SBMGOS");
-    pensionGrade_->setToolTip(QStringLiteral("Gösterge tablosundan seç"));
-    salaryForm->addRow(QString(), pensionGrade_);
+    salaryForm->addRow(new QLabel(QStringLiteral("EMEKLİ & GGS"), salary));
+    gradeRow(QStringLiteral("Der./Kad."), "MDER", "MKAD", pensionGrade_, "SBMGOS");
+    addEdit(salaryForm, QStringLiteral("Gösterge"), "MGOS");
+    addEdit(salaryForm, QStringLiteral("Ek Gösterge"), "MEGOS");
     addEdit(salaryForm, QStringLiteral("Kıdem Yılı"), "KIDEM");
     addChoice(salaryForm, QStringLiteral("Medeni hali"), "MHAL",
               data::readCodeItems(db, "SELECT KY,ACIK FROM TNM WHERE TUR=2 ORDER BY TKOD"));
