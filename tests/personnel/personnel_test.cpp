@@ -260,9 +260,12 @@ private slots:
     // typed, and nothing is written.
     void changingACard() {
         Fixture f;
+        // A state the list does not offer ('D') shows by its text and survives the save.
+        data::execSql(f.place.db(), "UPDATE MEMBORBIL SET DURUM='D' WHERE PKAYNO=?", {f.ayse});
         app::TFRMPER window(f.context(), 1);
         window.show();
         QVERIFY(window.selectPerson(f.ayse));
+        QCOMPARE(qobject_cast<QComboBox*>(window.field("DURUM"))->currentText(), QStringLiteral("Diğer"));
         window.changeButton()->click();
         QCOMPARE(window.state(), app::TFRMPER::State::Changing);
         QVERIFY(!window.deleteButton()->isEnabled());
@@ -281,6 +284,7 @@ private slots:
         QCOMPARE(card.value("LTAZ").toDouble(), 125.75);
         QCOMPARE(card.value("YOP").toInt(), 45);
         QCOMPARE(card.value("GOS").toInt(), 1100);
+        QCOMPARE(card.value("DURUM").toString(), QStringLiteral("D"));
         const QString text = f.value("SELECT ACIK FROM IZLEM WHERE TUR='D' AND BOLUM='BORDROBİLG'");
         QCOMPARE(text, "P.Kod-ADI:10-AYŞE YILMAZ Birimi :" + kFen + "-KAD:3-MHAL:Bekar-LTAZ:125.75-");
         QCOMPARE(f.count("SELECT KAYNO1 FROM IZLEM WHERE TUR='D'"), f.ayse);

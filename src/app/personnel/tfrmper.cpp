@@ -613,7 +613,7 @@ QString TFRMPER::fieldText(const QString& column) const {
 
 QString TFRMPER::shownText(const Field& f) const {
     if (f.edit) return f.edit->text();
-    return f.combo->currentIndex() <= 0 ? QString() : valueText(f.combo->currentData());
+    return f.combo->currentIndex() < 0 ? QString() : valueText(f.combo->currentData());
 }
 
 QVariant TFRMPER::fieldValue(const Field& f) const {
@@ -646,11 +646,14 @@ void TFRMPER::showCard(const QVariantMap& card, const std::optional<data::CardPe
         if (f.edit) {
             f.edit->setText(text);
         } else {
+            f.combo->setItemData(0, QVariant());
             const int index = text.isEmpty() ? 0 : f.combo->findData(text);
             f.combo->setCurrentIndex(index < 0 ? 0 : index);
-            // A stored code the list does not offer still counts as what was loaded.
-            if (index < 0 && !text.isEmpty()) f.combo->setItemText(0, text);
-            else f.combo->setItemText(0, QString());
+            // A stored code the list does not offer (DURUM 'D') is shown by its display text and
+            // kept: saving the card without touching the list does not clear it.
+            const bool unlisted = index < 0 && !text.isEmpty();
+            f.combo->setItemText(0, unlisted ? data::cardFieldText(f.column, text) : QString());
+            f.combo->setItemData(0, unlisted ? QVariant(text) : QVariant());
         }
     };
     for (const auto* list : {&fields_, &rowFields_}) {
@@ -920,7 +923,7 @@ void TFRMPER::editRegistry() {
 }
 
 void TFRMPER::openRecordWindow(const QString& name, bool needsUnit) {
-    if (needsUnit && units_->currentIndex() <= 0) {
+    if (needsUnit && units_->currentIndex() < 0) {
         context_.asker->inform(this, QStringLiteral("Dikkat Birim Seçiniz.."));
         return;
     }
