@@ -416,6 +416,25 @@ private slots:
         QCOMPARE(f.count("SELECT COUNT(*) FROM IZLEM"), 0);
     }
 
+    // The card and its audit row are one transaction: when the audit row cannot be written, the
+    // change is not stored either, the user is told and the editor keeps what was typed.
+    void aFailedAuditRowStoresNothing() {
+        Fixture f;
+        data::execSql(f.place.db(), "ALTER TABLE IZLEM ADD MUST_FAIL INTEGER NOT NULL");
+        app::TFRMPER window(f.context(), 1);
+        QVERIFY(window.selectPerson(f.ayse));
+        window.changeButton()->click();
+        QVERIFY(window.setFieldText("KAD", "4"));
+        window.addButton()->click();
+        QVERIFY(f.asker.takeLast().contains("Kart kaydedilemedi"));
+        QCOMPARE(window.state(), app::TFRMPER::State::Changing);
+        QCOMPARE(f.count("SELECT KAD FROM MEMBORBIL WHERE PKAYNO=?", {f.ayse}), 2);
+        window.changeButton()->click();
+        f.asker.answers = {true};
+        window.deleteButton()->click();
+        QCOMPARE(f.count("SELECT COUNT(*) FROM MEMBORBIL WHERE PKAYNO=?", {f.ayse}), 1);
+    }
+
     // The unit transfer: a unit where the person already has a card is refused and nothing
     // moves; another unit takes the card; "Seçiniz...." does nothing.
     void movingACard() {
