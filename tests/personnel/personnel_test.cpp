@@ -353,6 +353,29 @@ private slots:
         QCOMPARE(window.fieldText("PKOD"), QStringLiteral("10"));
     }
 
+    // The opening runs the start-of-month checks: promotions and increases when FORM is 'E',
+    // the children's ages when BORTEK is 'E', for the card under the cursor.
+    void theStartOfMonthChecks() {
+        Fixture f;
+        QStringList calls;
+        app::setStartOfMonthChecks({
+            [&](const app::WindowContext&) { return calls << "TERKONTROL", false; },
+            [&](const app::WindowContext&) { return calls << "ARTISKONTROL", true; },
+            [&](const app::WindowContext&) { calls << "ARTISSIL"; },
+            [&](const app::WindowContext&, int PKAYNO) { return calls << QString("COCKONTROL %1").arg(PKAYNO), false; },
+        });
+        {
+            app::TFRMPER window(f.context(), 1);
+            QVERIFY(calls.isEmpty());  // FORM and BORTEK are not 'E'
+        }
+        data::execSql(f.place.db(), "UPDATE PTANIM SET FORM='E', BORTEK='E'");
+        {
+            app::TFRMPER window(f.context(), 1);
+            QCOMPARE(calls, (QStringList{"TERKONTROL", "ARTISKONTROL", "ARTISSIL", QString("COCKONTROL %1").arg(f.ayse)}));
+        }
+        app::setStartOfMonthChecks({});
+    }
+
     // The main window's "Personel Bilgileri" opens the window once in its workspace; the frame
     // does not close it, "Çıkış" does.
     void theMainWindowOpensItOnce() {
