@@ -1,0 +1,276 @@
+#include "app/personnel/tfrmmaasbil.h"
+
+#include "app/shell/asker.h"
+#include "data/dataerror.h"
+#include "reports/payslips.h"
+#include "reports/preview.h"
+#include "reports/storedmonth.h"
+
+#include <QAction>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace bordro::app {
+namespace {
+
+struct Labelled {
+    const char* column;
+    const char* label;
+};
+
+const Labelled kEarnings[] = {
+    {"AYTUT", "Aylık Tutar"},     {"EGOSTUT", "Ek Gösterge"},    {"TABAY", "Taban Aylık"},
+    {"KIDAY", "Kıdem Aylığı"},    {"YANOD", "Yan Ödeme"},        {"OZHIZTAZ", "Özel Hiz.Taz."},
+    {"EKODTUT", "Ek Ödeme"},      {"FAZMES", "Fazla Mesai"},     {"LOJTAZ", "Lojman Tazm."},
+    {"EKTAZ", "Ek Tazminat"},     {"DILTAZ", "Dil Tazminatı"},   {"DIGTAZ", "Diğer Tazm."},
+    {"AILEYRD", "Aile Yardımı"},  {"COCYRD", "Çocuk Yrd. (0-6)"}, {"COCYRD1", "Çocuk Yrd. (6+)"},
+    {"ARTIS", "Artış"},           {"TERFAR", "Terfi Farkı"},
+};
+const Labelled kDeductions[] = {
+    {"EMKESM", "Emekli Kes.(Memur)"}, {"EMKESD", "Emekli Kes.(Devlet)"}, {"GSSI", "G.S.S. (İşçi)"},
+    {"GSSP", "G.S.S. (İşveren)"},     {"MYOI", "M.Y.O. (İşçi)"},         {"MYOP", "M.Y.O. (İşveren)"},
+    {"VERMAT", "Vergi Matrahı"},      {"GELVER", "Gelir Vergisi"},       {"DAMVER", "Damga Vergisi"},
+    {"VIADE", "Asgari Geçim İnd."},   {"INDIRIM", "İndirim"},            {"OZIN", "Özel Sigorta"},
+    {"HIZBOR", "Hizmet Borçlanması"}, {"ICRA", "İcra"},                  {"KIRA", "Lojman Kirası"},
+    {"PCEZA", "Para Cezası"},         {"SEN1", "Sendika 1"},             {"SEN2", "Sendika 2"},
+    {"SEN3", "Sendika 3"},            {"KEFALET", "Kefalet"},            {"BES", "Bireysel Emeklilik"},
+};
+const Labelled kArchive[] = {
+    {"DER", "Derece"},       {"KAD", "Kademe"},        {"GOS", "Gösterge"},   {"EGOS", "Ek Gösterge"},
+    {"KIDEM", "Kıdem Yılı"}, {"MHAL", "Medeni Hali"},  {"ESI", "Eşi"},        {"COC1", "Çocuk 0-6"},
+    {"COC2", "Çocuk 6+"},    {"YOP", "Yan Ödeme P."},  {"OHT", "Özel Hiz.%"}, {"EKOD", "Ek Ödeme P."},
+    {"RAPOR", "Rapor Günü"}, {"KGUN", "Kıstel Gün"},   {"GSSTUR", "Sigorta Türü"},
+};
+const Labelled kRates[] = {{"KATSAYI", "Katsayı"}, {"YOD", "Yan Öd.Kat."}, {"TAK", "Taban Ayl.Kat."}, {"EYMG", "E.Y.M.G."}};
+
+QString amountText(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); }
+
+double amountOf(const QString& text, bool* ok) {
+    QString t = text.trimmed();
+    t.remove(' ');
+    if (t.contains(',')) {
+        t.remove('.');
+        t.replace(',', '.');
+    }
+    if (t.isEmpty()) {
+        *ok = true;
+        return 0;
+    }
+    return t.toDouble(ok);
+}
+
+}  // namespace
+
+TFRMMAASBIL::TFRMMAASBIL(const WindowContext& context, const data::StoredRowKey& key, QWidget* parent)
+    : QDialog(parent), context_(context), key_(key) {
+    setObjectName("TFRMMAASBIL");
+    setWindowTitle(kCaption);
+    printer_ = [](const reports::Report& report, bool preview, QWidget* parent) {
+        return reports::printWithDialog(report, preview, parent);
+    };
+    try {
+        row_ = data::readStoredRow(context_.db, key_);
+    } catch (const data::DataError& e) {
+        context_.asker->error(this, e.message(), e.detail());
+    }
+    build();
+    if (!row_) context_.asker->inform(this, QStringLiteral("DİKKAT! Bu döneme ait bordro kaydı bulunamadı."));
+}
+
+void TFRMMAASBIL::addValue(const QString& column, QFormLayout* form, const QString& label) {
+    auto* edit = new QLineEdit(form->parentWidget());
+    edit->setObjectName(column);
+    edit->setReadOnly(true);
+    edit->setAlignment(Qt::AlignRight);
+    if (row_) {
+        const QVariant v = row_->result.value(column);
+        edit->setText(v.typeId() == QMetaType::QString ? v.toString() : amountText(v));
+    }
+    edit->setProperty("loaded", edit->text());
+    form->addRow(label, edit);
+    fields_.insert(column, edit);
+}
+
+void TFRMMAASBIL::build() {
+    auto* layout = new QVBoxLayout(this);
+    auto* head = new QFormLayout;
+    head->addRow(QStringLiteral("Adı Soyadı"), new QLabel(row_ ? row_->ADSOY : QString(), this));
+    head->addRow(QStringLiteral("Emekli Sicil No"), new QLabel(row_ ? row_->EMSNO : QString(), this));
+    head->addRow(QStringLiteral("Dönem"), new QLabel(QStringLiteral("%1 / %2").arg(key_.AY).arg(key_.YIL), this));
+    layout->addLayout(head);
+
+    pages_ = new QStackedWidget(this);
+    auto* payPage = new QWidget(pages_);
+    auto* payLayout = new QHBoxLayout(payPage);
+    auto* earnings = new QGroupBox(QStringLiteral("HAKEDİŞ BİLGİLERİ"), payPage);
+    auto* earnForm = new QFormLayout(earnings);
+    for (const Labelled& l : kEarnings) addValue(l.column, earnForm, QString::fromUtf8(l.label));
+    // Extra earnings: only those paid, captioned with the stored kind name, without gaps.
+    for (int n = 1; n <= 10; ++n) {
+        if (!row_ || row_->result.value(QStringLiteral("KAZ%1").arg(n)).toDouble() == 0) continue;
+        const QString caption = row_->result.value(QStringLiteral("KAZA%1").arg(n)).toString().trimmed();
+        earningCaptions_ << caption;
+        addValue(QStringLiteral("KAZ%1").arg(n), earnForm, caption);
+    }
+    addValue("GELTOP", earnForm, QStringLiteral("GELİR TOPLAMI"));
+    auto* tcoc = new QLabel(this);
+    tcoc->setObjectName("TCOCYRD");
+    computed_.insert("TCOCYRD", tcoc);
+    earnForm->addRow(QStringLiteral("Toplam Çocuk Yrd."), tcoc);
+    payLayout->addWidget(earnings);
+
+    auto* deductions = new QGroupBox(QStringLiteral("KESİNTİ BİLGİLERİ"), payPage);
+    auto* dedForm = new QFormLayout(deductions);
+    for (const Labelled& l : kDeductions) addValue(l.column, dedForm, QString::fromUtf8(l.label));
+    for (int n = 1; n <= 5; ++n) {
+        if (!row_ || row_->result.value(QStringLiteral("KES%1").arg(n)).toDouble() == 0) continue;
+        const QString caption = row_->result.value(QStringLiteral("KESA%1").arg(n)).toString().trimmed();
+        deductionCaptions_ << caption;
+        addValue(QStringLiteral("KES%1").arg(n), dedForm, caption);
+    }
+    addValue("KESTOP", dedForm, QStringLiteral("KESİNTİ TOPLAMI"));
+    addValue("MAAS", dedForm, QStringLiteral("Ödenecek Tutar"));
+    addValue("ACIKKES", dedForm, QStringLiteral("Emanete Alınan"));
+    auto* net = new QLabel(this);
+    net->setObjectName("NET");
+    computed_.insert("NET", net);
+    dedForm->addRow(QStringLiteral("NET ÖDENEN"), net);
+    payLayout->addWidget(deductions);
+    pages_->addWidget(payPage);
+
+    auto* cardPage = new QGroupBox(QStringLiteral("Maaş Bilgileri"), pages_);
+    auto* cardForm = new QFormLayout(cardPage);
+    for (const Labelled& l : kArchive) {
+        auto* value = new QLabel(row_ ? row_->archive.value(l.column).toString().trimmed() : QString(), cardPage);
+        value->setObjectName(QStringLiteral("A_") + l.column);
+        cardForm->addRow(QString::fromUtf8(l.label), value);
+    }
+    for (const Labelled& l : kRates) {
+        auto* value = new QLabel(row_ ? QString::number(row_->rates.value(l.column).toDouble(), 'g', 10) : QString(), cardPage);
+        cardForm->addRow(QString::fromUtf8(l.label), value);
+    }
+    pages_->addWidget(cardPage);
+    layout->addWidget(pages_, 1);
+
+    auto* buttons = new QHBoxLayout;
+    switch_ = new QPushButton(QStringLiteral("Maaş Bilgileri"), this);
+    payslip_ = new QPushButton(QStringLiteral("Maaş Fişi Yazdır"), this);
+    save_ = new QPushButton(QStringLiteral("Kayıt"), this);
+    cancel_ = new QPushButton(QStringLiteral("İptal"), this);
+    auto* exit = new QPushButton(QStringLiteral("Çıkış"), this);
+    for (QPushButton* b : {switch_, payslip_, save_, cancel_, exit}) buttons->addWidget(b);
+    layout->addLayout(buttons);
+    connect(switch_, &QPushButton::clicked, this, [this] {
+        const bool toCard = pages_->currentIndex() == 0;
+        pages_->setCurrentIndex(toCard ? 1 : 0);
+        switch_->setText(toCard ? QStringLiteral("Bordro Bilgileri") : QStringLiteral("Maaş Bilgileri"));
+    });
+    connect(payslip_, &QPushButton::clicked, this, &TFRMMAASBIL::printPayslip);
+    connect(save_, &QPushButton::clicked, this, &TFRMMAASBIL::KAYIT);
+    connect(cancel_, &QPushButton::clicked, this, &TFRMMAASBIL::IPTAL);
+    connect(exit, &QPushButton::clicked, this, [this] {
+        if (!editing_) accept();
+    });
+
+    setContextMenuPolicy(Qt::ActionsContextMenu);
+    change_ = new QAction(QStringLiteral("Değiştir"), this);
+    addAction(change_);
+    connect(change_, &QAction::triggered, this, &TFRMMAASBIL::DEGISTIR);
+    for (QLineEdit* e : fields_) connect(e, &QLineEdit::textChanged, this, &TFRMMAASBIL::refreshComputed);
+    payslip_->setEnabled(row_.has_value());
+    change_->setEnabled(row_.has_value());
+    setEditing(false);
+    refreshComputed();
+}
+
+QString TFRMMAASBIL::shownValue(const QString& name) const {
+    if (computed_.contains(name)) return computed_.value(name)->text();
+    if (fields_.contains(name)) return fields_.value(name)->text();
+    return {};
+}
+
+void TFRMMAASBIL::refreshComputed() {
+    bool ok = true;
+    auto value = [&](const char* column) {
+        bool fine = true;
+        const double v = fields_.contains(column) ? amountOf(fields_.value(column)->text(), &fine) : 0;
+        ok = ok && fine;
+        return v;
+    };
+    const double net = value("MAAS") - value("ACIKKES");
+    const double children = value("COCYRD") + value("COCYRD1");
+    computed_.value("NET")->setText(ok ? QString::number(net, 'f', 2) : QString());
+    computed_.value("TCOCYRD")->setText(ok ? QString::number(children, 'f', 2) : QString());
+}
+
+void TFRMMAASBIL::setEditing(bool on) {
+    editing_ = on;
+    for (auto it = fields_.begin(); it != fields_.end(); ++it)
+        it.value()->setReadOnly(!on || it.key().startsWith("KAZA") || it.key().startsWith("KESA"));
+    save_->setVisible(on);
+    cancel_->setVisible(on);
+    change_->setEnabled(!on && row_.has_value());
+}
+
+void TFRMMAASBIL::DEGISTIR() {
+    if (!row_ || editing_) return;
+    setEditing(true);
+}
+
+void TFRMMAASBIL::KAYIT() {
+    if (!editing_ || !row_) return;
+    QVariantMap after = row_->result;
+    for (auto it = fields_.begin(); it != fields_.end(); ++it) {
+        QLineEdit* e = it.value();
+        if (e->text() == e->property("loaded").toString()) continue;
+        bool ok = false;
+        const double v = amountOf(e->text(), &ok);
+        if (!ok) {
+            context_.asker->inform(this, QStringLiteral("DİKKAT! Geçerli bir tutar girmelisiniz: %1").arg(e->text()));
+            e->setFocus();
+            return;
+        }
+        after.insert(it.key(), v);
+    }
+    std::optional<data::AuditStamp> stamp;
+    if (context_.run.institution.auditOn())
+        stamp = data::AuditStamp{context_.user, QDateTime(context_.today, QTime::currentTime())};
+    try {
+        data::updateStoredRow(context_.db, key_, row_->result, after, stamp);
+    } catch (const data::DataError& e) {
+        context_.asker->error(this, e.message(), e.detail());
+        return;
+    }
+    row_->result = after;
+    for (QLineEdit* e : fields_) e->setProperty("loaded", e->text());
+    setEditing(false);
+}
+
+void TFRMMAASBIL::IPTAL() {
+    for (QLineEdit* e : fields_) e->setText(e->property("loaded").toString());
+    setEditing(false);
+}
+
+void TFRMMAASBIL::printPayslip() {
+    if (!row_ || editing_) return;
+    if (key_.TUR != QLatin1String("1")) {
+        context_.asker->inform(this, QStringLiteral("DİKKAT! Maaş fişi yalnız aylık bordro kayıtları için yazdırılır."));
+        return;
+    }
+    try {
+        reports::StoredMonth month = reports::readStoredMonth(context_.db, key_.YIL.toInt(), key_.AY, key_.BKOD);
+        std::erase_if(month.persons, [this](const reports::Row& r) { return r.value("PKAYNO").toInt() != key_.PKAYNO; });
+        reports::Payslips slips(month);
+        printer_(slips, context_.run.institution.ONIZ == QLatin1String("E"), this);
+    } catch (const std::exception& e) {
+        context_.asker->inform(this, QString::fromStdString(e.what()));
+    }
+}
+
+}  // namespace bordro::app

@@ -1,0 +1,479 @@
+#include "data/cards.h"
+
+#include "data/connection.h"
+#include "data/dataerror.h"
+#include "data/sql.h"
+
+#include <QDate>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+
+namespace bordro::data {
+namespace {
+
+QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
+
+bool isEmptyValue(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
+
+// Two values of a column are the same when both are empty, or equal as numbers, dates or texts.
+bool sameValue(const QVariant& a, const QVariant& b) {
+    if (isEmptyValue(a) || isEmptyValue(b)) return isEmptyValue(a) && isEmptyValue(b);
+    bool aNumber = false, bNumber = false;
+    const double x = a.toDouble(&aNumber);
+    const double y = b.toDouble(&bNumber);
+    if (aNumber && bNumber && a.typeId() != QMetaType::QString && b.typeId() != QMetaType::QString)
+        return qAbs(x - y) <= 1e-9 * qMax(1.0, qAbs(x));
+    return a.toString().trimmed() == b.toString().trimmed();
+}
+
+QSqlRecord tableRecord(const QSqlDatabase& db, const QString& table) {
+    QSqlRecord record = db.record(table);
+    if (record.isEmpty())
+        throw DataError(QStringLiteral("DİKKAT! %1 tablosu okunamadı.").arg(table), db.lastError().text());
+    return record;
+}
+
+QVariantMap rowMap(const QSqlQuery& q) {
+    QVariantMap map;
+    const QSqlRecord r = q.record();
+    for (int i = 0; i < r.count(); ++i) {
+        QVariant v = q.value(i);
+        // A NULL reads as an empty value, not as the zero of its column's type.
+        if (v.isNull()) v = QVariant();
+        else if (v.typeId() == QMetaType::QString) v = v.toString().trimmed();
+        map.insert(r.fieldName(i).toUpper(), v);
+    }
+    return map;
+}
+
+// The columns of `after` whose values differ from `before`, restricted to `columns`.
+QStringList changedColumns(const QStringList& columns, const QVariantMap& before, const QVariantMap& after) {
+    QStringList changed;
+    for (const QString& c : columns)
+        if (after.contains(c) && !sameValue(before.value(c), after.value(c))) changed << c;
+    return changed;
+}
+
+// A record in `table`'s column order holding `values`, for DEGALAN.
+QSqlRecord asRecord(const QSqlRecord& layout, const QVariantMap& values) {
+    QSqlRecord r = layout;
+    for (int i = 0; i < r.count(); ++i) r.setValue(i, values.value(r.fieldName(i)));
+    return r;
+}
+
+void writeAudit(const QSqlDatabase& db, const std::optional<AuditStamp>& stamp, QChar kind,
+                const QString& section, const QString& text, int record1) {
+    if (!stamp) return;
+    insertAuditRow(db, stamp->user, {text.left(kAuditDescriptionLength), section, kind, record1}, stamp->now);
+}
+
+std::vector<KindRow> readKinds(const QSqlDatabase& db, const QString& sql, int last, bool earnings) {
+    std::vector<KindRow> rows;
+    QSqlQuery q = execSql(db, sql);
+    while (q.next()) {
+        const int n = q.value(0).toInt();
+        if (n < 1 || n > last) continue;
+        rows.push_back({n, trimmed(q.value(1)), earnings && trimmed(q.value(2)) == QLatin1String("S")});
+    }
+    return rows;
+}
+
+PersonHit hitOf(const QSqlQuery& q) {
+    PersonHit h;
+    const QVariantMap m = rowMap(q);
+    h.PKAYNO = m.value("PKAYNO").toInt();
+    h.BKOD = m.value("BKOD").toInt();
+    h.PKOD = m.value("PKOD").toInt();
+    h.BIRIM = m.value("BIRIM").toString();
+    h.ADSOY = m.value("ADSOY").toString().trimmed();
+    h.UNVAN = m.value("UNVAN").toString();
+    h.EMSNO = m.contains("EMSNO") ? m.value("EMSNO").toString() : m.value("EMSN").toString();
+    return h;
+}
+
+}  // namespace
+
+std::vector<CardListRow> readCardList(const QSqlDatabase& db, int BKOD, bool all) {
+    QString sql = QStringLiteral(
+        "SELECT B.PKAYNO,B.BKOD,B.PKOD,S.EMSNO,S.ADI||' '||S.SOYADI ADSOY,B.DURUM FROM MEMBORBIL B "
+        "LEFT JOIN SICIL S ON(S.PKAYNO=B.PKAYNO) WHERE B.BKOD=?");
+    if (!all) sql += QStringLiteral(" AND (B.DURUM<>'H' OR B.DURUM IS NULL)");
+    sql += QStringLiteral(" ORDER BY B.PKOD,B.PKAYNO");
+    QSqlQuery q = execSql(db, sql, {BKOD});
+    std::vector<CardListRow> rows;
+    while (q.next())
+        rows.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), trimmed(q.value(3)),
+                        trimmed(q.value(4)), trimmed(q.value(5))});
+    return rows;
+}
+
+std::optional<CardPerson> readCardPerson(const QSqlDatabase& db, int PKAYNO) {
+    QSqlQuery q = execSql(db, "SELECT PKAYNO,ADI,SOYADI,BABA,EMSNO,TCKNO FROM SICIL WHERE PKAYNO=?", {PKAYNO});
+    if (!q.next()) return std::nullopt;
+    return CardPerson{q.value(0).toInt(), trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3)),
+                      trimmed(q.value(4)), trimmed(q.value(5))};
+}
+
+QStringList cardColumns(const QSqlDatabase& db) {
+    const QSqlRecord r = tableRecord(db, "MEMBORBIL");
+    QStringList columns;
+    for (int i = 0; i < r.count(); ++i) columns << r.fieldName(i).toUpper();
+    return columns;
+}
+
+QVariantMap readCard(const QSqlDatabase& db, int PKAYNO, int BKOD) {
+    QSqlQuery q = execSql(db, "SELECT * FROM MEMBORBIL WHERE PKAYNO=? AND BKOD=?", {PKAYNO, BKOD});
+    return q.next() ? rowMap(q) : QVariantMap();
+}
+
+int cardCount(const QSqlDatabase& db, int PKAYNO, int BKOD) {
+    return scalar(db, "SELECT COUNT(*) SONUC FROM MEMBORBIL WHERE PKAYNO=? AND BKOD=?", {PKAYNO, BKOD}).toInt();
+}
+
+QString cardFieldText(const QString& field, const QVariant& value) {
+    const QString v = value.toString().trimmed();
+    if (field == QLatin1String("DURUM")) {
+        if (v == "E") return QStringLiteral("Evet");
+        if (v == "H") return QStringLiteral("Hayır");
+        if (v == "D") return QStringLiteral("Diğer");
+        if (v == "A") return QStringLiteral("Açığa Alınma");
+        return v;  // 'Ü' (unpaid leave) shows as stored
+    }
+    if (field == QLatin1String("GSSTUR")) {
+        if (v == "E") return QStringLiteral("EMEKLİ SANDIĞI");
+        if (v == "5") return QStringLiteral("5510 S.K.");
+        if (v == "Y") return QStringLiteral("YOK");
+        if (v == "V") return QStringLiteral("VEKALET");
+        return v;
+    }
+    if (field == QLatin1String("PERTUR")) {
+        if (v == "M") return QStringLiteral("Memur");
+        if (v == "S") return QStringLiteral("Sözleşmeli");
+        if (v == "D") return QStringLiteral("Diğer");
+        return v;
+    }
+    if (field == QLatin1String("ESI")) {
+        if (v == "1") return QStringLiteral("Çalışıyor");
+        if (v == "2") return QStringLiteral("Çalışmıyor");
+        if (v == "3") return QStringLiteral("Emekli");
+        return v;
+    }
+    static const QStringList yesNo = {"KAZS7", "KAZS8", "KAZS9", "KAZS10", "AGI", "ACOCYRD", "BES", "KISZAMAN"};
+    if (yesNo.contains(field)) {
+        if (v == "E") return QStringLiteral("Evet");
+        if (v == "H") return QStringLiteral("Hayır");
+        return v;
+    }
+    return cardDisplayText(field, v.isEmpty() ? QVariant() : value);
+}
+
+QVariant cardValueFromText(const QSqlDatabase& db, const QString& column, const QString& text,
+                           const QString& label) {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return {};
+    const QSqlRecord layout = tableRecord(db, "MEMBORBIL");
+    const int i = layout.indexOf(column);
+    const QMetaType::Type type = i < 0 ? QMetaType::QString : QMetaType::Type(layout.field(i).metaType().id());
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::Short:
+    case QMetaType::LongLong: {
+        bool ok = false;
+        const int v = t.toInt(&ok);
+        if (!ok || v < -32768 || v > 32767)
+            throw DataError(QStringLiteral("DİKKAT! \"%1\" alanına tam sayı girmelisiniz: %2").arg(label, t));
+        return v;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QString n = t;
+        n.remove(QChar(' '));
+        // "1.234,56" (Turkish grouping) and "1234,56" and "1234.56" are all accepted.
+        if (n.contains(',')) {
+            n.remove('.');
+            n.replace(',', '.');
+        }
+        bool ok = false;
+        const double v = n.toDouble(&ok);
+        if (!ok) throw DataError(QStringLiteral("DİKKAT! \"%1\" alanına geçerli bir tutar girmelisiniz: %2").arg(label, t));
+        return v;
+    }
+    case QMetaType::QDate: {
+        const QDate d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));
+        if (!d.isValid())
+            throw DataError(QStringLiteral("DİKKAT! \"%1\" alanındaki tarih geçersiz: %2 (GG.AA.YYYY biçiminde, "
+                                           "takvimde olan bir gün girmelisiniz)")
+                                .arg(label, t));
+        return d;
+    }
+    case QMetaType::Bool: return t == QLatin1String("E") || t == QLatin1String("1") || t.toLower() == "true";
+    default: return t;
+    }
+}
+
+QString cardChanges(const QSqlDatabase& db, const QVariantMap& before, const QVariantMap& after) {
+    const QSqlRecord layout = tableRecord(db, "MEMBORBIL");
+    QVariantMap merged = before;
+    for (auto it = after.begin(); it != after.end(); ++it) merged.insert(it.key(), it.value());
+    // Values equal as values (a float read back and the same number typed) are not changes.
+    for (auto it = merged.begin(); it != merged.end(); ++it)
+        if (sameValue(before.value(it.key()), it.value())) it.value() = before.value(it.key());
+    return DEGALAN(asRecord(layout, before), asRecord(layout, merged), cardFieldText);
+}
+
+QString cardAuditText(const QVariantMap& card, const QString& ADSOY, const QString& unitName,
+                      const QString& changes) {
+    return (QStringLiteral("P.Kod-ADI:") + card.value("PKOD").toString() + "-" + ADSOY + " Birimi :" + unitName +
+            "-" + changes)
+        .left(kAuditDescriptionLength);
+}
+
+void insertCard(const QSqlDatabase& db, const QVariantMap& card, const std::optional<QString>& EMSNO,
+                const QString& ADSOY, const QString& unitName, const std::optional<AuditStamp>& stamp) {
+    const QStringList columns = cardColumns(db);
+    for (const char* key : {"PKAYNO", "BKOD", "PKOD"})
+        if (isEmptyValue(card.value(key)))
+            throw DataError(QStringLiteral("DİKKAT! Kartın %1 değeri eksik.").arg(QLatin1String(key)));
+    Transaction t(db);
+    if (cardCount(db, card.value("PKAYNO").toInt(), card.value("BKOD").toInt()) > 0) throw DataError(kCardExistsMessage);
+    QStringList names, marks;
+    QVariantList binds;
+    for (const QString& c : columns) {
+        if (!card.contains(c) || isEmptyValue(card.value(c))) continue;
+        names << c;
+        marks << "?";
+        binds << card.value(c);
+    }
+    execSql(db, QStringLiteral("INSERT INTO MEMBORBIL(%1) VALUES(%2)").arg(names.join(','), marks.join(',')), binds);
+    if (EMSNO) {
+        if (EMSNO->trimmed().isEmpty()) throw DataError(QStringLiteral("DİKKAT! Emekli Sicil No boş bırakılamaz."));
+        execSql(db, "UPDATE SICIL SET EMSNO=? WHERE PKAYNO=?", {EMSNO->trimmed(), card.value("PKAYNO")});
+    }
+    writeAudit(db, stamp, 'Y', kCardAuditSection,
+               cardAuditText(card, ADSOY, unitName, cardChanges(db, {}, card)), card.value("PKAYNO").toInt());
+    t.commit();
+}
+
+QString updateCard(const QSqlDatabase& db, const QVariantMap& before, const QVariantMap& after,
+                   const QString& ADSOY, const QString& unitName, const std::optional<AuditStamp>& stamp) {
+    const QStringList columns = cardColumns(db);
+    const QStringList changed = changedColumns(columns, before, after);
+    if (changed.isEmpty()) return {};
+    QStringList sets;
+    QVariantList binds;
+    for (const QString& c : changed) {
+        sets << c + "=?";
+        binds << after.value(c);
+    }
+    binds << before.value("PKAYNO") << before.value("BKOD") << before.value("PKOD");
+    const QString changes = cardChanges(db, before, after);
+    Transaction t(db);
+    QSqlQuery q = execSql(db,
+                          QStringLiteral("UPDATE MEMBORBIL SET %1 WHERE PKAYNO=? AND BKOD=? AND PKOD=?").arg(sets.join(',')),
+                          binds);
+    if (q.numRowsAffected() == 0)
+        throw DataError(QStringLiteral("DİKKAT! Kart bulunamadı; başka bir kullanıcı silmiş veya değiştirmiş olabilir."));
+    QVariantMap merged = before;
+    for (const QString& c : changed) merged.insert(c, after.value(c));
+    writeAudit(db, stamp, 'D', kCardAuditSection, cardAuditText(merged, ADSOY, unitName, changes),
+               before.value("PKAYNO").toInt());
+    t.commit();
+    return changes;
+}
+
+void deleteCard(const QSqlDatabase& db, const QVariantMap& card, const QString& ADSOY,
+                const QString& unitName, const std::optional<AuditStamp>& stamp) {
+    Transaction t(db);
+    QSqlQuery q = execSql(db, "DELETE FROM MEMBORBIL WHERE PKAYNO=? AND BKOD=? AND PKOD=?",
+                          {card.value("PKAYNO"), card.value("BKOD"), card.value("PKOD")});
+    if (q.numRowsAffected() == 0) throw DataError(QStringLiteral("DİKKAT! Silinecek kart bulunamadı."));
+    writeAudit(db, stamp, 'S', kCardAuditSection, cardAuditText(card, ADSOY, unitName, cardChanges(db, {}, card)),
+               card.value("PKAYNO").toInt());
+    t.commit();
+}
+
+void moveCard(const QSqlDatabase& db, int PKAYNO, int PKOD, int fromBKOD, int toBKOD) {
+    if (fromBKOD == toBKOD) return;
+    Transaction t(db);
+    if (cardCount(db, PKAYNO, toBKOD) > 0) throw DataError(kCardExistsMessage);
+    QSqlQuery q = execSql(db, "UPDATE MEMBORBIL SET BKOD=? WHERE PKAYNO=? AND PKOD=? AND BKOD=?",
+                          {toBKOD, PKAYNO, PKOD, fromBKOD});
+    if (q.numRowsAffected() == 0) throw DataError(QStringLiteral("DİKKAT! Aktarılacak kart bulunamadı."));
+    t.commit();
+}
+
+std::vector<CodeItem> readCodeItems(const QSqlDatabase& db, const QString& sql, const QVariantList& binds) {
+    std::vector<CodeItem> items;
+    QSqlQuery q = execSql(db, sql, binds);
+    while (q.next()) {
+        QVariant key = q.value(0);
+        if (key.typeId() == QMetaType::QString) key = key.toString().trimmed();
+        items.push_back({key, trimmed(q.value(1))});
+    }
+    return items;
+}
+
+std::vector<UnitRow> readUnits(const QSqlDatabase& db, bool openOnly) {
+    QString sql = QStringLiteral("SELECT BKOD,BIRIM,MTUR FROM BIRIM WHERE TUR='M'");
+    if (openOnly) sql += QStringLiteral(" AND (AKTIF<>'P' OR AKTIF IS NULL)");
+    sql += QStringLiteral(" ORDER BY BIRIM");
+    std::vector<UnitRow> units;
+    QSqlQuery q = execSql(db, sql);
+    while (q.next()) units.push_back({q.value(0).toInt(), trimmed(q.value(1)), trimmed(q.value(2)).left(1)});
+    return units;
+}
+
+std::vector<KindRow> readEarningRows(const QSqlDatabase& db) {
+    return readKinds(db, "SELECT HNO,ADI,TUR FROM MEMHESTUR WHERE DUR STARTING WITH 'V' ORDER BY HNO", 10, true);
+}
+
+std::vector<KindRow> readDeductionRows(const QSqlDatabase& db) {
+    return readKinds(db, "SELECT HARNO,KESADI FROM MEMKES WHERE AKTIF='A' ORDER BY HARNO", 5, false);
+}
+
+std::vector<QuickEntryRow> readQuickEntryRows(const QSqlDatabase& db) {
+    QSqlQuery q = execSql(
+        db,
+        "SELECT B.PKAYNO,B.BKOD,B.PKOD,BR.BIRIM,S.ADI||' '||S.SOYADI ADSOY,U.UNVAN GOREV,B.MHAL,B.ESI,B.COC1,"
+        "B.COC2,B.DER,B.KAD,B.GOS,B.EGOS,B.YOP,B.OHT,S.CINS,S.TCKNO,B.DIGCOC,B.DURUM,B.KAZS1,B.KAZS2,B.KAZS3,"
+        "B.KAZS4 FROM MEMBORBIL B LEFT JOIN SICIL S ON(S.PKAYNO=B.PKAYNO) "
+        "LEFT JOIN BIRIM BR ON(BR.BKOD=B.BKOD AND BR.TUR='M') LEFT JOIN UNTAN U ON(U.UKOD=B.UKOD) "
+        "WHERE B.DURUM='E' ORDER BY BR.BIRIM,B.PKOD,B.PKAYNO");
+    std::vector<QuickEntryRow> rows;
+    while (q.next()) {
+        QVariantMap m = rowMap(q);
+        QuickEntryRow row;
+        row.PKAYNO = m.take("PKAYNO").toInt();
+        row.values = m;
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+void saveQuickEntry(const QSqlDatabase& db, const std::vector<QuickEntryChange>& changes) {
+    Transaction t(db);
+    for (const QuickEntryChange& c : changes) {
+        QStringList sets;
+        QVariantList binds;
+        for (auto it = c.changes.begin(); it != c.changes.end(); ++it) {
+            if (!kQuickEntryCardColumns.contains(it.key())) continue;
+            if (it.key() == QLatin1String("PKOD") && isEmptyValue(it.value()))
+                throw DataError(QStringLiteral("DİKKAT! Personel Kodunu Girmelisiniz ."));
+            sets << it.key() + "=?";
+            binds << it.value();
+        }
+        if (sets.isEmpty()) continue;
+        binds << c.PKAYNO << c.BKOD << c.PKOD;
+        QSqlQuery q = execSql(
+            db, QStringLiteral("UPDATE MEMBORBIL SET %1 WHERE PKAYNO=? AND BKOD=? AND PKOD=?").arg(sets.join(',')), binds);
+        if (q.numRowsAffected() == 0)
+            throw DataError(QStringLiteral("DİKKAT! Kart bulunamadı; başka bir kullanıcı silmiş veya değiştirmiş olabilir."));
+    }
+    t.commit();
+}
+
+std::vector<PersonHit> searchPersons(const QSqlDatabase& db, int BKOD, const QString& name, bool byCode) {
+    QString sql = QStringLiteral(
+        "SELECT B.BKOD,B.PKAYNO,BR.BIRIM,B.PKOD,S.ADI,S.SOYADI,S.ADI||' '||S.SOYADI ADSOY,U.UNVAN,S.EMSNO "
+        "FROM MEMBORBIL B LEFT JOIN SICIL S ON(S.PKAYNO=B.PKAYNO) LEFT JOIN UNTAN U ON(U.UKOD=B.UKOD) "
+        "LEFT JOIN BIRIM BR ON(BR.BKOD=B.BKOD) WHERE BR.TUR='M'");
+    QVariantList binds;
+    if (BKOD != 0) {
+        sql += QStringLiteral(" AND B.BKOD=?");
+        binds << BKOD;
+    }
+    if (!name.isEmpty()) {
+        // The typed text is matched literally: '%' and '_' are escaped.
+        QString pattern;
+        for (QChar c : name) {
+            if (c == '%' || c == '_' || c == '!') pattern += '!';
+            pattern += c;
+        }
+        sql += QStringLiteral(" AND S.ADI LIKE ? ESCAPE '!'");
+        binds << '%' + pattern + '%';
+    }
+    sql += byCode ? QStringLiteral(" ORDER BY B.PKOD") : QStringLiteral(" ORDER BY 7");
+    std::vector<PersonHit> hits;
+    QSqlQuery q = execSql(db, sql, binds);
+    while (q.next()) hits.push_back(hitOf(q));
+    return hits;
+}
+
+std::vector<PersonHit> searchArchivePersons(const QSqlDatabase& db, int BKOD, bool archived, bool byCode) {
+    QSqlQuery q = archived
+                      ? execSql(db, byCode ? QStringLiteral("SELECT PKAYNO,ADI||' '||SOYADI ADSOY,ADI,SOYADI,EMSN,"
+                                                            "MIN(PKOD) PKOD FROM MEMARSIV GROUP BY PKAYNO,ADI,SOYADI,"
+                                                            "EMSN ORDER BY 6,1")
+                                           : QStringLiteral("SELECT PKAYNO,ADI||' '||SOYADI ADSOY,ADI,SOYADI,EMSN,"
+                                                            "MIN(PKOD) PKOD FROM MEMARSIV GROUP BY PKAYNO,ADI,SOYADI,"
+                                                            "EMSN ORDER BY 3,4,1"))
+                      : execSql(db,
+                                "SELECT S.PKAYNO,B.PKOD,S.ADI||' '||S.SOYADI ADSOY,S.EMSNO,B.BKOD FROM SICIL S "
+                                "LEFT JOIN MEMBORBIL B ON(B.PKAYNO=S.PKAYNO) WHERE B.BKOD=? ORDER BY 3",
+                                {BKOD});
+    std::vector<PersonHit> hits;
+    while (q.next()) hits.push_back(hitOf(q));
+    return hits;
+}
+
+std::optional<StoredRow> readStoredRow(const QSqlDatabase& db, const StoredRowKey& key) {
+    QSqlQuery result = execSql(db, "SELECT * FROM MEMMAAS WHERE PKAYNO=? AND AY=? AND TUR=? AND YIL=? AND BKOD=?",
+                               {key.PKAYNO, key.AY, key.TUR, key.YIL, key.BKOD});
+    if (!result.next()) return std::nullopt;
+    StoredRow row;
+    row.result = rowMap(result);
+    QSqlQuery archive = execSql(db, "SELECT * FROM MEMARSIV A WHERE A.PKAYNO=? AND AY=? AND TUR=? AND YIL=? AND BKOD=?",
+                                {key.PKAYNO, key.AY, key.TUR, key.YIL, key.BKOD});
+    if (archive.next()) row.archive = rowMap(archive);
+    QSqlQuery rates = execSql(db, "SELECT KATSAYI,YOD,TAK,EYMG FROM MEMKANOR WHERE YIL=? AND DON=?",
+                              {key.YIL, key.AY <= 6 ? QStringLiteral("1") : QStringLiteral("2")});
+    if (rates.next()) row.rates = rowMap(rates);
+    if (const auto person = readCardPerson(db, key.PKAYNO)) {
+        row.ADSOY = person->ADSOY();
+        row.EMSNO = person->EMSNO;
+    }
+    return row;
+}
+
+QString storedRowAuditText(const StoredRowKey& key, const QVariant& MAAS) {
+    return QStringLiteral("PKAYNO:%1 BKOD:%2YIL:%3AY: %4TUT: %5")
+        .arg(key.PKAYNO)
+        .arg(key.BKOD)
+        .arg(key.YIL)
+        .arg(key.AY)
+        .arg(QLocale::c().toString(MAAS.toDouble(), 'f', 2));
+}
+
+void updateStoredRow(const QSqlDatabase& db, const StoredRowKey& key, const QVariantMap& before,
+                     const QVariantMap& after, const std::optional<AuditStamp>& stamp) {
+    const QSqlRecord layout = tableRecord(db, "MEMMAAS");
+    QStringList columns;
+    for (int i = 0; i < layout.count(); ++i) {
+        const QString c = layout.fieldName(i).toUpper();
+        // The row's identity is not edited here.
+        if (c != "PKAYNO" && c != "BKOD" && c != "YIL" && c != "AY" && c != "TUR") columns << c;
+    }
+    const QStringList changed = changedColumns(columns, before, after);
+    if (changed.isEmpty()) return;
+    QStringList sets;
+    QVariantList binds;
+    for (const QString& c : changed) {
+        sets << c + "=?";
+        binds << after.value(c);
+    }
+    binds << key.PKAYNO << key.AY << key.TUR << key.YIL << key.BKOD;
+    Transaction t(db);
+    QSqlQuery q = execSql(
+        db, QStringLiteral("UPDATE MEMMAAS SET %1 WHERE PKAYNO=? AND AY=? AND TUR=? AND YIL=? AND BKOD=?").arg(sets.join(',')),
+        binds);
+    if (q.numRowsAffected() == 0) throw DataError(QStringLiteral("DİKKAT! Bordro kaydı bulunamadı."));
+    writeAudit(db, stamp, 'D', QStringLiteral("ARŞİV"),
+               storedRowAuditText(key, after.contains("MAAS") ? after.value("MAAS") : before.value("MAAS")), 0);
+    t.commit();
+}
+
+}  // namespace bordro::data
