@@ -130,7 +130,7 @@ int storeRegistryRow(const QSqlDatabase& db, int PKAYNO, const QVariantMap& valu
         number = scalar(db, "SELECT GEN_ID(GEN_PKAYNO, 1) FROM RDB$DATABASE").toInt();
         if (scalar(db, "SELECT COUNT(*) FROM SICIL WHERE PKAYNO=?", {number}).toInt() > 0) {
             const int highest = scalar(db, "SELECT MAX(PKAYNO) FROM SICIL").toInt();
-            number = scalar(db, "SELECT GEN_ID(GEN_PKAYNO, ?) FROM RDB$DATABASE", {highest - number + 1}).toInt();
+            number = scalar(db, "SELECT GEN_ID(GEN_PKAYNO, CAST(? AS INTEGER)) FROM RDB$DATABASE", {highest - number + 1}).toInt();
         }
         if (number <= 0 || number > 32767)
             throw DataError(QStringLiteral("DİKKAT! Yeni sicil numarası verilemedi (GEN_PKAYNO: %1).").arg(number));
