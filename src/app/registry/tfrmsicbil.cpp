@@ -74,6 +74,7 @@ TFRMSICBIL::TFRMSICBIL(const WindowContext& context, Mode mode, int PKAYNO, QWid
     setObjectName(QStringLiteral("TFRMSICBIL"));
     setWindowTitle(kCaption);
     setModal(true);
+    resize(900, 560);
     buildWindow();
     if (mode_ == Change) {
         row_ = data::readRegistryRow(context_.db, PKAYNO_);
@@ -90,6 +91,7 @@ void TFRMSICBIL::buildWindow() {
     auto addColumn = [&](const FieldSpec* begin, const FieldSpec* end) {
         auto* group = new QGroupBox(this);
         auto* form = new QFormLayout(group);
+        form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
         for (const FieldSpec* f = begin; f != end; ++f) {
             const QString column = QString::fromLatin1(f->column);
             QWidget* widget = nullptr;
@@ -111,7 +113,7 @@ void TFRMSICBIL::buildWindow() {
             }
             if (column == QLatin1String("KGT")) {
                 auto* line = new QHBoxLayout;
-                line->addWidget(widget);
+                line->addWidget(widget, 1);
                 line->addWidget(new QLabel(QStringLiteral("Kıd.Yılı"), group));
                 seniority_ = new QLabel(group);
                 seniority_->setObjectName(QStringLiteral("KIDYILI"));
@@ -348,9 +350,13 @@ void TFRMSICBIL::copyAnswer(const data::IdentityAnswer& a) {
     const int district = a.ILCEKODU.toInt(&ok);
     if (ok) {
         // The district list follows the province: the district's own province is chosen first.
-        if (const std::optional<int> province = data::provinceOfDistrict(context_.db, district)) {
-            selectCode(lookups_.value("ILKOD"), *province);
-            selectCode(lookups_.value("ILCEKOD"), district);
+        try {
+            if (const std::optional<int> province = data::provinceOfDistrict(context_.db, district)) {
+                selectCode(lookups_.value("ILKOD"), *province);
+                selectCode(lookups_.value("ILCEKOD"), district);
+            }
+        } catch (const data::DataError& e) {
+            context_.asker->error(this, e.message(), e.detail());
         }
     }
     // Without an address from the service the typed address is kept.
