@@ -158,6 +158,34 @@ private slots:
         QCOMPARE(countOf(db, "SELECT COUNT(*) FROM COCUK"), 1);
         QCOMPARE(again.grid()->rowCount(), 0);
     }
+
+    // Opened by name, as the personnel window does: the person and unit come as arguments and the
+    // counts go back to the caller when the window closes.
+    void openedByName() {
+        Workplace place;
+        prepareInstitution(place);
+        QSqlDatabase db = place.db();
+        addPerson(db, 8, "SEDA", "AK", "12345678950");
+        addCard(db, 8, kUnitB, 3, {{"COC1", 0}, {"COC2", 1}});
+        addChild(db, 8, 1, "X", QDate(2005, 1, 1));
+        addChild(db, 8, 2, "Y", QDate(2022, 1, 1));
+        ScriptedAsker asker;
+        bool seen = false;
+        whenModal<app::TFRMCOC>([&](app::TFRMCOC* window) {
+            QCOMPARE(window->windowTitle(), app::TFRMCOC::kCaption);
+            QCOMPARE(window->findChild<QLabel*>("PERSONELADI")->text(), QString("SEDA AK"));
+            QVERIFY(window->mismatchShown());
+            seen = true;
+            pressKey(window, Qt::Key_Escape);
+        });
+        QVariantMap result;
+        QVERIFY(app::openWindow(contextOf(place, asker), {"TFRMCOC", {{"PKAYNO", 8}, {"BKOD", kUnitB}},
+                                                          [&](const QVariantMap& r) { result = r; }}));
+        QVERIFY(seen);
+        QCOMPARE(result.value("PKAYNO").toInt(), 8);
+        QCOMPARE(result.value("COC1").toInt(), 1);
+        QCOMPARE(result.value("COC2").toInt(), 1);
+    }
 };
 
 }  // namespace

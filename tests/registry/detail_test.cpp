@@ -183,6 +183,22 @@ private slots:
         QCOMPARE(cells.count("A4"), size_t(0));  // one person in the unit
     }
 
+    // Opened by name with the current unit; the unit chosen last goes back to the caller.
+    void openedByName() {
+        prepare();
+        ScriptedAsker asker;
+        whenModal<app::TFRMPERDET>([](app::TFRMPERDET* window) {
+            QCOMPARE(window->chosenUnit(), kUnitB);
+            QCOMPARE(window->periodText(), QString("EYLÜL"));
+            QVERIFY(window->chooseUnit(kUnitA));
+            pressKey(window, Qt::Key_Escape);
+        });
+        QVariantMap result;
+        QVERIFY(app::openWindow(contextOf(*place_, asker),
+                                {"TFRMPERDET", {{"BKOD", kUnitB}}, [&](const QVariantMap& r) { result = r; }}));
+        QCOMPARE(result.value("BKOD").toInt(), kUnitA);
+    }
+
     void exportToAMissingFolderFails() {
         prepare();
         ScriptedAsker asker;
