@@ -56,7 +56,7 @@ TFRMPERDET::TFRMPERDET(const WindowContext& context, int BKOD, QWidget* parent) 
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(new QLabel(QStringLiteral("Dosya Yolu"), this));
-    path_ = new QLineEdit(QDir(QDir::homePath()).filePath(QStringLiteral("TEVRA/PER.xlsx")), this);
+    path_ = new QLineEdit(QDir(QDir::homePath()).filePath(QStringLiteral("PER.xlsx")), this);
     bottom->addWidget(path_, 1);
     auto* export_ = new QPushButton(QStringLiteral("Excel'e Aktar"), this);
     export_->setObjectName(QStringLiteral("AKTAR"));
