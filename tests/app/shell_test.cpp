@@ -5,6 +5,7 @@
 #include "app/shell/buttonpanel.h"
 #include "app/shell/singlecopy.h"
 #include "app/shell/systemdialog.h"
+#include "app/shell/windows.h"
 #include "app/shell/workingyeardialog.h"
 #include "data/schema.h"
 #include "data/sql.h"
@@ -164,28 +165,50 @@ private slots:
         app::TFRMMENU window(place.options(asker));
         window.show();
         QVERIFY(window.startUp());
-        const QStringList working = {"Kullanıcı Tanımları", "İşlem İzleme", "Dosya Kontrol", "Yolluklar",
-                                     "Dosya Oluşturma", "Emekli Kesenekleri", "Memur Bordrosu",
-                                     "Personel Bilgileri"};
-        const QStringList later = {
-            "Maaş Arşiv Bilgileri", "Personel Detay Listesi", "Sicil Bilgileri",
-            "Vekalet Bilgileri", "İzin Bilgileri", "Fark Bordrosu", "Listeler",
-            "Enflasyon Farkı Bordrosu", "Encümen-Meclis Bordrosu", "Başkan Vekalet Bordrosu",
-            "Memur Vekalet Bordrosu", "Emekli Kesenek Dosyası", "Banka Maaş Dosyası", "A.G.İndirim Bordrosu",
-            "Yıllık İcmal Bordrosu", "Aylık İcmal ve İhbar Fişi", "Genel Tanımlar", "Birim Tanımları",
-            "Gösterge Tanımları", "Sendika Tanımları", "Ünvan-Kesinti Gelir-Tanımları", "Kanuni Oranlar",
-            "Vergi Oranları", "BES Firmalar"};
-        for (const QString& caption : working) {
+        // Buttons of their own (no window of the table of windows) always work.
+        for (const QString& caption : {"Kullanıcı Tanımları", "İşlem İzleme", "Dosya Kontrol", "Yolluklar",
+                                       "Dosya Oluşturma", "Emekli Kesenekleri", "Memur Bordrosu"}) {
             QPushButton* b = window.panelButton(caption);
             QVERIFY2(b, qPrintable(caption));
             QVERIFY2(b->isEnabled(), qPrintable(caption));
         }
-        for (const QString& caption : later) {
+        // A button that opens a window by name works exactly when that window is built; the
+        // others are disabled with a tooltip.
+        const QList<QPair<QString, QString>> windows = {
+            {"Personel Bilgileri", "TFRMPER"},
+            {"Maaş Arşiv Bilgileri", "TFRMARSIV"},
+            {"Personel Detay Listesi", "TFRMPERDET"},
+            {"Sicil Bilgileri", "TFRMSICIL"},
+            {"Vekalet Bilgileri", "TFRMVEKPER"},
+            {"İzin Bilgileri", "TFRMIZIN"},
+            {"Fark Bordrosu", "TFRMMFARK"},
+            {"Listeler", "TFRMLISTE"},
+            {"Enflasyon Farkı Bordrosu", "TFRMMFARK1"},
+            {"Encümen-Meclis Bordrosu", "TFRMEKBORD"},
+            {"Başkan Vekalet Bordrosu", "TFRMEKBORD"},
+            {"Memur Vekalet Bordrosu", "TFRMEKBORD"},
+            {"Emekli Kesenek Dosyası", "TFRMEKLIST"},
+            {"Banka Maaş Dosyası", "TFRMBNLIST"},
+            {"A.G.İndirim Bordrosu", "TFRMASGIND"},
+            {"Yıllık İcmal Bordrosu", "TFRMEMKES"},
+            {"Aylık İcmal ve İhbar Fişi", "TFRMEKIHR"},
+            {"Genel Tanımlar", "TFRMGENTAN"},
+            {"Birim Tanımları", "TFRMKURTAN"},
+            {"Gösterge Tanımları", "TFRMGOSTAN"},
+            {"Sendika Tanımları", "TFRMSEN"},
+            {"Ünvan-Kesinti Gelir-Tanımları", "TFRMBIRKES"},
+            {"Kanuni Oranlar", "TFRMKANTAN"},
+            {"Vergi Oranları", "TFRMVERTAN"},
+            {"BES Firmalar", "TFRMBESFIRMA"},
+        };
+        for (const auto& [caption, name] : windows) {
             QPushButton* b = window.panelButton(caption);
             QVERIFY2(b, qPrintable(caption));
-            QVERIFY2(!b->isEnabled(), qPrintable(caption));
-            QCOMPARE(b->toolTip(), QStringLiteral("Bu pencere henüz kullanılamıyor."));
+            QCOMPARE(b->isEnabled(), app::windowAvailable(name));
+            if (!b->isEnabled()) QCOMPARE(b->toolTip(), QStringLiteral("Bu pencere henüz kullanılamıyor."));
         }
+        // The windows built so far.
+        for (const char* name : {"TFRMPER", "TFRMSICIL", "TFRMPERDET"}) QVERIFY2(app::windowAvailable(name), name);
         QStringList titles;
         for (app::ButtonGroup* g : window.buttonPanel()->groups())
             if (!g->isHidden()) titles << g->title();

@@ -40,6 +40,7 @@ void registerAllWindows() {
         registerPersonnelWindows();
         registerRecordWindows();
         registerExportWindows();
+        registerRegistryWindows();
     });
 }
 

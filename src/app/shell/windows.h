@@ -70,6 +70,7 @@ void registerDefinitionWindows();
 void registerPersonnelWindows();
 void registerRecordWindows();
 void registerExportWindows();
+void registerRegistryWindows();
 
 // Shows `window` as a child window of the workspace (maximised), or on its own when there is no
 // workspace; the window is deleted when closed. A window already open under the same object name

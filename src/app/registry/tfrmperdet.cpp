@@ -1,0 +1,144 @@
+#include "app/registry/tfrmperdet.h"
+
+#include "app/registry/common.h"
+#include "app/registry/detailexport.h"
+#include "app/shell/asker.h"
+#include "core/period.h"
+#include "data/dataerror.h"
+#include "exports/outputfile.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QShortcut>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace bordro::app {
+
+TFRMPERDET::TFRMPERDET(const WindowContext& context, int BKOD, QWidget* parent) : QDialog(parent), context_(context) {
+    setObjectName(QStringLiteral("TFRMPERDET"));
+    setWindowTitle(kCaption);
+    setModal(true);
+    resize(1000, 560);
+    auto* layout = new QVBoxLayout(this);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Birim"), this));
+    units_ = new QComboBox(this);
+    units_->addItem(QStringLiteral("TÜMÜ"), 0);
+    for (const data::CodeText& unit : data::regularUnits(context_.db)) units_->addItem(unit.text, unit.code);
+    top->addWidget(units_, 1);
+    top->addWidget(new QLabel(QStringLiteral("Maaş Dönemi"), this));
+    period_ = new QLabel(this);
+    period_->setMinimumWidth(80);
+    period_->setFrameShape(QFrame::StyledPanel);
+    top->addWidget(period_);
+    count_ = new QLabel(this);
+    top->addWidget(count_);
+    layout->addLayout(top);
+
+    grid_ = new QTableWidget(this);
+    grid_->setColumnCount(static_cast<int>(registry::detailHeadings().size()));
+    QStringList headings;
+    for (const QString& h : registry::detailHeadings()) headings << QString(h).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
+    grid_->setHorizontalHeaderLabels(headings);
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid_->verticalHeader()->hide();
+    grid_->setColumnWidth(0, 200);
+    layout->addWidget(grid_, 1);
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(new QLabel(QStringLiteral("Dosya Yolu"), this));
+    path_ = new QLineEdit(QDir(QDir::homePath()).filePath(QStringLiteral("PER.xlsx")), this);
+    bottom->addWidget(path_, 1);
+    auto* export_ = new QPushButton(QStringLiteral("Excel'e Aktar"), this);
+    export_->setObjectName(QStringLiteral("AKTAR"));
+    auto* close = new QPushButton(QStringLiteral("ESC-Çıkış"), this);
+    for (QPushButton* b : {export_, close}) b->setAutoDefault(false);
+    bottom->addWidget(export_);
+    bottom->addWidget(close);
+    layout->addLayout(bottom);
+    connect(export_, &QPushButton::clicked, this, &TFRMPERDET::AKTAR);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+
+    const int start = units_->findData(BKOD);
+    units_->setCurrentIndex(start < 0 ? 0 : start);
+    connect(units_, &QComboBox::currentIndexChanged, this, [this] {
+        if (unitChosen_) unitChosen_(chosenUnit());
+        try {
+            LISTELE();
+        } catch (const data::DataError& e) {
+            context_.asker->error(this, e.message(), e.detail());
+        }
+    });
+    LISTELE();
+}
+
+int TFRMPERDET::chosenUnit() const { return units_->currentData().toInt(); }
+
+bool TFRMPERDET::chooseUnit(int BKOD) {
+    const int index = units_->findData(BKOD);
+    if (index < 0) return false;
+    if (index == units_->currentIndex()) return true;
+    units_->setCurrentIndex(index);
+    return true;
+}
+
+QString TFRMPERDET::periodText() const {
+    if (month_ < 1 || month_ > 12) return {};
+    const std::string_view name = monthName(month_);
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+void TFRMPERDET::LISTELE() {
+    const int unit = chosenUnit();
+    month_ = data::latestPayrollMonth(context_.db, context_.run.workingYear, unit);
+    rows_ = data::readPersonnelDetails(context_.db, context_.run.workingYear, month_, unit);
+    period_->setText(periodText());
+    count_->setText(QString::number(rows_.size()) + QStringLiteral(" Kişi"));
+    const QLocale turkish(QLocale::Turkish);
+    grid_->setRowCount(static_cast<int>(rows_.size()));
+    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+        const QVariantList cells = registry::detailCells(rows_[static_cast<size_t>(i)], periodText());
+        for (int c = 0; c < cells.size(); ++c) {
+            const QVariant& v = cells[c];
+            QString text;
+            if (v.typeId() == QMetaType::Double)
+                text = turkish.toString(v.toDouble(), 'f', 2);
+            else if (v.typeId() == QMetaType::QDate)
+                text = registry::dateText(v.toDate());
+            else if (v.isValid())
+                text = v.toString();
+            auto* item = new QTableWidgetItem(text);
+            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int)
+                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid_->setItem(i, c, item);
+        }
+    }
+}
+
+bool TFRMPERDET::AKTAR() {
+    const QString path = path_->text().trimmed();
+    if (path.isEmpty()) {
+        context_.asker->inform(this, QStringLiteral("DİKKAT! Dosya Yolu giriniz."));
+        path_->setFocus();
+        return false;
+    }
+    try {
+        registry::writeDetailWorkbook(path, rows_, periodText());
+    } catch (const exports::OutputFileError& e) {
+        context_.asker->error(this, kFailed, QString::fromStdString(e.what()));
+        return false;
+    }
+    context_.asker->inform(this, kDone);
+    return true;
+}
+
+}  // namespace bordro::app
