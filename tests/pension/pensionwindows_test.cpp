@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 
@@ -188,10 +189,13 @@ private slots:
         QCOMPARE(grid->rowCount(), 3);
         grid->item(1, 2)->setText("12,50");
         grid->item(1, 5)->setText("1.234,5");
-        QCOMPARE(data::scalar(s.place.db(),
-                              "SELECT MEM||'/'||BORC||'/'||BKOD||'/'||TUR||'/'||YIL FROM EMKES WHERE PKAYNO=? AND AY=5",
-                              {kSukru}).toString(),
-                 QStringLiteral("12.5/1234.5/1/1/2024"));
+        QSqlQuery typed = data::execSql(s.place.db(), "SELECT MEM,BORC,BKOD,TUR,YIL FROM EMKES WHERE PKAYNO=? AND AY=5", {kSukru});
+        QVERIFY(typed.next());
+        QCOMPARE(typed.value(0).toDouble(), 12.5);
+        QCOMPARE(typed.value(1).toDouble(), 1234.5);
+        QCOMPARE(typed.value(2).toInt(), kUnitWorks);
+        QCOMPARE(typed.value(3).toString(), QStringLiteral("1"));
+        QCOMPARE(typed.value(4).toString(), QStringLiteral("2024"));
         grid->item(1, 3)->setText("abc");
         QVERIFY(s.asker.takeLast().contains("Geçersiz tutar"));
         QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("0,00"));

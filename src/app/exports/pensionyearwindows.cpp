@@ -77,6 +77,7 @@ TFRMEMKES::TFRMEMKES(const WindowContext& context, QWidget* parent) : QDialog(pa
                                               QStringLiteral("Hiz.Borç."), QStringLiteral("İ.Tashihi"),
                                               QStringLiteral("İ.Para.C.")});
     records_grid_->verticalHeader()->setVisible(false);
+    records_grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     records_grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::AnyKeyPressed);
     auto* yearly = new QPushButton(QStringLiteral("Yıllık İcmal Yazdır"), this);
