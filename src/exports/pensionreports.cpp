@@ -205,7 +205,7 @@ struct NoticeColumn {
 
 const std::vector<NoticeColumn>& noticeColumns() {
     static const std::vector<NoticeColumn> columns = [] {
-        const std::pair<double, QStringList> spec[] = {
+        const std::pair<double, QStringList> widths[] = {
             {24, {QStringLiteral("Ödemenin"), QStringLiteral("Yapıldığı Tarih")}},
             {50, {QStringLiteral("Kurumun Adı")}},
             {24, {QStringLiteral("%16 Emekli"), QStringLiteral("Keseneği")}},
@@ -219,7 +219,7 @@ const std::vector<NoticeColumn>& noticeColumns() {
         };
         std::vector<NoticeColumn> c;
         double x = 0;
-        for (const auto& [w, head] : spec) {
+        for (const auto& [w, head] : widths) {
             c.push_back({x, w, head});
             x += w;
         }
