@@ -32,14 +32,13 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
         file_ = dir_.filePath("PERSONEL.GDB");
-        data::createNewDatabase(file_, {}, {fixtureToday(), "sifre"});
-        db_ = std::make_unique<data::Database>(QStringLiteral("pension-file-%1").arg(++connections_));
-        db_->open(file_, {});
         try {
-            fillPensionFixture(db_->db());
+            copyFixtureDatabase(file_);
         } catch (const data::DataError& e) {
             FAIL() << e.fullText().toStdString();
         }
+        db_ = std::make_unique<data::Database>(QStringLiteral("pension-file-%1").arg(++connections_));
+        db_->open(file_, {});
     }
     void TearDown() override { db_->close(); }
 

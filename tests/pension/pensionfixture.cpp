@@ -1,8 +1,12 @@
 #include "pensionfixture.h"
 
+#include "data/connection.h"
+#include "data/schema.h"
 #include "data/sql.h"
 
+#include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QStringEncoder>
 
 namespace bordro::testing {
@@ -135,6 +139,24 @@ void fillPensionFixture(const QSqlDatabase& db) {
     yearly(db, kAyse, kUnitPolice, "1", 3, 1100, 100, 19.95, 0);
     yearly(db, kSukru, kUnitWorks, "1", 2, 200, 250, 0, 0);
     yearly(db, kDifferenceOnly, kUnitWorks, "1", 6, 1000, 1000, 0, 0);
+}
+
+void copyFixtureDatabase(const QString& file) {
+    static QTemporaryDir folder;
+    static const QString original = [] {
+        const QString name = folder.filePath("FIXTURE.GDB");
+        data::createNewDatabase(name, {}, {fixtureToday(), "sifre"});
+        {
+            data::Database db(QStringLiteral("pension-fixture-original"));
+            db.open(name, {});
+            fillPensionFixture(db.db());
+            db.close();
+        }
+        return name;
+    }();
+    QFile::remove(file);
+    if (!QFile::copy(original, file)) qFatal("the fixture database could not be copied to %s", qPrintable(file));
+    QFile(file).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
 }
 
 QStringList expectedPensionFundLines() {

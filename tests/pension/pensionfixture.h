@@ -38,6 +38,10 @@ QDate entryDateFor(const QDate& serviceDate, const QDate& today);
 // Fills a new database (created as `bordro init` does) with the fixture.
 void fillPensionFixture(const QSqlDatabase& db);
 
+// Writes a database file with the fixture to `file`: a copy of one made once per test program,
+// so that every test starts from the same rows without building the schema again.
+void copyFixtureDatabase(const QString& file);
+
 // The expected transfer files of March 2024 (kind '1') on fixtureToday(), as text lines.
 QStringList expectedPensionFundLines();
 QStringList expectedSocialInsuranceLines();
