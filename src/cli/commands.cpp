@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "cli/compute.h"
+#include "cli/pensionfilecmd.h"
 #include "cli/printcmd.h"
 #include "cli/runcmd.h"
 
@@ -48,6 +49,11 @@ const char* const kUsageText =
     "        --pdf DOSYA [--db YOL]\n"
     "                       Kaydedilmiş bir ayın toplu ya da ayrıntılı bordrosunu, icmalini ya da\n"
     "                       maaş fişlerini PDF dosyasına yazar (--unit yoksa bütün düzenli birimler).\n"
+    "  pension-file --year YIL --month AY --insurance E|5 [--kind 1|2|8|2+8] [--out DOSYA]\n"
+    "        [--db YOL]\n"
+    "                       Ayın emekli kesenek dosyasını yazar (E: Emekli Sandığı, 5: 5510 S.Kanun;\n"
+    "                       --kind 1 Maaş, 2 Fark, 8 Enflasyon Farkı, 2+8 Fark Toplam; --out yoksa\n"
+    "                       ayarlardaki EMKYOL klasörüne, örneğin 2024Mart_Emekli.TXT adıyla).\n"
     "  --help               Bu yardımı gösterir.\n"
     "  --version            Program sürümünü gösterir.\n"
     "\n"
@@ -200,6 +206,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!args.isEmpty() && args.first() == "run") return runMonth(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "sample") return runSample(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "print") return runPrint(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "pension-file") return runPensionFile(args.mid(1), out, err);
 
     Invocation inv;
     QString error;

@@ -1,0 +1,399 @@
+#include "app/exports/pensionwindows.h"
+
+#include "app/shell/asker.h"
+#include "core/amount_format.h"
+#include "core/period.h"
+#include "data/dataerror.h"
+#include "exports/pensionreports.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace bordro::app {
+namespace {
+
+const QString kAll = QStringLiteral("TÜMÜ");
+
+QString monthText(int month) { return QString::fromUtf8(monthName(month).data()); }
+
+// A grid value as an amount: "1234,5", "1.234,50" and "" (zero) are read; nullopt for anything else.
+std::optional<Currency> readAmount(QString text) {
+    text = text.trimmed().remove(u'.');
+    if (text.isEmpty()) return Currency{};
+    try {
+        return Currency::fromText(text.toStdString());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+QString gridAmount(Currency a) { return QString::fromStdString(formatFixed(a, 2)); }
+
+QTableWidget* makeList(QWidget* parent, const QStringList& heads) {
+    auto* grid = new QTableWidget(0, int(heads.size()), parent);
+    grid->setHorizontalHeaderLabels(heads);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->setVisible(false);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    return grid;
+}
+
+}  // namespace
+
+// --- TFRMEMKES -----------------------------------------------------------------------------------
+
+TFRMEMKES::TFRMEMKES(const WindowContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+    setObjectName("TFRMEMKES");
+    setWindowTitle(QStringLiteral("EMEKLİ KESENEKLERİ"));
+    unit_ = new QComboBox(this);
+    unit_->setObjectName("CBBIRIM");
+    const DateParts today = TARIHBUL(Date{std::chrono::year{context_.today.year()},
+                                          std::chrono::month{unsigned(context_.today.month())},
+                                          std::chrono::day{unsigned(context_.today.day())}});
+    date_ = new QLabel(QStringLiteral("%1 %2 %3 %4")
+                           .arg(today.day)
+                           .arg(QString::fromStdString(today.monthName))
+                           .arg(today.year)
+                           .arg(QString::fromStdString(today.dayName)),
+                       this);
+    auto* personBox = new QGroupBox(QStringLiteral("PERSONEL LİSTESİ"), this);
+    persons_grid_ = makeList(personBox, {QStringLiteral("Adı ve Soyadı"), QStringLiteral("Emekli Sisil No")});
+    persons_grid_->setObjectName("GRIDPER");
+    (new QVBoxLayout(personBox))->addWidget(persons_grid_);
+    records_grid_ = new QTableWidget(0, 8, this);
+    records_grid_->setObjectName("GRIDKES");
+    records_grid_->setHorizontalHeaderLabels({QStringLiteral("AY"), QStringLiteral("Aylar"), QStringLiteral("% 15"),
+                                              QStringLiteral("% 20"), QStringLiteral("Artış"),
+                                              QStringLiteral("Hiz.Borç."), QStringLiteral("İ.Tashihi"),
+                                              QStringLiteral("İ.Para.C.")});
+    records_grid_->verticalHeader()->setVisible(false);
+    records_grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    records_grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                   QAbstractItemView::AnyKeyPressed);
+    auto* yearly = new QPushButton(QStringLiteral("Yıllık İcmal Yazdır"), this);
+    auto* single = new QPushButton(QStringLiteral("Tek Yazdır"), this);
+    auto* exit = new QPushButton(QStringLiteral("Çıkış"), this);
+    for (QPushButton* b : {yearly, single, exit}) b->setAutoDefault(false);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Birim"), this));
+    top->addWidget(unit_, 1);
+    top->addStretch();
+    top->addWidget(date_);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(personBox, 2);
+    middle->addWidget(records_grid_, 3);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(yearly);
+    buttons->addWidget(single);
+    buttons->addWidget(exit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(middle, 1);
+    layout->addLayout(buttons);
+    resize(1100, 600);
+
+    connect(unit_, &QComboBox::currentIndexChanged, this, &TFRMEMKES::chooseUnit);
+    connect(persons_grid_, &QTableWidget::itemSelectionChanged, this, &TFRMEMKES::showRecords);
+    connect(records_grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+        if (!filling_) recordEdited(item->row());
+    });
+    connect(yearly, &QPushButton::clicked, this, &TFRMEMKES::YillikIcmalYazdir);
+    connect(single, &QPushButton::clicked, this, &TFRMEMKES::TekYazdir);
+    connect(exit, &QPushButton::clicked, this, [this] {
+        prepared_ = false;  // prepared again at the next opening
+        reject();
+    });
+}
+
+void TFRMEMKES::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (prepared_) return;
+    prepared_ = true;
+    try {
+        units_ = exports::pensionUnits(context_.db);
+    } catch (const data::DataError& e) {
+        context_.asker->error(this, e.message(), e.detail());
+    }
+    const QSignalBlocker block(unit_);
+    unit_->clear();
+    for (const exports::PensionUnit& u : units_) unit_->addItem(u.BIRIM, u.BKOD);
+    unit_->setCurrentIndex(units_.empty() ? -1 : 0);
+    chooseUnit(unit_->currentIndex());
+}
+
+std::optional<int> TFRMEMKES::unit() const {
+    if (unit_->currentIndex() < 0) return std::nullopt;
+    return unit_->currentData().toInt();
+}
+
+void TFRMEMKES::chooseUnit(int) {
+    persons_.clear();
+    if (const auto code = unit()) {
+        try {
+            persons_ = exports::yearlyPersons(context_.db, *code);
+        } catch (const data::DataError& e) {
+            context_.asker->error(this, e.message(), e.detail());
+        }
+    }
+    {
+        const QSignalBlocker block(persons_grid_);
+        persons_grid_->setRowCount(int(persons_.size()));
+        for (int i = 0; i < int(persons_.size()); ++i) {
+            persons_grid_->setItem(i, 0, new QTableWidgetItem(persons_[std::size_t(i)].ADSOY()));
+            persons_grid_->setItem(i, 1, new QTableWidgetItem(persons_[std::size_t(i)].EMSNO));
+        }
+    }
+    if (!persons_.empty()) persons_grid_->selectRow(0);
+    showRecords();
+}
+
+void TFRMEMKES::showRecords() {
+    const int row = persons_grid_->currentRow();
+    records_.clear();
+    const bool open = row >= 0 && row < int(persons_.size());
+    if (open) {
+        try {
+            records_ = exports::pensionRecords(context_.db, persons_[std::size_t(row)].PKAYNO, context_.run.workingYear);
+        } catch (const data::DataError& e) {
+            context_.asker->error(this, e.message(), e.detail());
+        }
+    }
+    filling_ = true;
+    // A unit without cards closes the records grid; otherwise one empty line takes a new record.
+    records_grid_->setEnabled(open);
+    records_grid_->setRowCount(open ? int(records_.size()) + 1 : 0);
+    for (int i = 0; i < int(records_.size()); ++i) {
+        const exports::PensionRecord& r = records_[std::size_t(i)];
+        const QString cells[] = {QString::number(r.AY), monthText(r.AY < 1 || r.AY > 12 ? 1 : r.AY),
+                                 gridAmount(r.MEM), gridAmount(r.DEV), gridAmount(r.ARTIS), gridAmount(r.BORC),
+                                 gridAmount(r.ITAS), gridAmount(r.CEZA)};
+        for (int c = 0; c < 8; ++c) {
+            auto* item = new QTableWidgetItem(cells[c]);
+            if (c == 1) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            if (c >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            records_grid_->setItem(i, c, item);
+        }
+    }
+    if (open) {
+        for (int c = 0; c < 8; ++c) {
+            auto* item = new QTableWidgetItem(QString());
+            if (c == 1) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            records_grid_->setItem(int(records_.size()), c, item);
+        }
+    }
+    filling_ = false;
+}
+
+void TFRMEMKES::recordEdited(int row) {
+    const int personRow = persons_grid_->currentRow();
+    if (personRow < 0 || personRow >= int(persons_.size())) return;
+    const exports::YearlyPerson& person = persons_[std::size_t(personRow)];
+    auto cell = [&](int c) { return records_grid_->item(row, c) ? records_grid_->item(row, c)->text() : QString(); };
+    const bool isNew = row >= int(records_.size());
+    if (isNew && cell(0).trimmed().isEmpty()) return;  // the month comes first
+    bool ok = false;
+    const int month = cell(0).trimmed().toInt(&ok);
+    if (!ok || month < 1 || month > 12) {
+        context_.asker->inform(this, QStringLiteral("DİKKAT! Ay 1 ile 12 arasında olmalıdır."));
+        showRecords();
+        return;
+    }
+    exports::PensionRecord record;
+    if (!isNew) record = records_[std::size_t(row)];
+    // Before a row is stored it belongs to the card's unit, kind '1', the working year and the person.
+    record.PKAYNO = person.PKAYNO;
+    record.BKOD = person.BKOD;
+    record.TUR = QStringLiteral("1");
+    record.YIL = context_.run.workingYear;
+    record.AY = month;
+    Currency* const amounts[] = {&record.MEM, &record.DEV, &record.ARTIS, &record.BORC, &record.ITAS, &record.CEZA};
+    for (int c = 2; c < 8; ++c) {
+        const std::optional<Currency> value = readAmount(cell(c));
+        if (!value) {
+            context_.asker->inform(this, QStringLiteral("DİKKAT! Geçersiz tutar: %1").arg(cell(c)));
+            showRecords();
+            return;
+        }
+        *amounts[c - 2] = *value;
+    }
+    std::optional<exports::PensionRecord> before;
+    if (!isNew) before = records_[std::size_t(row)];
+    try {
+        exports::storePensionRecord(context_.db, before, record);
+    } catch (const data::DataError& e) {
+        context_.asker->error(this, e.message(), e.detail());
+    }
+    showRecords();
+}
+
+void TFRMEMKES::print(const std::vector<exports::YearlyPerson>& persons, bool withDialog) {
+    const QString oniz = context_.run.institution.ONIZ;
+    if (oniz != QLatin1String("E") && oniz != QLatin1String("H")) return;  // neither preview nor printer
+    try {
+        exports::YearlyPensionSheet sheet(
+            exports::yearlySheetHeader(context_.db, context_.run.workingYear, unit().value_or(0), unit_->currentText()),
+            exports::yearlySheetLines(context_.db, persons, context_.run.workingYear));
+        printer_(sheet, oniz == QLatin1String("E"), withDialog, this);
+    } catch (const data::DataError& e) {
+        context_.asker->error(this, e.message(), e.detail());
+    } catch (const reports::ReportError& e) {
+        context_.asker->error(this, e.message(), {});
+    }
+}
+
+void TFRMEMKES::YillikIcmalYazdir() { print(persons_, true); }
+
+void TFRMEMKES::TekYazdir() {
+    const int row = persons_grid_->currentRow();
+    if (row < 0 || row >= int(persons_.size())) return;
+    print({persons_[std::size_t(row)]}, false);
+}
+
+// --- TFRMEKIHR -----------------------------------------------------------------------------------
+
+TFRMEKIHR::TFRMEKIHR(const WindowContext& context, QWidget* parent) : QDialog(parent), context_(context) {
+    setObjectName("TFRMEKIHR");
+    setWindowTitle(QStringLiteral("Emekli Kesenekleri İcmal ve İhbar Fişi"));
+    unit_ = new QComboBox(this);
+    unit_->setObjectName("CBBIRIM");
+    auto* period = new QLabel(monthText(context_.run.month) + " " + context_.run.workingYear, this);
+    period->setObjectName("LBDONEM");
+
+    auto* left = new QGroupBox(this);
+    auto* leftForm = new QFormLayout(left);
+    paymentDate_ = new QLineEdit(left);
+    paymentDate_->setObjectName("EDODETAR");
+    paymentDate_->setPlaceholderText(QStringLiteral("gg.aa.yyyy"));
+    leftForm->addRow(QStringLiteral("Ödeme Tarihi"), paymentDate_);
+    const QString captions[] = {QStringLiteral("%16 Em. Kes."),      QStringLiteral("%25 Artış"),
+                                QStringLiteral("%100 Artış"),        QStringLiteral("Kurum Karşılıkları"),
+                                QStringLiteral("Hizmet Borçlanması"), QStringLiteral("% 12 Tedavi Kes"),
+                                QStringLiteral("TOPLAM")};
+    for (const QString& caption : captions) {
+        auto* box = new QLineEdit(left);
+        box->setAlignment(Qt::AlignRight);
+        amounts_.push_back(box);
+        leftForm->addRow(caption, box);
+    }
+    auto* right = new QGroupBox(this);
+    auto* rightForm = new QFormLayout(right);
+    bank_ = new QLineEdit(QStringLiteral("T.C. ZİRAAT BANKASI"), right);
+    district_ = new QLineEdit(right);
+    auto* bankRow = new QHBoxLayout;
+    bankRow->addWidget(bank_, 2);
+    bankRow->addWidget(district_, 1);
+    rightForm->addRow(QStringLiteral("Banka / Şube"), bankRow);
+    issueDate_ = new QLineEdit(right);
+    correspondent_ = new QLineEdit(right);
+    officerName_ = new QLineEdit(right);
+    officerTitle_ = new QLineEdit(right);
+    rightForm->addRow(QStringLiteral("Düzenleme Tarihi"), issueDate_);
+    rightForm->addRow(QStringLiteral("Muhabir No"), correspondent_);
+    rightForm->addRow(QStringLiteral("Yetkili Adı Soyadı"), officerName_);
+    rightForm->addRow(QStringLiteral("Ünvanı"), officerTitle_);
+
+    auto* print = new QPushButton(QStringLiteral("Yazdır"), this);
+    auto* exit = new QPushButton(QStringLiteral("Çıkış"), this);
+    for (QPushButton* b : {print, exit}) b->setAutoDefault(false);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(QStringLiteral("Birim"), this));
+    top->addWidget(unit_, 1);
+    top->addStretch();
+    top->addWidget(period);
+    auto* panels = new QHBoxLayout;
+    panels->addWidget(left);
+    panels->addWidget(right, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(print);
+    buttons->addWidget(exit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(panels);
+    layout->addLayout(buttons);
+    resize(820, 380);
+
+    connect(unit_, &QComboBox::currentIndexChanged, this, &TFRMEKIHR::SORGULA);
+    connect(print, &QPushButton::clicked, this, &TFRMEKIHR::Yazdir);
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TFRMEKIHR::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    try {
+        units_ = exports::pensionUnits(context_.db);
+    } catch (const data::DataError& e) {
+        context_.asker->error(this, e.message(), e.detail());
+    }
+    {
+        const QSignalBlocker block(unit_);
+        unit_->clear();
+        unit_->addItem(kAll);
+        for (const exports::PensionUnit& u : units_) unit_->addItem(u.BIRIM, u.BKOD);
+        unit_->setCurrentIndex(0);
+    }
+    SORGULA();
+}
+
+std::optional<int> TFRMEKIHR::unit() const {
+    if (unit_->currentIndex() <= 0) return std::nullopt;
+    return unit_->currentData().toInt();
+}
+
+void TFRMEKIHR::SORGULA() {
+    sums_ = {};
+    exports::Officer officer;
+    QString district;
+    try {
+        // "TÜMÜ" sums every unit; it has no officer of its own.
+        sums_ = exports::noticeSums(context_.db, context_.run.workingYear, context_.run.month, unit());
+        district = exports::institutionDistrict(context_.db);
+        if (const auto code = unit()) officer = exports::accountingOfficer(context_.db, *code);
+    } catch (const data::DataError& e) {
+        context_.asker->error(this, e.message(), e.detail());
+    }
+    const Currency values[] = {sums_.MEM, sums_.ART25, sums_.ART100, sums_.KURUM, sums_.BORC, sums_.TEDAVI, sums_.total()};
+    for (std::size_t i = 0; i < amounts_.size(); ++i) amounts_[i]->setText(QString::fromStdString(formatFixed(values[i], 2)));
+    district_->setText(district);
+    issueDate_->setText(context_.today.toString("dd.MM.yyyy"));
+    officerName_->setText(officer.name);
+    officerTitle_->setText(officer.title);
+}
+
+exports::NoticeFormValues TFRMEKIHR::formValues() const {
+    exports::NoticeFormValues v;
+    v.paymentDate = paymentDate_->text();
+    v.institution = context_.run.institution.KURUM;
+    v.bank = bank_->text();
+    v.district = district_->text();
+    v.period = monthText(context_.run.month) + " " + context_.run.workingYear;
+    v.issueDate = issueDate_->text();
+    v.correspondentNo = correspondent_->text();
+    v.officerName = officerName_->text();
+    v.officerTitle = officerTitle_->text();
+    v.sums = sums_;  // the computed values: edits of the amount boxes do not reach the form
+    return v;
+}
+
+void TFRMEKIHR::Yazdir() {
+    const exports::PensionNoticeForm form(formValues());
+    try {
+        printer_(form, true, true, this);  // always the preview, whatever ONIZ says
+    } catch (const reports::ReportError& e) {
+        context_.asker->error(this, e.message(), {});
+    }
+}
+
+}  // namespace bordro::app

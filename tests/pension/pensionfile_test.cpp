@@ -1,0 +1,296 @@
+// The pension contribution transfer file: service time, file names, both layouts byte for byte,
+// payroll kinds, order, failures, and the command line writing the same bytes.
+#include "pensionfixture.h"
+
+#include "data/connection.h"
+#include "data/dataerror.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "exports/pensionfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace bordro::testing {
+namespace {
+
+using exports::PensionListRequest;
+using exports::PensionPayKind;
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+class PensionFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        file_ = dir_.filePath("PERSONEL.GDB");
+        try {
+            copyFixtureDatabase(file_);
+        } catch (const data::DataError& e) {
+            FAIL() << e.fullText().toStdString();
+        }
+        db_ = std::make_unique<data::Database>(QStringLiteral("pension-file-%1").arg(++connections_));
+        db_->open(file_, {});
+    }
+    void TearDown() override { db_->close(); }
+
+    PensionListRequest request(QChar insurance, PensionPayKind kind = PensionPayKind::Monthly) const {
+        PensionListRequest r;
+        r.year = kFixtureYearText;
+        r.month = kFixtureMonth;
+        r.insurance = insurance;
+        r.kind = kind;
+        return r;
+    }
+
+    QTemporaryDir dir_;
+    QString file_;
+    std::unique_ptr<data::Database> db_;
+    static inline int connections_ = 0;
+};
+
+TEST(ServiceTime, DaysSinceEntryReadAsADateWithTheDecemberRule) {
+    const QDate today(2024, 9, 20);
+    struct Case {
+        QDate serviceDate;  // the date the days since entry make
+        const char* field;
+        const char* listText;
+    };
+    const Case cases[] = {
+        {QDate(1910, 12, 15), "110115", "10.12.15"},  // December: the next year and "01"
+        {QDate(1925, 4, 3), "250403", "25.04.03"},
+        {QDate(1999, 12, 31), "000131", "00.12.31"},  // December of 99: the year wraps to 00
+        {QDate(1900, 1, 1), "000101", "00.01.01"},
+        {QDate(1999, 11, 30), "991130", "00.11.30"},  // the list writes a year 99 as 00
+    };
+    for (const Case& c : cases) {
+        const QDate entry = entryDateFor(c.serviceDate, today);
+        EXPECT_EQ(exports::serviceTime(entry, today), QString::fromLatin1(c.field)) << c.field;
+        EXPECT_EQ(exports::serviceText(entry, today), QString::fromLatin1(c.listText)) << c.field;
+    }
+    EXPECT_EQ(exports::serviceTime(QDate(), today), QStringLiteral("      "));
+    EXPECT_EQ(exports::serviceText(QDate(), today), QString());
+}
+
+TEST(PensionFileName, ByYearMonthInsuranceAndKind) {
+    struct Case {
+        int month;
+        QChar insurance;
+        PensionPayKind kind;
+        const char* name;
+    };
+    const Case cases[] = {
+        {1, exports::kPensionFund, PensionPayKind::Monthly, "2014Ocak_Emekli.TXT"},
+        {2, exports::kPensionFund, PensionPayKind::Difference, "2014Şubat_Emekli_fark.TXT"},
+        {8, exports::kPensionFund, PensionPayKind::Inflation, "2014Ağustos_Emekli_efark.TXT"},
+        {12, exports::kPensionFund, PensionPayKind::DifferenceTotal, "2014Aralık_Emekli_farktoplam.TXT"},
+        {3, exports::kSocialInsurance, PensionPayKind::Monthly, "2014Mart_5510.TXT"},
+        {3, exports::kSocialInsurance, PensionPayKind::Difference, "2014Mart_5510_fark.TXT"},
+        {11, exports::kSocialInsurance, PensionPayKind::Inflation, "2014Kasım_5510_efark.TXT"},
+        {5, exports::kSocialInsurance, PensionPayKind::DifferenceTotal, "2014Mayıs_5510_farktoplam.TXT"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(exports::pensionFileName("2014", c.month, c.insurance, c.kind), QString::fromUtf8(c.name));
+}
+
+TEST_F(PensionFileTest, PensionFundFileIsByteExact) {
+    const QString path = dir_.filePath("out/2024Mart_Emekli.TXT");
+    QDir().mkpath(dir_.filePath("out"));
+    EXPECT_EQ(exports::writePensionFile(db_->db(), request(exports::kPensionFund), path, fixtureToday()), 2);
+    const QByteArray bytes = readAll(path);
+    EXPECT_EQ(bytes, windows1254Lines(expectedPensionFundLines()));
+    // Turkish letters as single Windows-1254 bytes, lines ended by CR LF.
+    EXPECT_TRUE(bytes.contains("Ay\xFE" "e;Y\xFDlmaz"));
+    EXPECT_TRUE(bytes.contains("\xDE\xFCkr\xFC;G\xFCne\xFE"));
+    EXPECT_TRUE(bytes.endsWith(";\r\n"));
+}
+
+TEST_F(PensionFileTest, SocialInsuranceFileIsByteExact) {
+    const QString path = dir_.filePath("2024Mart_5510.TXT");
+    EXPECT_EQ(exports::writePensionFile(db_->db(), request(exports::kSocialInsurance), path, fixtureToday()), 2);
+    EXPECT_EQ(readAll(path), windows1254Lines(expectedSocialInsuranceLines()));
+}
+
+TEST_F(PensionFileTest, ListRowsSumEveryStoredRowOncePerPerson) {
+    const auto rows = exports::readPensionList(db_->db(), request(exports::kPensionFund));
+    ASSERT_EQ(rows.size(), 2u);
+    // Person 1 is paid in two units and has a card in each: one row, each stored row counted once.
+    EXPECT_EQ(rows[0].PKAYNO, kAyse);
+    EXPECT_EQ(rows[0].EMKESM, Currency::fromText("1234.50"));
+    EXPECT_EQ(rows[0].DVVIADE, Currency::fromText("60.10"));
+    EXPECT_EQ(rows[1].PKAYNO, kSukru);
+
+    PensionListRequest byNumber = request(exports::kPensionFund);
+    byNumber.order = exports::PensionOrder::PensionNumber;
+    const auto ordered = exports::readPensionList(db_->db(), byNumber);
+    ASSERT_EQ(ordered.size(), 2u);
+    EXPECT_EQ(ordered[0].EMSNO, QStringLiteral("12 3"));
+    EXPECT_EQ(ordered[1].EMSNO, QStringLiteral("9 876 543"));
+}
+
+TEST_F(PensionFileTest, PayrollKindsChooseTheStoredRows) {
+    struct Case {
+        PensionPayKind kind;
+        std::vector<int> persons;
+        const char* employee;  // field 14 of person 5
+    };
+    const Case cases[] = {
+        {PensionPayKind::Monthly, {kAyse, kSukru}, nullptr},
+        {PensionPayKind::Difference, {kDifferenceOnly}, "10"},
+        {PensionPayKind::Inflation, {kDifferenceOnly}, "5"},
+        {PensionPayKind::DifferenceTotal, {kDifferenceOnly}, "15"},
+    };
+    for (const Case& c : cases) {
+        const auto rows = exports::readPensionList(db_->db(), request(exports::kPensionFund, c.kind));
+        std::vector<int> persons;
+        for (const auto& r : rows) persons.push_back(r.PKAYNO);
+        EXPECT_EQ(persons, c.persons);
+        if (c.employee) {
+            const QStringList fields = exports::pensionFundLine(rows.at(0), fixtureToday()).split(';');
+            EXPECT_EQ(fields.value(13), QString::fromLatin1(c.employee));
+        }
+    }
+}
+
+TEST_F(PensionFileTest, EmptyListWritesAnEmptyFile) {
+    PensionListRequest r = request(exports::kSocialInsurance, PensionPayKind::Difference);
+    const QString path = dir_.filePath("empty.TXT");
+    EXPECT_EQ(exports::writePensionFile(db_->db(), r, path, fixtureToday()), 0);
+    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_EQ(readAll(path).size(), 0);
+}
+
+TEST_F(PensionFileTest, FailureLeavesTheEarlierFileWhole) {
+    // A query that fails half-way (the period's minimum wage cannot be read) leaves last run's file.
+    const QString path = dir_.filePath("2024Mart_5510.TXT");
+    ASSERT_EQ(exports::writePensionFile(db_->db(), request(exports::kSocialInsurance), path, fixtureToday()), 2);
+    const QByteArray before = readAll(path);
+    data::execSql(db_->db(), "ALTER TABLE VEROR ALTER COLUMN ASUCR TO ASUCR_OLD");
+    try {
+        exports::writePensionFile(db_->db(), request(exports::kSocialInsurance), path, fixtureToday());
+        ADD_FAILURE() << "the file was written without the minimum wage";
+    } catch (const exports::PensionFileError& e) {
+        EXPECT_EQ(e.message(), exports::kPensionFileFailed);
+        EXPECT_FALSE(e.detail().isEmpty());
+    }
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(QDir(dir_.path()).entryList({"*.TXT*"}, QDir::Files | QDir::Hidden), QStringList{"2024Mart_5510.TXT"});
+    // A missing folder is a failure with the same message.
+    EXPECT_THROW(exports::writePensionFile(db_->db(), request(exports::kPensionFund), dir_.filePath("yok/dosya.TXT"),
+                                           fixtureToday()),
+                 exports::PensionFileError);
+}
+
+TEST_F(PensionFileTest, MinimumWageIsTheChosenMonthsHalfYear) {
+    // September's minimum wage is far higher; the March file still floors at March's.
+    const QByteArray bytes = exports::pensionFileBytes(db_->db(), request(exports::kSocialInsurance),
+                                                       exports::readPensionList(db_->db(), request(exports::kSocialInsurance)),
+                                                       fixtureToday());
+    EXPECT_TRUE(bytes.contains(";20002.5;")) << bytes.toStdString();
+    EXPECT_FALSE(bytes.contains("99999"));
+}
+
+TEST(PensionAudit, EntryNamesYearRunMonthAndInsurance) {
+    const data::AuditEntry e = exports::pensionAuditEntry("2024", 9, exports::kSocialInsurance);
+    EXPECT_EQ(e.section, QStringLiteral("EK-LIST"));
+    EXPECT_EQ(e.kind, QChar(u'Y'));
+    EXPECT_EQ(e.description, QStringLiteral("YIL:2024 AY:9 SİGORTA TÜRÜ:5510 S.Kanun"));
+}
+
+// `bordro pension-file` with a private settings folder.
+struct CommandRun {
+    int exitCode = -1;
+    QString out, err;
+};
+
+CommandRun runCommand(const QString& home, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(QStringLiteral(BORDRO_EXECUTABLE), QStringList{"pension-file"} + args);
+    EXPECT_TRUE(p.waitForFinished(180000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+TEST_F(PensionFileTest, CommandLineWritesTheWindowsBytesAndAnAuditRow) {
+    data::execSql(db_->db(), "UPDATE PTANIM SET IZL='E', UDUR='E'");
+    struct Case {
+        QChar insurance;
+        const char* kindOption;
+        PensionPayKind kind;
+    };
+    const Case cases[] = {
+        {exports::kPensionFund, "1", PensionPayKind::Monthly},
+        {exports::kSocialInsurance, "1", PensionPayKind::Monthly},
+        {exports::kPensionFund, "2+8", PensionPayKind::DifferenceTotal},
+    };
+    for (const Case& c : cases) {
+        const QDate today = QDate::currentDate();
+        const QString expected = dir_.filePath("expected.TXT");
+        exports::writePensionFile(db_->db(), request(c.insurance, c.kind), expected, today);
+        db_->close();  // the command opens the file with the embedded engine of its own
+        const QString out = dir_.filePath(QStringLiteral("cli-%1-%2.TXT").arg(c.insurance).arg(c.kindOption).replace('+', 'p'));
+        const CommandRun run = runCommand(dir_.path(), {"--year", "2024", "--month", "3", "--insurance", QString(c.insurance),
+                                                        "--kind", c.kindOption, "--out", out, "--db", file_});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(exports::kPensionFileDone)) << run.out.toStdString();
+        EXPECT_EQ(readAll(out), readAll(expected));
+        db_->open(file_, {});
+    }
+    const QString rows = data::scalar(db_->db(), "SELECT LIST(ACIK, '|') FROM IZLEM WHERE BOLUM='EK-LIST'").toString();
+    const QString month = QString::number(QDate::currentDate().month());
+    EXPECT_EQ(rows.count(QStringLiteral("YIL:2024 AY:%1 SİGORTA TÜRÜ:Emekli Sandığı").arg(month)), 2) << rows.toStdString();
+    EXPECT_EQ(rows.count(QStringLiteral("YIL:2024 AY:%1 SİGORTA TÜRÜ:5510 S.Kanun").arg(month)), 1) << rows.toStdString();
+}
+
+TEST_F(PensionFileTest, CommandLineDefaultsToTheSettingsFolderAndRefusesBadInput) {
+    db_->close();
+    // Without --out the file goes to EMKYOL under the month's name.
+    const QString folder = dir_.filePath("EMKES");
+    QDir().mkpath(folder);
+    QDir().mkpath(dir_.filePath(".config/TEVRA"));
+    QFile ini(dir_.filePath(".config/TEVRA/MEMUR.conf"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(("[General]\nEMKYOL=" + folder + "\n").toUtf8());
+    ini.close();
+    CommandRun run = runCommand(dir_.path(), {"--year", "2024", "--month", "3", "--insurance", "5", "--db", file_});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(folder + "/2024Mart_5510.TXT")) << run.out.toStdString();
+
+    struct Bad {
+        QStringList args;
+        int exitCode;
+        const char* says;
+    };
+    const Bad bad[] = {
+        {{"--year", "2024", "--month", "3", "--db", file_}, 2, "--insurance verilmedi"},
+        {{"--year", "2024", "--month", "13", "--insurance", "E", "--db", file_}, 2, "--month"},
+        {{"--year", "2024", "--month", "3", "--insurance", "X", "--db", file_}, 2, "--insurance"},
+        {{"--year", "2024", "--month", "3", "--insurance", "E", "--kind", "3", "--db", file_}, 2, "--kind"},
+        {{"--year", "2024", "--month", "3", "--insurance", "E", "--unit", "1"}, 2, "Bilinmeyen seçenek"},
+        {{"--year", "2024", "--month", "3", "--insurance", "E", "--db", dir_.filePath("yok.gdb")}, 1, "Veritabanı dosyası yok"},
+        {{"--year", "2024", "--month", "3", "--insurance", "E", "--out", dir_.filePath("yok/x.TXT"), "--db", file_},
+         1,
+         "Hata oluştuğundan işlem yapılamadı"},
+    };
+    for (const Bad& b : bad) {
+        run = runCommand(dir_.path(), b.args);
+        EXPECT_EQ(run.exitCode, b.exitCode) << b.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(b.says))) << run.err.toStdString();
+    }
+    db_->open(file_, {});
+}
+
+}  // namespace
+}  // namespace bordro::testing

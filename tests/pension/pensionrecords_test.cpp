@@ -1,0 +1,259 @@
+// The yearly records, the yearly summary sheet and the notice form (written to PDF and read back),
+// the notice sums, the correction of a person's pension identifiers and the merging of units.
+#include "pensionfixture.h"
+
+#include "data/connection.h"
+#include "data/dataerror.h"
+#include "data/schema.h"
+#include "data/sql.h"
+#include "exports/pensionfile.h"
+#include "exports/pensionperson.h"
+#include "exports/pensionrecords.h"
+#include "exports/pensionreports.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace bordro::testing {
+namespace {
+
+Currency lira(const char* text) { return Currency::fromText(text); }
+
+class PensionRecordsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        file_ = dir_.filePath("PERSONEL.GDB");
+        try {
+            copyFixtureDatabase(file_);
+        } catch (const data::DataError& e) {
+            FAIL() << e.fullText().toStdString();
+        }
+        db_ = std::make_unique<data::Database>(QStringLiteral("pension-records-%1").arg(++connections_));
+        db_->open(file_, {});
+    }
+    void TearDown() override { db_->close(); }
+    QSqlDatabase db() const { return db_->db(); }
+
+    QTemporaryDir dir_;
+    QString file_;
+    std::unique_ptr<data::Database> db_;
+    static inline int connections_ = 0;
+};
+
+// Collapses runs of spaces so that a PDF row reads as "caption a b c".
+QString squeezed(QString text) { return text.replace(QRegularExpression("[ \\t]+"), " "); }
+
+QString lineWith(const QString& text, const QString& start) {
+    for (const QString& line : text.split('\n')) {
+        const QString row = squeezed(line).trimmed();
+        if (const qsizetype at = row.indexOf(start); at >= 0) return row.mid(at);
+    }
+    return {};
+}
+
+// The row that begins with `start` (pdftotext closes up letter-spaced captions: "Y E K Ü N" reads
+// "YEKÜN").
+QString lineStarting(const QString& text, const QString& start) {
+    for (const QString& line : text.split('\n')) {
+        const QString row = squeezed(line).trimmed();
+        if (row.startsWith(start)) return row;
+    }
+    return {};
+}
+
+TEST_F(PensionRecordsTest, UnitsAndPersonsOfTheRecordsWindow) {
+    const auto units = exports::pensionUnits(db());
+    ASSERT_EQ(units.size(), 3u);  // the workers' unit of the same code is not listed
+    EXPECT_EQ(units[0].BIRIM, QStringLiteral("FEN İŞLERİ"));
+    EXPECT_EQ(units[1].BIRIM, QStringLiteral("İTFAİYE"));
+    EXPECT_EQ(units[2].BIRIM, QStringLiteral("ZABITA"));
+    const auto persons = exports::yearlyPersons(db(), kUnitWorks);
+    ASSERT_EQ(persons.size(), 5u);
+    EXPECT_EQ(persons[0].ADSOY(), QStringLiteral("Ayşe Yılmaz"));
+    EXPECT_EQ(persons[0].UNVAN, QStringLiteral("MEMUR"));
+}
+
+TEST_F(PensionRecordsTest, YearlyLinesTakeTheLastRecordOfAMonth) {
+    const auto lines = exports::yearlySheetLines(db(), exports::yearlyPersons(db(), kUnitWorks), kFixtureYearText);
+    ASSERT_EQ(lines.size(), 5u);
+    const exports::YearlySheetLine& ayse = lines[0];
+    EXPECT_EQ(ayse.SIR, 1);
+    EXPECT_EQ(ayse.MAY[0], lira("110"));  // employee + increase
+    EXPECT_EQ(ayse.KAY[0], lira("135"));  // employer + increase
+    EXPECT_EQ(ayse.HAY[0], lira("5"));
+    // March: the monthly records of both units, then the difference record, read last, stands.
+    EXPECT_EQ(ayse.MAY[2], lira("7"));
+    EXPECT_EQ(ayse.KAY[2], lira("8"));
+    EXPECT_FALSE(ayse.MAY[3].has_value());  // no record: an empty cell
+    EXPECT_EQ(ayse.DKEG, QStringLiteral("7/2 - 1500"));  // pension grade/step - pay extra indicator
+}
+
+TEST_F(PensionRecordsTest, StoringATypedRecordChangesOnlyThatRow) {
+    exports::PensionRecord r;
+    r.PKAYNO = kSukru;
+    r.BKOD = kUnitWorks;
+    r.YIL = kFixtureYearText;
+    r.AY = 5;
+    r.MEM = lira("12.5");
+    exports::storePensionRecord(db(), std::nullopt, r);
+    auto records = exports::pensionRecords(db(), kSukru, kFixtureYearText);
+    ASSERT_EQ(records.size(), 2u);
+    exports::PensionRecord changed = records[1];
+    EXPECT_EQ(changed.AY, 5);
+    changed.AY = 6;
+    changed.DEV = lira("99.99");
+    exports::storePensionRecord(db(), records[1], changed);
+    records = exports::pensionRecords(db(), kSukru, kFixtureYearText);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].AY, 2);
+    EXPECT_EQ(records[0].MEM, lira("200"));
+    EXPECT_EQ(records[1].AY, 6);
+    EXPECT_EQ(records[1].MEM, lira("12.5"));
+    EXPECT_EQ(records[1].DEV, lira("99.99"));
+}
+
+TEST_F(PensionRecordsTest, YearlySheetCarriesTotalsFromPageToPage) {
+    const auto persons = exports::yearlyPersons(db(), kUnitWorks);
+    exports::YearlyPensionSheet sheet(exports::yearlySheetHeader(db(), kFixtureYearText, kUnitWorks, "FEN İŞLERİ"),
+                                      exports::yearlySheetLines(db(), persons, kFixtureYearText));
+    const QString pdf = dir_.filePath("yearly.pdf");
+    reports::writePdf(sheet, pdf);
+    const QString page1 = pdfText(pdf, 1);
+    const QString page2 = pdfText(pdf, 2);
+    ASSERT_FALSE(page2.isEmpty()) << "five persons need two pages";
+    EXPECT_TRUE(page1.contains("2024 YILINA AİT ŞAHIS EMEKLİLİK KESENEKLERİ İCMAL BORDROSU")) << page1.toStdString();
+    EXPECT_TRUE(page1.contains("FEN İŞLERİ"));
+    EXPECT_TRUE(page1.contains("Mutemet")) << page1.toStdString();
+    EXPECT_TRUE(page1.contains("Tahakkuk Kişi"));
+    // First page: nothing carried forward; its total: the four persons on it.
+    const QString zeros = QStringLiteral("NAKLİ YEKÜN") + QString(" 0,00").repeated(13);
+    EXPECT_EQ(lineWith(page1, "NAKLİ YEKÜN"), zeros);
+    EXPECT_EQ(lineStarting(page1, "YEKÜN"), QStringLiteral("YEKÜN 250,00 700,00 15,00") +
+                                                QString(" 0,00").repeated(9) + " 965,00");
+    // Second page: the first page's total carried forward; the year's total at the foot.
+    EXPECT_EQ(lineWith(page2, "NAKLİ YEKÜN"), QStringLiteral("NAKLİ YEKÜN 250,00 700,00 15,00") +
+                                                  QString(" 0,00").repeated(9) + " 965,00");
+    EXPECT_EQ(lineStarting(page2, "YEKÜN"), QStringLiteral("YEKÜN 250,00 700,00 15,00 0,00 0,00 2.000,00") +
+                                                QString(" 0,00").repeated(6) + " 2.965,00");
+    EXPECT_TRUE(page2.contains("Fark")) << page2.toStdString();
+    // Person 1's line: January's employee share, an empty April, the year's sum.
+    const QString kga = lineWith(page1, "K.G.A");
+    EXPECT_EQ(kga, QStringLiteral("K.G.A 110,00 110,00 7,00 227,00")) << page1.toStdString();
+}
+
+TEST_F(PensionRecordsTest, NoticeSumsOfAUnitAndOfEveryUnit) {
+    const exports::NoticeSums police = exports::noticeSums(db(), kFixtureYearText, kFixtureMonth, kUnitPolice);
+    EXPECT_EQ(police.MEM, lira("1100"));
+    EXPECT_EQ(police.ART25, Currency{});
+    EXPECT_EQ(police.ART100, lira("19.95"));
+    EXPECT_EQ(police.KURUM, lira("119.95"));
+    EXPECT_EQ(police.BORC, Currency{});
+    EXPECT_EQ(police.TEDAVI, lira("10.10"));
+    EXPECT_EQ(police.total(), lira("1250"));
+    const exports::NoticeSums all = exports::noticeSums(db(), kFixtureYearText, kFixtureMonth, std::nullopt);
+    EXPECT_EQ(all.MEM, lira("1207"));                       // 100 + 7 + 1100
+    EXPECT_EQ(all.TEDAVI, lira("60.60"));                   // every stored row of March
+    EXPECT_EQ(exports::accountingOfficer(db(), kUnitPolice).name, QStringLiteral("Sayman Yetkili 2"));
+}
+
+TEST(NoticeWords, TotalAsCurrencyTextInWords) {
+    struct Case {
+        const char* amount;
+        const char* text;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"1250", "1250", "BinİkiyüzElli.TL "},
+        {"1234.56", "1234,56", "BinİkiyüzOtuzDört.TL ElliAltı.KR"},
+        {"12.5", "12,5", "Onİki.TL Elli.KR"},
+        {"0", "0", ".TL "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(exports::currencyText(lira(c.amount)), c.text);
+        EXPECT_EQ(exports::totalInWords(lira(c.amount)), QString::fromUtf8(c.words));
+    }
+    EXPECT_EQ(exports::totalInWords(lira("-5")), QString());
+}
+
+TEST_F(PensionRecordsTest, NoticeFormPrintsTheSumsAndTheTotalInWords) {
+    exports::NoticeFormValues v;
+    v.paymentDate = "15.03.2024";
+    v.institution = "DENEME BELEDİYESİ";
+    v.bank = "T.C. ZİRAAT BANKASI";
+    v.district = "MERKEZ";
+    v.period = "MART 2024";
+    v.issueDate = "20.09.2024";
+    v.correspondentNo = "4711";
+    v.officerName = "Sayman Yetkili 2";
+    v.officerTitle = "Mali Hiz. Müdürü";
+    v.sums = exports::noticeSums(db(), kFixtureYearText, kFixtureMonth, kUnitPolice);
+    const QString pdf = dir_.filePath("notice.pdf");
+    reports::writePdf(exports::PensionNoticeForm(v), pdf);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains("EMEKLİ KESİNTİLERİ İCMAL VE İHBAR FİŞİ"));
+    EXPECT_TRUE(text.contains("T.C. ZİRAAT BANKASI / MERKEZ"));
+    EXPECT_TRUE(text.contains("MART 2024"));
+    EXPECT_TRUE(text.contains("Genel Toplam")) << text.toStdString();
+    EXPECT_TRUE(text.contains(": BinİkiyüzElli.TL")) << text.toStdString();
+    // The line and the total row: employee, health, 25 % (zero), 100 %, institution, debt,
+    // supplementary (empty on the line, 0,00 in the total), total.
+    EXPECT_EQ(lineWith(text, "15.03.2024"),
+              QStringLiteral("15.03.2024 DENEME BELEDİYESİ 1.100,00 10,10 0,00 19,95 119,95 0,00 1.250,00"));
+    EXPECT_EQ(lineStarting(text, "TOPLAM 1"), QStringLiteral("TOPLAM 1.100,00 10,10 0,00 19,95 119,95 0,00 0,00 1.250,00"));
+    EXPECT_TRUE(text.contains("Sayman Yetkili 2"));
+    EXPECT_TRUE(text.contains("Valor"));
+}
+
+TEST_F(PensionRecordsTest, CorrectingPensionIdentifiers) {
+    const exports::PensionIdentity before = exports::readPensionIdentity(db(), kSukru, kFixtureYearText, kFixtureMonth);
+    EXPECT_EQ(before.EMSNO, QStringLiteral("12 3"));
+    EXPECT_EQ(before.GSSTUR, QStringLiteral("E"));
+    EXPECT_EQ(before.BIRIM, QStringLiteral("FEN İŞLERİ"));
+    // A number another person holds is refused and nothing is stored.
+    exports::PensionIdentity taken = before;
+    taken.EMSNO = QStringLiteral("44");
+    taken.TCKNO = QStringLiteral("99999999990");
+    EXPECT_THROW(exports::storePensionIdentity(db(), before, taken, kFixtureYearText, kFixtureMonth),
+                 exports::PensionNumberTaken);
+    EXPECT_EQ(data::scalar(db(), "SELECT TCKNO FROM SICIL WHERE PKAYNO=?", {kSukru}).toString(), "22222222220");
+    // Moving the person to law 5510 with a promotion date: the March file follows.
+    exports::PensionIdentity after = before;
+    after.EMSNO = QStringLiteral("12 4");
+    after.GSSTUR = QStringLiteral("5");
+    after.TERTAR = QDate(2020, 2, 29);
+    EXPECT_TRUE(exports::storePensionIdentity(db(), before, after, kFixtureYearText, kFixtureMonth));
+    exports::PensionListRequest r;
+    r.year = kFixtureYearText;
+    r.month = kFixtureMonth;
+    r.insurance = exports::kSocialInsurance;
+    const auto rows = exports::readPensionList(db(), r);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].EMSNO, QStringLiteral("12 4"));
+    EXPECT_EQ(rows[0].TERTAR, QDate(2020, 2, 29));
+    EXPECT_EQ(data::scalar(db(), "SELECT GSSTUR FROM MEMBORBIL WHERE PKAYNO=?", {kSukru}).toString(), "5");
+    EXPECT_FALSE(exports::storePensionIdentity(db(), after, after, kFixtureYearText, kFixtureMonth));
+}
+
+TEST_F(PensionRecordsTest, MergingUnits) {
+    auto codes = [](const std::vector<exports::PensionUnit>& units) {
+        std::vector<int> c;
+        for (const auto& u : units) c.push_back(u.BKOD);
+        return c;
+    };
+    EXPECT_EQ(codes(exports::mergeCandidates(db(), kUnitWorks)), (std::vector<int>{kUnitPolice, kUnitFire}));
+    exports::addMergedUnit(db(), kUnitWorks, kUnitPolice);
+    EXPECT_EQ(codes(exports::mergedUnits(db(), kUnitWorks)), (std::vector<int>{kUnitPolice}));
+    EXPECT_EQ(exports::mergedUnits(db(), kUnitWorks)[0].BIRIM, QStringLiteral("ZABITA"));
+    EXPECT_EQ(codes(exports::mergeCandidates(db(), kUnitWorks)), (std::vector<int>{kUnitFire}));
+    // A unit merged into one is offered to no other.
+    EXPECT_EQ(codes(exports::mergeCandidates(db(), kUnitFire)), (std::vector<int>{kUnitWorks}));
+    exports::removeMergedUnit(db(), kUnitWorks, kUnitPolice);
+    EXPECT_TRUE(exports::mergedUnits(db(), kUnitWorks).empty());
+    EXPECT_EQ(codes(exports::mergeCandidates(db(), kUnitWorks)), (std::vector<int>{kUnitPolice, kUnitFire}));
+}
+
+}  // namespace
+}  // namespace bordro::testing

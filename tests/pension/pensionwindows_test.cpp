@@ -1,0 +1,323 @@
+// The pension windows on a real database file: the contribution file window writes the same bytes
+// as the writer and records the transfer, the correction window refuses a taken number, typed
+// yearly records are stored, the printed sheet and notice form read back from PDF, and units are
+// merged and separated.
+#include "apptest.h"
+#include "pensionfixture.h"
+
+#include "app/exports/pensionwindows.h"
+#include "data/institution.h"
+#include "data/sql.h"
+#include "exports/pensionfile.h"
+#include "reports/report.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSqlQuery>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace bordro;
+using namespace bordro::testing;
+
+namespace {
+
+// A database with the fixture, the pension folder in the settings, and the context a window gets.
+struct Setup {
+    Workplace place;
+    ScriptedAsker asker;
+    app::WindowContext context;
+
+    Setup() {
+        place.createDatabase();
+        fillPensionFixture(place.db());
+        data::UserSettings s = place.settings().load(fixtureToday(), place.path(""));
+        s.EMKYOL = place.path("EMKES");
+        place.settings().saveExportFolders(s);
+        context.db = place.db();
+        context.asker = &asker;
+        context.settings = &place.settings();
+        context.today = fixtureToday();
+        context.user = {QStringLiteral("TEVRA"), QStringLiteral("Deneme Kullanıcı")};
+        context.run.workingYear = kFixtureYearText;
+        context.run.month = kFixtureMonth;
+        context.run.institution = data::readInstitution(place.db());
+    }
+};
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void screenshot(QWidget* window, const QString& name) {
+    QDir().mkpath(screenshotFolder());
+    window->grab().save(screenshotFolder() + "/" + name + ".png");
+}
+
+// What a window handed to the printer, kept as a PDF.
+struct Printed {
+    QString pdf;
+    bool preview = false;
+    bool withDialog = false;
+    qsizetype details = 0;
+    int calls = 0;
+};
+
+app::PensionReportPrinter printerInto(Printed& printed, const QString& pdf) {
+    return [&printed, pdf](const reports::Report& report, bool preview, bool withDialog, QWidget*) {
+        reports::writePdf(report, pdf);
+        printed = {pdf, preview, withDialog, report.detailCount(), printed.calls + 1};
+        return true;
+    };
+}
+
+class PensionListTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The list follows the choices, "Dosya Oluştur" writes the writer's bytes to the path shown and
+    // records the transfer; a failure says so and writes nothing.
+    void listChoicesAndTheFile() {
+        Setup s;
+        data::execSql(s.place.db(), "UPDATE PTANIM SET IZL='E', UDUR='E'");
+        s.context.run.institution = data::readInstitution(s.place.db());
+        app::TFRMEKLIST window(s.context);
+        window.show();
+        QCOMPARE(window.windowTitle(), QStringLiteral("EMEKLİ KESENEĞİ "));
+        QCOMPARE(window.monthBox()->currentText(), QStringLiteral("Mart"));
+        QCOMPARE(int(window.rows().size()), 2);
+        QCOMPARE(window.grid()->item(0, 2)->text(), QStringLiteral("Ayşe Yılmaz"));
+        QCOMPARE(window.grid()->item(0, 4)->text(), QStringLiteral("10.12.15"));
+        QCOMPARE(window.grid()->item(0, 5)->text(), QStringLiteral("06.14"));
+        QCOMPARE(window.filePath(), s.place.path("EMKES/2024Mart_Emekli.TXT"));
+        screenshot(&window, "pension_TFRMEKLIST");
+
+        window.insuranceBox()->setCurrentIndex(1);
+        QCOMPARE(int(window.rows().size()), 2);
+        QCOMPARE(window.grid()->columnCount(), 19);
+        QCOMPARE(window.grid()->horizontalHeaderItem(11)->text(), QStringLiteral("Kes.%11"));
+        QCOMPARE(window.filePath(), s.place.path("EMKES/2024Mart_5510.TXT"));
+        window.kindBox()->setCurrentIndex(1);
+        QCOMPARE(window.filePath(), s.place.path("EMKES/2024Mart_5510_fark.TXT"));
+        QCOMPARE(int(window.rows().size()), 0);
+        window.kindBox()->setCurrentIndex(0);
+
+        // The folder is missing: the failure message, no file.
+        window.DosyaOlustur();
+        QCOMPARE(s.asker.takeLast(), exports::kPensionFileFailed);
+        QVERIFY(!QFile::exists(window.filePath()));
+
+        QDir().mkpath(s.place.path("EMKES"));
+        for (int insurance : {1, 0}) {
+            window.insuranceBox()->setCurrentIndex(insurance);
+            window.DosyaOlustur();
+            QCOMPARE(s.asker.takeLast(), exports::kPensionFileDone);
+            const QStringList expected = insurance == 0 ? expectedPensionFundLines() : expectedSocialInsuranceLines();
+            QCOMPARE(readAll(window.filePath()), windows1254Lines(expected));
+        }
+        // Two runs recorded; the failed social-insurance run is not.
+        const QString rows = data::scalar(s.place.db(), "SELECT LIST(ACIK, '|') FROM IZLEM WHERE BOLUM='EK-LIST' AND TUR='Y'").toString();
+        QCOMPARE(rows.count("YIL:2024 AY:3 SİGORTA TÜRÜ:5510 S.Kanun"), 1);
+        QCOMPARE(rows.count("YIL:2024 AY:3 SİGORTA TÜRÜ:Emekli Sandığı"), 1);
+        QCOMPARE(data::scalar(s.place.db(), "SELECT COUNT(*) FROM IZLEM WHERE USR='TEVRA'").toInt(), 2);
+        QVERIFY2(s.asker.messages.isEmpty(), qPrintable(s.asker.messages.join('\n')));
+    }
+};
+
+class PensionCorrectionTest : public QObject {
+    Q_OBJECT
+private slots:
+    // "Personel Düzenle": a taken pension number is refused and the window stays; a new one is
+    // stored and the list comes back on the person's row.
+    void takenNumberIsRefusedNewNumberIsStored() {
+        Setup s;
+        app::registerAllWindows();
+        QVERIFY(app::windowAvailable("TFRMEKPERDUZ"));
+        app::TFRMEKLIST window(s.context);
+        window.show();
+        window.grid()->selectRow(1);
+        bool seen = false;
+        whenModal<app::TFRMEKPERDUZ>([&](app::TFRMEKPERDUZ* dialog) {
+            seen = true;
+            QCOMPARE(dialog->pensionNumberEdit()->text(), QStringLiteral("12 3"));
+            QCOMPARE(dialog->insuranceBox()->currentText(), QStringLiteral("Emekli Sandığı"));
+            screenshot(dialog, "pension_TFRMEKPERDUZ");
+            dialog->pensionNumberEdit()->setText("44");
+            dialog->Kayit();
+            QCOMPARE(s.asker.takeLast(), exports::kPensionNumberTaken);
+            QVERIFY(dialog->isVisible());
+            dialog->pensionNumberEdit()->setText("12 4");
+            dialog->promotionDateEdit()->setText("01.02.2020");
+            dialog->Kayit();
+        });
+        window.PersonelDuzenle();
+        QVERIFY(seen);
+        QCOMPARE(data::scalar(s.place.db(), "SELECT EMSNO FROM SICIL WHERE PKAYNO=?", {kSukru}).toString(), "12 4");
+        QCOMPARE(data::scalar(s.place.db(), "SELECT TCKNO FROM SICIL WHERE PKAYNO=?", {kSukru}).toString(), "22222222220");
+        const int row = window.grid()->currentRow();
+        QVERIFY(row >= 0);
+        QCOMPARE(window.rows()[std::size_t(row)].EMSNO, QStringLiteral("12 4"));
+        QCOMPARE(window.rows()[std::size_t(row)].TERTAR, QDate(2020, 2, 1));
+    }
+};
+
+class PensionRecordsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Typed records are stored for the card's unit, kind '1' and the working year; bad input is
+    // refused; the yearly sheet goes through the print dialog, the single sheet without it.
+    void typedRecordsAndTheSheets() {
+        Setup s;
+        app::TFRMEMKES window(s.context);
+        Printed printed;
+        window.setPrinter(printerInto(printed, s.place.path("yearly.pdf")));
+        window.show();
+        QCOMPARE(window.unitBox()->currentText(), QStringLiteral("FEN İŞLERİ"));
+        QCOMPARE(window.personGrid()->rowCount(), 5);
+        QVERIFY(window.dateLabel()->text().contains("EYLÜL"));
+        window.personGrid()->selectRow(1);  // Şükrü: one record (February) and the empty line
+        QTableWidget* grid = window.recordGrid();
+        QCOMPARE(grid->rowCount(), 2);
+        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("ŞUBAT"));
+        QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("200,00"));
+
+        grid->item(1, 0)->setText("5");
+        QCOMPARE(grid->rowCount(), 3);
+        grid->item(1, 2)->setText("12,50");
+        grid->item(1, 5)->setText("1.234,5");
+        QSqlQuery typed = data::execSql(s.place.db(), "SELECT MEM,BORC,BKOD,TUR,YIL FROM EMKES WHERE PKAYNO=? AND AY=5", {kSukru});
+        QVERIFY(typed.next());
+        QCOMPARE(typed.value(0).toDouble(), 12.5);
+        QCOMPARE(typed.value(1).toDouble(), 1234.5);
+        QCOMPARE(typed.value(2).toInt(), kUnitWorks);
+        QCOMPARE(typed.value(3).toString(), QStringLiteral("1"));
+        QCOMPARE(typed.value(4).toString(), QStringLiteral("2024"));
+        grid->item(1, 3)->setText("abc");
+        QVERIFY(s.asker.takeLast().contains("Geçersiz tutar"));
+        QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("0,00"));
+        grid->item(1, 0)->setText("13");
+        QVERIFY(s.asker.takeLast().contains("Ay 1 ile 12"));
+        QCOMPARE(data::scalar(s.place.db(), "SELECT COUNT(*) FROM EMKES WHERE PKAYNO=?", {kSukru}).toInt(), 2);
+        screenshot(&window, "pension_TFRMEMKES");
+
+        window.YillikIcmalYazdir();
+        QCOMPARE(printed.calls, 1);
+        QVERIFY(printed.withDialog);
+        QVERIFY(printed.preview);  // ONIZ 'E'
+        QCOMPARE(printed.details, qsizetype(5));
+        const QString text = pdfText(printed.pdf);
+        QVERIFY2(text.contains("2024 YILINA AİT ŞAHIS EMEKLİLİK KESENEKLERİ İCMAL BORDROSU"), qPrintable(text));
+        QVERIFY(text.contains("Güneş"));
+        QVERIFY(text.contains("1.234,50"));
+
+        window.TekYazdir();
+        QCOMPARE(printed.calls, 2);
+        QVERIFY(!printed.withDialog);
+        QCOMPARE(printed.details, qsizetype(1));
+
+        window.unitBox()->setCurrentIndex(window.unitBox()->findText("İTFAİYE"));
+        QCOMPARE(window.personGrid()->rowCount(), 0);
+        QCOMPARE(window.recordGrid()->rowCount(), 0);
+        QVERIFY(!window.recordGrid()->isEnabled());
+        QVERIFY2(s.asker.messages.isEmpty(), qPrintable(s.asker.messages.join('\n')));
+    }
+};
+
+class PensionNoticeTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The month's sums of "TÜMÜ" and of a unit; "Yazdır" prints the computed values with the total
+    // in words, through the preview whatever ONIZ says.
+    void sumsAndTheNoticeForm() {
+        Setup s;
+        data::execSql(s.place.db(), "UPDATE PTANIM SET ONIZ='H'");
+        s.context.run.institution = data::readInstitution(s.place.db());
+        app::registerAllWindows();
+        bool seen = false;
+        Printed printed;
+        whenModal<app::TFRMEKIHR>([&](app::TFRMEKIHR* window) {
+            seen = true;
+            window->setPrinter(printerInto(printed, s.place.path("notice.pdf")));
+            QCOMPARE(window->unitBox()->currentText(), QStringLiteral("TÜMÜ"));
+            QCOMPARE(window->amountBoxes()[0]->text(), QStringLiteral("1207,00"));
+            QCOMPARE(window->officerNameEdit()->text(), QString());
+            QCOMPARE(window->bankEdit()->text(), QStringLiteral("T.C. ZİRAAT BANKASI"));
+            QCOMPARE(window->issueDateEdit()->text(), QStringLiteral("20.09.2024"));
+            window->unitBox()->setCurrentIndex(window->unitBox()->findText("ZABITA"));
+            QStringList boxes;
+            for (QLineEdit* box : window->amountBoxes()) boxes << box->text();
+            QCOMPARE(boxes, (QStringList{"1100,00", "0,00", "19,95", "119,95", "0,00", "10,10", "1250,00"}));
+            QCOMPARE(window->officerNameEdit()->text(), QStringLiteral("Sayman Yetkili 2"));
+            QCOMPARE(window->officerTitleEdit()->text(), QStringLiteral("Mali Hiz. Müdürü"));
+            window->paymentDateEdit()->setText("15.03.2024");
+            window->amountBoxes()[0]->setText("999,00");  // typed amounts do not reach the form
+            screenshot(window, "pension_TFRMEKIHR");
+            window->Yazdir();
+            window->reject();
+        });
+        QVERIFY(app::openWindow(s.context, {"TFRMEKIHR", {}, {}}));
+        QVERIFY(seen);
+        QCOMPARE(printed.calls, 1);
+        QVERIFY(printed.withDialog);
+        QVERIFY(printed.preview);
+        const QString text = pdfText(printed.pdf);
+        QVERIFY2(text.contains("BinİkiyüzElli.TL"), qPrintable(text));
+        QVERIFY(text.contains("1.250,00"));
+        QVERIFY(text.contains("1.100,00"));
+        QVERIFY(!text.contains("999"));
+        QVERIFY(text.contains("15.03.2024"));
+        QVERIFY(text.contains("DENEME BELEDİYESİ"));
+        QVERIFY(text.contains("MART 2024"));
+    }
+};
+
+class UnitMergeTest : public QObject {
+    Q_OBJECT
+private slots:
+    // Opened by name for a unit: units are merged into it and separated again; without a unit the
+    // window does not open.
+    void mergeAndSeparate() {
+        Setup s;
+        app::registerAllWindows();
+        QVERIFY(app::windowAvailable("TFRMEKBIR"));
+        QVERIFY(app::openWindow(s.context, {"TFRMEKBIR", {}, {}}));
+        QVERIFY(s.asker.takeLast().contains("birim"));
+        bool seen = false;
+        whenModal<app::TFRMEKBIR>([&](app::TFRMEKBIR* window) {
+            seen = true;
+            QCOMPARE(window->unitLabel()->text(), QStringLiteral("FEN İŞLERİ"));
+            QCOMPARE(window->candidateGrid()->rowCount(), 2);
+            QCOMPARE(window->mergedGrid()->rowCount(), 0);
+            window->candidateGrid()->selectRow(1);  // İTFAİYE
+            window->Ekle();
+            QCOMPARE(window->mergedGrid()->rowCount(), 1);
+            QCOMPARE(window->mergedGrid()->item(0, 1)->text(), QStringLiteral("İTFAİYE"));
+            QCOMPARE(window->candidateGrid()->rowCount(), 1);
+            screenshot(window, "pension_TFRMEKBIR");
+            window->Cikar();
+            window->Cikar();  // nothing left to remove
+            QCOMPARE(window->mergedGrid()->rowCount(), 0);
+            window->candidateGrid()->selectRow(0);
+            window->Ekle();
+            window->reject();
+        });
+        QVERIFY(app::openWindow(s.context, {"TFRMEKBIR", {{"BKOD", kUnitWorks}}, {}}));
+        QVERIFY(seen);
+        QCOMPARE(data::scalar(s.place.db(), "SELECT LIST(KURKOD1||'-'||KURKOD2) FROM EKBIR").toString(), QStringLiteral("1-2"));
+        QVERIFY2(s.asker.messages.isEmpty(), qPrintable(s.asker.messages.join('\n')));
+    }
+};
+
+}  // namespace
+
+QObject* makePensionListTest() { return new PensionListTest; }
+QObject* makePensionCorrectionTest() { return new PensionCorrectionTest; }
+QObject* makePensionRecordsTest() { return new PensionRecordsTest; }
+QObject* makePensionNoticeTest() { return new PensionNoticeTest; }
+QObject* makeUnitMergeTest() { return new UnitMergeTest; }
+
+#include "pensionwindows_test.moc"
