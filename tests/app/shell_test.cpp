@@ -166,9 +166,9 @@ private slots:
         window.show();
         QVERIFY(window.startUp());
         // Buttons of their own (no window of the table of windows) always work.
-        for (const QString& caption : {"Kullanıcı Tanımları", "İşlem İzleme", "Dosya Kontrol", "Yolluklar",
-                                       "Dosya Oluşturma", "Emekli Kesenekleri", "Memur Bordrosu"}) {
-            QPushButton* b = window.panelButton(caption);
+        for (const char* caption : {"Kullanıcı Tanımları", "İşlem İzleme", "Dosya Kontrol", "Yolluklar",
+                                    "Dosya Oluşturma", "Emekli Kesenekleri", "Memur Bordrosu"}) {
+            QPushButton* b = window.panelButton(QString::fromUtf8(caption));
             QVERIFY2(b, qPrintable(caption));
             QVERIFY2(b->isEnabled(), qPrintable(caption));
         }

@@ -354,7 +354,7 @@ private slots:
     }
 
     // The opening runs the start-of-month checks: promotions and increases when FORM is 'E',
-    // the children's ages when BORTEK is 'E', for the card under the cursor.
+    // the children's ages of the unit when BORTEK is 'E'.
     void theStartOfMonthChecks() {
         Fixture f;
         QStringList calls;
@@ -362,7 +362,7 @@ private slots:
             [&](const app::WindowContext&) { return calls << "TERKONTROL", false; },
             [&](const app::WindowContext&) { return calls << "ARTISKONTROL", true; },
             [&](const app::WindowContext&) { calls << "ARTISSIL"; },
-            [&](const app::WindowContext&, int PKAYNO) { return calls << QString("COCKONTROL %1").arg(PKAYNO), false; },
+            [&](const app::WindowContext&, int BKOD) { return calls << QString("COCKONTROL %1").arg(BKOD), false; },
         });
         {
             app::TFRMPER window(f.context(), 1);
@@ -371,9 +371,9 @@ private slots:
         data::execSql(f.place.db(), "UPDATE PTANIM SET FORM='E', BORTEK='E'");
         {
             app::TFRMPER window(f.context(), 1);
-            QCOMPARE(calls, (QStringList{"TERKONTROL", "ARTISKONTROL", "ARTISSIL", QString("COCKONTROL %1").arg(f.ayse)}));
+            QCOMPARE(calls, (QStringList{"TERKONTROL", "ARTISKONTROL", "ARTISSIL", QString("COCKONTROL %1").arg(1)}));
         }
-        app::setStartOfMonthChecks({});
+        app::setStartOfMonthChecks(app::defaultStartOfMonthChecks());
     }
 
     // The main window's "Personel Bilgileri" opens the window once in its workspace; the frame

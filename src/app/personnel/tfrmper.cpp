@@ -1,4 +1,5 @@
 #include "app/personnel/tfrmper.h"
+#include "app/registry/tfrmcoc.h"
 
 #include "app/personnel/personneldialogs.h"
 #include "app/shell/asker.h"
@@ -29,7 +30,7 @@ namespace bordro::app {
 namespace {
 
 StartOfMonthChecks& startChecks() {
-    static StartOfMonthChecks checks;
+    static StartOfMonthChecks checks = defaultStartOfMonthChecks();
     return checks;
 }
 
@@ -68,6 +69,12 @@ const PanelButton kPanel[] = {
 }  // namespace
 
 void setStartOfMonthChecks(StartOfMonthChecks checks) { startChecks() = std::move(checks); }
+
+StartOfMonthChecks defaultStartOfMonthChecks() {
+    StartOfMonthChecks checks;
+    checks.childrenChanged = [](const WindowContext& context, int BKOD) { return COCKONTROL(context, BKOD) == 1; };
+    return checks;
+}
 
 TFRMPER::TFRMPER(const WindowContext& context, int BKOD, QWidget* parent) : QWidget(parent), context_(context) {
     setObjectName("TFRMPER");
@@ -973,7 +980,7 @@ void TFRMPER::runStartOfMonthChecks() {
         if (checks.increasesPending && checks.increasesPending(context) && checks.removeIncreases)
             checks.removeIncreases(context);
     }
-    if (inst.BORTEK == QLatin1String("E") && checks.childrenChanged && checks.childrenChanged(context, currentPerson()))
+    if (inst.BORTEK == QLatin1String("E") && checks.childrenChanged && checks.childrenChanged(context, unit_))
         openWindow(context, WindowRequest{QStringLiteral("TFRMCOC"), {{"PKAYNO", currentPerson()}, {"BKOD", unit_}}, {}});
 }
 

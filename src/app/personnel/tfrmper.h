@@ -35,10 +35,14 @@ struct StartOfMonthChecks {
     // FORM = 'E': pending increases (ARTISKONTROL) are removed (ARTISSIL).
     std::function<bool(const WindowContext&)> increasesPending;
     std::function<void(const WindowContext&)> removeIncreases;
-    // BORTEK = 'E': children whose allowance state changed (COCKONTROL) open TFRMCOC for the person.
-    std::function<bool(const WindowContext&, int PKAYNO)> childrenChanged;
+    // BORTEK = 'E': a card of the unit whose child counts no longer match the children's ages,
+    // and the officer wants to correct them now (COCKONTROL), opens TFRMCOC for the person under
+    // the cursor.
+    std::function<bool(const WindowContext&, int BKOD)> childrenChanged;
 };
 void setStartOfMonthChecks(StartOfMonthChecks checks);
+// The checks of the promotions and children windows, which the window runs unless a test sets others.
+StartOfMonthChecks defaultStartOfMonthChecks();
 
 class TFRMPER : public QWidget {
     Q_OBJECT
