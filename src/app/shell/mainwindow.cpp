@@ -518,13 +518,7 @@ void TFRMMENU::openMonthlyPayroll() {
         }
         return;
     }
-    MonthlyPayrollContext context;
-    context.workingYear = run_.workingYear;
-    context.month = run_.month;
-    context.today = options_.today;
-    context.institution = run_.institution;
-    context.user = {user_->text(), userDescription_->text()};
-    auto* window = new TFRMMBOR(db(), *asker_, context);
+    auto* window = new TFRMMBOR(windowContext());
     monthlyPayroll_ = window;
     QMdiSubWindow* sub = workspace_->addSubWindow(window);
     sub->setAttribute(Qt::WA_DeleteOnClose);
