@@ -87,11 +87,9 @@ const std::vector<LineSpec>& deductionLines() {
 const std::vector<LineSpec>& taxLines() {
     static const std::vector<LineSpec> lines = {
         {"V:GVMAT", "Gelir Vergisi Matrahı", FIELD(GVMAT)},
-        {"VK:GVMAT1", "", FIELD(GVMAT1)},
         {"V:GELVER", "Gelir Vergisi", FIELD(GELVER)},
         {"VK:GELVERK", "", FIELD(GELVERK)},
         {"V:DVMAT", "Damga Vergisi Matrahı", FIELD(DVMAT)},
-        {"VK:DVMAT1", "", FIELD(DVMAT1)},
         {"V:DAMVER", "Damga Vergisi", FIELD(DAMVER)},
         {"VK:DAMVERK", "", FIELD(DAMVERK)},
         {"V:ASGIND", "Asgari Geçim İndirimi", FIELD(ASGIND)},
@@ -203,6 +201,11 @@ void PayrollStatement::MAASGOSTER(const StatementInput& in) {
     for (const LineSpec& l : earningLines()) set(l.key, l.amount(r));
     for (const LineSpec& l : deductionLines()) set(l.key, l.amount(r));
     for (const LineSpec& l : taxLines()) set(l.key, l.amount(r));
+    // "Kesilen": the taxes deducted, after the minimum-wage exemption where it applied (its base
+    // DVMAT1 is then the minimum wage).
+    const bool exemption = !r.DVMAT1.isZero();
+    set("VK:GELVERK", exemption ? r.GELVERK : r.GELVER);
+    set("VK:DAMVERK", exemption ? r.DAMVERK : r.DAMVER);
     set("H:GELTOP", r.GELTOP);
     set("K:KESTOP", r.KESTOP);
     set("K:ACIKKES", r.ACIKKES);
