@@ -461,6 +461,29 @@ private slots:
         QVERIFY(expected.value("GELTOP") > Currency());
         for (const char* name : {"GELTOP", "KESTOP", "MAAS"})
             QVERIFY2(pdfText.contains(QString::fromStdString(formatAmount(expected.value(name)))), name);
+
+        // Payslips and the summary of the stored month; in "Tek Kişi" of the one person.
+        std::vector<PrintCall> printed;
+        window.setPrinter([&printed](const reports::Report& report, bool preview, QWidget*) {
+            printed.push_back({report.title(), report.detailCount(), preview});
+            return true;
+        });
+        window.button("Fiş Yazdır")->click();
+        window.button("Maaş İcmali")->click();
+        QCOMPARE(int(printed.size()), 2);
+        QCOMPARE(printed[0].title, QStringLiteral("MEMUR MAAŞ FİŞİ"));
+        QCOMPARE(printed[0].persons, qsizetype(window.run().lines.size()));
+        QCOMPARE(printed[1].title, QStringLiteral("MEMUR MAAŞ İCMALİ"));
+        window.setCurrentRow(1);
+        window.chooseScope(true);
+        window.button("Fiş Yazdır")->click();
+        QCOMPARE(printed.back().persons, qsizetype(1));
+        // Nothing stored for another month: the officer is told, nothing prints.
+        data::execSql(place.db(), "DELETE FROM MEMMAAS");
+        asker.messages.clear();
+        window.button("Fiş Yazdır")->click();
+        QCOMPARE(int(printed.size()), 3);
+        QCOMPARE(asker.messages.size(), 1);
     }
 
     // The buttons open the windows of the table with the current person and unit; "Kesintiler"
