@@ -306,6 +306,10 @@ private slots:
             QVERIFY2(QStringList({"EMEKLİ SANDIĞI", "5510 S.K.", "YOK", "VEKALET"}).contains(insurance), qPrintable(insurance));
         }
         QVERIFY(sawTitle15 && sawUnpaid && sawPartial);
+        window.findChild<QTabWidget*>()->setCurrentIndex(1);
+        window.resize(1280, 720);
+        QDir().mkpath(screenshotFolder());
+        QVERIFY(window.grab().save(screenshotFolder() + "/TFRMMBOR-maaslar.png"));
     }
 
     // "Düzenle" unlocks the editor and locks the buttons; "Kayıt" writes the changed fields of
