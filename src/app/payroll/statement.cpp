@@ -24,7 +24,7 @@ const QStringList kPensionIndicatorLines = {"H:EKAYTUT", "H:EKEGOSTUT"};
 // What a person on unpaid leave shows.
 const QStringList kUnpaidLeaveLines = {"H:GECICI", "K:GECICI", "H:GELTOP", "K:KESTOP"};
 
-struct LineSpec {
+struct StatementLine {
     const char* key;
     const char* caption;
     std::function<Currency(const PayrollResult&)> amount;
@@ -32,8 +32,8 @@ struct LineSpec {
 
 #define FIELD(f) [](const PayrollResult& r) { return r.f; }
 
-const std::vector<LineSpec>& earningLines() {
-    static const std::vector<LineSpec> lines = {
+const std::vector<StatementLine>& earningLines() {
+    static const std::vector<StatementLine> lines = {
         {"H:AYTUT", "Aylık Tutar", FIELD(AYTUT)},
         {"H:EGOSTUT", "Ek Gösterge Tutarı", FIELD(EGOSTUT)},
         {"H:EKAYTUT", "Emekli Aylık Tutarı", FIELD(EKAYTUT)},
@@ -61,8 +61,8 @@ const std::vector<LineSpec>& earningLines() {
     return lines;
 }
 
-const std::vector<LineSpec>& deductionLines() {
-    static const std::vector<LineSpec> lines = {
+const std::vector<StatementLine>& deductionLines() {
+    static const std::vector<StatementLine> lines = {
         {"K:EMKESM", "Emekli Kes. (Memur) %16", FIELD(EMKESM)},
         {"K:EMKESD", "Emekli Kes. (Devlet) %20", FIELD(EMKESD)},
         {"K:EMKTOP", "Toplam Emekli Kes. (%36)", [](const PayrollResult& r) { return r.EMKESM + r.EMKESD; }},
@@ -84,8 +84,8 @@ const std::vector<LineSpec>& deductionLines() {
     return lines;
 }
 
-const std::vector<LineSpec>& taxLines() {
-    static const std::vector<LineSpec> lines = {
+const std::vector<StatementLine>& taxLines() {
+    static const std::vector<StatementLine> lines = {
         {"V:GVMAT", "Gelir Vergisi Matrahı", FIELD(GVMAT)},
         {"V:GELVER", "Gelir Vergisi", FIELD(GELVER)},
         {"VK:GELVERK", "", FIELD(GELVERK)},
@@ -131,7 +131,7 @@ PayrollStatement::PayrollStatement(QWidget* parent) : QWidget(parent) {
     auto* earnings = new QGroupBox(QStringLiteral("H A K E D İ Ş L E R"), this);
     auto* eg = new QGridLayout(earnings);
     int row = 0;
-    for (const LineSpec& l : earningLines()) addLine(eg, row++, 0, l.key, QString::fromUtf8(l.caption));
+    for (const StatementLine& l : earningLines()) addLine(eg, row++, 0, l.key, QString::fromUtf8(l.caption));
     for (int n = 1; n <= 10; ++n) addLine(eg, row++, 0, QStringLiteral("H:KAZ%1TUT").arg(n), QString());
     addLine(eg, row++, 0, "H:GELTOP", QStringLiteral("GELİR TOPLAMI"));
     eg->setRowStretch(row, 1);
@@ -140,7 +140,7 @@ PayrollStatement::PayrollStatement(QWidget* parent) : QWidget(parent) {
     auto* deductions = new QGroupBox(QStringLiteral("K E S İ N T İ L E R"), this);
     auto* dg = new QGridLayout(deductions);
     row = 0;
-    for (const LineSpec& l : deductionLines()) addLine(dg, row++, 0, l.key, QString::fromUtf8(l.caption));
+    for (const StatementLine& l : deductionLines()) addLine(dg, row++, 0, l.key, QString::fromUtf8(l.caption));
     for (int n = 1; n <= 5; ++n) addLine(dg, row++, 0, QStringLiteral("K:KES%1TUT").arg(n), QString());
     addLine(dg, row++, 0, "K:ACIKKES", QStringLiteral("Emanete Alınan"));
     addLine(dg, row++, 0, "K:KESTOP", QStringLiteral("KESİNTİ TOPLAMI"));
@@ -152,7 +152,7 @@ PayrollStatement::PayrollStatement(QWidget* parent) : QWidget(parent) {
     tg->addWidget(new QLabel(QStringLiteral("Hesaplanan"), taxes), 0, 1);
     tg->addWidget(new QLabel(QStringLiteral("Kesilen"), taxes), 0, 3);
     row = 1;
-    for (const LineSpec& l : taxLines()) {
+    for (const StatementLine& l : taxLines()) {
         const QString key = QString::fromLatin1(l.key);
         if (key.startsWith(QLatin1String("VK:"))) addLine(tg, row - 1, 2, key, QString());
         else addLine(tg, row++, 0, key, QString::fromUtf8(l.caption));
@@ -198,9 +198,9 @@ void PayrollStatement::MAASGOSTER(const StatementInput& in) {
     const auto set = [this](const QString& key, Currency amount) {
         if (lines_.contains(key)) lines_[key].value->setText(amountText(amount));
     };
-    for (const LineSpec& l : earningLines()) set(l.key, l.amount(r));
-    for (const LineSpec& l : deductionLines()) set(l.key, l.amount(r));
-    for (const LineSpec& l : taxLines()) set(l.key, l.amount(r));
+    for (const StatementLine& l : earningLines()) set(l.key, l.amount(r));
+    for (const StatementLine& l : deductionLines()) set(l.key, l.amount(r));
+    for (const StatementLine& l : taxLines()) set(l.key, l.amount(r));
     // "Kesilen": the taxes deducted, after the minimum-wage exemption where it applied (its base
     // DVMAT1 is then the minimum wage).
     const bool exemption = !r.DVMAT1.isZero();
