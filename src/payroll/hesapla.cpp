@@ -107,8 +107,9 @@ enum class Extent { wholeMonth, baseTermsOnly };
 // person survives (values a step does not set are 0, for example EKMAT of a person without
 // pension-fund insurance).
 void computeMonth(const PayrollCard& card, const RateContext& rates, const PayrollHistory& history,
-                  Currency kind1Amount, Extent extent, PayrollResult& r)
+                  Currency kind1Amount, Extent extent, PayrollRules rules, PayrollResult& r)
 {
+    const bool calculator = rules == PayrollRules::calculator;
     r = PayrollResult{};
     r.PKAYNO = card.PKAYNO;
     r.BKOD = card.BKOD;
@@ -146,9 +147,11 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     const char insurance = card.GSSTUR == kNoCode ? 'E' : card.GSSTUR;
     const int seniority = card.KIDEM > 25 ? 25 : card.KIDEM;
 
-    // Step 7: meal allowance.
-    r.YEMEK = times(rates.YEMEK, card.YEMEKGUN);
-    fast::YUVARLA1(r.YEMEK);
+    // Step 7: meal allowance (the calculator pays none).
+    if (!calculator) {
+        r.YEMEK = times(rates.YEMEK, card.YEMEKGUN);
+        fast::YUVARLA1(r.YEMEK);
+    }
 
     // Step 8: extra earnings.
     r.KAZTUT = KAZDEGERAL(card, rates, kind1Amount);
@@ -168,7 +171,7 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         r.INDIRIM = total(r.INDIRIM, rates.SAKDER3);
 
     // Step 11: service debt, from the card or from the debt records.
-    r.HIZBOR = settings.HBORKESDUR == 'O'
+    r.HIZBOR = settings.HBORKESDUR == 'O' && !calculator
                    ? debtDeduction(history.HIZBOR_KAYITLARI, true, history.HIZBOR_ODENEN)
                    : card.HIZBOR;
 
@@ -197,6 +200,8 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
 
     // Step 14: indicator salary; a deputy receives two thirds of a third cut to whole lira.
     r.AYTUT = amountOfLira(static_cast<long double>(card.GOS) * rates.KATSAYI);
+    if (calculator && card.PERTUR == 'D')
+        r.AYTUT = Currency();  // nor does it enter the guarantee, union or tax bases
     if (deputy)
         r.AYTUT = deputyShareInWholeLira(r.AYTUT);
     prorate(r.AYTUT);
@@ -321,8 +326,8 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     r.OHTTUT = amountOfUnits(static_cast<long double>(card.OHT) / 100 * unitsOf(rates.EYMM));
     prorate(r.OHTTUT);
 
-    // Step 23: additional payment, not for personnel of kind 'D'.
-    if (card.PERTUR != 'D') {
+    // Step 23: additional payment, not for personnel of kind 'D' (the calculator pays every kind).
+    if (card.PERTUR != 'D' || calculator) {
         r.EKODTUT = amountOfUnits(static_cast<long double>(card.EKOD) / 100 * unitsOf(rates.EYMM));
         prorate(r.EKODTUT);
         fast::YUVARLA1(r.EKODTUT);
@@ -334,8 +339,10 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     fast::YUVARLA1(r.LOJTAZ);
 
     // Step 25: additional compensation; its percentage becomes an amount before it multiplies EYMM.
+    // The calculator takes the card's figure as the amount itself.
     if (!deputy)
-        r.EKTAZTUT = productOfAmounts(amountOfLira(static_cast<long double>(card.EKTAZ) / 100), rates.EYMM);
+        r.EKTAZTUT = calculator ? amountOfLira(static_cast<long double>(card.EKTAZ))
+                                : productOfAmounts(amountOfLira(static_cast<long double>(card.EKTAZ) / 100), rates.EYMM);
     prorate(r.EKTAZTUT);
     fast::YUVARLA1(r.EKTAZTUT);
 
@@ -361,7 +368,7 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     // meal days) has nothing to insure, and a negative excess would cut the person's pension and
     // insurance bases below the salary.
     Currency mealExcess;
-    if (settings.YEMEKGSS) {
+    if (settings.YEMEKGSS && !calculator) {
         const Currency dailyMinimumWage = amountOfUnits(unitsOf(rates.ASUCR) / 30);
         Currency exemptDailyMeal = amountOfUnits(unitsOf(dailyMinimumWage) * 6 / 100);
         fast::YUVARLA1(exemptDailyMeal);
@@ -472,10 +479,12 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     Currency earningsTotal;
     for (const Currency& amount : r.KAZTUT)
         earningsTotal = total(earningsTotal, amount);
+    // The calculator counts the increase once, and deducts it once (step 41).
+    const Currency increaseInGross = calculator ? r.ARTIS1 : r.ARTIS2;
     if (card.PERTUR != 'D') {
         r.GELTOP = total(r.AYTUT, r.EGOSTUT, r.TABAY, r.KIDAY, r.YANOD, r.FMESTUT, r.AILEYRD, r.COCYRD1, r.COCYRD,
-                         r.OHTTUT, r.EKODTUT, r.LOJTAZ, r.EKTAZTUT, r.DILTAZ, r.DIGTAZTUT, r.EMKESD, r.ARTIS1,
-                         r.ARTIS1, r.TERFI, earningsTotal, r.MYOI, r.GSSI, r.GECICI, r.YEMEK);
+                         r.OHTTUT, r.EKODTUT, r.LOJTAZ, r.EKTAZTUT, r.DILTAZ, r.DIGTAZTUT, r.EMKESD, increaseInGross,
+                         r.TERFI, earningsTotal, r.MYOI, r.GSSI, r.GECICI, r.YEMEK);
     } else {
         r.GELTOP = total(earningsTotal, r.DIGTAZTUT, r.EMKESD, r.AILEYRD, r.COCYRD1, r.COCYRD, r.MYOI, r.GSSI,
                          r.GECICI, r.YEMEK);
@@ -491,7 +500,8 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     }
     r.DAMVER = times(r.DVMAT, rates.DVER);
     fast::YUVARLA1(r.DAMVER);
-    const bool minimumWageExemption = card.KISZAMAN != kYes && settings.ASUCISTISNA == kYes;
+    // The calculator applies the exemption to part-time persons too.
+    const bool minimumWageExemption = (card.KISZAMAN != kYes || calculator) && settings.ASUCISTISNA == kYes;
     if (minimumWageExemption) {
         r.DVMAT1 = rates.ASUCR;
         r.DAMVER1 = times(r.DVMAT1, rates.DVER);
@@ -531,7 +541,9 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         if (partialMonth)
             dues = Currency();
         fast::YUVARLA1(dues);
-        if (card.SENKOD == 2)
+        if (calculator)
+            r.SEN1 = dues;  // one dues amount, whatever the union's code
+        else if (card.SENKOD == 2)
             r.SEN2 = dues;
         else if (card.SENKOD == 3)
             r.SEN3 = dues;
@@ -554,7 +566,10 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     }
     if (r.GVMAT.isNegative())
         r.GVMAT = Currency();
-    const IncomeTax incomeTax = GELIRVERGISI(r.GVMAT, history.VERMAT, card.PERTUR, rates);
+    // The calculator taxes contract personnel at the first rate only when SOZPERVOR is 1, as the
+    // exemption's tax does.
+    const IncomeTax incomeTax = calculator ? GELIRVERGISI1(r.GVMAT, history.VERMAT, card.PERTUR, rates)
+                                           : GELIRVERGISI(r.GVMAT, history.VERMAT, card.PERTUR, rates);
     r.GELVER = incomeTax.tax;
     fast::YUVARLA1(r.GELVER);
     if (r.GELVER.isNegative())
@@ -578,7 +593,9 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         r.ASGIND = Currency();
         r.AGIMAT = Currency();
     } else {
-        const Currency share = times(r.AGIMAT, rates.OR1);
+        Currency share = times(r.AGIMAT, rates.OR1);
+        if (calculator)
+            fast::YUVARLA1(share);  // rounded before the comparison with the ceiling
         r.ASGIND = share > rates.AGIUST ? rates.AGIUST : share;
         fast::YUVARLA1(r.ASGIND);
         if (r.GELVER < r.ASGIND)
@@ -608,9 +625,10 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     // Step 41: total deductions, net pay and what a suspended person does not receive.
     const Currency taxDeducted = minimumWageExemption ? r.GELVERK : r.GELVER;
     const Currency stampDeducted = minimumWageExemption ? r.DAMVERK : r.DAMVER;
-    r.KESTOP = total(taxDeducted, stampDeducted, r.EMKESM, r.EMKESD, r.ARTIS2, r.ICRA, r.KIRA, r.KEFTUT, r.SEN1,
+    const Currency increaseDeducted = calculator ? r.ARTIS1 : r.ARTIS2;
+    r.KESTOP = total(taxDeducted, stampDeducted, r.EMKESM, r.EMKESD, increaseDeducted, r.ICRA, r.KIRA, r.KEFTUT, r.SEN1,
                      r.SEN2, r.SEN3, r.OZKES, premiumTotal, r.GECICI, r.BESTUT);
-    if (!card.HIZBORDUR)
+    if (!card.HIZBORDUR || calculator)
         r.KESTOP = total(r.KESTOP, r.HIZBOR);
     r.MAAS = total(minus(r.GELTOP, r.KESTOP), r.ASGIND);
     if (card.DURUM == kDurumSuspended)
@@ -752,6 +770,12 @@ IncomeTax GELIRVERGISI1(Currency base, Currency earlierBases, char PERTUR, const
 void HESAPLA(const PayrollCard& card, const RateContext& rates, const PayrollHistory& history,
              PayrollResult& result)
 {
+    HESAPLA(card, rates, history, PayrollRules::monthly, result);
+}
+
+void HESAPLA(const PayrollCard& card, const RateContext& rates, const PayrollHistory& history, PayrollRules rules,
+             PayrollResult& result)
+{
     // Kind 1's fixed amount may be a net amount; its gross depends on the bracket the person's
     // income-tax base of the year reaches, which needs this month's base terms. They are taken
     // from a first computation of this same person without kind 1, up to the union dues (the
@@ -764,14 +788,14 @@ void HESAPLA(const PayrollCard& card, const RateContext& rates, const PayrollHis
     Currency kind1Amount = rates.fixedAmount[0];
     Currency estimate;
     if (kind1IsNet) {
-        computeMonth(card, rates, history, Currency(), Extent::baseTermsOnly, result);
+        computeMonth(card, rates, history, Currency(), Extent::baseTermsOnly, rules, result);
         const PayrollResult& r = result;
         estimate = minus(total(history.VERMAT, r.AYTUT, r.EGOSTUT, r.TABAY, r.KIDAY, r.YANOD, r.TERFI, r.FMESTUT),
                          total(r.EMKESM, r.HIZBOR, r.KEFTUT, r.ARTIS1, r.MYOP, r.GSSP, r.SEN1, r.SEN2, r.SEN3));
         kind1Amount = KAZHESAPLA(kind1Amount, estimate, kind1.EMK == kYes);
     }
 
-    computeMonth(card, rates, history, kind1Amount, Extent::wholeMonth, result);
+    computeMonth(card, rates, history, kind1Amount, Extent::wholeMonth, rules, result);
     result.intermediates.kind1Estimate = estimate;
     result.intermediates.kind1Converted = kind1IsNet;
 
@@ -783,6 +807,13 @@ PayrollResult HESAPLA(const PayrollCard& card, const RateContext& rates, const P
 {
     PayrollResult result;
     HESAPLA(card, rates, history, result);
+    return result;
+}
+
+PayrollResult calculateCard(const PayrollCard& card, const RateContext& rates, const PayrollHistory& history)
+{
+    PayrollResult result;
+    HESAPLA(card, rates, history, PayrollRules::calculator, result);
     return result;
 }
 

@@ -26,6 +26,32 @@ void HESAPLA(const PayrollCard& card, const RateContext& rates, const PayrollHis
              PayrollResult& result);
 PayrollResult HESAPLA(const PayrollCard& card, const RateContext& rates, const PayrollHistory& history);
 
+// The rules a computation follows: the monthly run's, or those of the payroll calculator of the
+// personnel windows, which shows a card's month without storing it and differs from the run in
+// these points:
+//   - no meal allowance: no YEMEK, no meal excess in the contribution bases, nothing in the gross
+//     total or the tax bases;
+//   - no monthly salary AYTUT for personnel of kind 'D' (so none in the guarantee, union or tax
+//     bases either), and the additional payment EKODTUT for every personnel kind;
+//   - the additional compensation EKTAZTUT is the card's EKTAZ as an amount (0 for a deputy,
+//     prorated in a partial month), not a percentage of EYMM;
+//   - the service debt is always the card's HIZBOR and always deducted (no debt records, no
+//     advance payment);
+//   - one union dues amount in SEN1, whatever the union's code;
+//   - the increase ARTIS1 is counted once in the gross total and once in the deductions (the run
+//     counts it twice on both sides), so that it leaves the net pay unchanged as in the run;
+//   - the minimum-wage exemption applies whenever ASUCISTISNA is 'E', to part-time persons too;
+//   - the income tax follows GELIRVERGISI1 as the exemption's tax does (contract personnel at the
+//     first rate only when SOZPERVOR is 1);
+//   - the minimum living allowance's share AGIMAT × OR1 is rounded to kuruş before it is compared
+//     with the ceiling AGIUST.
+enum class PayrollRules { monthly, calculator };
+
+void HESAPLA(const PayrollCard& card, const RateContext& rates, const PayrollHistory& history, PayrollRules rules,
+             PayrollResult& result);
+// The calculator's computation of a card (PayrollRules::calculator).
+PayrollResult calculateCard(const PayrollCard& card, const RateContext& rates, const PayrollHistory& history);
+
 // --- The operations HESAPLA is made of, for the payroll view and the tests. ---
 
 // Rate of the pension compensation for an additional indicator: the highest of the seven tiers

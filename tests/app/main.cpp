@@ -8,6 +8,7 @@ QObject* makeAuditTest();
 QObject* makeRepairTest();
 QObject* makeScreenshotTest();
 QObject* makeMonthlyPayrollTest();
+QObject* makePayrollViewTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -19,5 +20,6 @@ int main(int argc, char** argv) {
                                                {"repair", makeRepairTest},
                                                {"screenshots", makeScreenshotTest},
                                                {"mbor", makeMonthlyPayrollTest},
+                                               {"pbor", makePayrollViewTest},
                                            });
 }

@@ -5,19 +5,26 @@
 
 #include "app/payroll/tfrmmbor.h"
 #include "core/amount_format.h"
+#include "data/cardstore.h"
+#include "data/dataerror.h"
 #include "data/institution.h"
 #include "data/payrollstore.h"
 #include "data/sampledata.h"
 #include "data/sql.h"
+#include "reports/detailedsheet.h"
 #include "reports/report.h"
 
 #include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace bordro;
@@ -63,12 +70,15 @@ void fillSample(Workplace& place) {
     data::execSql(place.db(), "UPDATE PTANIM SET ONIZ='H'");
 }
 
-app::MonthlyPayrollContext contextOf(QSqlDatabase db) {
-    app::MonthlyPayrollContext c;
-    c.workingYear = kYear;
-    c.month = kMonth;
+app::WindowContext contextOf(QSqlDatabase db, app::Asker& asker) {
+    app::WindowContext c;
+    c.db = db;
+    c.asker = &asker;
+    c.run.workingYear = kYear;
+    c.run.month = kMonth;
+    c.run.halfYear = QStringLiteral("2");
+    c.run.institution = data::readInstitution(db);
     c.today = testToday();
-    c.institution = data::readInstitution(db);
     c.user = {QStringLiteral("TEVRA"), QStringLiteral("Test")};
     return c;
 }
@@ -82,7 +92,7 @@ private slots:
         Workplace place;
         fillSample(place);
         ScriptedAsker asker;
-        app::TFRMMBOR window(place.db(), asker, contextOf(place.db()));
+        app::TFRMMBOR window(contextOf(place.db(), asker));
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("MAAŞ BORDROLARI"));
         QCOMPARE(window.unitList()->itemText(0), QStringLiteral("Tümü"));
@@ -117,32 +127,25 @@ private slots:
         // A changed card is recomputed by the refresh.
         const int person = expected.lines[0].input.card.PKAYNO;
         data::execSql(place.db(), "UPDATE MEMBORBIL SET GOS=GOS+800 WHERE PKAYNO=?", {person});
-        QPushButton* compute = nullptr;
-        for (QPushButton* b : window.findChildren<QPushButton*>())
-            if (b->text() == QStringLiteral("Bordro Hesapla")) compute = b;
-        QVERIFY(compute && compute->isEnabled());
-        compute->click();
+        window.SORGULA();
         const data::MonthRun changed = data::computeMonth(place.db(), {kYear, kMonth}, {0});
         QVERIFY(changed.lines[0].result.MAAS != expected.lines[0].result.MAAS);
         QCOMPARE(grid->item(0, maasColumn)->text(), QString::fromStdString(formatAmount(changed.lines[0].result.MAAS)));
 
-        // Buttons of windows that come later are there, disabled, and say so.
-        for (const char* caption : {"Düzenle", "Geçmiş Bord.", "Matrahlar", "Hızlı Giriş", "İzin Bilgileri",
-                                    "İcra Bilgileri", "Kesintiler", "Kes.İcmali", "Terfiler", "Çocuk Listesi",
-                                    "Hizmet Borçlanması", "Fiş Yazdır", "Ödeme Emri", "Maaş İcmali",
+        // Buttons of windows not in the table of windows are there, disabled, and say so.
+        for (const char* caption : {"Geçmiş Bord.", "Matrahlar", "Hızlı Giriş", "Kes.İcmali",
+                                    "Terfiler", "Çocuk Listesi", "Hizmet Borçlanması", "Ödeme Emri",
                                     "Dosya Oluştur", "Maaş Listeleri"}) {
-            QPushButton* b = nullptr;
-            for (QPushButton* candidate : window.findChildren<QPushButton*>())
-                if (candidate->text() == QString::fromUtf8(caption)) b = candidate;
+            QPushButton* b = window.button(QString::fromUtf8(caption));
             QVERIFY2(b && !b->isEnabled(), caption);
             QCOMPARE(b->toolTip(), app::TFRMMBOR::kNotYetAvailable);
         }
-        // The list goes with the page shown.
-        auto* pages = window.findChild<QTabWidget*>();
-        pages->setCurrentIndex(1);
-        QVERIFY(grid->isVisible());
-        pages->setCurrentIndex(0);
-        QVERIFY(grid->isVisible());
+        for (const char* caption : {"Düzenle", "Bordro Hesapla", "Bordro Yazdır", "Fiş Yazdır", "Maaş İcmali"})
+            QVERIFY2(window.button(QString::fromUtf8(caption))->isEnabled(), caption);
+        // The two grids show one current person.
+        window.personGrid()->setCurrentCell(5, 1);
+        QCOMPARE(window.currentRow(), 5);
+        QCOMPARE(grid->currentRow(), 5);
 
         QVERIFY(window.chooseUnit(2));
         QCOMPARE(grid->rowCount(), count(place.db(), "SELECT COUNT(*) FROM MEMBORBIL WHERE BKOD=2 AND DURUM<>'H'"));
@@ -154,7 +157,7 @@ private slots:
         fillSample(place);
         data::execSql(place.db(), "DELETE FROM MEMKANOR");
         ScriptedAsker asker;
-        app::TFRMMBOR window(place.db(), asker, contextOf(place.db()));
+        app::TFRMMBOR window(contextOf(place.db(), asker));
         QCOMPARE(asker.messages, QStringList{"Dikkat Kanuni Oranları Kontrol Etmelisiniz"});
         QVERIFY(window.grid()->rowCount() > 0);
     }
@@ -182,7 +185,7 @@ private slots:
             fillSample(place);
             ScriptedAsker asker;
             std::vector<PrintCall> printed;
-            app::TFRMMBOR window(place.db(), asker, contextOf(place.db()));
+            app::TFRMMBOR window(contextOf(place.db(), asker));
             window.setPrinter([&printed](const reports::Report& report, bool preview, QWidget*) {
                 printed.push_back({report.title(), report.detailCount(), preview});
                 return false;  // the print dialog cancelled
@@ -244,6 +247,309 @@ private slots:
             QCOMPARE(printed[0].persons, qsizetype(run.lines.size()));
             QCOMPARE(printed[0].preview, false);
         }
+    }
+
+    // Codes show as texts, the kinds in use give the captions of the editor and of the result
+    // grid, title 15 shows no special-service compensation although the gross total has it.
+    void displayRules() {
+        Workplace place;
+        fillSample(place);
+        ScriptedAsker asker;
+        app::TFRMMBOR window(contextOf(place.db(), asker));
+        QVERIFY(window.chooseUnit(0));
+        QCOMPARE(window.earningsCaption(1), QStringLiteral("Sabit Ödeme"));
+        QCOMPARE(window.earningsCaption(2), QStringLiteral("Nöbet Ücreti"));
+        QCOMPARE(window.earningsCaption(3), QStringLiteral("Ek Puan"));
+        QCOMPARE(window.earningsCaption(4), QString());
+        QCOMPARE(window.deductionCaption(1), QStringLiteral("Kooperatif"));
+        QCOMPARE(window.deductionCaption(2), QStringLiteral("Lojman Aidatı"));
+        QCOMPARE(window.deductionCaption(3), QString());
+        // Only the fixed kind 1 asks for the entitlement.
+        QVERIFY(!window.cardControl("KAZS1")->isHidden());
+        QVERIFY(window.cardControl("KAZS2")->isHidden());
+        QVERIFY(window.cardControl("KAZ4")->isHidden());
+        QVERIFY(window.cardControl("KES5")->isHidden());
+
+        QTableWidget* result = window.grid();
+        QTableWidget* persons = window.personGrid();
+        auto columnOf = [](QTableWidget* g, const QString& caption) {
+            for (int c = 0; c < g->columnCount(); ++c)
+                if (g->horizontalHeaderItem(c)->text() == caption) return c;
+            return -1;
+        };
+        for (const char* caption : {"Sabit Ödeme", "Nöbet Ücreti", "Ek Puan", "Kooperatif", "Lojman Aidatı"})
+            QVERIFY2(columnOf(result, QString::fromUtf8(caption)) >= 0, caption);
+        const int ohtColumn = columnOf(result, "Öz.Hiz.Taz.");
+        const int durumColumn = columnOf(persons, "Hesap Durumu");
+        const int insuranceColumn = columnOf(persons, "Sigorta Türü");
+        const int kgunColumn = columnOf(result, "Kıstel Gün");
+        QVERIFY(ohtColumn >= 0 && durumColumn >= 0 && insuranceColumn >= 0 && kgunColumn >= 0);
+        bool sawTitle15 = false, sawUnpaid = false, sawPartial = false;
+        for (int row = 0; row < int(window.run().lines.size()); ++row) {
+            const data::RunLine& l = window.run().lines[std::size_t(row)];
+            if (l.input.UKOD == 15) {
+                sawTitle15 = true;
+                QVERIFY(l.result.OHTTUT > Currency());
+                QVERIFY(result->item(row, ohtColumn)->text().isEmpty());
+            }
+            if (l.input.card.DURUM == payroll::kDurumUnpaidLeave) {
+                sawUnpaid = true;
+                QCOMPARE(persons->item(row, durumColumn)->text(), QStringLiteral("Ücretsiz İzin"));
+            } else {
+                QCOMPARE(persons->item(row, durumColumn)->text(), QStringLiteral("Evet"));
+            }
+            if (l.input.card.KGUN > 0) {
+                sawPartial = true;
+                QCOMPARE(result->item(row, kgunColumn)->text(), QString::number(l.input.card.KGUN));
+            }
+            const QString insurance = persons->item(row, insuranceColumn)->text();
+            QVERIFY2(QStringList({"EMEKLİ SANDIĞI", "5510 S.K.", "YOK", "VEKALET"}).contains(insurance), qPrintable(insurance));
+        }
+        QVERIFY(sawTitle15 && sawUnpaid && sawPartial);
+        window.findChild<QTabWidget*>()->setCurrentIndex(1);
+        window.resize(1280, 720);
+        QDir().mkpath(screenshotFolder());
+        QVERIFY(window.grab().save(screenshotFolder() + "/TFRMMBOR-maaslar.png"));
+    }
+
+    // "Düzenle" unlocks the editor and locks the buttons; "Kayıt" writes the changed fields of
+    // the card and the list recomputes the person with them.
+    void editingACardRecomputesIt() {
+        Workplace place;
+        fillSample(place);
+        ScriptedAsker asker;
+        app::TFRMMBOR window(contextOf(place.db(), asker));
+        QVERIFY(window.chooseUnit(1));
+        window.setCurrentRow(3);
+        const data::RunLine line = *window.currentLine();
+        const int person = line.input.card.PKAYNO, unit = line.input.card.BKOD;
+        const QVariantMap before = data::readCardFields(place.db(), person, unit);
+
+        QPushButton* edit = window.button("Düzenle");
+        QVERIFY(!window.cardControl("GOS")->isEnabled());
+        edit->click();
+        QVERIFY(window.editing());
+        QCOMPARE(edit->text(), QStringLiteral("Kayıt"));
+        QVERIFY(window.cardControl("GOS")->isEnabled());
+        QVERIFY(!window.button("Bordro Hesapla")->isEnabled());
+        QVERIFY(!window.personGrid()->isEnabled());
+        window.cardPages()->setCurrentIndex(0);
+        window.resize(1280, 800);
+        QVERIFY(window.grab().save(screenshotFolder() + "/TFRMMBOR-duzenle.png"));
+
+        qobject_cast<QSpinBox*>(window.cardControl("GOS"))->setValue(before.value("GOS").toInt() + 500);
+        auto* durum = qobject_cast<QComboBox*>(window.cardControl("GSSTUR"));
+        durum->setCurrentIndex(durum->findText("5510 S.K."));
+        qobject_cast<QDoubleSpinBox*>(window.cardControl("KES1"))->setValue(123.45);
+        edit->click();
+        QVERIFY2(asker.messages.isEmpty(), qPrintable(asker.messages.join('\n')));
+        QVERIFY(!window.editing());
+        QCOMPARE(edit->text(), QStringLiteral("Düzenle"));
+        QVERIFY(window.button("Bordro Hesapla")->isEnabled());
+
+        const QVariantMap after = data::readCardFields(place.db(), person, unit);
+        QCOMPARE(after.value("GOS").toInt(), before.value("GOS").toInt() + 500);
+        QCOMPARE(after.value("GSSTUR").toString(), QStringLiteral("5"));
+        QCOMPARE(qRound(after.value("KES1").toDouble() * 100), 12345);
+        for (auto it = before.cbegin(); it != before.cend(); ++it)
+            if (it.key() != "GOS" && it.key() != "GSSTUR" && it.key() != "KES1")
+                QVERIFY2(after.value(it.key()) == it.value(), qPrintable(it.key()));
+        // The list shows the person recomputed with the edited card, still current.
+        QCOMPARE(window.currentLine()->input.card.PKAYNO, person);
+        const data::MonthRun expected = data::computeMonth(place.db(), {kYear, kMonth}, {1});
+        const data::RunLine* recomputed = nullptr;
+        for (const data::RunLine& l : expected.lines)
+            if (l.input.card.PKAYNO == person) recomputed = &l;
+        QVERIFY(recomputed);
+        QCOMPARE(window.currentLine()->result.MAAS, recomputed->result.MAAS);
+        QVERIFY(window.currentLine()->result.MAAS != line.result.MAAS);
+        QVERIFY(window.currentLine()->result.GSSMAT > Currency());  // now insured under law 5510
+        QCOMPARE(window.currentLine()->result.KESTUT[0], Currency::fromText("123,45"));
+    }
+
+    // A change the database refuses leaves the card as it was and says why.
+    void aRefusedSaveKeepsTheCard() {
+        Workplace place;
+        fillSample(place);
+        ScriptedAsker asker;
+        app::TFRMMBOR window(contextOf(place.db(), asker));
+        QVERIFY(window.chooseUnit(1));
+        const data::RunLine line = *window.currentLine();
+        const int person = line.input.card.PKAYNO, unit = line.input.card.BKOD;
+        const QVariantMap before = data::readCardFields(place.db(), person, unit);
+        data::execSql(place.db(), "ALTER TABLE MEMBORBIL ADD CONSTRAINT TEST_REFUSED CHECK (GOS <> 4321)");
+
+        window.button("Düzenle")->click();
+        qobject_cast<QSpinBox*>(window.cardControl("GOS"))->setValue(4321);
+        qobject_cast<QSpinBox*>(window.cardControl("KIDEM"))->setValue(before.value("KIDEM").toInt() + 1);
+        window.button("Kayıt")->click();
+        QCOMPARE(asker.messages, QStringList{data::kCardNotSavedMessage});
+        QCOMPARE(data::readCardFields(place.db(), person, unit), before);
+        QVERIFY(!window.editing());
+        QCOMPARE(qobject_cast<QSpinBox*>(window.cardControl("GOS"))->value(), before.value("GOS").toInt());
+        QCOMPARE(qobject_cast<QSpinBox*>(window.cardControl("KIDEM"))->value(), before.value("KIDEM").toInt());
+        QCOMPARE(window.currentLine()->result.MAAS, line.result.MAAS);
+
+        // The card store refuses values and columns outside the editor's list on its own.
+        QVERIFY_THROWS_EXCEPTION(data::DataError, data::updateCardFields(place.db(), person, unit, {{"GOS", 70000}}));
+        QVERIFY_THROWS_EXCEPTION(data::DataError, data::updateCardFields(place.db(), person, unit, {{"PKOD", 5}}));
+        QVERIFY_THROWS_EXCEPTION(data::DataError, data::updateCardFields(place.db(), 99999, unit, {{"GOS", 100}}));
+        QCOMPARE(data::readCardFields(place.db(), person, unit), before);
+    }
+
+    // "Tek Kişi" lists the current person's cards only; storing writes nothing, the sheet prints.
+    void singlePersonScope() {
+        Workplace place;
+        fillSample(place);
+        ScriptedAsker asker;
+        app::TFRMMBOR window(contextOf(place.db(), asker));
+        std::vector<PrintCall> printed;
+        window.setPrinter([&printed](const reports::Report& report, bool preview, QWidget*) {
+            printed.push_back({report.title(), report.detailCount(), preview});
+            return true;
+        });
+        QVERIFY(window.chooseUnit(0));
+        const std::size_t everyone = window.run().lines.size();
+        int unitOf2 = 0;  // person 2 has cards in two units
+        for (const data::RunLine& l : window.run().lines)
+            if (l.input.card.PKAYNO == 2) unitOf2 = l.input.card.BKOD;
+        QVERIFY(window.choosePerson(2, unitOf2));
+        window.chooseScope(true);
+        QVERIFY(window.singlePerson());
+        QCOMPARE(window.run().lines.size(), std::size_t(2));
+        for (const data::RunLine& l : window.run().lines) QCOMPARE(l.input.card.PKAYNO, 2);
+        QCOMPARE(window.grid()->rowCount(), 2);
+
+        window.detailedAction()->trigger();
+        QCOMPARE(count(place.db(), "SELECT COUNT(*) FROM MEMMAAS"), 0);
+        QCOMPARE(int(printed.size()), 1);
+        QCOMPARE(printed[0].persons, qsizetype(2));
+
+        window.chooseScope(false);
+        QCOMPARE(window.run().lines.size(), everyone);
+        QCOMPARE(window.currentLine()->input.card.PKAYNO, 2);
+    }
+
+    // "Detay Yaz" stores the month and prints the detailed sheet whose totals are ALTTOPLAM's.
+    void detailedSheetTotalsAreTheUnitTotals() {
+        Workplace place;
+        fillSample(place);
+        ScriptedAsker asker;
+        app::TFRMMBOR window(contextOf(place.db(), asker));
+        QString pdfText;
+        reports::Row totals;
+        qsizetype persons = 0;
+        QTemporaryDir dir;
+        window.setPrinter([&](const reports::Report& report, bool, QWidget*) {
+            const auto* sheet = dynamic_cast<const reports::DetailedSheet*>(&report);
+            if (!sheet) return false;
+            totals = sheet->totals();
+            persons = sheet->detailCount();
+            const QString pdf = dir.filePath("detay.pdf");
+            reports::writePdf(report, pdf);
+            QProcess p;
+            p.start("pdftotext", {"-layout", pdf, "-"});
+            p.waitForFinished(60000);
+            pdfText = QString::fromUtf8(p.readAllStandardOutput());
+            return true;
+        });
+        QVERIFY(window.chooseUnit(2));
+        window.detailedAction()->trigger();
+        QVERIFY2(asker.messages.isEmpty(), qPrintable(asker.messages.join('\n')));
+        QCOMPARE(persons, qsizetype(window.run().lines.size()));
+        const data::UnitTotals expected = data::ALTTOPLAM(place.db(), {kYear, kMonth}, {2});
+        for (const char* name : {"GELTOP", "KESTOP", "MAAS", "AYTUT", "GELVER", "DAMVER", "EMKESM", "ICRA", "YEMEK"}) {
+            QVERIFY2(expected.contains(name), name);
+            QCOMPARE(cents(totals.amount(name)), cents(expected.value(name)));
+        }
+        QVERIFY(expected.value("GELTOP") > Currency());
+        for (const char* name : {"GELTOP", "KESTOP", "MAAS"})
+            QVERIFY2(pdfText.contains(QString::fromStdString(formatAmount(expected.value(name)))), name);
+
+        // Payslips and the summary of the stored month; in "Tek Kişi" of the one person.
+        std::vector<PrintCall> printed;
+        window.setPrinter([&printed](const reports::Report& report, bool preview, QWidget*) {
+            printed.push_back({report.title(), report.detailCount(), preview});
+            return true;
+        });
+        window.button("Fiş Yazdır")->click();
+        window.button("Maaş İcmali")->click();
+        QCOMPARE(int(printed.size()), 2);
+        QCOMPARE(printed[0].title, QStringLiteral("MEMUR MAAŞ FİŞİ"));
+        QCOMPARE(printed[0].persons, qsizetype(window.run().lines.size()));
+        QCOMPARE(printed[1].title, QStringLiteral("MEMUR MAAŞ İCMALİ"));
+        window.setCurrentRow(1);
+        window.chooseScope(true);
+        window.button("Fiş Yazdır")->click();
+        QCOMPARE(printed.back().persons, qsizetype(1));
+        // Nothing stored for another month: the officer is told, nothing prints.
+        data::execSql(place.db(), "DELETE FROM MEMMAAS");
+        asker.messages.clear();
+        window.button("Fiş Yazdır")->click();
+        QCOMPARE(int(printed.size()), 3);
+        QCOMPARE(asker.messages.size(), 1);
+    }
+
+    // The buttons open the windows of the table with the current person and unit; "Kesintiler"
+    // needs a unit.
+    void buttonsOpenOtherWindows() {
+        QList<QVariantMap> opened;
+        QStringList names;
+        for (const char* name : {"TFRMIZIN", "TFRMKES", "TFRMICRA"}) {
+            const QString n = QString::fromLatin1(name);
+            app::registerWindow(n, [&opened, &names, n](const app::WindowContext&, const app::WindowRequest& r) {
+                names << n;
+                opened << r.arguments;
+            });
+        }
+        Workplace place;
+        fillSample(place);
+        ScriptedAsker asker;
+        app::TFRMMBOR window(contextOf(place.db(), asker));
+        QVERIFY(window.chooseUnit(0));
+        window.setCurrentRow(4);
+        const payroll::PayrollCard card = window.currentLine()->input.card;
+        QVERIFY(window.button("İzin Bilgileri")->isEnabled());
+        window.button("İzin Bilgileri")->click();
+        window.button("Kesintiler")->click();  // "Tümü": refused
+        QCOMPARE(asker.takeLast(), app::TFRMMBOR::kChooseUnitMessage);
+        window.button("İcra Bilgileri")->click();
+        QCOMPARE(names, (QStringList{"TFRMIZIN", "TFRMICRA"}));
+        for (const QVariantMap& args : opened) {
+            QCOMPARE(args.value("PKAYNO").toInt(), card.PKAYNO);
+            QCOMPARE(args.value("BKOD").toInt(), card.BKOD);
+        }
+        QCOMPARE(window.currentLine()->input.card.PKAYNO, card.PKAYNO);  // back on the same person
+        QVERIFY(window.chooseUnit(3));
+        window.button("Kesintiler")->click();
+        QCOMPARE(names.last(), QStringLiteral("TFRMKES"));
+        QCOMPARE(opened.last().value("BKOD").toInt(), 3);
+    }
+
+    // The checks of the start of the month run where the lead plugs them in, by the settings.
+    void monthStartChecksFollowTheSettings() {
+        Workplace place;
+        fillSample(place);
+        data::execSql(place.db(), "UPDATE PTANIM SET FORM='E', BORTEK='E'");
+        int promotionChecks = 0;
+        app::TFRMMBOR::monthStartChecks().promotions = [&promotionChecks](const app::WindowContext&, QWidget*) {
+            ++promotionChecks;
+        };
+        app::TFRMMBOR::monthStartChecks().childrenAges = [](const app::WindowContext&) { return true; };
+        {
+            ScriptedAsker asker;
+            app::TFRMMBOR window(contextOf(place.db(), asker));
+            QCOMPARE(promotionChecks, 1);
+            QCOMPARE(asker.messages, QStringList{app::TFRMMBOR::kChildrenMessage});
+        }
+        data::execSql(place.db(), "UPDATE PTANIM SET FORM='H', BORTEK='H'");
+        {
+            ScriptedAsker asker;
+            app::TFRMMBOR window(contextOf(place.db(), asker));
+            QCOMPARE(promotionChecks, 1);
+            QVERIFY(asker.messages.isEmpty());
+        }
+        app::TFRMMBOR::monthStartChecks() = {};
     }
 
     // The main window's "Memur Bordrosu" opens the window in the workspace once.

@@ -1,17 +1,25 @@
 #include "app/payroll/tfrmmbor.h"
 
+#include "app/payroll/runsheet.h"
+#include "app/payroll/tfrmpbor.h"
 #include "core/amount_format.h"
 #include "core/period.h"
+#include "data/cardstore.h"
 #include "data/dataerror.h"
 #include "data/payrollstore.h"
 #include "data/sql.h"
 #include "reports/collectivesheet.h"
+#include "reports/detailedsheet.h"
+#include "reports/payslips.h"
 #include "reports/preview.h"
 #include "reports/storedmonth.h"
+#include "reports/summaryreport.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,6 +29,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QSplitter>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -28,6 +39,8 @@
 
 namespace bordro::app {
 namespace {
+
+using data::CardColumnKind;
 
 // The busy cursor for the length of a computation or a store.
 class BusyCursor {
@@ -51,13 +64,75 @@ private:
 };
 
 QString amountText(Currency c) { return QString::fromStdString(formatAmount(c)); }
+QString percentText(double rate) { return QString::number(rate, 'g', 6); }
 
 // Title code whose special-service compensation the grid does not show (it is still in GELTOP).
 constexpr int kNoSpecialServiceTitle = 15;
 
-// The grid's columns: caption and the text of one computed person.
+using Choices = QList<QPair<QString, QVariant>>;
+
+const Choices kYesNo = {{"Evet", "E"}, {"Hayır", "H"}};
+const Choices kDurumChoices = {{"Evet", "E"}, {"Hayır", "H"}, {"Açığa Alınma", "A"}, {"Ücretsiz İzin", "Ü"}};
+const Choices kPerturChoices = {{"Memur", "M"}, {"Sözleşmeli", "S"}, {"Diğer", "D"}};
+const Choices kGssturChoices = {{"Emekli Sandığı", "E"}, {"5510 S.K.", "5"}, {"Yok", "Y"}, {"Vekalet", "V"}};
+const Choices kKiszamanChoices = {{"Hayır", "H"}, {"Evet", "E"}};
+
+QString codeOf(char c) {
+    if (c == payroll::kNoCode) return {};
+    if (c == payroll::kDurumUnpaidLeave) return QStringLiteral("Ü");
+    return QString(QChar::fromLatin1(c));
+}
+
+// Display texts of the codes in the grids.
+QString durumText(char c) {
+    switch (c) {
+    case 'E': return QStringLiteral("Evet");
+    case 'H': return QStringLiteral("Hayır");
+    case 'D': return QStringLiteral("Diğer");
+    case 'A': return QStringLiteral("Açığa Alınma");
+    case payroll::kDurumUnpaidLeave: return QStringLiteral("Ücretsiz İzin");
+    default: return codeOf(c);
+    }
+}
+QString gssturText(char c) {
+    switch (c) {
+    case 'E': return QStringLiteral("EMEKLİ SANDIĞI");
+    case '5': return QStringLiteral("5510 S.K.");
+    case 'Y': return QStringLiteral("YOK");
+    case 'V': return QStringLiteral("VEKALET");
+    default: return codeOf(c);
+    }
+}
+QString mhalText(const QString& c) {
+    if (c == QLatin1String("1")) return QStringLiteral("Evli");
+    if (c == QLatin1String("2")) return QStringLiteral("Bekar");
+    if (c == QLatin1String("3")) return QStringLiteral("Boşanmış");
+    return c;
+}
+QString perturText(char c) {
+    switch (c) {
+    case 'M': return QStringLiteral("Memur");
+    case 'S': return QStringLiteral("Sözleşmeli");
+    case 'D': return QStringLiteral("Diğer");
+    default: return codeOf(c);
+    }
+}
+QString yesNoText(const QString& c) {
+    if (c == QLatin1String("E")) return QStringLiteral("Evet");
+    if (c == QLatin1String("H")) return QStringLiteral("Hayır");
+    return c;
+}
+
+QVariant archiveValue(const data::RunCard& c, const char* column) {
+    for (std::size_t i = 0; i < data::kArchiveCardColumns.size(); ++i)
+        if (qstrcmp(data::kArchiveCardColumns[i], column) == 0) return c.archive[i];
+    return {};
+}
+QString archiveText(const data::RunCard& c, const char* column) { return archiveValue(c, column).toString().trimmed(); }
+
+// A column of a grid: caption, text of one line, right-aligned or not.
 struct Column {
-    const char* caption;
+    QString caption;
     std::function<QString(const data::RunLine&)> text;
     bool amount = true;
 };
@@ -71,63 +146,184 @@ std::function<QString(const data::RunLine&)> salaryPart(Currency payroll::Payrol
 std::function<QString(const data::RunLine&)> plain(Currency payroll::PayrollResult::*field) {
     return [field](const data::RunLine& l) { return amountText(l.result.*field); };
 }
-
-QString archiveValue(const data::RunCard& c, const char* column) {
-    for (std::size_t i = 0; i < data::kArchiveCardColumns.size(); ++i)
-        if (qstrcmp(data::kArchiveCardColumns[i], column) == 0) return c.archive[i].toString().trimmed();
-    return {};
+std::function<QString(const data::RunLine&)> number(const char* column) {
+    return [column](const data::RunLine& l) { return archiveText(l.input, column); };
 }
 
-const std::vector<Column>& columns() {
-    using R = payroll::PayrollResult;
-    static const std::vector<Column> list = {
+std::vector<Column> personColumns() {
+    return {
+        {"Sicil No", [](const data::RunLine& l) { return QString::number(l.input.PKOD); }},
         {"Adı Soyadı", [](const data::RunLine& l) { return l.input.ADSOY; }, false},
         {"Birim", [](const data::RunLine& l) { return l.input.BIRIM; }, false},
         {"Görev Ünvanı", [](const data::RunLine& l) { return l.input.UNVAN; }, false},
-        {"D/K",
-         [](const data::RunLine& l) {
-             return archiveValue(l.input, "DER") + "/" + archiveValue(l.input, "KAD");
-         },
-         false},
+        {"D/K", [](const data::RunLine& l) { return archiveText(l.input, "DER") + "/" + archiveText(l.input, "KAD"); }, false},
+        {"E.D/K", [](const data::RunLine& l) { return archiveText(l.input, "MDER") + "/" + archiveText(l.input, "MKAD"); }, false},
+        {"Gösterge", number("GOS")},
+        {"Ek Gösterge", number("EGOS")},
+        {"Kıdem Yılı", number("KIDEM")},
+        {"Medeni Hali", [](const data::RunLine& l) { return mhalText(archiveText(l.input, "MHAL")); }, false},
+        {"0-6 Yaş", number("COC1")},
+        {"6 Yaş Ü.", number("COC2")},
+        {"Hesap Durumu", [](const data::RunLine& l) { return durumText(l.input.card.DURUM); }, false},
+        {"Maaş Türü", [](const data::RunLine& l) { return perturText(l.input.card.PERTUR); }, false},
+        {"Sigorta Türü", [](const data::RunLine& l) { return gssturText(l.input.card.GSSTUR); }, false},
+        {"Yan Ödeme P.", number("YOP")},
+        {"Özel Hiz.Taz.%", number("OHT")},
+        {"Ek Ödeme P.", number("EKOD")},
+        {"Kıstel Yevmiye", number("KGUN")},
+        {"Kefalet", [](const data::RunLine& l) { return yesNoText(archiveText(l.input, "KEFALET")); }, false},
+        {"Sendika", [](const data::RunLine& l) { return yesNoText(archiveText(l.input, "SENDIKA")); }, false},
+        {"Vekil Memur", [](const data::RunLine& l) { return yesNoText(archiveText(l.input, "VEKIL")); }, false},
+    };
+}
+
+std::vector<Column> resultColumns(const std::array<QString, 10>& earnings, const std::array<QString, 5>& deductions) {
+    using R = payroll::PayrollResult;
+    std::vector<Column> list = {
+        {"Adı Soyadı", [](const data::RunLine& l) { return l.input.ADSOY; }, false},
+        {"Hesap Durumu", [](const data::RunLine& l) { return durumText(l.input.card.DURUM); }, false},
+        {"Kıstel Gün", [](const data::RunLine& l) { return l.input.card.KGUN > 0 ? QString::number(l.input.card.KGUN) : QString(); }},
         {"Aylık Tutar", salaryPart(&R::AYTUT)},
+        {"Ek Gös.Tutarı", salaryPart(&R::EGOSTUT)},
+        {"Emk.Aylık", salaryPart(&R::EKAYTUT)},
+        {"Emk.Ek Gös.", salaryPart(&R::EKEGOSTUT)},
         {"Taban Ay.", salaryPart(&R::TABAY)},
         {"Kıdem Ay.", salaryPart(&R::KIDAY)},
         {"Yan Ödeme", salaryPart(&R::YANOD)},
+        {"Toplam Aylık", salaryPart(&R::TOPAYTUT)},
         {"Öz.Hiz.Taz.",
          [](const data::RunLine& l) {
              return l.input.UKOD == kNoSpecialServiceTitle ? QString() : amountText(l.result.OHTTUT);
          }},
         {"Ek Ödeme", plain(&R::EKODTUT)},
+        {"Lojman Taz.", plain(&R::LOJTAZ)},
+        {"Ek Tazminat", plain(&R::EKTAZTUT)},
+        {"Dil Taz.", plain(&R::DILTAZ)},
+        {"Diğer Taz.", plain(&R::DIGTAZTUT)},
+        {"Fazla Mesai", plain(&R::FMESTUT)},
+        {"Yemek", plain(&R::YEMEK)},
         {"Aile Yrd.", plain(&R::AILEYRD)},
         {"Çocuk Yrd.", plain(&R::TCOCYRD)},
-        {"GELİR TOPLAMI", plain(&R::GELTOP)},
-        {"Gelir Ver.", plain(&R::GELVERK)},
-        {"Damga V.", plain(&R::DAMVERK)},
-        {"Em.Kes.(M)", plain(&R::EMKESM)},
-        {"KESİNTİ TOPLAMI", plain(&R::KESTOP)},
-        {"NET MAAŞ", plain(&R::MAAS)},
+        {"Terfi Farkı", plain(&R::TERFI)},
+        {"% 100 Artış", plain(&R::ARTIS1)},
     };
+    for (std::size_t n = 0; n < earnings.size(); ++n)
+        if (!earnings[n].isEmpty())
+            list.push_back({earnings[n], [n](const data::RunLine& l) { return amountText(l.result.KAZTUT[n]); }});
+    const std::vector<Column> rest = {
+        {"GELİR TOPLAMI", plain(&R::GELTOP)},
+        {"G.V.Matrahı", plain(&R::GVMAT)},
+        {"G.V.Oranı %", [](const data::RunLine& l) { return percentText(l.result.GVOR); }},
+        {"Gelir Ver.", plain(&R::GELVER)},
+        {"A.Ü.G.V.Oranı %", [](const data::RunLine& l) { return percentText(l.result.GVOR1); }},
+        {"Gelir Ver.Kes.", plain(&R::GELVERK)},
+        {"Damga V.", plain(&R::DAMVER)},
+        {"Damga V.Kes.", plain(&R::DAMVERK)},
+        {"Em.Kes.(M)", plain(&R::EMKESM)},
+        {"Em.Kes.(D)", plain(&R::EMKESD)},
+        {"G.S.S.(%12)", plain(&R::GECICI)},
+        {"M.Y.O.İşveren", plain(&R::MYOI)},
+        {"M.Y.O.Personel", plain(&R::MYOP)},
+        {"G.S.S.İşveren", plain(&R::GSSI)},
+        {"G.S.S.Personel", plain(&R::GSSP)},
+        {"Sendika", plain(&R::SENTUT)},
+        {"Sendika Adı", [](const data::RunLine& l) { return QString::fromUtf8(l.result.unionName()); }, false},
+        {"Kefalet", plain(&R::KEFTUT)},
+        {"İcra", plain(&R::ICRA)},
+        {"Hizmet Borç.", plain(&R::HIZBOR)},
+        {"Kira", plain(&R::KIRA)},
+        {"Para Cezası", plain(&R::PCEZA)},
+        {"B.E.S.", plain(&R::BESTUT)},
+    };
+    list.insert(list.end(), rest.begin(), rest.end());
+    for (std::size_t n = 0; n < deductions.size(); ++n)
+        if (!deductions[n].isEmpty())
+            list.push_back({deductions[n], [n](const data::RunLine& l) { return amountText(l.result.KESTUT[n]); }});
+    const std::vector<Column> totals = {
+        {"KESİNTİ TOPLAMI", plain(&R::KESTOP)},
+        {"A.G.İ.", plain(&R::ASGIND)},
+        {"NET MAAŞ", plain(&R::MAAS)},
+        {"Emanete Alınan", plain(&R::ACIKKES)},
+    };
+    list.insert(list.end(), totals.begin(), totals.end());
     return list;
 }
 
-// Buttons of the window whose windows come with later versions of the program.
-const char* const kLaterDataButtons[] = {"Geçmiş Bord.", "Matrahlar", "Hızlı Giriş",
-                                         "İzin Bilgileri", "İcra Bilgileri", "Kesintiler", "Kes.İcmali",
-                                         "Terfiler", "Çocuk Listesi", "Hizmet Borçlanması"};
-const char* const kLaterPayButtons[] = {"Fiş Yazdır", "Ödeme Emri", "Maaş İcmali", "Dosya Oluştur",
-                                        "Maaş Listeleri"};
+void fillTable(QTableWidget* grid, const std::vector<Column>& cols, const std::vector<data::RunLine>& lines) {
+    QSignalBlocker block(grid);
+    grid->clear();
+    grid->setColumnCount(int(cols.size()));
+    QStringList captions;
+    for (const Column& c : cols) captions << c.caption;
+    grid->setHorizontalHeaderLabels(captions);
+    grid->setRowCount(int(lines.size()));
+    for (int row = 0; row < int(lines.size()); ++row) {
+        const data::RunLine& line = lines[std::size_t(row)];
+        for (int col = 0; col < int(cols.size()); ++col) {
+            auto* item = new QTableWidgetItem(cols[std::size_t(col)].text(line));
+            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+            if (cols[std::size_t(col)].amount) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->setItem(row, col, item);
+        }
+    }
+    grid->resizeColumnsToContents();
+}
+
+QTableWidget* makeGrid(QWidget* parent, const QString& name) {
+    auto* grid = new QTableWidget(parent);
+    grid->setObjectName(name);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->setVisible(false);
+    return grid;
+}
+
+// A control's value in the type the card store reads: int, double, text code or bool.
+QVariant controlValue(QWidget* w) {
+    if (auto* s = qobject_cast<QSpinBox*>(w)) return s->value();
+    if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) return d->value();
+    if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentData();
+    if (auto* b = qobject_cast<QCheckBox*>(w)) return b->isChecked();
+    return {};
+}
+
+void setControlValue(QWidget* w, const QVariant& v) {
+    if (auto* s = qobject_cast<QSpinBox*>(w)) s->setValue(v.toInt());
+    else if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) d->setValue(v.toDouble());
+    else if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(v.toBool());
+    else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        int index = c->findData(v);
+        if (index < 0) {
+            // A code the list does not offer is kept as it stands.
+            c->addItem(v.toString(), v);
+            index = c->count() - 1;
+        }
+        c->setCurrentIndex(index);
+    }
+}
 
 }  // namespace
 
-TFRMMBOR::TFRMMBOR(QSqlDatabase db, Asker& asker, const MonthlyPayrollContext& context, QWidget* parent)
-    : QWidget(parent), db_(db), asker_(asker), context_(context) {
+TFRMMBOR::MonthStartChecks& TFRMMBOR::monthStartChecks() {
+    static MonthStartChecks checks;
+    return checks;
+}
+
+TFRMMBOR::TFRMMBOR(const WindowContext& context, QWidget* parent)
+    : QWidget(parent), context_(context), db_(context.db), asker_(*context.asker) {
     setObjectName("TFRMMBOR");
     setWindowTitle(kCaption);
     printer_ = [](const reports::Report& report, bool preview, QWidget* parent) {
         return reports::printWithDialog(report, preview, parent);
     };
+    // FormActivate: the unit list, the kinds' captions, then the list of the preselected unit.
     buildWindow();
     COMBODOLDUR();
+    readUnitSignatories();
+    KAZANCDUZENLE();
+    KESDUZENLE();
+    lockEditor(true);
     SORGULA();
 }
 
@@ -158,87 +354,366 @@ void TFRMMBOR::buildWindow() {
         rateLabels_ << qMakePair(rateCaptions[i], value);
     }
     auto* scope = new QGroupBox(this);
+    scope->setObjectName("RG2");
     auto* scopeLayout = new QHBoxLayout(scope);
-    auto* all = new QRadioButton(QStringLiteral("Tümü"), scope);
-    auto* one = new QRadioButton(QStringLiteral("Tek Kişi"), scope);
-    all->setChecked(true);
-    one->setEnabled(false);
-    one->setToolTip(kNotYetAvailable);
-    scopeLayout->addWidget(all);
-    scopeLayout->addWidget(one);
+    all_ = new QRadioButton(QStringLiteral("Tümü"), scope);
+    one_ = new QRadioButton(QStringLiteral("Tek Kişi"), scope);
+    all_->setChecked(true);
+    scopeLayout->addWidget(all_);
+    scopeLayout->addWidget(one_);
+    connect(all_, &QRadioButton::clicked, this, [this] { chooseScope(false); });
+    connect(one_, &QRadioButton::clicked, this, [this] { chooseScope(true); });
     header->addWidget(scope, 0, 8, 2, 1);
     auto* exit = new QPushButton(QStringLiteral("Çıkış"), this);
     header->addWidget(exit, 0, 9, 2, 1);
     connect(exit, &QPushButton::clicked, this, &TFRMMBOR::closeWindow);
     outer->addLayout(header);
 
-    auto* pages = new QTabWidget(this);
-    auto* dataPage = new QWidget(pages);
-    auto* dataLayout = new QVBoxLayout(dataPage);
-    grid_ = new QTableWidget(dataPage);
-    grid_->setObjectName("DBGrid1");
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid_->verticalHeader()->setVisible(false);
-    grid_->setColumnCount(int(columns().size()));
-    QStringList captions;
-    for (const Column& c : columns()) captions << QString::fromUtf8(c.caption);
-    grid_->setHorizontalHeaderLabels(captions);
-    dataLayout->addWidget(grid_, 1);
+    pages_ = new QTabWidget(this);
 
-    auto* dataButtons = new QHBoxLayout;
-    auto* edit = new QPushButton(QStringLiteral("Düzenle"), dataPage);
-    edit->setEnabled(false);
-    edit->setToolTip(kNotYetAvailable);
-    dataButtons->addWidget(edit);
-    // "Bordro Hesapla" recomputes the list; the single-person view it then opens comes later.
-    auto* compute = new QPushButton(QStringLiteral("Bordro Hesapla"), dataPage);
-    compute->setToolTip(QStringLiteral("Listeyi yeniden hesaplar. Kişi bordrosu penceresi henüz kullanılamıyor."));
-    connect(compute, &QPushButton::clicked, this, &TFRMMBOR::SORGULA);
-    dataButtons->addWidget(compute);
-    for (const char* caption : kLaterDataButtons) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), dataPage);
-        b->setEnabled(false);
-        b->setToolTip(kNotYetAvailable);
-        dataButtons->addWidget(b);
-    }
-    dataButtons->addStretch();
-    dataLayout->addLayout(dataButtons);
-    pages->addTab(dataPage, QStringLiteral("Bordro Bilgileri"));
+    // "Bordro Bilgileri": the person grid, the card editor and the button column.
+    auto* dataPage = new QWidget(pages_);
+    auto* dataLayout = new QHBoxLayout(dataPage);
+    auto* split = new QSplitter(Qt::Vertical, dataPage);
+    personGrid_ = makeGrid(split, "DBGrid1");
+    split->addWidget(personGrid_);
+    split->addWidget(buildCardEditor());
+    split->setStretchFactor(0, 1);
+    split->setStretchFactor(1, 2);
+    dataLayout->addWidget(split, 1);
 
-    // "Maaşlar": the same list (it moves to the page shown) and the print buttons.
-    auto* payPage = new QWidget(pages);
+    auto* column = new QVBoxLayout;
+    edit_ = new QPushButton(QStringLiteral("Düzenle"), dataPage);
+    edit_->setObjectName("SBDUZ");
+    connect(edit_, &QPushButton::clicked, this, &TFRMMBOR::DUZENLE);
+    column->addWidget(edit_);
+    auto addButton = [this, dataPage, column](const QString& caption, const QString& window,
+                                              std::function<void()> action) {
+        auto* b = new QPushButton(caption, dataPage);
+        const bool available = window.isEmpty() || windowAvailable(window);
+        b->setProperty("available", available);
+        if (!available) b->setToolTip(kNotYetAvailable);
+        b->setEnabled(available);
+        connect(b, &QPushButton::clicked, this, std::move(action));
+        column->addWidget(b);
+        buttonColumn_ << b;
+        return b;
+    };
+    addButton(QStringLiteral("Bordro Hesapla"), {}, [this] { BORDROHESAPLA(); });
+    // Windows of the other subsystems, opened by name with the current person and unit.
+    addButton(QStringLiteral("Geçmiş Bord."), "TFRMESKIBIL", [this] { openOther("TFRMESKIBIL", false, false); });
+    addButton(QStringLiteral("Matrahlar"), "TFRMMATRAH", [this] { openOther("TFRMMATRAH", false, false); });
+    addButton(QStringLiteral("Hızlı Giriş"), "TFRMPERGIR", [this] { openOther("TFRMPERGIR", true, true); });
+    addButton(QStringLiteral("İzin Bilgileri"), "TFRMIZIN", [this] { openOther("TFRMIZIN", false, false); });
+    addButton(QStringLiteral("İcra Bilgileri"), "TFRMICRA", [this] { openOther("TFRMICRA", false, true); });
+    addButton(QStringLiteral("Kesintiler"), "TFRMKES", [this] {
+        if (currentUnit() == 0) {
+            asker_.inform(this, kChooseUnitMessage);
+            return;
+        }
+        openOther("TFRMKES", true, true);
+    });
+    addButton(QStringLiteral("Kes.İcmali"), "TFRMKES1", [this] { openOther("TFRMKES1", false, true); });
+    addButton(QStringLiteral("Terfiler"), "TFRMTERFI", [this] { openOther("TFRMTERFI", true, true); });
+    addButton(QStringLiteral("Çocuk Listesi"), "TFRMCOC", [this] { openOther("TFRMCOC", false, false); });
+    addButton(QStringLiteral("Hizmet Borçlanması"), "TFRMHIZBOR", [this] { openOther("TFRMHIZBOR", false, true); });
+    column->addStretch();
+    dataLayout->addLayout(column);
+    pages_->addTab(dataPage, QStringLiteral("Bordro Bilgileri"));
+
+    // "Maaşlar": the result grid and the print buttons.
+    auto* payPage = new QWidget(pages_);
     auto* payLayout = new QVBoxLayout(payPage);
+    resultGrid_ = makeGrid(payPage, "DBGrid2");
+    payLayout->addWidget(resultGrid_, 1);
     auto* payButtons = new QHBoxLayout;
     auto* print = new QPushButton(QStringLiteral("Bordro Yazdır"), payPage);
     auto* printMenu = new QMenu(print);
     collective_ = printMenu->addAction(QStringLiteral("Toplu Yaz"));
-    QAction* detailed = printMenu->addAction(QStringLiteral("Detay Yaz"));
-    detailed->setEnabled(false);
-    detailed->setToolTip(kNotYetAvailable);
-    printMenu->setToolTipsVisible(true);
+    detailed_ = printMenu->addAction(QStringLiteral("Detay Yaz"));
     print->setMenu(printMenu);
     connect(collective_, &QAction::triggered, this, &TFRMMBOR::TOPLUYAZ);
+    connect(detailed_, &QAction::triggered, this, &TFRMMBOR::DETAYYAZ);
     payButtons->addWidget(print);
-    for (const char* caption : kLaterPayButtons) {
-        auto* b = new QPushButton(QString::fromUtf8(caption), payPage);
-        b->setEnabled(false);
-        b->setToolTip(kNotYetAvailable);
+    auto* slips = new QPushButton(QStringLiteral("Fiş Yazdır"), payPage);
+    connect(slips, &QPushButton::clicked, this, &TFRMMBOR::FISYAZ);
+    payButtons->addWidget(slips);
+    auto addWindowButton = [this, payPage, payButtons](const QString& caption, const QString& window,
+                                                       std::function<void()> action) {
+        auto* b = new QPushButton(caption, payPage);
+        b->setEnabled(windowAvailable(window));
+        if (!b->isEnabled()) b->setToolTip(kNotYetAvailable);
+        connect(b, &QPushButton::clicked, this, std::move(action));
         payButtons->addWidget(b);
+        return b;
+    };
+    // "Ödeme Emri": the payment order of the unit, or of the payment unit MODEMEBKOD for "Tümü".
+    addWindowButton(QStringLiteral("Ödeme Emri"), "TFRMNAKIT", [this] {
+        QVariantMap args{{"MODE", 1}, {"TUR", QStringLiteral("1")},
+                         {"BKOD", currentUnit() != 0 ? currentUnit() : context_.run.institution.MODEMEBKOD}};
+        if (singlePerson_) args.insert("PKAYNO", rememberedPerson_);
+        WindowContext c = context_;
+        c.parent = this;
+        openWindow(c, {"TFRMNAKIT", args, {}});
+    });
+    auto* summary = new QPushButton(QStringLiteral("Maaş İcmali"), payPage);
+    connect(summary, &QPushButton::clicked, this, &TFRMMBOR::ICMALYAZ);
+    payButtons->addWidget(summary);
+    // "Dosya Oluştur": the pension contribution file or the bank file.
+    auto* files = new QPushButton(QStringLiteral("Dosya Oluştur"), payPage);
+    auto* filesMenu = new QMenu(files);
+    const QList<QPair<QString, QString>> fileWindows = {{"Emekli Kesenek Dosyası", "TFRMEKLIST"},
+                                                        {"Banka Maaş Dosyası", "TFRMBNLIST"}};
+    bool anyFile = false;
+    for (const auto& [caption, window] : fileWindows) {
+        QAction* a = filesMenu->addAction(caption);
+        a->setEnabled(windowAvailable(window));
+        anyFile = anyFile || a->isEnabled();
+        const QString name = window;
+        connect(a, &QAction::triggered, this, [this, name] { openOther(name, true, false); });
     }
+    files->setMenu(filesMenu);
+    files->setEnabled(anyFile);
+    if (!anyFile) files->setToolTip(kNotYetAvailable);
+    payButtons->addWidget(files);
+    addWindowButton(QStringLiteral("Maaş Listeleri"), "TFRMLISTE", [this] { openOther("TFRMLISTE", true, false); });
     payButtons->addStretch();
     payLayout->addLayout(payButtons);
-    pages->addTab(payPage, QStringLiteral("Maaşlar"));
-    connect(pages, &QTabWidget::currentChanged, this, [this, dataLayout, payLayout](int index) {
-        if (index == 0) dataLayout->insertWidget(0, grid_, 1);
-        else payLayout->insertWidget(0, grid_, 1);
-        grid_->show();  // a widget given a new parent is hidden
-    });
-    outer->addWidget(pages, 1);
+    pages_->addTab(payPage, QStringLiteral("Maaşlar"));
+    outer->addWidget(pages_, 1);
 
-    connect(units_, &QComboBox::activated, this, [this](int) { SORGULA(); });
-    resize(1100, 600);
+    // Both grids move the one current person of the list.
+    for (QTableWidget* grid : {personGrid_, resultGrid_}) {
+        connect(grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
+            if (!filling_ && row >= 0) setCurrentRow(row);
+        });
+    }
+    connect(resultGrid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
+        setCurrentRow(row);
+        BORDROHESAPLA();
+    });
+    connect(units_, &QComboBox::activated, this, [this](int) {
+        readUnitSignatories();
+        SORGULA();
+    });
+    resize(1280, 760);
+}
+
+QWidget* TFRMMBOR::buildCardEditor() {
+    cardPages_ = new QTabWidget(this);
+    cardPages_->setObjectName("PageControl2");
+
+    QList<std::pair<QString, int>> tnm2, tnm3, unions, firms;
+    auto readList = [this](const char* sql, QList<std::pair<QString, int>>* codes, Choices* choices) {
+        try {
+            QSqlQuery q = data::execSql(db_, QString::fromLatin1(sql));
+            while (q.next()) {
+                if (choices) choices->append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
+                if (codes) codes->append({q.value(0).toString().trimmed(), q.value(1).toInt()});
+            }
+        } catch (const data::DataError& e) {
+            asker_.error(this, e.message(), e.detail());
+        }
+    };
+    // The lookup lists of the editor: marital and spouse states, unions, private pension firms.
+    Choices maritalStates, spouseStates;
+    readList("SELECT ACIK,KY FROM TNM WHERE TUR=2 ORDER BY KY", nullptr, &maritalStates);
+    readList("SELECT ACIK,KY FROM TNM WHERE TUR=3 ORDER BY KY", nullptr, &spouseStates);
+    readList("SELECT SENDIKA,SENKOD FROM SENDIKA WHERE TUR='M' ORDER BY SENKOD", &unions, nullptr);
+    readList("SELECT FIRMA,FKOD FROM BESFIRMA ORDER BY FKOD", &firms, nullptr);
+    Choices unionChoices{{QString(), 0}}, firmChoices{{QString(), 0}};
+    for (const auto& [name, code] : unions) unionChoices.append({name, code});
+    for (const auto& [name, code] : firms) firmChoices.append({name, code});
+
+    auto makeControl = [this](const QString& column, const Choices& choices, QWidget* parent) -> QWidget* {
+        CardColumnKind kind = CardColumnKind::Integer;
+        data::editableCardColumn(column, &kind);
+        QWidget* w = nullptr;
+        if (!choices.isEmpty()) {
+            auto* c = new QComboBox(parent);
+            for (const auto& [text, code] : choices) c->addItem(text, code);
+            w = c;
+        } else if (kind == CardColumnKind::Integer) {
+            auto* s = new QSpinBox(parent);
+            s->setRange(-32768, 32767);
+            w = s;
+        } else if (kind == CardColumnKind::Amount) {
+            auto* d = new QDoubleSpinBox(parent);
+            d->setRange(-999999999.0, 999999999.0);
+            d->setDecimals(2);
+            d->setGroupSeparatorShown(true);
+            w = d;
+        } else if (kind == CardColumnKind::Boolean) {
+            w = new QCheckBox(parent);
+        } else {
+            auto* c = new QComboBox(parent);
+            for (const auto& [text, code] : kYesNo) c->addItem(text, code);
+            w = c;
+        }
+        w->setObjectName(column);
+        w->setMinimumWidth(90);
+        controls_.insert({column, Control{w, int(kind)}});
+        return w;
+    };
+    auto page = [this](const QString& caption) {
+        auto* scroll = new QScrollArea(cardPages_);
+        scroll->setWidgetResizable(true);
+        auto* content = new QWidget(scroll);
+        scroll->setWidget(content);
+        cardPages_->addTab(scroll, caption);
+        return content;
+    };
+    auto line = [&makeControl](QGridLayout* g, int row, const QString& caption, const QString& column,
+                               const Choices& choices = {}) {
+        auto* parent = g->parentWidget();
+        g->addWidget(new QLabel(caption, parent), row, 0);
+        g->addWidget(makeControl(column, choices, parent), row, 1);
+    };
+
+    // "Gelirler".
+    QWidget* income = page(QStringLiteral("Gelirler"));
+    auto* incomeLayout = new QHBoxLayout(income);
+    auto* salary = new QGroupBox(QStringLiteral("Maaş Bilgileri"), income);
+    auto* sg = new QGridLayout(salary);
+    sg->addWidget(new QLabel(QStringLiteral("MAAŞ"), salary), 0, 1, 1, 2);
+    sg->addWidget(new QLabel(QStringLiteral("EMEKLİ & GGS"), salary), 0, 3, 1, 2);
+    const struct {
+        const char* caption;
+        const char* pay[2];
+        const char* pension[2];
+    } pairs[] = {{"Der./Kad.", {"DER", "KAD"}, {"MDER", "MKAD"}},
+                 {"Gösterge", {"GOS", nullptr}, {"MGOS", nullptr}},
+                 {"Ek Gösterge", {"EGOS", nullptr}, {"MEGOS", nullptr}}};
+    int row = 1;
+    for (const auto& p : pairs) {
+        sg->addWidget(new QLabel(QString::fromUtf8(p.caption), salary), row, 0);
+        for (int i = 0; i < 2; ++i) {
+            if (p.pay[i]) sg->addWidget(makeControl(QLatin1String(p.pay[i]), {}, salary), row, 1 + i);
+            if (p.pension[i]) sg->addWidget(makeControl(QLatin1String(p.pension[i]), {}, salary), row, 3 + i);
+        }
+        ++row;
+    }
+    line(sg, row++, QStringLiteral("Kıdem Yılı"), "KIDEM");
+    line(sg, row++, QStringLiteral("Medeni hali"), "MHAL", maritalStates);
+    line(sg, row++, QStringLiteral("Eşi Çalışıyor"), "ESI", spouseStates);
+    sg->addWidget(new QLabel(QStringLiteral("Çocuk Sayısı"), salary), row++, 0);
+    line(sg, row++, QStringLiteral("0-6 Yaş"), "COC1");
+    line(sg, row++, QStringLiteral("6 Yaş Ü."), "COC2");
+    line(sg, row++, QStringLiteral("A.G.İ Çoc.Say."), "DIGCOC");
+    line(sg, row++, QStringLiteral("A.G.I."), "AGI", kYesNo);
+    line(sg, row++, QStringLiteral("Aile Çocuk Yrd."), "ACOCYRD", kYesNo);
+    sg->setRowStretch(row, 1);
+    incomeLayout->addWidget(salary);
+
+    auto* extra = new QGroupBox(QStringLiteral("Kazanç / Tazminat / Ek Ödm."), income);
+    auto* eg = new QGridLayout(extra);
+    row = 0;
+    line(eg, row++, QStringLiteral("Yan Ödeme P."), "YOP");
+    line(eg, row++, QStringLiteral("Özel Hiz.Taz.%"), "OHT");
+    line(eg, row++, QStringLiteral("Lojman Tazm."), "LTAZ");
+    line(eg, row++, QStringLiteral("Ek Tazminat Puanı"), "EKTAZ");
+    line(eg, row++, QStringLiteral("Ek Ödeme Puanı"), "EKOD");
+    line(eg, row++, QStringLiteral("Diğer Tazm."), "DIGTAZ");
+    line(eg, row++, QStringLiteral("Fazla Mesai Tut."), "MESAI");
+    for (int n = 1; n <= 10; ++n) {
+        auto* caption = new QLabel(QStringLiteral("Hesap Adı"), extra);
+        earningsLabels_[std::size_t(n - 1)] = caption;
+        eg->addWidget(caption, row, 0);
+        earningsAmount_[std::size_t(n - 1)] = makeControl(QStringLiteral("KAZ%1").arg(n), {}, extra);
+        eg->addWidget(earningsAmount_[std::size_t(n - 1)], row, 1);
+        earningsFixed_[std::size_t(n - 1)] = makeControl(QStringLiteral("KAZS%1").arg(n), kYesNo, extra);
+        eg->addWidget(earningsFixed_[std::size_t(n - 1)], row, 2);
+        ++row;
+    }
+    line(eg, row++, QStringLiteral("Yemek Günü"), "YEMEKGUN");
+    eg->setRowStretch(row, 1);
+    incomeLayout->addWidget(extra);
+
+    auto* kinds = new QGroupBox(income);
+    auto* kg = new QGridLayout(kinds);
+    row = 0;
+    line(kg, row++, QStringLiteral("Hesap Durumu"), "DURUM", kDurumChoices);
+    line(kg, row++, QStringLiteral("Maaş Türü"), "PERTUR", kPerturChoices);
+    line(kg, row++, QStringLiteral("Sigorta Türü"), "GSSTUR", kGssturChoices);
+    line(kg, row++, QStringLiteral("Sendikası"), "SENKOD", unionChoices);
+    line(kg, row++, QStringLiteral("Kısmi Zamanlı"), "KISZAMAN", kKiszamanChoices);
+    kg->setRowStretch(row, 1);
+    incomeLayout->addWidget(kinds);
+
+    // "Kesintiler".
+    QWidget* deductions = page(QStringLiteral("Kesintiler"));
+    auto* deductionLayout = new QHBoxLayout(deductions);
+    auto* special = new QGroupBox(QStringLiteral("Özel Kesintiler"), deductions);
+    auto* spg = new QGridLayout(special);
+    for (int n = 1; n <= 5; ++n) {
+        auto* caption = new QLabel(QStringLiteral("Açıklama"), special);
+        deductionLabels_[std::size_t(n - 1)] = caption;
+        spg->addWidget(caption, n - 1, 0);
+        deductionAmount_[std::size_t(n - 1)] = makeControl(QStringLiteral("KES%1").arg(n), {}, special);
+        spg->addWidget(deductionAmount_[std::size_t(n - 1)], n - 1, 1);
+    }
+    spg->setRowStretch(5, 1);
+    deductionLayout->addWidget(special);
+    auto* common = new QGroupBox(QStringLiteral("Kesintiler"), deductions);
+    auto* cg = new QGridLayout(common);
+    row = 0;
+    line(cg, row++, QStringLiteral("Para Cezası"), "PCEZA");
+    line(cg, row++, QStringLiteral("Kefalet Kesintisi"), "KEFALET", kYesNo);
+    line(cg, row++, QStringLiteral("Lojman Kirası"), "KIRA");
+    line(cg, row++, QStringLiteral("Sendikaya Tabi"), "SENDIKA", kYesNo);
+    line(cg, row++, QStringLiteral("Sendika Adı"), "SENKOD", unionChoices);
+    line(cg, row++, QStringLiteral("Bireysel Emeklilik"), "BES", kYesNo);
+    line(cg, row++, QStringLiteral("BES Firma Adı"), "BESKOD", firmChoices);
+    line(cg, row++, QStringLiteral("BES Oranı %"), "BESORAN");
+    cg->addWidget(new QLabel(QStringLiteral("İcra Kesintisi"), common), row, 0);
+    garnishment_ = new QLabel(common);
+    garnishment_->setObjectName("ICRA");
+    garnishment_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    garnishment_->setFrameShape(QFrame::Panel);
+    garnishment_->setFrameShadow(QFrame::Sunken);
+    cg->addWidget(garnishment_, row++, 1);
+    cg->setRowStretch(row, 1);
+    deductionLayout->addWidget(common);
+    auto* allowances = new QGroupBox(QStringLiteral("İndirimler"), deductions);
+    auto* ag = new QGridLayout(allowances);
+    row = 0;
+    line(ag, row++, QStringLiteral("Hizmet Borçlanması"), "HIZBOR");
+    line(ag, row++, QStringLiteral("Özel Sigorta Tutarı"), "OZIN");
+    line(ag, row++, QStringLiteral("Sakatlık Derecesi"), "SAKDER");
+    line(ag, row++, QStringLiteral("Peşin Ödeme"), "HIZBORDUR");
+    ag->setRowStretch(row, 1);
+    deductionLayout->addWidget(allowances);
+
+    // "Artış ve Diğer Bilgiler".
+    QWidget* others = page(QStringLiteral("Artış ve Diğer Bilgiler"));
+    auto* og = new QGridLayout(others);
+    row = 0;
+    line(og, row++, QStringLiteral("Kıstel Yevmiye"), "KGUN");
+    line(og, row++, QStringLiteral("Kıstel Em. Kes."), "KISTEMKES", kYesNo);
+    line(og, row++, QStringLiteral("Terfi Fark Ayı"), "TFA");
+    line(og, row++, QStringLiteral("Kıdem Artışı"), "KIDART");
+    line(og, row++, QStringLiteral("Vekil Memur"), "VEKIL", kYesNo);
+    line(og, row++, QStringLiteral("Göst. Farkı"), "GF");
+    line(og, row++, QStringLiteral("Rapor Günü"), "RAPOR");
+    line(og, row++, QStringLiteral("İlk Giriş Aidatı"), "YIG", kYesNo);
+    og->setRowStretch(row, 1);
+    og->setColumnStretch(2, 1);
+
+    // The two controls of the union code show the same value.
+    const auto range = controls_.equal_range(QStringLiteral("SENKOD"));
+    QList<QComboBox*> unionBoxes;
+    for (auto it = range.first; it != range.second; ++it) unionBoxes << qobject_cast<QComboBox*>(it->second.widget);
+    for (QComboBox* box : unionBoxes) {
+        connect(box, &QComboBox::currentIndexChanged, this, [box, unionBoxes](int) {
+            for (QComboBox* other : unionBoxes) {
+                if (other == box) continue;
+                QSignalBlocker block(other);
+                const int index = other->findData(box->currentData());
+                if (index >= 0) other->setCurrentIndex(index);
+            }
+        });
+    }
+    return cardPages_;
 }
 
 void TFRMMBOR::COMBODOLDUR() {
@@ -251,8 +726,71 @@ void TFRMMBOR::COMBODOLDUR() {
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
     }
-    const int preselected = units_->findData(context_.institution.MBKOD);
+    const int preselected = units_->findData(context_.run.institution.MBKOD);
     units_->setCurrentIndex(preselected > 0 ? preselected : 0);
+}
+
+void TFRMMBOR::readUnitSignatories() {
+    // The chosen unit becomes the preselected unit for the rest of the run (not saved).
+    if (currentUnit() != 0) context_.run.institution.MBKOD = currentUnit();
+}
+
+void TFRMMBOR::KAZANCDUZENLE() {
+    earningsNames_ = {};
+    for (int n = 1; n <= 10; ++n) {
+        earningsLabels_[std::size_t(n - 1)]->setVisible(false);
+        earningsAmount_[std::size_t(n - 1)]->setVisible(false);
+        earningsFixed_[std::size_t(n - 1)]->setVisible(false);
+    }
+    try {
+        QSqlQuery q = data::execSql(db_, "SELECT HNO,ADI,DUR,TUR FROM MEMHESTUR");
+        while (q.next()) {
+            const int n = q.value(0).toInt();
+            if (n < 1 || n > 10 || q.value(2).toString().trimmed() != QLatin1String("V")) continue;
+            const QString name = q.value(1).toString().trimmed();
+            const std::size_t i = std::size_t(n - 1);
+            earningsLabels_[i]->setText(name);
+            earningsLabels_[i]->setVisible(true);
+            earningsAmount_[i]->setVisible(true);
+            earningsFixed_[i]->setVisible(q.value(3).toString().trimmed() == QLatin1String("S"));
+            earningsNames_[i] = name.left(15);
+        }
+    } catch (const data::DataError& e) {
+        asker_.error(this, e.message(), e.detail());
+    }
+}
+
+void TFRMMBOR::KESDUZENLE() {
+    deductionNames_ = {};
+    for (int n = 1; n <= 5; ++n) {
+        deductionLabels_[std::size_t(n - 1)]->setVisible(false);
+        deductionAmount_[std::size_t(n - 1)]->setVisible(false);
+    }
+    try {
+        QSqlQuery q = data::execSql(db_, "SELECT HARNO,KESADI FROM MEMKES WHERE AKTIF='A'");
+        while (q.next()) {
+            const int n = q.value(0).toInt();
+            if (n < 1 || n > 5) continue;
+            const QString name = q.value(1).toString().trimmed();
+            const std::size_t i = std::size_t(n - 1);
+            deductionLabels_[i]->setText(name);
+            deductionLabels_[i]->setVisible(true);
+            deductionAmount_[i]->setVisible(true);
+            deductionNames_[i] = name.left(15);
+        }
+    } catch (const data::DataError& e) {
+        asker_.error(this, e.message(), e.detail());
+    }
+}
+
+QString TFRMMBOR::earningsCaption(int kind) const {
+    if (kind < 1 || kind > 10 || earningsLabels_[std::size_t(kind - 1)]->isHidden()) return {};
+    return earningsLabels_[std::size_t(kind - 1)]->text();
+}
+
+QString TFRMMBOR::deductionCaption(int kind) const {
+    if (kind < 1 || kind > 5 || deductionLabels_[std::size_t(kind - 1)]->isHidden()) return {};
+    return deductionLabels_[std::size_t(kind - 1)]->text();
 }
 
 int TFRMMBOR::currentUnit() const { return units_->currentData().toInt(); }
@@ -261,8 +799,50 @@ bool TFRMMBOR::chooseUnit(int BKOD) {
     const int index = units_->findData(BKOD);
     if (index < 0) return false;
     units_->setCurrentIndex(index);
+    readUnitSignatories();
     SORGULA();
     return true;
+}
+
+void TFRMMBOR::chooseScope(bool single) {
+    if (single) {
+        const data::RunLine* line = currentLine();
+        if (!line) {
+            all_->setChecked(true);
+            return;
+        }
+        rememberedPerson_ = line->input.card.PKAYNO;
+    }
+    singlePerson_ = single;
+    (single ? one_ : all_)->setChecked(true);
+    SORGULA();
+}
+
+bool TFRMMBOR::choosePerson(int PKAYNO, int BKOD) {
+    for (int i = 0; i < int(run_.lines.size()); ++i) {
+        const payroll::PayrollCard& k = run_.lines[std::size_t(i)].input.card;
+        if (k.PKAYNO == PKAYNO && k.BKOD == BKOD) {
+            setCurrentRow(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+const data::RunLine* TFRMMBOR::currentLine() const {
+    if (current_ < 0 || current_ >= int(run_.lines.size())) return nullptr;
+    return &run_.lines[std::size_t(current_)];
+}
+
+void TFRMMBOR::setCurrentRow(int row) {
+    if (editing_) return;  // the edit belongs to the card it started on
+    if (row < 0 || row >= int(run_.lines.size())) row = run_.lines.empty() ? -1 : 0;
+    current_ = row;
+    filling_ = true;
+    for (QTableWidget* grid : {personGrid_, resultGrid_})
+        if (row >= 0 && grid->currentRow() != row) grid->setCurrentCell(row, std::max(0, grid->currentColumn()));
+    filling_ = false;
+    loadCard();
 }
 
 QString TFRMMBOR::headerText(const QString& caption) const {
@@ -272,49 +852,163 @@ QString TFRMMBOR::headerText(const QString& caption) const {
     return {};
 }
 
+QPushButton* TFRMMBOR::button(const QString& caption) const {
+    for (QPushButton* b : findChildren<QPushButton*>())
+        if (b->text() == caption) return b;
+    return nullptr;
+}
+
+QWidget* TFRMMBOR::cardControl(const QString& column) const {
+    const auto found = controls_.find(column);
+    return found == controls_.end() ? nullptr : found->second.widget;
+}
+
 void TFRMMBOR::SORGULA() {
-    const data::RunPeriod period{context_.workingYear, context_.month};
+    const data::RunPeriod period{context_.run.workingYear, context_.run.month};
     period_->setText(QStringLiteral("15 %1 %2")
                          .arg(QString::fromUtf8(std::string(monthName(period.month))), period.year));
+    // The current person stays current when still listed.
+    const data::RunLine* before = currentLine();
+    const int keepPerson = before ? before->input.card.PKAYNO : 0;
+    const int keepUnit = before ? before->input.card.BKOD : 0;
     try {
         BusyCursor busy;
         run_ = data::computeMonth(db_, period, {currentUnit()});
     } catch (const data::DataError& e) {
         run_ = {};
-        fillGrid();
+        current_ = -1;
+        fillGrids();
         asker_.error(this, e.message(), e.detail());
         return;
+    }
+    if (singlePerson_) {
+        std::erase_if(run_.lines, [this](const data::RunLine& l) { return l.input.card.PKAYNO != rememberedPerson_; });
     }
     const payroll::RateContext& r = run_.rates;
     const double values[] = {r.KATSAYI, r.Yod, r.TAK, r.EYMM.toDouble(), r.INDIRIM.toDouble(), r.KAK};
     for (int i = 0; i < rateLabels_.size(); ++i) rateLabels_[i].second->setText(QString::number(values[i], 'g', 12));
-    fillGrid();
+    current_ = -1;
+    fillGrids();
+    if (!choosePerson(keepPerson, keepUnit)) setCurrentRow(0);
     if (r.ratesMissing)
         asker_.inform(this, QString::fromUtf8(std::string(payroll::RateContext::kRatesMissingWarning)));
+    runMonthStartChecks();
 }
 
-void TFRMMBOR::fillGrid() {
-    grid_->setRowCount(0);
-    grid_->setRowCount(int(run_.lines.size()));
-    const auto& cols = columns();
-    for (int row = 0; row < int(run_.lines.size()); ++row) {
-        const data::RunLine& line = run_.lines[std::size_t(row)];
-        for (int col = 0; col < int(cols.size()); ++col) {
-            auto* item = new QTableWidgetItem(cols[std::size_t(col)].text(line));
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            if (cols[std::size_t(col)].amount) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            grid_->setItem(row, col, item);
-        }
+void TFRMMBOR::runMonthStartChecks() {
+    const MonthStartChecks& checks = monthStartChecks();
+    const data::Institution& inst = context_.run.institution;
+    WindowContext c = context_;
+    c.parent = this;
+    if (inst.FORM == QLatin1String("E") && checks.promotions) checks.promotions(c, this);
+    if (inst.BORTEK == QLatin1String("E") && checks.childrenAges && checks.childrenAges(c))
+        asker_.inform(this, kChildrenMessage);
+}
+
+void TFRMMBOR::fillGrids() {
+    filling_ = true;
+    fillTable(personGrid_, personColumns(), run_.lines);
+    fillTable(resultGrid_, resultColumns(earningsNames_, deductionNames_), run_.lines);
+    filling_ = false;
+}
+
+void TFRMMBOR::loadCard() {
+    const data::RunLine* line = currentLine();
+    garnishment_->setText(line ? amountText(line->result.ICRA) : QString());
+    if (!line) return;
+    QVariantMap fields;
+    try {
+        fields = data::readCardFields(db_, line->input.card.PKAYNO, line->input.card.BKOD);
+    } catch (const data::DataError& e) {
+        asker_.error(this, e.message(), e.detail());
+        return;
     }
-    grid_->resizeColumnsToContents();
+    filling_ = true;
+    shown_.clear();
+    for (auto& [column, control] : controls_) {
+        setControlValue(control.widget, fields.value(column));
+        shown_.insert(column, controlValue(control.widget));
+    }
+    filling_ = false;
 }
 
-void TFRMMBOR::TOPLUYAZ() {
+void TFRMMBOR::lockEditor(bool locked) {
+    for (int i = 0; i < cardPages_->count(); ++i)
+        if (auto* scroll = qobject_cast<QScrollArea*>(cardPages_->widget(i))) scroll->widget()->setEnabled(!locked);
+    for (QPushButton* b : buttonColumn_) b->setEnabled(locked && b->property("available").toBool());
+    personGrid_->setEnabled(locked);
+    units_->setEnabled(locked);
+    all_->setEnabled(locked);
+    one_->setEnabled(locked);
+    pages_->setTabEnabled(1, locked);
+}
+
+QVariantMap TFRMMBOR::editedChanges() const {
+    QVariantMap changes;
+    for (const auto& [column, control] : controls_) {
+        if (changes.contains(column)) continue;
+        const QVariant now = controlValue(control.widget);
+        if (now != shown_.value(column)) changes.insert(column, now);
+    }
+    return changes;
+}
+
+void TFRMMBOR::DUZENLE() {
+    if (!editing_) {
+        if (!currentLine()) return;
+        editing_ = true;
+        edit_->setText(QStringLiteral("Kayıt"));
+        lockEditor(false);
+        return;
+    }
+    // "Kayıt": the changed fields of the current card in one transaction, then the list again.
+    const data::RunLine* line = currentLine();
+    const QVariantMap changes = editedChanges();
+    editing_ = false;
+    edit_->setText(QStringLiteral("Düzenle"));
+    lockEditor(true);
+    if (!line || changes.isEmpty()) return;
+    try {
+        data::updateCardFields(db_, line->input.card.PKAYNO, line->input.card.BKOD, changes);
+    } catch (const data::DataError& e) {
+        asker_.error(this, e.message(), e.detail());
+        loadCard();  // the card as it is stored
+        return;
+    }
+    SORGULA();
+}
+
+void TFRMMBOR::openOther(const QString& name, bool unitWindow, bool refresh) {
+    QVariantMap args;
+    const data::RunLine* line = currentLine();
+    if (line) {
+        args.insert("PKAYNO", line->input.card.PKAYNO);
+        args.insert("BKOD", line->input.card.BKOD);
+    }
+    if (unitWindow && currentUnit() != 0) args.insert("BKOD", currentUnit());
+    WindowContext c = context_;
+    c.parent = this;
+    openWindow(c, {name, args, {}});
+    if (refresh) SORGULA();
+}
+
+void TFRMMBOR::BORDROHESAPLA() {
+    SORGULA();
+    if (!currentLine()) return;
+    WindowContext c = context_;
+    c.parent = this;
+    TFRMPBOR1 statement(c, run_, current_, currentUnit(), printer_, this);
+    statement.exec();
+    setCurrentRow(statement.currentIndex());
+}
+
+bool TFRMMBOR::store() {
     // Every stored row is computed with the rates and cards of the moment of storing.
     SORGULA();
     AskerStoreDialog dialog(asker_, this);
     data::StoreRequest request;
-    request.auditOn = context_.institution.auditOn();
+    request.singlePerson = singlePerson_;
+    request.auditOn = context_.run.institution.auditOn();
     request.user = context_.user;
     request.today = context_.today;
     data::StoreOutcome outcome;
@@ -324,25 +1018,99 @@ void TFRMMBOR::TOPLUYAZ() {
     } catch (const data::DataError& e) {
         // A refused person or a concurrent store: nothing of the month was stored.
         asker_.error(this, e.message(), e.detail());
-        return;
+        return false;
     }
-    if (outcome.verdict != data::StoreVerdict::Store) return;
+    return outcome.verdict == data::StoreVerdict::Store;
+}
 
+namespace {
+
+// The month the sheets print: the stored rows of the scope after a store, or, with "Tek Kişi"
+// (nothing stored), the computed lines of the list.
+std::unique_ptr<reports::StoredMonth> monthToPrint(const QSqlDatabase& db, const data::MonthRun& run, bool fromRun) {
+    if (fromRun) return std::make_unique<reports::StoredMonth>(monthOfRun(db, run));
+    std::optional<int> unit;
+    if (!run.scope.all()) unit = run.scope.unit;
+    return std::make_unique<reports::StoredMonth>(
+        reports::readStoredMonth(db, run.period.year.toInt(), run.period.month, unit));
+}
+
+// The stored month restricted to the persons of the list (the "Tek Kişi" scope).
+void keepListed(reports::StoredMonth& month, const data::MonthRun& run) {
+    std::erase_if(month.persons, [&run](const reports::Row& row) {
+        for (const data::RunLine& l : run.lines)
+            if (l.input.card.PKAYNO == row.integer("PKAYNO") && l.input.card.BKOD == row.integer("BKOD")) return false;
+        return true;
+    });
+}
+
+}  // namespace
+
+void TFRMMBOR::TOPLUYAZ() {
+    if (!store()) return;
     try {
-        std::optional<int> unit;
-        if (!run_.scope.all()) unit = run_.scope.unit;
         std::unique_ptr<reports::StoredMonth> month;
         {
             BusyCursor busy;
-            month = std::make_unique<reports::StoredMonth>(
-                reports::readStoredMonth(db_, context_.workingYear.toInt(), context_.month, unit));
+            month = monthToPrint(db_, run_, singlePerson_);
         }
         const reports::CollectiveSheet sheet(*month);
-        printer_(sheet, context_.institution.ONIZ == QLatin1String("E"), this);
+        printer_(sheet, context_.run.institution.ONIZ == QLatin1String("E"), this);
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
     } catch (const std::exception& e) {
         asker_.error(this, QStringLiteral("Bordro yazdırılamadı."), QString::fromUtf8(e.what()));
+    }
+}
+
+void TFRMMBOR::DETAYYAZ() {
+    if (!store()) return;
+    try {
+        std::unique_ptr<reports::StoredMonth> month;
+        {
+            BusyCursor busy;
+            month = monthToPrint(db_, run_, singlePerson_);
+        }
+        const reports::DetailedSheet sheet(*month, reports::DetailedMode::Month);
+        printer_(sheet, context_.run.institution.ONIZ == QLatin1String("E"), this);
+    } catch (const data::DataError& e) {
+        asker_.error(this, e.message(), e.detail());
+    } catch (const std::exception& e) {
+        asker_.error(this, QStringLiteral("Bordro yazdırılamadı."), QString::fromUtf8(e.what()));
+    }
+}
+
+void TFRMMBOR::FISYAZ() {
+    try {
+        std::unique_ptr<reports::StoredMonth> month = monthToPrint(db_, run_, false);
+        if (singlePerson_) keepListed(*month, run_);
+        if (month->persons.empty()) {
+            asker_.inform(this, QStringLiteral("DİKKAT! Bu ay için kaydedilmiş bordro yok; önce bordroyu yazdırınız."));
+            return;
+        }
+        const reports::Payslips slips(*month);
+        printer_(slips, context_.run.institution.ONIZ == QLatin1String("E"), this);
+    } catch (const data::DataError& e) {
+        asker_.error(this, e.message(), e.detail());
+    } catch (const std::exception& e) {
+        asker_.error(this, QStringLiteral("Maaş fişleri yazdırılamadı."), QString::fromUtf8(e.what()));
+    }
+}
+
+void TFRMMBOR::ICMALYAZ() {
+    try {
+        std::unique_ptr<reports::StoredMonth> month = monthToPrint(db_, run_, false);
+        if (singlePerson_) keepListed(*month, run_);
+        if (month->persons.empty()) {
+            asker_.inform(this, QStringLiteral("DİKKAT! Bu ay için kaydedilmiş bordro yok; önce bordroyu yazdırınız."));
+            return;
+        }
+        const reports::SummaryReport summary(*month);
+        printer_(summary, context_.run.institution.ONIZ == QLatin1String("E"), this);
+    } catch (const data::DataError& e) {
+        asker_.error(this, e.message(), e.detail());
+    } catch (const std::exception& e) {
+        asker_.error(this, QStringLiteral("Maaş icmali yazdırılamadı."), QString::fromUtf8(e.what()));
     }
 }
 

@@ -1,27 +1,31 @@
 // TFRMMBOR: the monthly payroll window ("MAAŞ BORDROLARI"), a child window of the main window's
-// workspace. It lists the payroll cards of one regular unit or of all of them ("Tümü"), computes
-// every listed person's month with the rates of the period, stores the month (BORDROYAZ) and
-// prints the collective sheet of the stored month ("Bordro Yazdır" → "Toplu Yaz").
-//
-// This first version shows the computed month read-only; the card editor, the single-person scope
-// and the buttons that open windows of later versions are present and disabled.
+// workspace. It lists the payroll cards of one regular unit or of all of them ("Tümü"), of every
+// person or of one ("Tek Kişi"), computes every listed person's month with the rates of the
+// period, shows the cards in the person grid and the computed month in the result grid, edits the
+// current card in place ("Düzenle" / "Kayıt"), stores the month (BORDROYAZ) and prints the sheets,
+// payslips and the summary; its other buttons open the windows of the other subsystems by name.
 #pragma once
 
 #include "app/shell/asker.h"
-#include "data/audit.h"
-#include "data/institution.h"
+#include "app/shell/windows.h"
 #include "data/payrollinputs.h"
 
-#include <QDate>
+#include <QPointer>
 #include <QSqlDatabase>
+#include <QVariantMap>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <map>
 
 class QAction;
 class QComboBox;
+class QGroupBox;
 class QLabel;
 class QPushButton;
+class QRadioButton;
+class QTabWidget;
 class QTableWidget;
 
 namespace bordro::reports {
@@ -29,15 +33,6 @@ class Report;
 }
 
 namespace bordro::app {
-
-// What the window takes from the main window when it is opened.
-struct MonthlyPayrollContext {
-    QString workingYear;          // CYIL
-    int month = 1;                // the month being run: the computer's month at start-up
-    QDate today = QDate::currentDate();
-    data::Institution institution;
-    data::AuditUser user;
-};
 
 // Prints a report: the print dialog, then preview or printer. Returns false when cancelled.
 // The program uses reports::printWithDialog; tests put in their own.
@@ -48,44 +43,126 @@ class TFRMMBOR : public QWidget {
 public:
     static inline const QString kCaption = QStringLiteral("MAAŞ BORDROLARI");
     static inline const QString kNotYetAvailable = QStringLiteral("Bu pencere henüz kullanılamıyor.");
+    static inline const QString kChooseUnitMessage = QStringLiteral("Dikkat Birim Seçiniz..");
+    static inline const QString kChildrenMessage = QStringLiteral("Personel İşlemlerinden Yapmalısınız.");
 
-    TFRMMBOR(QSqlDatabase db, Asker& asker, const MonthlyPayrollContext& context, QWidget* parent = nullptr);
+    // The checks of the start of a month, run by every refresh (SORGULA) right after the list is
+    // read: `promotions` when the setting FORM is 'E' (due promotions open the promotions window;
+    // stale increases are cleared), `childrenAges` when BORTEK is 'E' (it returns true when a child
+    // has passed an allowance age; the window then shows kChildrenMessage). Both are empty until
+    // the subsystems that own those checks set them.
+    struct MonthStartChecks {
+        std::function<void(const WindowContext& context, QWidget* window)> promotions;
+        std::function<bool(const WindowContext& context)> childrenAges;
+    };
+    static MonthStartChecks& monthStartChecks();
+
+    explicit TFRMMBOR(const WindowContext& context, QWidget* parent = nullptr);
     ~TFRMMBOR() override;
 
     void setPrinter(ReportPrinter printer) { printer_ = std::move(printer); }
 
-    // SORGULA: recomputes the listed persons with the period's rates and the cards' current values.
+    // SORGULA: recomputes the listed persons with the period's rates and the cards' current
+    // values, keeping the current person when he or she is still listed.
     void SORGULA();
-    // "Toplu Yaz": stores the month (BORDROYAZ, its questions through the Asker), then prints the
-    // collective sheet of the stored month.
+    // "Bordro Hesapla" (and a double click on the result grid): refresh, then the statement of
+    // the current person (TFRMPBOR1), modal.
+    void BORDROHESAPLA();
+    // "Toplu Yaz" / "Detay Yaz": store the month (BORDROYAZ, nothing with "Tek Kişi"), then print
+    // the collective or the detailed sheet.
     void TOPLUYAZ();
+    void DETAYYAZ();
+    // "Fiş Yazdır": payslips of the list; "Maaş İcmali": the summary of the list.
+    void FISYAZ();
+    void ICMALYAZ();
+    // "Düzenle" / "Kayıt".
+    void DUZENLE();
+
     // Chooses "Tümü" (0) or a unit by its code and refreshes; false when the unit is not listed.
     bool chooseUnit(int BKOD);
+    // RG2: "Tümü" (false) or "Tek Kişi" (true) for the current person.
+    void chooseScope(bool singlePerson);
+    // Makes the person's card current; false when it is not listed.
+    bool choosePerson(int PKAYNO, int BKOD);
 
     int currentUnit() const;
+    bool singlePerson() const { return singlePerson_; }
+    bool editing() const { return editing_; }
     const data::MonthRun& run() const { return run_; }
-    QTableWidget* grid() const { return grid_; }
+    // The current line of the list, or nullptr when the list is empty.
+    const data::RunLine* currentLine() const;
+    int currentRow() const { return current_; }
+    void setCurrentRow(int row);
+    QTableWidget* grid() const { return resultGrid_; }
+    QTableWidget* personGrid() const { return personGrid_; }
     QComboBox* unitList() const { return units_; }
     QAction* collectiveAction() const { return collective_; }
+    QAction* detailedAction() const { return detailed_; }
+    QPushButton* button(const QString& caption) const;
+    // The card editor's control of a column (the first one when two show the same column).
+    QWidget* cardControl(const QString& column) const;
+    // The caption shown for an extra earnings kind (1..10) or special deduction kind (1..5) line
+    // of the card editor; empty when the line is hidden.
+    QString earningsCaption(int kind) const;
+    QString deductionCaption(int kind) const;
     QString headerText(const QString& caption) const;  // the value shown next to a header caption
+    QTabWidget* cardPages() const { return cardPages_; }
 
 private:
+    struct Control {
+        QWidget* widget = nullptr;
+        int kind = 0;  // data::CardColumnKind
+    };
+
     void buildWindow();
+    QWidget* buildCardEditor();
     void COMBODOLDUR();
-    void fillGrid();
+    void KAZANCDUZENLE();
+    void KESDUZENLE();
+    void readUnitSignatories();
+    void runMonthStartChecks();
+    void fillGrids();
+    void loadCard();
+    void lockEditor(bool locked);
+    QVariantMap editedChanges() const;
+    void openOther(const QString& name, bool unitWindow, bool refresh);
+    bool store();
     void closeWindow();
 
+    WindowContext context_;
     QSqlDatabase db_;
     Asker& asker_;
-    MonthlyPayrollContext context_;
     ReportPrinter printer_;
     data::MonthRun run_;
+    int current_ = -1;
+    bool singlePerson_ = false;
+    int rememberedPerson_ = 0;
+    bool editing_ = false;
+    bool filling_ = false;
+    QVariantMap shown_;  // the editor's values as loaded, to find what the user changed
 
     QComboBox* units_ = nullptr;
     QLabel* period_ = nullptr;
     QList<QPair<QString, QLabel*>> rateLabels_;
-    QTableWidget* grid_ = nullptr;
+    QRadioButton* all_ = nullptr;
+    QRadioButton* one_ = nullptr;
+    QTabWidget* pages_ = nullptr;
+    QTableWidget* personGrid_ = nullptr;
+    QTableWidget* resultGrid_ = nullptr;
+    QTabWidget* cardPages_ = nullptr;
+    QPushButton* edit_ = nullptr;
+    QList<QPushButton*> buttonColumn_;
     QAction* collective_ = nullptr;
+    QAction* detailed_ = nullptr;
+    QLabel* garnishment_ = nullptr;
+    std::multimap<QString, Control> controls_;
+    std::array<QLabel*, 10> earningsLabels_{};
+    std::array<QWidget*, 10> earningsAmount_{};
+    std::array<QWidget*, 10> earningsFixed_{};
+    std::array<QLabel*, 5> deductionLabels_{};
+    std::array<QWidget*, 5> deductionAmount_{};
+    std::array<QString, 10> earningsNames_;
+    std::array<QString, 5> deductionNames_;
 };
 
 }  // namespace bordro::app

@@ -1,8 +1,86 @@
 // The windows of this folder (the monthly payroll, the calculator and the single-person statement), registered by name.
+#include "app/payroll/tfrmmbor.h"
+#include "app/payroll/tfrmpbor.h"
 #include "app/shell/windows.h"
+#include "data/dataerror.h"
+#include "reports/preview.h"
 
 namespace bordro::app {
+namespace {
 
-void registerPayrollWindows() {}
+ReportPrinter dialogPrinter() {
+    return [](const reports::Report& report, bool preview, QWidget* parent) {
+        return reports::printWithDialog(report, preview, parent);
+    };
+}
+
+// The personnel list's order for the calculator's navigator: PKAYNOLIST holds either record
+// numbers (cards of the unit BKOD) or maps with PKAYNO and BKOD.
+std::vector<CardKey> cardList(const QVariantMap& args, int& current) {
+    const CardKey start{args.value("PKAYNO").toInt(), args.value("BKOD").toInt()};
+    std::vector<CardKey> cards;
+    for (const QVariant& v : args.value("PKAYNOLIST").toList()) {
+        if (v.typeId() == QMetaType::QVariantMap) {
+            const QVariantMap m = v.toMap();
+            cards.push_back({m.value("PKAYNO").toInt(), m.value("BKOD", start.BKOD).toInt()});
+        } else {
+            cards.push_back({v.toInt(), start.BKOD});
+        }
+    }
+    current = -1;
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        if (cards[i].PKAYNO == start.PKAYNO && cards[i].BKOD == start.BKOD) current = int(i);
+    if (current < 0) {
+        cards.insert(cards.begin(), start);
+        current = 0;
+    }
+    return cards;
+}
+
+}  // namespace
+
+void registerPayrollWindows() {
+    // TFRMMBOR, the monthly payroll window, a child window of the workspace. No arguments.
+    registerWindow("TFRMMBOR", [](const WindowContext& context, const WindowRequest&) {
+        showChildWindow(context, new TFRMMBOR(context));
+    });
+    // TFRMPBOR, the payroll calculator of the personnel list, modal. Arguments: MODE (1; the
+    // deputy mode 2 is not available), PKAYNO and BKOD of the card, PKAYNOLIST (optional) the
+    // personnel list's order for the navigator (record numbers of the unit BKOD, or maps with
+    // PKAYNO and BKOD).
+    registerWindow("TFRMPBOR", [](const WindowContext& context, const WindowRequest& request) {
+        if (request.arguments.value("MODE", 1).toInt() != 1) {
+            context.asker->inform(context.parent, TFRMMBOR::kNotYetAvailable);
+            return;
+        }
+        int current = 0;
+        const std::vector<CardKey> cards = cardList(request.arguments, current);
+        TFRMPBOR window(context, cards, current, dialogPrinter(), context.parent);
+        window.exec();
+        // The personnel list follows the card the navigator ended on.
+        if (request.done && window.currentIndex() >= 0)
+            request.done({{"PKAYNO", cards[std::size_t(window.currentIndex())].PKAYNO},
+                          {"BKOD", cards[std::size_t(window.currentIndex())].BKOD}});
+    });
+    // TFRMPBOR1, the statement of a person of the monthly run of the person's unit, modal.
+    // Arguments: PKAYNO and BKOD; the navigator steps through the unit's list.
+    registerWindow("TFRMPBOR1", [](const WindowContext& context, const WindowRequest& request) {
+        const int person = request.arguments.value("PKAYNO").toInt();
+        const int unit = request.arguments.value("BKOD").toInt();
+        data::MonthRun run;
+        try {
+            run = data::computeMonth(context.db, {context.run.workingYear, context.run.month}, {unit});
+        } catch (const data::DataError& e) {
+            context.asker->error(context.parent, e.message(), e.detail());
+            return;
+        }
+        int index = 0;
+        for (std::size_t i = 0; i < run.lines.size(); ++i)
+            if (run.lines[i].input.card.PKAYNO == person) index = int(i);
+        if (run.lines.empty()) return;
+        TFRMPBOR1 window(context, run, index, unit, dialogPrinter(), context.parent);
+        window.exec();
+    });
+}
 
 }  // namespace bordro::app

@@ -506,30 +506,16 @@ bool TFRMMENU::openNamedWindow(const QString& name, const QVariantMap& arguments
     return openWindow(windowContext(), WindowRequest{name, arguments, {}});
 }
 
-TFRMMBOR* TFRMMENU::monthlyPayroll() const { return monthlyPayroll_.data(); }
+TFRMMBOR* TFRMMENU::monthlyPayroll() const {
+    for (QMdiSubWindow* sub : workspace_->subWindowList())
+        if (auto* window = qobject_cast<TFRMMBOR*>(sub->widget())) return window;
+    return nullptr;
+}
 
 void TFRMMENU::openMonthlyPayroll() {
-    if (!started_) return;
-    // One copy in the workspace: created on first use, brought forward afterwards.
-    if (monthlyPayroll_) {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(monthlyPayroll_->parentWidget())) {
-            sub->showNormal();
-            workspace_->setActiveSubWindow(sub);
-        }
-        return;
-    }
-    MonthlyPayrollContext context;
-    context.workingYear = run_.workingYear;
-    context.month = run_.month;
-    context.today = options_.today;
-    context.institution = run_.institution;
-    context.user = {user_->text(), userDescription_->text()};
-    auto* window = new TFRMMBOR(db(), *asker_, context);
-    monthlyPayroll_ = window;
-    QMdiSubWindow* sub = workspace_->addSubWindow(window);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->showMaximized();
-    workspace_->setActiveSubWindow(sub);
+    // Through the table of windows: one copy in the workspace, created on first use and brought
+    // forward afterwards.
+    openNamedWindow(QStringLiteral("TFRMMBOR"));
 }
 
 void TFRMMENU::resizeEvent(QResizeEvent* event) {

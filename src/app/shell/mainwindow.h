@@ -127,7 +127,6 @@ private:
     QLabel* version_ = nullptr;
     QLabel* clock_ = nullptr;
     QTimer* clockTimer_ = nullptr;
-    QPointer<TFRMMBOR> monthlyPayroll_;
 };
 
 }  // namespace bordro::app

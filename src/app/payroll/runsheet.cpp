@@ -1,0 +1,55 @@
+#include "app/payroll/runsheet.h"
+
+#include "data/payrollstore.h"
+#include "data/sql.h"
+
+#include <QSqlQuery>
+
+namespace bordro::app {
+
+reports::Row rowOfLine(const data::MonthRun& run, const data::RunLine& line, bool deductedTaxes,
+                       const std::shared_ptr<reports::RowColumns>& columns) {
+    reports::Row row(columns);
+    const QStringList& stored = data::storedColumns();
+    const QVariantList values = data::storedValues(run, line);
+    for (int i = 0; i < stored.size() && i < values.size(); ++i) row.set(stored[i], values[i]);
+    const QStringList& archive = data::archiveColumns();
+    const QVariantList archived = data::archiveValues(run, line);
+    for (int i = 0; i < archive.size() && i < archived.size(); ++i)
+        if (row.value(archive[i]).isNull()) row.set(archive[i], archived[i]);
+    const QString name = line.input.ADSOY;
+    const qsizetype space = name.indexOf(QLatin1Char(' '));
+    row.set("ADI", space < 0 ? name : name.left(space));
+    row.set("SOYADI", space < 0 ? QString() : name.mid(space + 1));
+    row.set("EMSNO", line.input.EMSNO);
+    row.set("BIRIM", line.input.BIRIM);
+    row.set("GOR", line.input.UNVAN);
+    row.set("PERTUR", QString(QChar::fromLatin1(line.input.card.PERTUR)).trimmed());
+    row.set("TOPMAT", line.result.TOPMAT.toDouble());
+    row.set("TOPMAT1", line.result.TOPMAT1.toDouble());
+    reports::addDisplayFields(row, deductedTaxes);
+    return row;
+}
+
+reports::StoredMonth monthOfRun(const QSqlDatabase& db, const data::MonthRun& run,
+                                const std::function<bool(const data::RunLine&)>& keep, int signatoryUnit) {
+    std::optional<int> unit;
+    if (!run.scope.all()) unit = run.scope.unit;
+    // The header parts of the stored month; its stored rows are replaced by the computed ones.
+    reports::StoredMonth month = reports::readStoredMonth(db, run.period.year.toInt(), run.period.month, unit);
+    month.persons.clear();
+    if (signatoryUnit != 0) {
+        QSqlQuery q = data::execSql(db, "SELECT TAS,TUN,SAS,SUN,IAS,IUN,BASLIK FROM BIRIM WHERE BKOD=:BK AND TUR='M'",
+                                    {signatoryUnit});
+        if (q.next()) {
+            auto t = [&q](int i) { return q.value(i).toString().trimmed(); };
+            month.signatories = {t(0), t(1), t(2), t(3), t(4), t(5), t(6)};
+        }
+    }
+    auto columns = std::make_shared<reports::RowColumns>();
+    for (const data::RunLine& line : run.lines)
+        if (!keep || keep(line)) month.persons.push_back(rowOfLine(run, line, month.deductedTaxes, columns));
+    return month;
+}
+
+}  // namespace bordro::app
