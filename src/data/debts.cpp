@@ -86,4 +86,12 @@ DebtBalance debtBalance(const QSqlDatabase& db, DebtKind kind, int PKAYNO) {
                      deducted.empty() ? Currency() : deducted.begin()->second);
 }
 
+int nextHARNO(const QSqlDatabase& db, const QString& table) {
+    const QString used = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE HARNO=:HN").arg(table);
+    for (;;) {
+        const int HARNO = scalar(db, "SELECT GEN_ID(GEN_HARNO,1) FROM RDB$DATABASE").toInt();
+        if (scalar(db, used, {HARNO}).toInt() == 0) return HARNO;
+    }
+}
+
 }  // namespace bordro::data

@@ -61,4 +61,10 @@ DebtBalance debtBalance(const QSqlDatabase& db, DebtKind kind, int PKAYNO);
 // The same figures from records at hand (a window's rows not stored yet) and the deducted sum.
 DebtBalance balanceOf(const std::vector<payroll::DebtRecord>& records, Currency deducted);
 
+// The record number of a new garnishment, service-debt or leave row (`table` ICRA, HIZBOR or
+// IZIN): the next value of the generator GEN_HARNO, skipping numbers the table already holds
+// (rows written without the generator, as imported or sample rows are, would otherwise make the
+// insert fail on the key).
+int nextHARNO(const QSqlDatabase& db, const QString& table);
+
 }  // namespace bordro::data

@@ -237,7 +237,7 @@ void TFRMICRA::KAYIT() {
                                   .arg(table),
                               values + QVariantList{PKAYNO_, r.HARNO});
             } else {
-                const int HARNO = data::scalar(context_.db, "SELECT GEN_ID(GEN_HARNO,1) FROM RDB$DATABASE").toInt();
+                const int HARNO = data::nextHARNO(context_.db, table);
                 data::execSql(context_.db,
                               QStringLiteral("INSERT INTO %1 (PKAYNO, HARNO, BASTAR, ACIK, TUTAR, KESTUT, DUR) "
                                              "VALUES (:PK, :HN, :BT, :AC, :TT, :KT, :DR)")

@@ -5,6 +5,7 @@
 #include "app/shell/asker.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
+#include "data/debts.h"
 #include "data/sql.h"
 #include "reports/preview.h"
 
@@ -410,7 +411,7 @@ bool TFRMIZIN::save() {
                           "\"NOT\"=:NT,YET=:YT,UNV=:UN,YET1=:Y1,UNV1=:U1,TEL=:TL,PKAYNO=:PK WHERE HARNO=:HN",
                           values + QVariantList{PKAYNO, HARNO});
         } else {
-            HARNO = data::scalar(context_.db, "SELECT GEN_ID(GEN_HARNO,1) FROM RDB$DATABASE").toInt();
+            HARNO = data::nextHARNO(context_.db, QStringLiteral("IZIN"));
             data::execSql(context_.db,
                           "INSERT INTO IZIN (ITUR,MIKTAR,BASTAR,BITTAR,OTAR,OSAY,ADRES,\"NOT\",YET,UNV,YET1,UNV1,TEL,"
                           "PKAYNO,HARNO,GOREV) VALUES (:IT,:MK,:BS,:BT,:OT,:OS,:AD,:NT,:YT,:UN,:Y1,:U1,:TL,:PK,:HN,:GR)",
