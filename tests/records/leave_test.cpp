@@ -9,6 +9,7 @@
 #include "reports/report.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QProcess>
 #include <QTableWidget>
 
@@ -176,6 +177,9 @@ private slots:
         });
         window.YAZDIR();
         QCOMPARE(printed, 1);
+        QDir().mkpath(screenshotFolder());
+        QFile::remove(QDir(screenshotFolder()).filePath("records_tqrizin.pdf"));
+        QFile::copy(file, QDir(screenshotFolder()).filePath("records_tqrizin.pdf"));
         const QString text = pdfText(file).simplified();
         for (const QString& expected :
              {QStringLiteral("T.C"), data::kSampleInstitutionName, QStringLiteral("İZİN FORMU"), name,

@@ -133,6 +133,7 @@ void TFRMICRA::addRow(int HARNO, const QString& BASTAR, const QString& ACIK, con
     setRecordCell(grid_, row, cACIK, ACIK);
     setRecordCell(grid_, row, cTUTAR, TUTAR);
     setRecordCell(grid_, row, cKESTUT, KESTUT);
+    for (int c : {cTUTAR, cKESTUT}) grid_->item(row, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* state = new QComboBox(grid_);
     state->addItems(kStates);
     state->setCurrentIndex(DUR == QLatin1String("T") ? 1 : 0);

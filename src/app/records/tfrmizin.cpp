@@ -156,7 +156,8 @@ TFRMIZIN::TFRMIZIN(const WindowContext& context, int BKOD, int PKAYNO) : QDialog
     connect(leaves_, &QTableWidget::itemSelectionChanged, this, [this] { showLeave(); });
 
     setMode(Mode::Browse);
-    loadUnits(BKOD);
+    // Opened from the main window without a unit: the institution's active unit.
+    loadUnits(BKOD != 0 ? BKOD : context_.run.institution.MBKOD);
     if (PKAYNO != 0) selectPerson(PKAYNO);
 }
 

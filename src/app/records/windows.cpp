@@ -39,7 +39,8 @@ void registerRecordWindows() {
                      r.arguments.value("EMSNO").toString());
         runModal(w, r, {{"PKAYNO", r.arguments.value("PKAYNO")}});
     });
-    // Leave records. BKOD (optional): the unit chosen at opening (the first unit when missing);
+    // Leave records. BKOD (optional): the unit chosen at opening (the active unit MBKOD when
+    // missing, as the main window's "İzin Bilgileri" opens it);
     // PKAYNO (optional): the person selected. done: {ACCEPTED}.
     registerWindow("TFRMIZIN", [](const WindowContext& c, const WindowRequest& r) {
         TFRMIZIN w(c, r.arguments.value("BKOD").toInt(), r.arguments.value("PKAYNO").toInt());
