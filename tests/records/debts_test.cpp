@@ -156,7 +156,8 @@ private slots:
         QCOMPARE(visibleRows(window.grid()), 2);
         shoot(&window, "records_tfrmhizbor");
 
-        window.grid()->setCurrentCell(1, 1);
+        window.move(2);  // the last row
+        QCOMPARE(window.grid()->currentRow(), 1);
         window.SIL();
         QCOMPARE(window.totalText(), QStringLiteral("900,00"));
         QCOMPARE(countOf(db, "SELECT COUNT(*) FROM HIZBOR WHERE PKAYNO=:PK", {PKAYNO}), 2);

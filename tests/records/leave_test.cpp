@@ -150,6 +150,37 @@ private slots:
         QCOMPARE(balanceText(data::leaveBalance(db, 1, 2025)), QStringLiteral("23/30/0/53"));
     }
 
+    // "Yıllık İzin Giriş" asks first, then gives every listed person the typed days for the working
+    // year: a new row where there is none, the days changed where there is one. A typed text that
+    // is not a number of days changes nothing.
+    void yearlyEntitlementForEveryone() {
+        Workplace place;
+        fillRecordsSample(place, 6);
+        QSqlDatabase db = place.db();
+        addEntitlement(db, 4, "2024", 20, 5);
+        ScriptedAsker asker;
+        app::TFRMIZIN window(recordsContext(place, asker), kUnit, 0);
+        QString typed = "abc";
+        window.setDaysAsker([&] { return typed; });
+        asker.answers = {false};
+        window.YILLIKIZINGIRIS();
+        QCOMPARE(asker.takeLast(), app::kEntitlementQuestion);
+        asker.answers = {true};
+        window.YILLIKIZINGIRIS();
+        QVERIFY(asker.takeLast().contains("abc"));
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM IZINMIKTAR"), 1);
+        typed = "24";
+        asker.answers = {true};
+        window.YILLIKIZINGIRIS();
+        QStringList rows;
+        QSqlQuery q = data::execSql(db, "SELECT PKAYNO, YIL, GUN, DEVIR FROM IZINMIKTAR ORDER BY PKAYNO");
+        while (q.next())
+            rows << QStringLiteral("%1:%2:%3:%4").arg(q.value(0).toInt()).arg(q.value(1).toString())
+                        .arg(q.value(2).toInt()).arg(q.value(3).toInt());
+        QCOMPARE(rows, (QStringList{"1:2024:24:0", "4:2024:24:5"}));
+        QCOMPARE(window.shownBalance().current, 24);
+    }
+
     // "Yazdır" hands the leave approval form to the printer; written to PDF it reads back with the
     // person, the leave and the approval texts.
     void leaveFormToPdf() {

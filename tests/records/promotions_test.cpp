@@ -87,6 +87,13 @@ private slots:
         QCOMPARE(listed, (QStringList{"1", "4"}));  // the list shows every due card
         QVERIFY(asker.messages.contains(app::kPromotionsDueQuestion));
         QVERIFY(!asker.messages.contains(app::kPaidDifferencesQuestion));  // nothing archived last month
+
+        // With "Terfi Tarihlerini Uyar" off the opening windows ask nothing.
+        asker.messages.clear();
+        app::WindowContext off = context;
+        off.run.institution.FORM = "H";
+        app::runPromotionChecks(off, kUnit);
+        QVERIFY(asker.messages.isEmpty());
     }
 
     // Last month's paid difference still on the card is counted, asked about and cleared (with the

@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace bordro::app {
 namespace {
 
@@ -80,6 +82,19 @@ TFRMICRA::TFRMICRA(const WindowContext& context, int PKAYNO, QString ADSOY, QStr
         buttons->addWidget(b);
     }
     buttons->addStretch();
+    // The garnishment window's record navigator: first, previous, next, last row; each move
+    // recounts the totals.
+    if (garnishment) {
+        const std::vector<std::pair<QString, int>> moves = {{"|<", -2}, {"<", -1}, {">", 1}, {">|", 2}};
+        for (const auto& [caption, step] : moves) {
+            auto* b = new QPushButton(caption, this);
+            b->setObjectName(QStringLiteral("NAV%1").arg(step + 2));
+            b->setAutoDefault(false);
+            b->setMaximumWidth(36);
+            buttons->addWidget(b);
+            connect(b, &QPushButton::clicked, this, [this, step] { move(step); });
+        }
+    }
     buttons->addWidget(all_);
 
     auto* layout = new QVBoxLayout(this);
@@ -181,6 +196,20 @@ void TFRMICRA::YENI() {
     addRow(0, {}, {}, {}, {}, QStringLiteral("D"));
     applyFilter();
     grid_->setCurrentCell(grid_->rowCount() - 1, cBASTAR);
+}
+
+void TFRMICRA::move(int step) {
+    std::vector<int> shown;
+    for (int row = 0; row < grid_->rowCount(); ++row)
+        if (!grid_->isRowHidden(row)) shown.push_back(row);
+    if (shown.empty()) return;
+    const auto at = std::find(shown.begin(), shown.end(), grid_->currentRow());
+    int index = at == shown.end() ? 0 : int(at - shown.begin());
+    if (step == -2) index = 0;
+    else if (step == 2) index = int(shown.size()) - 1;
+    else index = std::clamp(index + step, 0, int(shown.size()) - 1);
+    grid_->setCurrentCell(shown[size_t(index)], grid_->currentColumn() < 0 ? 0 : grid_->currentColumn());
+    ALTTOPLAM();
 }
 
 void TFRMICRA::SIL() {

@@ -31,6 +31,8 @@ public:
     void SIL();          // "Sil": takes the current row out and recounts
     void YENI();         // a new running row for the person
     void setShowAll(bool all);  // "Tümü"
+    // The navigator: -2 first, -1 previous, 1 next, 2 last of the rows shown.
+    void move(int step);
 
 private:
     struct Row {
