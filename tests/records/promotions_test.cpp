@@ -153,6 +153,17 @@ private slots:
         window.SIL();
         QCOMPARE(asker.takeLast(), app::kUndoPromotionQuestion);
         QCOMPARE(cardValues(db, 1, "DER, KAD, GOS, TFA, GF, KIDEM"), (QVariantList{5, 2, 1000, QVariant(), QVariant(), 10}));
+
+        // A higher extra indicator than last month's goes to the card with its difference; a
+        // seniority beyond 25 or a text is refused and the card stays.
+        QVERIFY(window.selectCard(1));
+        window.editColumn("EGOS", "1600");
+        QCOMPARE(cardValues(db, 1, "EGOS, EKGF"), (QVariantList{1600, 1600}));
+        window.editColumn("KIDEM", "26");
+        QVERIFY(asker.takeLast().contains("25"));
+        window.editColumn("KIDART", "iki");
+        QVERIFY(asker.takeLast().contains("iki"));
+        QCOMPARE(cardValues(db, 1, "KIDEM, KIDART"), (QVariantList{10, QVariant()}));
     }
 
     // Promotion dates are typed in the grid; an impossible date is refused and the stored one kept.
