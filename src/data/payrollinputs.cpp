@@ -2,6 +2,7 @@
 
 #include "data/amounts.h"
 #include "data/connection.h"
+#include "data/debts.h"
 #include "data/sql.h"
 
 #include "payroll/cardcolumns.h"
@@ -205,35 +206,14 @@ ScopeHistory ScopeHistory::load(const QSqlDatabase& db, const RunPeriod& period,
     }
     // Debt records and what payroll months before this one deducted towards the running ones,
     // from the earliest start date of the running records on (the payroll month's date is its 15th).
-    struct DebtTable {
-        const char* table;
-        std::vector<DebtRecord> Person::*records;
-        Currency Person::*paid;
-        const char* column;
-    };
-    const DebtTable tables[] = {{"ICRA", &Person::garnishments, &Person::ICRA_ODENEN, "ICRA"},
-                                {"HIZBOR", &Person::serviceDebts, &Person::HIZBOR_ODENEN, "HIZBOR"}};
-    for (const DebtTable& t : tables) {
-        {
-            QSqlQuery q = execSql(db,
-                                  QStringLiteral("SELECT PKAYNO, TUTAR, KESTUT, DUR FROM %1 WHERE 1=1").arg(t.table) +
-                                      personsOfScope(scope, "PKAYNO") + " ORDER BY PKAYNO, HARNO",
-                                  binds);
-            while (q.next())
-                (h.persons_[q.value(0).toInt()].*t.records)
-                    .push_back({amountFromDouble(q.value(1)), amountFromDouble(q.value(2)), codeOf(q.value(3))});
-        }
-        QVariantList b{period.year, period.year, period.month};
-        b += binds;
-        QSqlQuery q = execSql(
-            db,
-            QStringLiteral("SELECT M.PKAYNO, SUM(M.%2) FROM MEMMAAS M JOIN "
-                           "(SELECT PKAYNO, MIN(BASTAR) AS BAS FROM %1 WHERE DUR='D' GROUP BY PKAYNO) R "
-                           "ON R.PKAYNO=M.PKAYNO WHERE M.TAR>=R.BAS AND (M.YIL<:YL OR (M.YIL=:YL2 AND M.AY<:AY))")
-                    .arg(t.table, t.column) +
-                personsOfScope(scope, "M.PKAYNO") + " GROUP BY M.PKAYNO",
-            b);
-        while (q.next()) h.persons_[q.value(0).toInt()].*t.paid = amountFromDouble(q.value(1));
+    const PersonFilter persons = scope.all() ? everyPerson() : personsWithCardIn(scope.unit);
+    const DeductedBefore before{period.year, period.month};
+    for (const DebtKind kind : {DebtKind::Garnishment, DebtKind::ServiceDebt}) {
+        const bool garnishment = kind == DebtKind::Garnishment;
+        for (auto& [PKAYNO, records] : loadDebtRecords(db, kind, persons))
+            (garnishment ? h.persons_[PKAYNO].garnishments : h.persons_[PKAYNO].serviceDebts) = std::move(records);
+        for (const auto& [PKAYNO, paid] : loadDeducted(db, kind, persons, before))
+            (garnishment ? h.persons_[PKAYNO].ICRA_ODENEN : h.persons_[PKAYNO].HIZBOR_ODENEN) = paid;
     }
     return h;
 }

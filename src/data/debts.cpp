@@ -1,0 +1,97 @@
+#include "data/debts.h"
+
+#include "data/amounts.h"
+#include "data/sql.h"
+#include "payroll/card.h"
+
+#include <QSqlQuery>
+
+namespace bordro::data {
+namespace {
+
+// A one-character state as the engine sees it ('D' running, 'T' completed).
+char stateOf(const QVariant& value) {
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty()) return payroll::kNoCode;
+    const QChar c = text.at(0);
+    return c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : payroll::kNoCode;
+}
+
+}  // namespace
+
+QString debtTable(DebtKind kind) {
+    return kind == DebtKind::Garnishment ? QStringLiteral("ICRA") : QStringLiteral("HIZBOR");
+}
+
+PersonFilter onePerson(int PKAYNO) { return {QStringLiteral(" AND %1=:PK"), {PKAYNO}}; }
+
+PersonFilter personsWithCardIn(int BKOD) {
+    return {QStringLiteral(" AND %1 IN (SELECT PKAYNO FROM MEMBORBIL WHERE BKOD=:BK)"), {BKOD}};
+}
+
+PersonFilter everyPerson() { return {}; }
+
+std::unordered_map<int, std::vector<payroll::DebtRecord>> loadDebtRecords(const QSqlDatabase& db, DebtKind kind,
+                                                                          const PersonFilter& persons) {
+    std::unordered_map<int, std::vector<payroll::DebtRecord>> records;
+    QSqlQuery q = execSql(db,
+                          QStringLiteral("SELECT PKAYNO, TUTAR, KESTUT, DUR FROM %1 WHERE 1=1").arg(debtTable(kind)) +
+                              persons.on("PKAYNO") + " ORDER BY PKAYNO, HARNO",
+                          persons.binds);
+    while (q.next())
+        records[q.value(0).toInt()].push_back(
+            {amountFromDouble(q.value(1)), amountFromDouble(q.value(2)), stateOf(q.value(3))});
+    return records;
+}
+
+std::unordered_map<int, Currency> loadDeducted(const QSqlDatabase& db, DebtKind kind, const PersonFilter& persons,
+                                               const std::optional<DeductedBefore>& before) {
+    const QString table = debtTable(kind);
+    std::unordered_map<int, Currency> deducted;
+    QSqlQuery q;
+    if (before) {
+        QVariantList binds{before->year, before->year, before->month};
+        binds += persons.binds;
+        q = execSql(db,
+                    QStringLiteral("SELECT M.PKAYNO, SUM(M.%1) FROM MEMMAAS M JOIN "
+                                   "(SELECT PKAYNO, MIN(BASTAR) AS BAS FROM %1 WHERE DUR='D' GROUP BY PKAYNO) R "
+                                   "ON R.PKAYNO=M.PKAYNO WHERE M.TAR>=R.BAS AND (M.YIL<:YL OR (M.YIL=:YL2 AND M.AY<:AY))")
+                            .arg(table) +
+                        persons.on("M.PKAYNO") + " GROUP BY M.PKAYNO",
+                    binds);
+    } else {
+        q = execSql(db,
+                    QStringLiteral("SELECT M.PKAYNO, SUM(M.%1) FROM MEMMAAS M WHERE 1=1").arg(table) +
+                        persons.on("M.PKAYNO") + " GROUP BY M.PKAYNO",
+                    persons.binds);
+    }
+    while (q.next()) deducted[q.value(0).toInt()] = amountFromDouble(q.value(1));
+    return deducted;
+}
+
+DebtBalance balanceOf(const std::vector<payroll::DebtRecord>& records, Currency deducted) {
+    DebtBalance balance;
+    for (const payroll::DebtRecord& record : records) balance.total += record.TUTAR;
+    if (balance.total.isNegative()) balance.total = Currency();
+    balance.deducted = deducted;
+    balance.remaining = balance.total - balance.deducted;
+    return balance;
+}
+
+DebtBalance debtBalance(const QSqlDatabase& db, DebtKind kind, int PKAYNO) {
+    const PersonFilter person = onePerson(PKAYNO);
+    const auto records = loadDebtRecords(db, kind, person);
+    const auto deducted = loadDeducted(db, kind, person, std::nullopt);
+    return balanceOf(records.empty() ? std::vector<payroll::DebtRecord>{} : records.begin()->second,
+                     deducted.empty() ? Currency() : deducted.begin()->second);
+}
+
+int nextHARNO(const QSqlDatabase& db, const QString& table) {
+    const QString used = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE HARNO=:HN").arg(table);
+    for (;;) {
+        const int HARNO = scalar(db, "SELECT GEN_ID(GEN_HARNO,1) FROM RDB$DATABASE").toInt();
+        if (scalar(db, used, {HARNO}).toInt() == 0) return HARNO;
+    }
+}
+
+}  // namespace bordro::data

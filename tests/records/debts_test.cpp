@@ -1,0 +1,174 @@
+// Garnishments and service debts: the balance the window shows comes from the same reads as the
+// monthly run, a garnishment that reaches its total is no longer deducted, and the window stores
+// its rows all together or not at all.
+#include "recordstest.h"
+
+#include "app/records/tfrmicra.h"
+#include "data/connection.h"
+#include "data/debts.h"
+#include "data/payrollinputs.h"
+#include "data/payrollstore.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+
+using namespace bordro;
+using namespace bordro::testing;
+
+namespace {
+
+// The garnishment the run computes for a person in a month of the working year.
+Currency runGarnishment(QSqlDatabase db, int month, int PKAYNO, int BKOD) {
+    const data::MonthRun run = data::computeMonth(db, {kRecordsYear, month}, {BKOD});
+    for (const data::RunLine& line : run.lines)
+        if (line.input.card.PKAYNO == PKAYNO) return line.result.ICRA;
+    qFatal("the person is not in the run");
+}
+
+// Computes and stores the month of a unit as "Toplu Yaz" does.
+void storeMonth(QSqlDatabase db, int month, int BKOD) {
+    const data::MonthRun run = data::computeMonth(db, {kRecordsYear, month}, {BKOD});
+    data::Transaction t(db);
+    data::writeMonthRows(db, run);
+    t.commit();
+}
+
+void typeRow(QTableWidget* grid, int row, const QString& start, const QString& text, const QString& amount,
+             const QString& instalment, bool completed = false) {
+    grid->item(row, 0)->setText(start);
+    grid->item(row, 1)->setText(text);
+    grid->item(row, 2)->setText(amount);
+    grid->item(row, 3)->setText(instalment);
+    qobject_cast<QComboBox*>(grid->cellWidget(row, 4))->setCurrentIndex(completed ? 1 : 0);
+}
+
+int visibleRows(QTableWidget* grid) {
+    int n = 0;
+    for (int r = 0; r < grid->rowCount(); ++r) n += grid->isRowHidden(r) ? 0 : 1;
+    return n;
+}
+
+class DebtsTest : public QObject {
+    Q_OBJECT
+private slots:
+    // 1000 lira at 400 a month under "Otomatik İşlem": the run deducts 400, 400 and the last 200;
+    // then the window shows nothing remaining and the next month deducts nothing.
+    void garnishmentReachingItsTotal() {
+        Workplace place;
+        fillRecordsSample(place, 6);
+        QSqlDatabase db = place.db();
+        const int PKAYNO = 1, BKOD = 1;
+        data::execSql(db, "UPDATE PTANIM SET MKESDUR='O'");
+        data::execSql(db, "DELETE FROM ICRA WHERE PKAYNO=:PK", {PKAYNO});
+        data::execSql(db,
+                      "INSERT INTO ICRA (PKAYNO, HARNO, BASTAR, ACIK, TUTAR, KESTUT, DUR) "
+                      "VALUES (:PK, 900, :BT, 'Dosya 2024/17', 1000, 400, 'D')",
+                      {PKAYNO, QDate(2024, 7, 1)});
+
+        const std::vector<std::pair<int, Currency>> months = {
+            {7, Currency::fromLira(400)}, {8, Currency::fromLira(400)}, {9, Currency::fromLira(200)}};
+        for (const auto& [month, expected] : months) {
+            QCOMPARE(runGarnishment(db, month, PKAYNO, BKOD), expected);
+            storeMonth(db, month, BKOD);
+        }
+        QCOMPARE(runGarnishment(db, 10, PKAYNO, BKOD), Currency());
+
+        const data::DebtBalance balance = data::debtBalance(db, data::DebtKind::Garnishment, PKAYNO);
+        QCOMPARE(balance.total, Currency::fromLira(1000));
+        QCOMPARE(balance.deducted, Currency::fromLira(1000));
+        QCOMPARE(balance.remaining, Currency());
+
+        ScriptedAsker asker;
+        app::TFRMICRA window(recordsContext(place, asker), PKAYNO);
+        QCOMPARE(window.totalText(), QStringLiteral("1.000,00"));
+        QCOMPARE(window.deductedText(), QStringLiteral("1.000,00"));
+        QCOMPARE(window.remainingText(), QStringLiteral("0,00"));
+        shoot(&window, "records_tfrmicra");
+    }
+
+    // A person without rows sees one empty row; leaving with "İptal" stores nothing. A row without
+    // an amount, or with an impossible date, is refused with a message and nothing is stored; a
+    // good row is stored with a number of the generator and the state "running".
+    void windowStoresAllOrNothing() {
+        Workplace place;
+        fillRecordsSample(place, 3);
+        QSqlDatabase db = place.db();
+        const int PKAYNO = 2;
+        data::execSql(db, "DELETE FROM ICRA WHERE PKAYNO=:PK", {PKAYNO});
+        ScriptedAsker asker;
+        const app::WindowContext context = recordsContext(place, asker);
+        {
+            app::TFRMICRA window(context, PKAYNO);
+            QCOMPARE(window.grid()->rowCount(), 1);
+            QCOMPARE(window.totalText(), QStringLiteral("0,00"));
+            QCOMPARE(window.deductedText(), QString());
+            window.reject();
+        }
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM ICRA WHERE PKAYNO=:PK", {PKAYNO}), 0);
+
+        app::TFRMICRA window(context, PKAYNO);
+        typeRow(window.grid(), 0, "01.08.2024", "İcra dosyası", "0", "100");
+        window.KAYIT();
+        QCOMPARE(asker.takeLast(), app::kDebtAmountMessage);
+        QCOMPARE(window.result(), int(QDialog::Rejected));
+        typeRow(window.grid(), 0, "31.02.2024", "İcra dosyası", "2.500,00", "250");
+        window.KAYIT();
+        QVERIFY2(asker.takeLast().contains("31.02.2024"), "the message names the impossible date");
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM ICRA WHERE PKAYNO=:PK", {PKAYNO}), 0);
+
+        typeRow(window.grid(), 0, "01.08.2024", "İcra dosyası", "2.500,00", "250");
+        QCOMPARE(window.totalText(), QStringLiteral("2.500,00"));
+        window.KAYIT();
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QSqlQuery q = data::execSql(db, "SELECT TUTAR, KESTUT, DUR, BASTAR, HARNO FROM ICRA WHERE PKAYNO=:PK", {PKAYNO});
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toDouble(), 2500.0);
+        QCOMPARE(q.value(1).toDouble(), 250.0);
+        QCOMPARE(q.value(2).toString(), QStringLiteral("D"));
+        QCOMPARE(q.value(3).toDate(), QDate(2024, 8, 1));
+        QVERIFY(q.value(4).toInt() > 0);
+    }
+
+    // A completed row still counts in the total but is hidden until "Tümü" is ticked; "Sil" takes a
+    // row out and the stored rows follow only after "Kayıt".
+    void completedRowsAndDeleting() {
+        Workplace place;
+        fillRecordsSample(place, 3);
+        QSqlDatabase db = place.db();
+        const int PKAYNO = 3;
+        data::execSql(db, "DELETE FROM HIZBOR WHERE PKAYNO=:PK", {PKAYNO});
+        ScriptedAsker asker;
+        const app::WindowContext context = recordsContext(place, asker);
+        {
+            app::TFRMHIZBOR window(context, PKAYNO);
+            typeRow(window.grid(), 0, "01.01.2024", "Askerlik borçlanması", "900", "75");
+            window.YENI();
+            typeRow(window.grid(), 1, "01.01.2023", "Eski borç", "300", "50", true);
+            window.KAYIT();
+            QCOMPARE(window.result(), int(QDialog::Accepted));
+        }
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM HIZBOR WHERE PKAYNO=:PK", {PKAYNO}), 2);
+        app::TFRMHIZBOR window(context, PKAYNO);
+        QCOMPARE(window.grid()->rowCount(), 2);
+        QCOMPARE(visibleRows(window.grid()), 1);
+        QCOMPARE(window.totalText(), QStringLiteral("1.200,00"));
+        window.setShowAll(true);
+        QCOMPARE(visibleRows(window.grid()), 2);
+        shoot(&window, "records_tfrmhizbor");
+
+        window.move(2);  // the last row
+        QCOMPARE(window.grid()->currentRow(), 1);
+        window.SIL();
+        QCOMPARE(window.totalText(), QStringLiteral("900,00"));
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM HIZBOR WHERE PKAYNO=:PK", {PKAYNO}), 2);
+        window.KAYIT();
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM HIZBOR WHERE PKAYNO=:PK", {PKAYNO}), 1);
+        QCOMPARE(data::debtBalance(db, data::DebtKind::ServiceDebt, PKAYNO).total, Currency::fromLira(900));
+    }
+};
+
+}  // namespace
+
+QObject* makeDebtsTest() { return new DebtsTest; }
+
+#include "debts_test.moc"
