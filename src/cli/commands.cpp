@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/bankfilecmd.h"
 #include "cli/compute.h"
 #include "cli/printcmd.h"
 #include "cli/runcmd.h"
@@ -48,6 +49,9 @@ const char* const kUsageText =
     "        --pdf DOSYA [--db YOL]\n"
     "                       Kaydedilmiş bir ayın toplu ya da ayrıntılı bordrosunu, icmalini ya da\n"
     "                       maaş fişlerini PDF dosyasına yazar (--unit yoksa bütün düzenli birimler).\n"
+    "  bank-file --year YIL --month AY [--unit BKOD] [--with-differences] [--out DOSYA] [--db YOL]\n"
+    "                       Ayın banka maaş dosyasını kurumun banka dosya türünde yazar (ayrıca\n"
+    "                       --staff, --description, --type, --payment-date, --merge, --iban).\n"
     "  --help               Bu yardımı gösterir.\n"
     "  --version            Program sürümünü gösterir.\n"
     "\n"
@@ -200,6 +204,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!args.isEmpty() && args.first() == "run") return runMonth(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "sample") return runSample(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "print") return runPrint(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "bank-file") return runBankFile(args.mid(1), out, err);
 
     Invocation inv;
     QString error;
