@@ -27,9 +27,10 @@ QString officeProgram() {
 QString convertWithOffice(const QString& input, const QString& format, const QString& outDir) {
     const QString program = officeProgram();
     if (program.isEmpty()) throw ExportError(kOfficeMissing, QStringLiteral("LibreOffice (soffice) bulunamadı."));
-    // A profile of its own: no interference with a LibreOffice the user has open, and nothing left
-    // behind in the user's home folder.
-    QTemporaryDir profile(QDir::tempPath() + "/bordro-office-XXXXXX");
+    // A profile of this process's own, made on the first conversion and removed at exit: no
+    // interference with a LibreOffice the user has open, nothing left in the user's home folder,
+    // and the profile's first-start work done once per run.
+    static QTemporaryDir profile(QDir::tempPath() + "/bordro-office-XXXXXX");
     if (!profile.isValid()) throw ExportError(kBankFileFailed, QStringLiteral("Geçici klasör oluşturulamadı."));
     QProcess office;
     office.setProcessChannelMode(QProcess::MergedChannels);
