@@ -289,7 +289,7 @@ void TFRMBNLIST::DosyaOlustur() {
     const QString folder = bankFolder();
     const int m = month();
     exports::BankFileInput input;
-    if (merge_->isVisible() && merge_->isChecked()) {
+    if (!exports::fillsTemplate(settings_.kind()) && merge_->isChecked()) {
         const auto earlier = chooseFile_(QStringLiteral("Birleştirilecek Dosya"), folder + "/" + monthText(m), QString());
         if (!earlier) return;
         input.earlierFile = *earlier;
@@ -309,7 +309,7 @@ void TFRMBNLIST::DosyaOlustur() {
     input.paymentDate = paymentDate_->date();
     input.rows = rows_;
     input.paymentTotal = exports::paymentTotal(rows_);
-    input.writeIban = iban_->isVisible() && iban_->isChecked();
+    input.writeIban = exports::fillsTemplate(settings_.kind()) && iban_->isChecked();
     input.createdAt = QDateTime::currentDateTime();
     const QString path = output_->text();
     fileToSend_ = path;
