@@ -99,6 +99,7 @@ private slots:
         QCOMPARE(grid->item(2, 6)->text(), QStringLiteral("260,55"));
         QCOMPARE(child<QLineEdit>(w, "OdemeTutari")->text(), QStringLiteral("6.513,00"));
         QCOMPARE(w.outputPath(), bank.place.path("BANKA") + "/MART/MEM_12345001.TXT");
+        QDir().mkpath(screenshotFolder());
         w.grab().save(screenshotFolder() + "/TFRMBNLIST.png");
 
         child<QCheckBox>(w, "FarkiEkle")->setChecked(false);
@@ -189,6 +190,24 @@ private slots:
         w.ListedenCikar(0);
         QCOMPARE(grid->rowCount(), 4);
         QCOMPARE(data::scalar(bank.place.db(), "SELECT MBKOD FROM SICIL WHERE PKAYNO=1").toString(), QStringLiteral("H"));
+    }
+
+    void spreadsheetKindsWithoutLibreOffice() {
+        BankPlace bank;
+        committed(bank.place.db(), "UPDATE PTANIM SET BDTUR='5'");
+        const QByteArray saved = qgetenv("BORDRO_SOFFICE");
+        qputenv("BORDRO_SOFFICE", bank.place.path("soffice-yok").toUtf8());
+        app::TFRMBNLIST w(bank.context());
+        w.show();
+        // Templates: "IBAN Yaz" instead of "Birleştir", and the spreadsheet name.
+        QVERIFY(child<QCheckBox>(w, "IbanYaz")->isVisible());
+        QVERIFY(!child<QCheckBox>(w, "Birlestir")->isVisible());
+        QCOMPARE(w.outputPath(), bank.place.path("BANKA") + "/MART/MEM_MART.XLS");
+        child<QPushButton>(w, "DosyaOlustur")->click();
+        QCOMPARE(bank.asker.takeLast(), QStringLiteral("EXCEL BAŞLATILAMIYOR"));
+        QVERIFY(!QFile::exists(w.outputPath()));
+        if (saved.isNull()) qunsetenv("BORDRO_SOFFICE");
+        else qputenv("BORDRO_SOFFICE", saved);
     }
 
     void gonderMailsTheWrittenFile() {

@@ -146,8 +146,8 @@ TFRMBNLIST::TFRMBNLIST(const WindowContext& context, int month) : QDialog(contex
     fileForm->addRow(QString(), ticks);
     auto* top = new QHBoxLayout;
     top->addWidget(bank);
-    top->addWidget(choices);
-    top->addWidget(file, 1);
+    top->addWidget(choices, 1);
+    top->addWidget(file, 2);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(write);
     buttons->addWidget(send);
