@@ -152,7 +152,7 @@ Currency paymentTotal(const std::vector<BankListRow>& rows) {
 std::vector<UnitChoice> unitsWithPay(const QSqlDatabase& db, const QString& year, int month) {
     QSqlQuery q = execSql(db,
                           "SELECT DISTINCT M.BKOD,B.BIRIM FROM MEMMAAS M "
-                          "JOIN BIRIM B ON(B.BKOD=M.BKOD) AND B.TUR='M' AND B.AKTIF<>'P' "
+                          "JOIN BIRIM B ON(B.BKOD=M.BKOD) AND B.TUR='M' AND COALESCE(B.AKTIF,'')<>'P' "
                           "WHERE MAAS>0 AND AY=:AA AND M.YIL=:YL ORDER BY B.BIRIM",
                           {month, year});
     std::vector<UnitChoice> units;
@@ -180,6 +180,8 @@ QString bankFilePath(const QString& bankFolder, int month, std::optional<int> un
         name += KMUSNO + recordType + ".TXT";
     else
         name += monthText(month) + ".XLS";
+    // The customer number and the typed record type are part of a file name, never of a path.
+    name.replace('/', '_').replace('\\', '_');
     return bankFolder + "/" + monthText(month) + "/" + name;
 }
 

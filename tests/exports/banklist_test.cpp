@@ -126,6 +126,7 @@ TEST(BankList, OutputPaths) {
     EXPECT_EQ(bankFilePath("/b", 2, 7, true, 'T', "12345", "001"), "/b/ŞUBAT/BİRLEŞİK_7-12345001.TXT");
     EXPECT_EQ(bankFilePath("/b", 1, std::nullopt, false, 'E', "12345", "001"), "/b/OCAK/MEM_OCAK.XLS");
     EXPECT_EQ(bankFilePath("/b", 8, 3, false, '6', "12345", "001"), "/b/AĞUSTOS/MEM_3-AĞUSTOS.XLS");
+    EXPECT_EQ(bankFilePath("/b", 1, std::nullopt, false, 'T', "12/45", "../x"), "/b/OCAK/MEM_12_45.._x.TXT");
     EXPECT_EQ(defaultDescription(3, "2024"), "MART 2024 MEMUR MAAŞLARI");
 }
 
