@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/bankfilecmd.h"
 #include "cli/compute.h"
 #include "cli/pensionfilecmd.h"
 #include "cli/printcmd.h"
@@ -54,6 +55,9 @@ const char* const kUsageText =
     "                       Ayın emekli kesenek dosyasını yazar (E: Emekli Sandığı, 5: 5510 S.Kanun;\n"
     "                       --kind 1 Maaş, 2 Fark, 8 Enflasyon Farkı, 2+8 Fark Toplam; --out yoksa\n"
     "                       ayarlardaki EMKYOL klasörüne, örneğin 2024Mart_Emekli.TXT adıyla).\n"
+    "  bank-file --year YIL --month AY [--unit BKOD] [--with-differences] [--out DOSYA] [--db YOL]\n"
+    "                       Ayın banka maaş dosyasını kurumun banka dosya türünde yazar (ayrıca\n"
+    "                       --staff, --description, --type, --payment-date, --merge, --iban).\n"
     "  --help               Bu yardımı gösterir.\n"
     "  --version            Program sürümünü gösterir.\n"
     "\n"
@@ -207,6 +211,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!args.isEmpty() && args.first() == "sample") return runSample(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "print") return runPrint(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "pension-file") return runPensionFile(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "bank-file") return runBankFile(args.mid(1), out, err);
 
     Invocation inv;
     QString error;

@@ -208,7 +208,8 @@ private slots:
             if (!b->isEnabled()) QCOMPARE(b->toolTip(), QStringLiteral("Bu pencere henüz kullanılamıyor."));
         }
         // The windows built so far.
-        for (const char* name : {"TFRMPER", "TFRMSICIL", "TFRMPERDET", "TFRMEKLIST", "TFRMEMKES", "TFRMEKIHR"}) QVERIFY2(app::windowAvailable(name), name);
+        for (const char* name : {"TFRMPER", "TFRMSICIL", "TFRMPERDET", "TFRMIZIN", "TFRMEKLIST", "TFRMBNLIST", "TFRMEMKES",
+                                 "TFRMEKIHR"}) QVERIFY2(app::windowAvailable(name), name);
         QStringList titles;
         for (app::ButtonGroup* g : window.buttonPanel()->groups())
             if (!g->isHidden()) titles << g->title();

@@ -1,0 +1,161 @@
+#include "cli/bankfilecmd.h"
+
+#include "cli/commands.h"
+
+#include "core/amount_format.h"
+#include "core/period.h"
+#include "data/connection.h"
+#include "data/dataerror.h"
+#include "data/settings.h"
+#include "exports/bankfiles.h"
+#include "exports/banklist.h"
+#include "exports/exporterror.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFileInfo>
+
+namespace bordro::cli {
+namespace {
+
+const char* const kBankFileUsage =
+    "Kullanım: bordro bank-file --year YIL --month AY [--unit BKOD] [--with-differences]\n"
+    "                           [--staff all|civil|other] [--description METİN] [--type TÜR]\n"
+    "                           [--payment-date GG.AA.YYYY] [--merge ESKİ_DOSYA] [--iban]\n"
+    "                           [--out DOSYA] [--db YOL]\n";
+
+struct BankFileOptions {
+    int year = 0;
+    int month = 0;
+    std::optional<int> unit;
+    bool withDifferences = false;
+    exports::StaffKind staff = exports::StaffKind::Civil;
+    QString description;
+    QString recordType = QStringLiteral("001");
+    QDate paymentDate;
+    QString merge;
+    bool iban = false;
+    QString out;
+    QString db;
+};
+
+QString parseBankFile(const QStringList& args, BankFileOptions& o) {
+    static const QStringList kFlags{"--with-differences", "--iban"};
+    static const QStringList kValued{"--year",  "--month", "--unit",  "--staff", "--description", "--type",
+                                     "--payment-date", "--merge", "--out", "--db"};
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        QString name = args[i];
+        if (kFlags.contains(name)) {
+            if (name == "--iban") o.iban = true;
+            else o.withDifferences = true;
+            continue;
+        }
+        QString value;
+        const qsizetype eq = name.indexOf('=');
+        if (name.startsWith("--") && eq > 0) {
+            value = name.mid(eq + 1);
+            name = name.left(eq);
+        }
+        if (!kValued.contains(name)) return QStringLiteral("Bilinmeyen seçenek: %1").arg(args[i]);
+        if (eq <= 0 && i + 1 < args.size()) value = args[++i];
+        if (value.isEmpty()) return QStringLiteral("%1 seçeneği bir değer ister.").arg(name);
+        bool ok = true;
+        if (name == "--year") {
+            const std::optional<int> year = parseYearText(value.toStdString());
+            if (!year) return QStringLiteral("--year dört haneli bir yıl ister: %1").arg(value);
+            o.year = *year;
+        } else if (name == "--month") {
+            o.month = value.toInt(&ok);
+            if (!ok || o.month < 1 || o.month > 12) return QStringLiteral("--month 1 ile 12 arasında bir ay ister: %1").arg(value);
+        } else if (name == "--unit") {
+            const int unit = value.toInt(&ok);
+            if (!ok || unit <= 0) return QStringLiteral("--unit bir birim kodu (BKOD) ister: %1").arg(value);
+            o.unit = unit;
+        } else if (name == "--staff") {
+            if (value == "all") o.staff = exports::StaffKind::All;
+            else if (value == "civil") o.staff = exports::StaffKind::Civil;
+            else if (value == "other") o.staff = exports::StaffKind::Other;
+            else return QStringLiteral("--staff all, civil ya da other ister: %1").arg(value);
+        } else if (name == "--description") {
+            o.description = value;
+        } else if (name == "--type") {
+            o.recordType = value;
+        } else if (name == "--payment-date") {
+            o.paymentDate = QDate::fromString(value, "dd.MM.yyyy");
+            if (!o.paymentDate.isValid()) return QStringLiteral("--payment-date GG.AA.YYYY biçiminde bir tarih ister: %1").arg(value);
+        } else if (name == "--merge") {
+            o.merge = value;
+        } else if (name == "--out") {
+            o.out = value;
+        } else {
+            o.db = value;
+        }
+    }
+    if (o.year == 0) return QStringLiteral("--year verilmedi.");
+    if (o.month == 0) return QStringLiteral("--month verilmedi.");
+    return {};
+}
+
+}  // namespace
+
+int runBankFile(const QStringList& args, QTextStream& out, QTextStream& err) {
+    BankFileOptions o;
+    if (const QString error = parseBankFile(args, o); !error.isEmpty()) {
+        err << "bordro: " << error << "\n" << kBankFileUsage;
+        return kUsage;
+    }
+    try {
+        data::SettingsStore store;
+        const data::UserSettings settings = store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
+        const QString name = o.db.isEmpty() ? data::databaseName(settings.SRV, settings.YOL) : o.db;
+        if (data::isLocalDatabaseName(name) && !QFileInfo::exists(name)) {
+            err << "bordro: DİKKAT! Veritabanı dosyası yok: " << name << "\n";
+            return kFailed;
+        }
+        data::Database database(QStringLiteral("bordro-bank-file"));
+        database.open(name, data::installationPassword(&store));
+
+        exports::BankFileInput input;
+        input.settings = exports::readBankSettings(database.db());
+        input.year = QString::number(o.year);
+        input.month = o.month;
+        input.description = o.description.isEmpty() ? exports::defaultDescription(o.month, input.year) : o.description;
+        input.recordType = o.recordType;
+        input.paymentDate = o.paymentDate.isValid() ? o.paymentDate : QDate(o.year, o.month, 15);
+        input.earlierFile = o.merge;
+        input.writeIban = o.iban;
+        const exports::BankListScope scope{input.year, o.month, o.unit, o.staff, o.withDifferences};
+        input.rows = exports::readBankList(database.db(), scope, input.settings.kind());
+        input.paymentTotal = exports::paymentTotal(input.rows);
+        database.close();
+
+        const std::string_view month = monthName(o.month);
+        const QString period = QString::fromUtf8(month.data(), qsizetype(month.size())) + " " + input.year;
+        if (input.rows.empty()) {
+            err << "bordro: DİKKAT! " << period << " için banka listesinde kimse yok (kayıtlı maaş, banka hesabı "
+                << "ve \"Banka Dosya Aktar\" işareti olan kişi bulunamadı).\n";
+            return kFailed;
+        }
+        QString path = o.out;
+        if (path.isEmpty()) {
+            exports::prepareBankFolder(settings.BANYOL, o.month);
+            path = exports::bankFilePath(settings.BANYOL, o.month, o.unit, !o.merge.isEmpty(), input.settings.kind(),
+                                         input.settings.KMUSNO, input.recordType);
+        }
+        exports::writeBankFile(path, input);
+        out << "Dosya oluşturma işlemi tamamlandı...\n"
+            << path << " (" << period << ", " << input.rows.size() << " kişi, ödeme tutarı "
+            << QString::fromStdString(formatAmount(input.paymentTotal)) << ")\n";
+        return kOk;
+    } catch (const exports::ExportError& e) {
+        err << "bordro: " << e.message() << "\n";
+        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        return kFailed;
+    } catch (const data::DataError& e) {
+        err << "bordro: " << e.message() << "\n";
+        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        return kFailed;
+    }
+}
+
+}  // namespace bordro::cli

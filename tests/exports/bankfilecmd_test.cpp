@@ -1,0 +1,132 @@
+// `bordro bank-file`: the same files as the window, from the command line.
+#include "bankfixture.h"
+
+#include "exports/bankfiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace bordro::testing {
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QString out, err;
+};
+
+// Runs the command with its own settings folder (BANYOL set to `bankFolder` when given).
+Outcome bankFile(const QStringList& args, const QString& bankFolder = {}) {
+    QTemporaryDir config;
+    QDir().mkpath(config.filePath("TEVRA"));
+    if (!bankFolder.isEmpty()) {
+        QFile ini(config.filePath("TEVRA/MEMUR.conf"));
+        EXPECT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[General]\nBANYOL=" + bankFolder.toUtf8() + "\n");
+    }
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.path());
+    p.setProcessEnvironment(env);
+    p.start(bordroExecutable(), QStringList{"bank-file"} + args);
+    EXPECT_TRUE(p.waitForFinished(180000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+QByteArray contents(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(BankFileCommand, WrongUsageExitsWithTwoAndSaysWhy) {
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--month", "3"}, "--year verilmedi"},
+        {{"--year", "2024"}, "--month verilmedi"},
+        {{"--year", "2024", "--month", "13"}, "1 ile 12"},
+        {{"--year", "2024", "--month", "3", "--unit", "x"}, "birim kodu"},
+        {{"--year", "2024", "--month", "3", "--staff", "hepsi"}, "--staff"},
+        {{"--year", "2024", "--month", "3", "--payment-date", "2024-03-15"}, "GG.AA.YYYY"},
+        {{"--year", "2024", "--month", "3", "--colour"}, "Bilinmeyen seçenek: --colour"},
+    };
+    for (const Case& c : cases) {
+        const Outcome o = bankFile(c.args);
+        EXPECT_EQ(o.exitCode, 2) << c.args.join(' ').toStdString();
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.says))) << o.err.toStdString();
+        EXPECT_TRUE(o.err.contains("Kullanım: bordro bank-file")) << o.err.toStdString();
+    }
+}
+
+TEST(BankFileCommand, WritesTheTextFileOfTheMonth) {
+    BankDatabase fixture;
+    committed(fixture.db(), "UPDATE SICIL SET BHN='1234567-00012345' WHERE PKAYNO=1");
+    const QString out = fixture.path("banka.txt");
+    const Outcome o = bankFile({"--year", "2024", "--month", "3", "--unit", "1", "--out", out, "--payment-date",
+                                "14.03.2024", "--db", fixture.file()});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(o.out.contains("Dosya oluşturma işlemi tamamlandı...")) << o.out.toStdString();
+    EXPECT_TRUE(o.out.contains("4 kişi")) << o.out.toStdString();
+    const QList<QByteArray> lines = contents(out).split('\n');
+    ASSERT_EQ(lines.size(), 1 + 4 + 1 + 1);
+    EXPECT_TRUE(lines[0].startsWith("H00000012345001"));
+    EXPECT_TRUE(lines[0].contains("202403142" + cp1254("MART 2024 MEMUR MAAŞLARI")));
+    // Without --with-differences: Ayşe Yılmaz's difference payroll is not added.
+    EXPECT_TRUE(lines[1].startsWith("DH0456" "00001234567" "00012345" + QByteArray("1000,5").rightJustified(18, '0') +
+                                    cp1254("Ayşe")));
+    EXPECT_EQ(lines[5], "T0000004" + QByteArray("3262,45").rightJustified(18, '0') + "\r");
+
+    // With the differences, into the bank folder of the settings.
+    QTemporaryDir bank;
+    const Outcome with = bankFile({"--year", "2024", "--month", "3", "--unit", "1", "--with-differences", "--db",
+                                   fixture.file()},
+                                  bank.path());
+    ASSERT_EQ(with.exitCode, 0) << with.err.toStdString();
+    const QString written = bank.path() + "/MART/MEM_1-12345001.TXT";
+    const QList<QByteArray> withLines = contents(written).split('\n');
+    ASSERT_EQ(withLines.size(), 7) << written.toStdString();
+    EXPECT_EQ(withLines[5], "T0000004" + QByteArray("3402,7").rightJustified(18, '0') + "\r");
+}
+
+TEST(BankFileCommand, FailuresSayWhyAndWriteNothing) {
+    BankDatabase fixture;
+    QTemporaryDir dir;
+    // A month without pay.
+    Outcome o = bankFile({"--year", "2024", "--month", "4", "--out", dir.filePath("a.txt"), "--db", fixture.file()});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.contains("banka listesinde kimse yok")) << o.err.toStdString();
+    // A branch code of three characters.
+    committed(fixture.db(), "UPDATE PTANIM SET SBKOD='456'");
+    o = bankFile({"--year", "2024", "--month", "3", "--out", dir.filePath("b.txt"), "--db", fixture.file()});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.contains("Şube Kodu 4 haneli olmalıdır.")) << o.err.toStdString();
+    // A bank folder that does not exist.
+    o = bankFile({"--year", "2024", "--month", "3", "--db", fixture.file()}, dir.filePath("YOK"));
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.contains("DİKKAT! Belirtilen Klasör Bulunamadı.")) << o.err.toStdString();
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    // No database.
+    o = bankFile({"--year", "2024", "--month", "3", "--db", dir.filePath("YOK.GDB")});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.contains("Veritabanı dosyası yok")) << o.err.toStdString();
+}
+
+TEST(BankFileCommand, SpreadsheetKindsNeedLibreOffice) {
+    BankDatabase fixture("3");
+    QTemporaryDir dir;
+    if (!officeAvailable()) GTEST_SKIP() << "LibreOffice (soffice) kurulu değil";
+    const QString out = dir.filePath("MEM_MART.XLS");
+    const Outcome o = bankFile({"--year", "2024", "--month", "3", "--out", out, "--db", fixture.file()});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_TRUE(contents(out).startsWith("\xD0\xCF\x11\xE0"));
+}
+
+}  // namespace
+}  // namespace bordro::testing

@@ -1,0 +1,177 @@
+// The fixed-width text layout, byte by byte.
+#include "bankfixture.h"
+
+#include "exports/bankfiles.h"
+#include "exports/exporterror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace bordro::exports {
+namespace {
+
+using testing::cp1254;
+
+BankListRow person(const char* name, const char* surname, const char* musno, const char* hesno, double net) {
+    BankListRow r;
+    r.ADI = QString::fromUtf8(name);
+    r.SOYADI = QString::fromUtf8(surname);
+    r.ADSOY = r.ADI + " " + r.SOYADI;
+    r.account.MUSNO = QString::fromLatin1(musno);
+    r.account.HESNO = QString::fromLatin1(hesno);
+    r.MAAS = Currency::fromDouble(net);
+    r.NET = r.MAAS;
+    return r;
+}
+
+BankFileInput sampleInput() {
+    BankFileInput in;
+    in.settings.KMUSNO = "12345";
+    in.settings.SBKOD = "0456";
+    in.settings.BDTUR = "T";
+    in.year = "2024";
+    in.month = 3;
+    in.description = "MART 2024 MEMUR MAAŞLARI";
+    in.recordType = "001";
+    in.paymentDate = QDate(2024, 3, 15);
+    in.createdAt = QDateTime(QDate(2024, 3, 14), QTime(9, 5, 41));
+    in.rows = {person("Şükrü", "Güneş", "7654321", "87654321", 12.50),
+               person("İsmail", "Çelik", "1234567", "00012345", 1234.00),
+               person("Ayşe", "Yılmaz", "99999999999", "55555555", 1000.75)};
+    return in;
+}
+
+QByteArray spaces(int n) { return QByteArray(n, ' '); }
+
+const QByteArray kDescription = cp1254("MART 2024 MEMUR MAAŞLARI") + spaces(100 - 24);
+
+QByteArray detail(const QString& musno, const QString& hesno, const char* amount, const QString& name,
+                  const QString& surname) {
+    return "DH0456" + musno.toLatin1() + hesno.toLatin1() + QByteArray(amount) + cp1254(name) +
+           spaces(50 - int(name.size())) + cp1254(surname) + spaces(50 - int(surname.size())) + kDescription + "\r\n";
+}
+
+TEST(BankTextFile, HeaderDetailsAndTrailerByteForByte) {
+    const QByteArray expected =
+        "H00000012345001" "2403140905" "20240314" "20240315" "2" + kDescription + "\r\n" +
+        detail("00007654321", "87654321", "0000000000000012,5", "Şükrü", "Güneş") +
+        detail("00001234567", "00012345", "000000000000001234", "İsmail", "Çelik") +
+        detail("99999999999", "55555555", "000000000001000,75", "Ayşe", "Yılmaz") +
+        "T0000003" "000000000002247,25" "\r\n";
+    // The amount of 12,50 is "0.##" with a comma, zero-padded to 18 characters.
+    EXPECT_EQ(QByteArray("0000000000000012,5").size(), 18);
+    const QByteArray written = bankTextFile(sampleInput());
+    EXPECT_EQ(written, expected);
+    // Turkish letters are single Windows-1254 bytes: Ş 0xDE, ü 0xFC, ş 0xFE, İ 0xDD, ç 0xE7.
+    EXPECT_TRUE(written.contains("\xDE\xFCkr\xFC"));
+    EXPECT_TRUE(written.contains("G\xFCne\xFE"));
+    EXPECT_TRUE(written.contains("\xDDsmail"));
+    EXPECT_TRUE(written.contains("MAA\xDELARI"));
+}
+
+TEST(BankTextFile, FixedWidthPositions) {
+    const QList<QByteArray> lines = bankTextFile(sampleInput()).split('\n');
+    ASSERT_EQ(lines.size(), 6);  // header, three details, trailer, and the empty rest after the last CR LF
+    EXPECT_EQ(lines[0].size(), 1 + 11 + 3 + 10 + 8 + 8 + 1 + 100 + 1);
+    for (int i = 1; i <= 3; ++i) {
+        EXPECT_EQ(lines[i].size(), 2 + 4 + 11 + 8 + 18 + 50 + 50 + 100 + 1);
+        EXPECT_EQ(lines[i].mid(25, 18).size(), 18);  // positions 26-43: the amount
+    }
+    EXPECT_EQ(lines[1].mid(25, 18), "0000000000000012,5");
+    EXPECT_EQ(lines[4], "T0000003000000000002247,25\r");
+    EXPECT_TRUE(lines[5].isEmpty());
+}
+
+TEST(BankTextFile, LongValuesAreWrittenWhole) {
+    BankFileInput in = sampleInput();
+    in.description = QString(120, 'A');
+    in.rows.resize(1);
+    in.rows[0].ADI = QString(55, 'B');
+    const QList<QByteArray> lines = bankTextFile(in).split('\n');
+    EXPECT_TRUE(lines[0].endsWith(QByteArray(120, 'A') + "\r"));
+    EXPECT_EQ(lines[0].size(), 1 + 11 + 3 + 10 + 8 + 8 + 1 + 120 + 1);
+    EXPECT_TRUE(lines[1].contains(QByteArray(55, 'B') + "G\xFCne\xFE" + spaces(45) + QByteArray(120, 'A')));
+}
+
+TEST(BankTextFile, BranchCodeMustHaveFourCharacters) {
+    QTemporaryDir dir;
+    for (const char* branch : {"456", "04567", ""}) {
+        BankFileInput in = sampleInput();
+        in.settings.SBKOD = branch;
+        const QString path = dir.filePath("MEM.TXT");
+        try {
+            writeBankFile(path, in);
+            ADD_FAILURE() << "branch " << branch << " accepted";
+        } catch (const ExportError& e) {
+            EXPECT_EQ(e.message(), "Şube Kodu 4 haneli olmalıdır.");
+        }
+        EXPECT_FALSE(QFileInfo::exists(path));
+    }
+}
+
+TEST(BankTextFile, MergeCopiesTheEarlierDetailLines) {
+    QTemporaryDir dir;
+    BankFileInput first = sampleInput();
+    first.rows.resize(2);  // 12,50 + 1234
+    const QString earlier = dir.filePath("MEM_12345001.TXT");
+    writeBankFile(earlier, first);
+    QFile earlierFile(earlier);
+    ASSERT_TRUE(earlierFile.open(QIODevice::ReadOnly));
+    const QList<QByteArray> earlierLines = earlierFile.readAll().split('\n');
+
+    BankFileInput second = sampleInput();
+    second.rows = {second.rows[2]};  // 1000,75
+    second.earlierFile = earlier;
+    const QString merged = dir.filePath("BİRLEŞİK_12345001.TXT");
+    writeBankFile(merged, second);
+    QFile mergedFile(merged);
+    ASSERT_TRUE(mergedFile.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = mergedFile.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_TRUE(lines[0].startsWith("H"));
+    EXPECT_TRUE(lines[1].contains("Ay\xFE" "e"));
+    EXPECT_EQ(lines[2], earlierLines[1]);  // unchanged, header and trailer of the earlier file left out
+    EXPECT_EQ(lines[3], earlierLines[2]);
+    EXPECT_EQ(lines[4], "T0000003000000000002247,25\r");
+}
+
+TEST(BankTextFile, MergeReadsAmountsWithAPointToo) {
+    BankFileInput in = sampleInput();
+    in.rows.resize(1);  // 12,50
+    const QByteArray earlier = "H0000\r\nDH0456" "00000000001" "00000001" "0000000000000100.5" + spaces(200) +
+                               "\r\nXX ignored\r\nT000000100\r\n";
+    const QList<QByteArray> lines = bankTextFile(in, earlier).split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[3], "T0000002000000000000000113\r");
+    // An amount that cannot be read stops the merge with the general message.
+    try {
+        bankTextFile(in, "DH0456" "00000000001" "00000001" "0000000000000ABC,5" "\r\n");
+        ADD_FAILURE() << "unreadable amount accepted";
+    } catch (const ExportError& e) {
+        EXPECT_EQ(e.message(), kBankFileFailed);
+        EXPECT_TRUE(e.detail().contains("1. satır"));
+    }
+}
+
+TEST(BankTextFile, AFailedWriteLeavesTheEarlierFileInPlace) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("MEM.TXT");
+    writeBankFile(path, sampleInput());
+    QFile before(path);
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+    const QByteArray bytes = before.readAll();
+    BankFileInput broken = sampleInput();
+    broken.rows[0].ADI = "₺";  // not in Windows-1254
+    EXPECT_THROW(writeBankFile(path, broken), ExportError);
+    QFile after(path);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), bytes);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 1);
+}
+
+}  // namespace
+}  // namespace bordro::exports
