@@ -4,6 +4,7 @@
 #include "apptest.h"
 
 #include "app/payroll/tfrmmbor.h"
+#include "app/registry/tfrmcoc.h"
 #include "core/amount_format.h"
 #include "data/cardstore.h"
 #include "data/dataerror.h"
@@ -132,13 +133,18 @@ private slots:
         QVERIFY(changed.lines[0].result.MAAS != expected.lines[0].result.MAAS);
         QCOMPARE(grid->item(0, maasColumn)->text(), QString::fromStdString(formatAmount(changed.lines[0].result.MAAS)));
 
-        // Buttons of windows not in the table of windows are there, disabled, and say so.
-        for (const char* caption : {"Geçmiş Bord.", "Matrahlar", "Hızlı Giriş", "Kes.İcmali",
-                                    "Terfiler", "Çocuk Listesi", "Hizmet Borçlanması", "Ödeme Emri",
-                                    "Dosya Oluştur", "Maaş Listeleri"}) {
+        // A button that opens another window works exactly when that window is built; the others
+        // are there, disabled, and say so.
+        const QList<QPair<const char*, const char*>> others = {
+            {"Geçmiş Bord.", "TFRMESKIBIL"}, {"Matrahlar", "TFRMMATRAH"},   {"Hızlı Giriş", "TFRMPERGIR"},
+            {"Kes.İcmali", "TFRMKES1"},      {"Terfiler", "TFRMTERFI"},     {"Çocuk Listesi", "TFRMCOC"},
+            {"Hizmet Borçlanması", "TFRMHIZBOR"}, {"Ödeme Emri", "TFRMNAKIT"}, {"Maaş Listeleri", "TFRMLISTE"},
+        };
+        for (const auto& [caption, name] : others) {
             QPushButton* b = window.button(QString::fromUtf8(caption));
-            QVERIFY2(b && !b->isEnabled(), caption);
-            QCOMPARE(b->toolTip(), app::TFRMMBOR::kNotYetAvailable);
+            QVERIFY2(b, caption);
+            QCOMPARE(b->isEnabled(), app::windowAvailable(name));
+            if (!b->isEnabled()) QCOMPARE(b->toolTip(), app::TFRMMBOR::kNotYetAvailable);
         }
         for (const char* caption : {"Düzenle", "Bordro Hesapla", "Bordro Yazdır", "Fiş Yazdır", "Maaş İcmali"})
             QVERIFY2(window.button(QString::fromUtf8(caption))->isEnabled(), caption);
@@ -531,6 +537,21 @@ private slots:
         Workplace place;
         fillSample(place);
         data::execSql(place.db(), "UPDATE PTANIM SET FORM='E', BORTEK='E'");
+        const app::TFRMMBOR::MonthStartChecks real = app::TFRMMBOR::monthStartChecks();
+        {
+            // The real children check: a card of the unit whose counts miss a child asks whether to
+            // correct them; "Yes" sends the officer to the personnel windows.
+            const int person = data::scalar(place.db(), "SELECT MIN(PKAYNO) FROM MEMBORBIL WHERE BKOD=1").toInt();
+            data::execSql(place.db(), "UPDATE MEMBORBIL SET COC1=0, COC2=0, DIGCOC=0 WHERE PKAYNO=?", {person});
+            data::execSql(place.db(), "INSERT INTO COCUK (PKAYNO, HNO, ADSOY, DTAR) VALUES (?, 1, 'Deniz', '2020-05-01')",
+                          {person});
+            ScriptedAsker asker;
+            asker.answers = {true};
+            app::TFRMMBOR window(contextOf(place.db(), asker));
+            QVERIFY2(asker.messages.contains(app::kChildCheckQuestion), qPrintable(asker.messages.join(" | ")));
+            QVERIFY(asker.messages.contains(app::TFRMMBOR::kChildrenMessage));
+            data::execSql(place.db(), "DELETE FROM COCUK");
+        }
         int promotionChecks = 0;
         app::TFRMMBOR::monthStartChecks().promotions = [&promotionChecks](const app::WindowContext&, QWidget*) {
             ++promotionChecks;
@@ -549,7 +570,7 @@ private slots:
             QCOMPARE(promotionChecks, 1);
             QVERIFY(asker.messages.isEmpty());
         }
-        app::TFRMMBOR::monthStartChecks() = {};
+        app::TFRMMBOR::monthStartChecks() = real;
     }
 
     // The main window's "Memur Bordrosu" opens the window in the workspace once.

@@ -359,9 +359,7 @@ private slots:
         Fixture f;
         QStringList calls;
         app::setStartOfMonthChecks({
-            [&](const app::WindowContext&) { return calls << "TERKONTROL", false; },
-            [&](const app::WindowContext&) { return calls << "ARTISKONTROL", true; },
-            [&](const app::WindowContext&) { calls << "ARTISSIL"; },
+            [&](const app::WindowContext&, int BKOD) { calls << QString("TERKONTROL %1").arg(BKOD); },
             [&](const app::WindowContext&, int BKOD) { return calls << QString("COCKONTROL %1").arg(BKOD), false; },
         });
         {
@@ -371,7 +369,7 @@ private slots:
         data::execSql(f.place.db(), "UPDATE PTANIM SET FORM='E', BORTEK='E'");
         {
             app::TFRMPER window(f.context(), 1);
-            QCOMPARE(calls, (QStringList{"TERKONTROL", "ARTISKONTROL", "ARTISSIL", QString("COCKONTROL %1").arg(1)}));
+            QCOMPARE(calls, (QStringList{"TERKONTROL 1", "COCKONTROL 1"}));
         }
         app::setStartOfMonthChecks(app::defaultStartOfMonthChecks());
     }
