@@ -2,6 +2,7 @@
 
 #include "cli/compute.h"
 #include "cli/printcmd.h"
+#include "cli/rateservicecmd.h"
 #include "cli/runcmd.h"
 
 #include "core/period.h"
@@ -48,6 +49,9 @@ const char* const kUsageText =
     "        --pdf DOSYA [--db YOL]\n"
     "                       Kaydedilmiş bir ayın toplu ya da ayrıntılı bordrosunu, icmalini ya da\n"
     "                       maaş fişlerini PDF dosyasına yazar (--unit yoksa bütün düzenli birimler).\n"
+    "  rate-service --port PORT --rates DOSYA [--bind ADRES]\n"
+    "                       Oran dosyasındaki kanuni ve vergi oranlarını oran servisi olarak sunar\n"
+    "                       (varsayılan adres 127.0.0.1; durdurulana kadar çalışır).\n"
     "  --help               Bu yardımı gösterir.\n"
     "  --version            Program sürümünü gösterir.\n"
     "\n"
@@ -200,6 +204,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!args.isEmpty() && args.first() == "run") return runMonth(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "sample") return runSample(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "print") return runPrint(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "rate-service") return runRateService(args.mid(1), out, err);
 
     Invocation inv;
     QString error;

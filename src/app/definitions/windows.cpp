@@ -1,8 +1,27 @@
 // The windows of this folder (rates, indicator tables, units, kinds, unions and the general settings), registered by name.
 #include "app/shell/windows.h"
 
+#include "app/definitions/ratewindows.h"
+
 namespace bordro::app {
 
-void registerDefinitionWindows() {}
+namespace {
+
+// Runs a modal window of this folder over the main window.
+template <class Window>
+void runModal(const WindowContext& context, const WindowRequest& request) {
+    Window window(context, context.parent);
+    window.exec();
+    if (request.done) request.done({});
+}
+
+}  // namespace
+
+void registerDefinitionWindows() {
+    // TFRMKANTAN, TFRMVERTAN: the legal and the tax rates of a period; no arguments. They open on
+    // the working year and the run's half-year.
+    registerWindow("TFRMKANTAN", runModal<TFRMKANTAN>);
+    registerWindow("TFRMVERTAN", runModal<TFRMVERTAN>);
+}
 
 }  // namespace bordro::app

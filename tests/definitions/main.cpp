@@ -1,0 +1,13 @@
+// The window tests of the definitions (rates, units, kinds, unions, settings) and the rate service.
+#include "apptest.h"
+
+QObject* makeRatesTest();
+QObject* makeRateServiceTest();
+
+int main(int argc, char** argv) {
+    return bordro::testing::runWindowTests(argc, argv,
+                                           {
+                                               {"rates", makeRatesTest},
+                                               {"rateservice", makeRateServiceTest},
+                                           });
+}
