@@ -49,9 +49,13 @@ void RateServer::finish(QTcpSocket* socket, const QString& request, const QStrin
     if (socket->property("bordroFinished").toBool()) return;
     socket->setProperty("bordroFinished", true);
     if (log_) {
+        // What a client sent is shown printable and short, whatever bytes it was.
+        QString shown = request.left(80);
+        for (QChar& c : shown)
+            if (!c.isPrint()) c = QLatin1Char('?');
         const QString peer = socket->peerAddress().toString() + ":" + QString::number(socket->peerPort());
         log_(QStringLiteral("%1 %2 \"%3\" %4")
-                 .arg(QDateTime::currentDateTime().toString(Qt::ISODate), peer, request.left(80), outcome));
+                 .arg(QDateTime::currentDateTime().toString(Qt::ISODate), peer, shown, outcome));
     }
     socket->disconnectFromHost();
     if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
