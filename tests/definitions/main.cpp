@@ -3,11 +3,13 @@
 
 QObject* makeRatesTest();
 QObject* makeRateServiceTest();
+QObject* makeUnitsTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
                                            {
                                                {"rates", makeRatesTest},
                                                {"rateservice", makeRateServiceTest},
+                                               {"units", makeUnitsTest},
                                            });
 }

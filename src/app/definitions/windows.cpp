@@ -2,6 +2,7 @@
 #include "app/shell/windows.h"
 
 #include "app/definitions/ratewindows.h"
+#include "app/definitions/units.h"
 
 namespace bordro::app {
 
@@ -22,6 +23,13 @@ void registerDefinitionWindows() {
     // the working year and the run's half-year.
     registerWindow("TFRMKANTAN", runModal<TFRMKANTAN>);
     registerWindow("TFRMVERTAN", runModal<TFRMVERTAN>);
+    // TFRMKURTAN: the units; no arguments. `done` receives {"BKOD": the unit current when the
+    // window closed} (the run's current unit of the cash definitions).
+    registerWindow("TFRMKURTAN", [](const WindowContext& context, const WindowRequest& request) {
+        TFRMKURTAN window(context, context.parent);
+        window.exec();
+        if (request.done) request.done({{"BKOD", window.currentUnit()}});
+    });
 }
 
 }  // namespace bordro::app
