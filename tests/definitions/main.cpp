@@ -4,6 +4,7 @@
 QObject* makeRatesTest();
 QObject* makeRateServiceTest();
 QObject* makeUnitsTest();
+QObject* makeCodeTablesTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -11,5 +12,6 @@ int main(int argc, char** argv) {
                                                {"rates", makeRatesTest},
                                                {"rateservice", makeRateServiceTest},
                                                {"units", makeUnitsTest},
+                                               {"codetables", makeCodeTablesTest},
                                            });
 }

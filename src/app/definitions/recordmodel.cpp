@@ -5,6 +5,7 @@
 #include "data/dataerror.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -45,9 +46,12 @@ int RecordModel::appendRecord(const data::Record& row) {
 }
 
 void RecordModel::dropRow(int row) {
+    const bool wasBusy = busy_;
+    busy_ = true;
     beginRemoveRows({}, row, row);
     rows_.erase(rows_.begin() + row);
     endRemoveRows();
+    busy_ = wasBusy;
 }
 
 bool RecordModel::hasPending() const {
@@ -57,7 +61,7 @@ bool RecordModel::hasPending() const {
 }
 
 bool RecordModel::postRow(int row, Asker& asker, QWidget* parent) {
-    if (row < 0 || row >= int(rows_.size())) return true;
+    if (busy_ || row < 0 || row >= int(rows_.size())) return true;
     Row& r = rows_[size_t(row)];
     if (r.state == RowState::Stored) return true;
     const bool inserted = r.state == RowState::Inserted;
@@ -66,12 +70,15 @@ bool RecordModel::postRow(int row, Asker& asker, QWidget* parent) {
         return true;
     }
     data::Record values = r.values;
+    busy_ = true;
     try {
         if (poster) poster(values, inserted);
     } catch (const data::DataError& e) {
+        busy_ = false;
         asker.error(parent, e.message(), e.detail());
         return false;
     }
+    busy_ = false;
     r.values = values;
     r.state = RowState::Stored;
     emit dataChanged(index(row, 0), index(row, columnCount() - 1));
@@ -199,6 +206,36 @@ QTableView* recordGrid(QWidget* parent, RecordModel* model, Asker& asker) {
                          if (previous.isValid()) model->postRow(previous.row(), asker, view->window());
                      });
     return view;
+}
+
+namespace {
+
+class InsertKeys : public QObject {
+public:
+    InsertKeys(QTableView* view, std::function<void()> append) : QObject(view), view_(view), append_(std::move(append)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        const int rows = view_->model()->rowCount();
+        const bool onLastRow = rows == 0 || view_->currentIndex().row() == rows - 1;
+        if (key == Qt::Key_Insert || (key == Qt::Key_Down && onLastRow)) {
+            append_();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    QTableView* view_;
+    std::function<void()> append_;
+};
+
+}  // namespace
+
+void allowRowInsertion(QTableView* view, std::function<void()> append) {
+    view->installEventFilter(new InsertKeys(view, std::move(append)));
 }
 
 }  // namespace bordro::app

@@ -85,6 +85,8 @@ private:
     };
     QList<Column> columns_;
     std::vector<Row> rows_;
+    // Set while a row is being removed or posted: the view's cursor moving meanwhile posts nothing.
+    bool busy_ = false;
 };
 
 // Edits code columns with a list of their display texts and text columns within their width.
@@ -100,5 +102,9 @@ public:
 // A grid view over `model`: one row selected at a time, the row left posted as a dataset does when
 // the cursor moves to another row.
 QTableView* recordGrid(QWidget* parent, RecordModel* model, Asker& asker);
+
+// New rows of an in-place grid: the Insert key, or the down arrow on the last row, calls `append`
+// (which appends a row to the model or refuses).
+void allowRowInsertion(QTableView* view, std::function<void()> append);
 
 }  // namespace bordro::app

@@ -1,6 +1,7 @@
 // The windows of this folder (rates, indicator tables, units, kinds, unions and the general settings), registered by name.
 #include "app/shell/windows.h"
 
+#include "app/definitions/codetables.h"
 #include "app/definitions/ratewindows.h"
 #include "app/definitions/units.h"
 
@@ -23,6 +24,11 @@ void registerDefinitionWindows() {
     // the working year and the run's half-year.
     registerWindow("TFRMKANTAN", runModal<TFRMKANTAN>);
     registerWindow("TFRMVERTAN", runModal<TFRMVERTAN>);
+    // TFRMBIRKES (titles, special deduction kinds, earnings kinds), TFRMSEN (unions) and
+    // TFRMBESFIRMA (private-pension firms); no arguments.
+    registerWindow("TFRMBIRKES", runModal<TFRMBIRKES>);
+    registerWindow("TFRMSEN", runModal<TFRMSEN>);
+    registerWindow("TFRMBESFIRMA", runModal<TFRMBESFIRMA>);
     // TFRMKURTAN: the units; no arguments. `done` receives {"BKOD": the unit current when the
     // window closed} (the run's current unit of the cash definitions).
     registerWindow("TFRMKURTAN", [](const WindowContext& context, const WindowRequest& request) {
