@@ -72,7 +72,10 @@ void updateRecord(const QSqlDatabase& db, const QString& table, const Record& ro
         where << k + QStringLiteral("=?");
         binds << row.value(k);
     }
-    execSql(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(','), where.join(QStringLiteral(" AND "))),
+    // A table of one row (PTANIM) is updated without a key.
+    execSql(db,
+            QStringLiteral("UPDATE %1 SET %2").arg(table, sets.join(',')) +
+                (where.isEmpty() ? QString() : QStringLiteral(" WHERE ") + where.join(QStringLiteral(" AND "))),
             binds);
 }
 

@@ -5,6 +5,7 @@ QObject* makeRatesTest();
 QObject* makeRateServiceTest();
 QObject* makeUnitsTest();
 QObject* makeCodeTablesTest();
+QObject* makeSettingsTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -13,5 +14,6 @@ int main(int argc, char** argv) {
                                                {"rateservice", makeRateServiceTest},
                                                {"units", makeUnitsTest},
                                                {"codetables", makeCodeTablesTest},
+                                               {"settings", makeSettingsTest},
                                            });
 }

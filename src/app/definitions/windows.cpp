@@ -3,6 +3,7 @@
 
 #include "app/definitions/codetables.h"
 #include "app/definitions/ratewindows.h"
+#include "app/definitions/settingswindow.h"
 #include "app/definitions/units.h"
 
 namespace bordro::app {
@@ -29,6 +30,13 @@ void registerDefinitionWindows() {
     registerWindow("TFRMBIRKES", runModal<TFRMBIRKES>);
     registerWindow("TFRMSEN", runModal<TFRMSEN>);
     registerWindow("TFRMBESFIRMA", runModal<TFRMBESFIRMA>);
+    // TFRMGENTAN: the general settings; no arguments. `done` receives {"TANIMOKU": true}: the
+    // caller re-reads the institution settings and the folders the window stored.
+    registerWindow("TFRMGENTAN", [](const WindowContext& context, const WindowRequest& request) {
+        TFRMGENTAN window(context, context.parent);
+        window.exec();
+        if (request.done) request.done({{"TANIMOKU", true}});
+    });
     // TFRMKURTAN: the units; no arguments. `done` receives {"BKOD": the unit current when the
     // window closed} (the run's current unit of the cash definitions).
     registerWindow("TFRMKURTAN", [](const WindowContext& context, const WindowRequest& request) {
