@@ -79,6 +79,27 @@ void updateRecord(const QSqlDatabase& db, const QString& table, const Record& ro
             binds);
 }
 
+void updateRecordWhere(const QSqlDatabase& db, const QString& table, const Record& row, const Record& where) {
+    QStringList sets, conditions;
+    QVariantList binds;
+    for (const QString& c : tableColumns(db, table)) {
+        if (!row.contains(c)) continue;
+        sets << quoted(c) + QStringLiteral("=?");
+        binds << row.value(c);
+    }
+    for (auto it = where.begin(); it != where.end(); ++it) {
+        if (it.value().isNull()) {
+            conditions << it.key() + QStringLiteral(" IS NULL");
+        } else {
+            conditions << it.key() + QStringLiteral("=?");
+            binds << it.value();
+        }
+    }
+    if (sets.isEmpty() || conditions.isEmpty()) return;
+    execSql(db, QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(table, sets.join(','), conditions.join(QStringLiteral(" AND "))),
+            binds);
+}
+
 // ---- Rates -------------------------------------------------------------------------------
 
 Record readLegalRates(const QSqlDatabase& db, const QString& year, const QString& period) {

@@ -25,6 +25,9 @@ int nextKey(const QSqlDatabase& db, const QString& table, const QString& column,
 // `keyColumns` with the row's values of those keys. Runs inside the caller's transaction.
 void insertRecord(const QSqlDatabase& db, const QString& table, const Record& row);
 void updateRecord(const QSqlDatabase& db, const QString& table, const Record& row, const QStringList& keyColumns);
+// Updates every column of `row` the table has (keys included) in the rows matching `where`, for
+// tables whose key columns may themselves change (GOSTAN, EKGOSTAN, ELOHT).
+void updateRecordWhere(const QSqlDatabase& db, const QString& table, const Record& row, const Record& where);
 
 // ---- Rates of a period -------------------------------------------------------------------
 // The MEMKANOR / VEROR row of a year and period, empty when there is none.

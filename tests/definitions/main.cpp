@@ -6,6 +6,7 @@ QObject* makeRateServiceTest();
 QObject* makeUnitsTest();
 QObject* makeCodeTablesTest();
 QObject* makeSettingsTest();
+QObject* makeIndicatorsTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -15,5 +16,6 @@ int main(int argc, char** argv) {
                                                {"units", makeUnitsTest},
                                                {"codetables", makeCodeTablesTest},
                                                {"settings", makeSettingsTest},
+                                               {"indicators", makeIndicatorsTest},
                                            });
 }

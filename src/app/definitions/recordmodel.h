@@ -57,6 +57,7 @@ public:
     int appendRecord(const data::Record& row);  // a new row in insert state
     void dropRow(int row);
     const Column& column(int index) const { return columns_[index]; }
+    void setCodes(int column, QList<QPair<QString, QString>> codes) { columns_[column].codes = std::move(codes); }
     int columnIndex(const QString& name) const;
 
     // Posting: `poster` stores a row (inserted: true for a new one) and may set its keys; it throws

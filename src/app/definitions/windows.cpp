@@ -2,6 +2,7 @@
 #include "app/shell/windows.h"
 
 #include "app/definitions/codetables.h"
+#include "app/definitions/indicators.h"
 #include "app/definitions/ratewindows.h"
 #include "app/definitions/settingswindow.h"
 #include "app/definitions/units.h"
@@ -30,6 +31,18 @@ void registerDefinitionWindows() {
     registerWindow("TFRMBIRKES", runModal<TFRMBIRKES>);
     registerWindow("TFRMSEN", runModal<TFRMSEN>);
     registerWindow("TFRMBESFIRMA", runModal<TFRMBESFIRMA>);
+    // TFRMGOSTAN: the indicator tables; no arguments.
+    registerWindow("TFRMGOSTAN", runModal<TFRMGOSTAN>);
+    // TFRMGOS: the grade picker of the payroll card and the promotion list. The arguments and the
+    // columns handed to `done` are listed at the class in indicators.h: MODE (1 salary grade,
+    // 2 pension grade, 3 promotion row), the row's GOS, EGOS, SNFKOD, SNFALTKOD, YENI, BKOD and,
+    // for mode 3, DER, CGOS, KIDEM. `done` is called only when something was picked, with the
+    // MEMBORBIL columns to write (KAD, DER, GOS, TFA, GF, EGOS, LTAZ, OHT / MKAD, MDER, MGOS, MEGOS /
+    // KIDEM).
+    registerWindow("TFRMGOS", [](const WindowContext& context, const WindowRequest& request) {
+        TFRMGOS picker(context, request.arguments, context.parent);
+        if (picker.exec() == QDialog::Accepted && request.done) request.done(picker.result());
+    });
     // TFRMGENTAN: the general settings; no arguments. `done` receives {"TANIMOKU": true}: the
     // caller re-reads the institution settings and the folders the window stored.
     registerWindow("TFRMGENTAN", [](const WindowContext& context, const WindowRequest& request) {
