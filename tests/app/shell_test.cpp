@@ -165,15 +165,16 @@ private slots:
         window.show();
         QVERIFY(window.startUp());
         const QStringList working = {"Kullanıcı Tanımları", "İşlem İzleme", "Dosya Kontrol", "Yolluklar",
-                                     "Dosya Oluşturma", "Emekli Kesenekleri", "Memur Bordrosu"};
+                                     "Dosya Oluşturma", "Emekli Kesenekleri", "Memur Bordrosu",
+                                     // the definition windows
+                                     "Genel Tanımlar", "Birim Tanımları", "Gösterge Tanımları", "Sendika Tanımları",
+                                     "Ünvan-Kesinti Gelir-Tanımları", "Kanuni Oranlar", "Vergi Oranları", "BES Firmalar"};
         const QStringList later = {
             "Personel Bilgileri", "Maaş Arşiv Bilgileri", "Personel Detay Listesi", "Sicil Bilgileri",
             "Vekalet Bilgileri", "İzin Bilgileri", "Fark Bordrosu", "Listeler",
             "Enflasyon Farkı Bordrosu", "Encümen-Meclis Bordrosu", "Başkan Vekalet Bordrosu",
             "Memur Vekalet Bordrosu", "Emekli Kesenek Dosyası", "Banka Maaş Dosyası", "A.G.İndirim Bordrosu",
-            "Yıllık İcmal Bordrosu", "Aylık İcmal ve İhbar Fişi", "Genel Tanımlar", "Birim Tanımları",
-            "Gösterge Tanımları", "Sendika Tanımları", "Ünvan-Kesinti Gelir-Tanımları", "Kanuni Oranlar",
-            "Vergi Oranları", "BES Firmalar"};
+            "Yıllık İcmal Bordrosu", "Aylık İcmal ve İhbar Fişi"};
         for (const QString& caption : working) {
             QPushButton* b = window.panelButton(caption);
             QVERIFY2(b, qPrintable(caption));

@@ -98,7 +98,10 @@ private slots:
         emit window.periodList()->activated(1);
         QCOMPARE(window.field("UST1")->text(), QStringLiteral("110000"));
         QCOMPARE(window.field("OR1")->text(), QStringLiteral("15"));
-        // A year typed in the field opens that year's period.
+        // Passing through the year field keeps what was typed; a year typed in it opens that year's period.
+        window.field("OR1")->setText("21");
+        type(window.yearEdit(), "2024");
+        QCOMPARE(window.field("OR1")->text(), QStringLiteral("21"));
         type(window.yearEdit(), "2025");
         QCOMPARE(window.rowState(), app::RatePeriodWindow::RowState::Insert);
         QVERIFY(window.field("UST1")->text().isEmpty());

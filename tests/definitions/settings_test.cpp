@@ -164,6 +164,27 @@ private slots:
         QVERIFY(result.value("TANIMOKU").toBool());
         QCOMPARE(data::readInstitution(place.db()).KURUM, QStringLiteral("Yeni Ad"));
     }
+
+    void theMainWindowReadsTheSettingsAgainAfterTheWindowCloses() {
+        Workplace place;
+        place.createDatabase();
+        ScriptedAsker asker;
+        app::TFRMMENU menu(place.options(asker));
+        menu.show();
+        QVERIFY(menu.startUp());
+        QVERIFY(menu.panelButton("Genel Tanımlar")->isEnabled());
+        whenModal<app::TFRMGENTAN>([&](app::TFRMGENTAN* window) {
+            window->DEGISTIR();
+            window->field("KURUM")->setText("Keçiören Belediyesi");
+            window->field("CYIL")->setText("2025");
+            window->field("BANYOL")->setText(place.path("banka2"));
+            window->DEGISTIR();
+        });
+        menu.panelButton("Genel Tanımlar")->click();
+        QCOMPARE(menu.run().institution.KURUM, QStringLiteral("Keçiören Belediyesi"));
+        QCOMPARE(menu.run().workingYear, QStringLiteral("2025"));
+        QCOMPARE(place.settingsValue("BANYOL"), place.path("banka2"));
+    }
 };
 
 }  // namespace

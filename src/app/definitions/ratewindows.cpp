@@ -58,7 +58,11 @@ RatePeriodWindow::RatePeriodWindow(const WindowContext& context, QWidget* parent
     year_->setText(context.run.workingYear);
     const int half = context.run.halfYear.toInt();
     periods_->setCurrentIndex(half >= 1 && half <= 3 ? half - 1 : 0);
-    connect(year_, &QLineEdit::editingFinished, this, [this] { openPeriod(); });
+    // Leaving the year field opens the year typed; passing through it without a change keeps the
+    // row and what was typed into it.
+    connect(year_, &QLineEdit::editingFinished, this, [this] {
+        if (year() != row_.value("YIL").toString()) openPeriod();
+    });
     connect(periods_, &QComboBox::activated, this, [this] { openPeriod(); });
 }
 
