@@ -30,6 +30,7 @@ QLineEdit* numberEdit(QWidget* parent, const QString& column) {
     edit->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("^[+-]?[0-9]{0,15}([.,][0-9]{0,15})?$")), edit));
     edit->setMinimumWidth(90);
+    edit->setMaximumWidth(160);
     return edit;
 }
 
