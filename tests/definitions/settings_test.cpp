@@ -64,6 +64,13 @@ private slots:
         choose(window.list("MBKOD"), "Fen İşleri");
         choose(window.list("BDTUR"), "6 Excell Ziraat (Şablon)");
         window.check("YEMEKGV")->setChecked(true);
+        // Another province: its own districts, none of the old one chosen.
+        choose(window.list("ILKOD"), "ADANA");
+        QCOMPARE(window.list("ILCEKOD")->currentIndex(), -1);
+        QVERIFY(window.list("ILCEKOD")->count() > 0);
+        const int district = window.list("ILCEKOD")->itemData(0).toInt();
+        QCOMPARE(value(place.db(), QStringLiteral("SELECT ILKOD FROM ILCE WHERE ILCEKOD=%1").arg(district)).toInt(), 1);
+        window.list("ILCEKOD")->setCurrentIndex(0);
         window.field("EMKYOL")->setText(place.path("emekli"));
         window.field("BANYOL")->setText(place.path("banka"));
         window.field("ORANSUNUCU")->setText("oran.belediye.example");
@@ -79,6 +86,8 @@ private slots:
         QCOMPARE(stored.MBKOD, 3);
         QCOMPARE(stored.YEMEKGV, QStringLiteral("T"));
         QCOMPARE(value(place.db(), "SELECT SKOD FROM PTANIM").toInt(), 1234);
+        QCOMPARE(value(place.db(), "SELECT ILKOD FROM PTANIM").toInt(), 1);
+        QCOMPARE(value(place.db(), "SELECT ILCEKOD FROM PTANIM").toInt(), district);
         QCOMPARE(value(place.db(), "SELECT BDTUR FROM PTANIM").toString(), QStringLiteral("6"));
         QVERIFY(value(place.db(), "SELECT KEF FROM PTANIM").isNull());
         QCOMPARE(value(place.db(), "SELECT SEN || MKESDUR FROM PTANIM").toString(), QStringLiteral("2S"));

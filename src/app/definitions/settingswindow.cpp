@@ -169,6 +169,7 @@ TFRMGENTAN::TFRMGENTAN(const WindowContext& context, QWidget* parent) : QDialog(
     connect(clear, &QPushButton::clicked, this, &TFRMGENTAN::LOGOSIL);
     connect(lists_.value("ILKOD"), &QComboBox::activated, this, [this] {
         row_["ILKOD"] = lists_.value("ILKOD")->currentData().toInt();
+        row_["ILCEKOD"] = QVariant(QMetaType(QMetaType::Int));  // a district of the old province no longer applies
         readDistricts();
     });
 
