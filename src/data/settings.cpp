@@ -61,4 +61,9 @@ QString SettingsStore::value(const QString& name) const {
     return settings_->value(name).toString();
 }
 
+void SettingsStore::setValue(const QString& name, const QString& value) {
+    settings_->setValue(name, value);
+    settings_->sync();
+}
+
 }  // namespace bordro::data

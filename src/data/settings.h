@@ -45,6 +45,7 @@ public:
 
     // A value outside the fixed list (for example the password file of the installation).
     QString value(const QString& name) const;
+    void setValue(const QString& name, const QString& value);
 
 private:
     void write(std::initializer_list<std::pair<const char*, const QString*>> values);

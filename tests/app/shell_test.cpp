@@ -209,7 +209,8 @@ private slots:
         }
         // The windows built so far.
         for (const char* name : {"TFRMPER", "TFRMSICIL", "TFRMPERDET", "TFRMIZIN", "TFRMEKLIST", "TFRMBNLIST", "TFRMEMKES",
-                                 "TFRMEKIHR"}) QVERIFY2(app::windowAvailable(name), name);
+                                 "TFRMEKIHR", "TFRMGENTAN", "TFRMKURTAN", "TFRMGOSTAN", "TFRMSEN", "TFRMBIRKES",
+                                 "TFRMKANTAN", "TFRMVERTAN", "TFRMBESFIRMA"}) QVERIFY2(app::windowAvailable(name), name);
         QStringList titles;
         for (app::ButtonGroup* g : window.buttonPanel()->groups())
             if (!g->isHidden()) titles << g->title();

@@ -1,4 +1,6 @@
 #include "app/payroll/tfrmmbor.h"
+#include "app/records/monthchecks.h"
+#include "app/registry/tfrmcoc.h"
 
 #include "app/payroll/runsheet.h"
 #include "app/payroll/tfrmpbor.h"
@@ -306,7 +308,17 @@ void setControlValue(QWidget* w, const QVariant& v) {
 }  // namespace
 
 TFRMMBOR::MonthStartChecks& TFRMMBOR::monthStartChecks() {
-    static MonthStartChecks checks;
+    // The promotion checks and the children check of the records and registry windows; tests
+    // may put in their own.
+    static MonthStartChecks checks{
+        [](const WindowContext& context, QWidget* window) {
+            if (auto* payroll = qobject_cast<TFRMMBOR*>(window)) runPromotionChecks(context, payroll->currentUnit());
+        },
+        [](const WindowContext& context) {
+            auto* payroll = qobject_cast<TFRMMBOR*>(context.parent);
+            return payroll && COCKONTROL(context, payroll->currentUnit()) == 1;
+        },
+    };
     return checks;
 }
 

@@ -1,4 +1,5 @@
 #include "app/personnel/tfrmper.h"
+#include "app/records/monthchecks.h"
 #include "app/registry/tfrmcoc.h"
 
 #include "app/personnel/personneldialogs.h"
@@ -72,6 +73,7 @@ void setStartOfMonthChecks(StartOfMonthChecks checks) { startChecks() = std::mov
 
 StartOfMonthChecks defaultStartOfMonthChecks() {
     StartOfMonthChecks checks;
+    checks.promotions = [](const WindowContext& context, int BKOD) { runPromotionChecks(context, BKOD); };
     checks.childrenChanged = [](const WindowContext& context, int BKOD) { return COCKONTROL(context, BKOD) == 1; };
     return checks;
 }
@@ -974,12 +976,7 @@ void TFRMPER::runStartOfMonthChecks() {
     const data::Institution& inst = context_.run.institution;
     WindowContext context = context_;
     context.parent = this;
-    if (inst.FORM == QLatin1String("E")) {
-        if (checks.promotionsDue && checks.promotionsDue(context))
-            openWindow(context, WindowRequest{QStringLiteral("TFRMTERFI"), {{"BKOD", unit_}}, {}});
-        if (checks.increasesPending && checks.increasesPending(context) && checks.removeIncreases)
-            checks.removeIncreases(context);
-    }
+    if (inst.FORM == QLatin1String("E") && checks.promotions) checks.promotions(context, unit_);
     if (inst.BORTEK == QLatin1String("E") && checks.childrenChanged && checks.childrenChanged(context, unit_))
         openWindow(context, WindowRequest{QStringLiteral("TFRMCOC"), {{"PKAYNO", currentPerson()}, {"BKOD", unit_}}, {}});
 }

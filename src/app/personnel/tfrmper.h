@@ -30,11 +30,9 @@ namespace bordro::app {
 // The checks the opening of the window runs at the start of a month, supplied by the windows of
 // promotions and children. A check left unset reports nothing.
 struct StartOfMonthChecks {
-    // FORM = 'E': promotions due in the promotion window (TERKONTROL) open TFRMTERFI.
-    std::function<bool(const WindowContext&)> promotionsDue;
-    // FORM = 'E': pending increases (ARTISKONTROL) are removed (ARTISSIL).
-    std::function<bool(const WindowContext&)> increasesPending;
-    std::function<void(const WindowContext&)> removeIncreases;
+    // FORM = 'E': promotions due in the unit (TERKONTROL, then TFRMTERFI) and last month's paid
+    // increases still on the cards (ARTISKONTROL, then ARTISSIL).
+    std::function<void(const WindowContext&, int BKOD)> promotions;
     // BORTEK = 'E': a card of the unit whose child counts no longer match the children's ages,
     // and the officer wants to correct them now (COCKONTROL), opens TFRMCOC for the person under
     // the cursor.

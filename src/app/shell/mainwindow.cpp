@@ -503,7 +503,21 @@ WindowContext TFRMMENU::windowContext() {
 
 bool TFRMMENU::openNamedWindow(const QString& name, const QVariantMap& arguments) {
     if (!started_) return false;
-    return openWindow(windowContext(), WindowRequest{name, arguments, {}});
+    // A window that changed the institution settings (TFRMGENTAN) asks for them to be read again.
+    auto afterwards = [this](const QVariantMap& result) {
+        if (!result.value(QStringLiteral("TANIMOKU")).toBool()) return;
+        try {
+            TANIMOKU();
+        } catch (const data::DataError& e) {
+            asker_->error(this, e.message(), e.detail());
+        }
+        refreshInstitutionLabels();
+        const data::UserSettings stored = settings_->load(options_.today, options_.programFolder);
+        userSettings_.EMKYOL = stored.EMKYOL;
+        userSettings_.BANYOL = stored.BANYOL;
+        settings_->saveShutdownValues(userSettings_);  // NVIYOL with the others
+    };
+    return openWindow(windowContext(), WindowRequest{name, arguments, afterwards});
 }
 
 TFRMMBOR* TFRMMENU::monthlyPayroll() const {
