@@ -5,7 +5,10 @@
 
 #include "app/personnel/personneldialogs.h"
 #include "app/personnel/tfrmmaasbil.h"
+#include "app/definitions/indicators.h"
+#include "app/payroll/tfrmpbor.h"
 #include "app/personnel/tfrmper.h"
+#include "app/registry/tfrmsicil.h"
 #include "data/cards.h"
 #include "data/dataerror.h"
 #include "data/institution.h"
@@ -643,64 +646,60 @@ private slots:
         QVERIFY(!preview);
     }
 
-    // The windows of other subsystems opened from the card: "Ekle" through the registry's choice
-    // mode, "Bordro Hesapla" with the list's order, the grade picker writing back into the card.
-    // Where those windows are not part of the program, stand-ins take their place here; they are
-    // registered last, so that the tests above see the program's own table.
+    // The windows of other subsystems opened from the card, the real ones: "Bordro Hesapla" opens
+    // the calculator on the card under the cursor in the list's order, "Ekle" goes through the
+    // registry's choice mode, and the grade picker writes grade, step and indicator into the card.
     void openingOtherWindows() {
         Fixture f;
-        QVariantMap registryArgs, payrollArgs, gradeArgs;
-        int created = 0;
         QSqlDatabase db = f.place.db();
-        if (!app::windowAvailable("TFRMSICIL"))
-            app::registerWindow("TFRMSICIL", [&](const app::WindowContext&, const app::WindowRequest& r) {
-                registryArgs = r.arguments;
-                created = newPerson(db, "YENİ", "KİŞİ", "E00000777");
-                r.done({{"PKAYNO", created}});
-            });
-        if (!app::windowAvailable("TFRMPBOR"))
-            app::registerWindow("TFRMPBOR", [&](const app::WindowContext&, const app::WindowRequest& r) {
-                payrollArgs = r.arguments;
-            });
-        if (!app::windowAvailable("TFRMGOS"))
-            app::registerWindow("TFRMGOS", [&](const app::WindowContext&, const app::WindowRequest& r) {
-                gradeArgs = r.arguments;
-                r.done({{"DER", 5}, {"KAD", 3}, {"GOS", 1320}});
-            });
-        if (registryArgs.isEmpty() && created == 0 && !app::windowAvailable("TFRMSICIL")) QSKIP("no registry");
         addCard(db, f.zeynep, 1, 5);
+        const int created = newPerson(db, "YENİ", "KİŞİ", "E00000777");
         app::TFRMPER window(f.context(), 1);
         window.show();
 
+        int calculated = 0;
+        whenModal<app::TFRMPBOR>([&](app::TFRMPBOR* calculator) {
+            calculated = calculator->computed().lines.empty() ? -1 : calculator->computed().lines[0].input.card.PKAYNO;
+            calculator->reject();
+        });
         window.findChild<QPushButton*>("SBBOR")->click();
-        if (!payrollArgs.isEmpty()) {
-            QCOMPARE(payrollArgs.value("MODE").toInt(), 1);
-            QCOMPARE(payrollArgs.value("BKOD").toInt(), 1);
-            QCOMPARE(payrollArgs.value("PKAYNO").toInt(), window.currentPerson());
-            QCOMPARE(payrollArgs.value("PKAYNOLIST").toList(), (QVariantList{f.zeynep, f.ayse}));
-        }
+        QCOMPARE(calculated, window.currentPerson());
+        f.asker.messages.clear();  // the calculator's own notes (rates of the period) are not tested here
 
-        QVERIFY(window.addButton()->isEnabled());
+        whenModal<app::TFRMSICIL>([&](app::TFRMSICIL* registry) {
+            QVERIFY(registry->choiceMode());
+            QVERIFY(registry->locate(created));
+            registry->SEC();
+        });
         window.addButton()->click();
-        if (created != 0) {
-            QCOMPARE(registryArgs.value("MODE").toString(), QStringLiteral("SECIM"));
-            QCOMPARE(window.state(), app::TFRMPER::State::Adding);
-            QCOMPARE(window.fieldText("ADSOY"), QStringLiteral("YENİ KİŞİ"));
-            QVERIFY(window.setFieldText("PKOD", "50"));
-            QVERIFY(window.setFieldText("GSSTUR", "E"));
-            auto* grade = window.findChild<QPushButton*>("SBGOS");
-            QVERIFY(grade->isEnabled());
-            grade->click();
-            QVERIFY(gradeArgs.contains("DER") && gradeArgs.contains("GOS"));
-            QCOMPARE(window.fieldText("GOS"), QStringLiteral("1320"));
-            window.addButton()->click();
-            QVERIFY2(f.asker.messages.isEmpty(), qPrintable(f.asker.messages.join('\n')));
-            const QVariantMap card = data::readCard(db, created, 1);
-            QCOMPARE(card.value("DER").toInt(), 5);
-            QCOMPARE(card.value("KAD").toInt(), 3);
-            QCOMPARE(card.value("GOS").toInt(), 1320);
-            QCOMPARE(window.currentPerson(), created);
-        }
+        QCOMPARE(window.state(), app::TFRMPER::State::Adding);
+        QCOMPARE(window.fieldText("ADSOY"), QStringLiteral("YENİ KİŞİ"));
+        QVERIFY(window.setFieldText("PKOD", "50"));
+        QVERIFY(window.setFieldText("GSSTUR", "E"));
+        auto* grade = window.findChild<QPushButton*>("SBGOS");
+        QVERIFY(grade->isEnabled());
+        int pickedGos = 0;
+        whenModal<app::TFRMGOS>([&](app::TFRMGOS* picker) {
+            // Grade 5, step 3 of the indicator table.
+            const auto* model = picker->grid()->model();
+            for (int row = 0; row < model->rowCount(); ++row) {
+                if (model->index(row, 0).data().toInt() != 5) continue;
+                pickedGos = model->index(row, 3).data().toInt();
+                emit picker->grid()->doubleClicked(model->index(row, 3));
+                return;
+            }
+        });
+        grade->click();
+        QVERIFY(pickedGos > 0);
+        QCOMPARE(window.fieldText("GOS"), QString::number(pickedGos));
+        f.asker.messages.clear();  // the picker's extra-indicator question, answered "No"
+        window.addButton()->click();
+        QVERIFY2(f.asker.messages.isEmpty(), qPrintable(f.asker.messages.join('\n')));
+        const QVariantMap card = data::readCard(db, created, 1);
+        QCOMPARE(card.value("DER").toInt(), 5);
+        QCOMPARE(card.value("KAD").toInt(), 3);
+        QCOMPARE(card.value("GOS").toInt(), pickedGos);
+        QCOMPARE(window.currentPerson(), created);
         // No unit chosen: "Ekle" says so.
         window.unitList()->setCurrentIndex(-1);
         emit window.unitList()->activated(-1);

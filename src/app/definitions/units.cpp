@@ -109,7 +109,8 @@ TFRMKURTAN::TFRMKURTAN(const WindowContext& context, QWidget* parent) : QDialog(
         }
         const int mode = e.mode;
         connect(b, &QPushButton::clicked, this, [this, window, mode] {
-            if (window == QLatin1String("TFRMEKBIR")) openWindow(context_, {window, {}, {}});
+            // The merging window works on the unit selected here.
+            if (window == QLatin1String("TFRMEKBIR")) openWindow(context_, {window, {{"BKOD", currentUnit()}}, {}});
             else openCash(mode);
         });
         windowButtons_ << b;

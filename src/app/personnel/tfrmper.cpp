@@ -960,8 +960,18 @@ void TFRMPER::openGradePicker(bool pension) {
     if (state_ == State::Browsing) return;
     const QString der = pension ? "MDER" : "DER", kad = pension ? "MKAD" : "KAD", gos = pension ? "MGOS" : "GOS",
                   egos = pension ? "MEGOS" : "EGOS";
-    QVariantMap arguments{{der, fieldText(der)}, {kad, fieldText(kad)}, {gos, fieldText(gos)},
-                          {"SNFKOD", fieldText("SNFKOD")}, {"SNFALTKOD", fieldText("SNFALTKOD")}};
+    // The picker's mode 1 works on the salary grade, mode 2 on the pension grade; GOS and EGOS are
+    // the current indicator and extra indicator of that grade.
+    QVariantMap arguments{{der, fieldText(der)},
+                          {kad, fieldText(kad)},
+                          {gos, fieldText(gos)},
+                          {"MODE", pension ? 2 : 1},
+                          {"GOS", fieldText(gos)},
+                          {"EGOS", fieldText(egos)},
+                          {"SNFKOD", fieldText("SNFKOD")},
+                          {"SNFALTKOD", fieldText("SNFALTKOD")},
+                          {"YENI", state_ == State::Adding},
+                          {"BKOD", unit_}};
     WindowContext context = context_;
     context.parent = this;
     openWindow(context, WindowRequest{QStringLiteral("TFRMGOS"), arguments, [this](const QVariantMap& chosen) {

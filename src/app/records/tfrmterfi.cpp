@@ -262,16 +262,50 @@ void TFRMTERFI::YENIGOSTERGE() {
         context_.asker->inform(this, kAlreadyPromotedMessage);
         return;
     }
-    // The indicator table in promotion mode hands back the picked cell: grade, step, indicator.
+    // The indicator table in promotion mode asks its own questions (a lower grade or step, the
+    // extra indicator) and hands back the card columns of the promotion.
     const int PKAYNO = row->PKAYNO;
+    const int BKOD = row->BKOD;
     openWindow(context_, WindowRequest{"TFRMGOS",
-                                       {{"MODE", 3}, {"PKAYNO", PKAYNO}, {"BKOD", BKOD_}, {"DER", row->DER},
-                                        {"KAD", row->KAD}},
-                                       [this, PKAYNO](const QVariantMap& picked) {
-                                           if (!selectCard(PKAYNO)) return;
-                                           applyNewGrade(picked.value("DER").toInt(), picked.value("KAD").toInt(),
-                                                         picked.value("GOS").toInt());
+                                       {{"MODE", 3},
+                                        {"PKAYNO", PKAYNO},
+                                        {"BKOD", BKOD},
+                                        {"DER", row->DER},
+                                        {"KAD", row->KAD},
+                                        {"GOS", row->GOS},
+                                        {"EGOS", row->EGOS},
+                                        {"CGOS", row->CGOS},
+                                        {"KIDEM", row->KIDEM},
+                                        {"SNFKOD", row->SNFKOD},
+                                        {"SNFALTKOD", row->SNFALTKOD}},
+                                       [this, PKAYNO, BKOD](const QVariantMap& picked) {
+                                           applyPickedColumns(PKAYNO, BKOD, picked);
                                        }});
+}
+
+void TFRMTERFI::applyPickedColumns(int PKAYNO, int BKOD, const QVariantMap& picked) {
+    // Only the promotion's columns are written; their names come from this list, the values are
+    // bound.
+    static const QStringList kColumns = {"KAD", "DER", "GOS", "TFA", "KIDEM", "MDER", "MKAD", "MGOS", "GF", "EGOS", "MEGOS"};
+    QStringList assignments;
+    QVariantList values;
+    for (const QString& column : kColumns) {
+        if (!picked.contains(column)) continue;
+        assignments << column + "=?";
+        values << picked.value(column);
+    }
+    if (assignments.isEmpty()) return;
+    values << PKAYNO << BKOD;
+    try {
+        data::Transaction t(context_.db);
+        data::execSql(context_.db, "UPDATE MEMBORBIL SET " + assignments.join(',') + " WHERE PKAYNO=? AND BKOD=?",
+                      values);
+        t.commit();
+    } catch (const data::DataError& e) {
+        context_.asker->error(this, QStringLiteral("Terfi kaydedilemedi; kart değiştirilmedi."), e.fullText());
+    }
+    loadUpper();
+    selectCard(PKAYNO);
 }
 
 void TFRMTERFI::applyNewGrade(int DER, int KAD, int GOS) {

@@ -48,6 +48,9 @@ public:
     void YENIGOSTERGE();  // "Yeni Gösterge": the indicator table, then applyNewGrade
     // Applies a picked cell of the indicator table (grade, step, indicator) to the current row.
     void applyNewGrade(int DER, int KAD, int GOS);
+    // Writes the card columns the indicator table handed back for a promotion (DER, KAD, GOS,
+    // TFA, KIDEM, MDER, MKAD, MGOS, GF and, with the extra indicator, EGOS and MEGOS).
+    void applyPickedColumns(int PKAYNO, int BKOD, const QVariantMap& picked);
     void SIL();           // undo the current row's promotion
     void GECENAYSIL();    // "Önceki Ay Terfil Artışlarını Sil"
     // Writes an edited column (EGOS, GF, TFA, KIDEM, KIDART, EKGF) of the current row to the card.
