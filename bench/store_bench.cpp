@@ -183,10 +183,11 @@ Store makeDatabase(const QString& name, const QString& password, int persons, co
 }
 
 // Computes and stores `month`; returns the seconds and the run.
-double runAndStore(const QSqlDatabase& db, int month, MonthRun* computed = nullptr) {
+double runAndStore(const QSqlDatabase& db, int month, MonthRun* computed = nullptr, double* computeSeconds = nullptr) {
     QElapsedTimer timer;
     timer.start();
     MonthRun run = computeMonth(db, {kYear, month}, {0});
+    if (computeSeconds) *computeSeconds = timer.nsecsElapsed() / 1e9;
     YesDialog yes;
     StoreRequest request;
     request.today = QDate(kYear.toInt(), month, 15);
@@ -204,6 +205,7 @@ void clearMonth(const QSqlDatabase& db, int month) {
 
 struct Figures {
     double embeddedRun = 0, embeddedBare = 0, serverRun = 0, serverBare = 0;
+    double embeddedCompute = 0, serverCompute = 0;
 };
 Figures figures;
 QTemporaryDir* scratch = nullptr;
@@ -213,7 +215,7 @@ void BM_StoreMonthEmbedded(benchmark::State& state) {
     Store s = makeDatabase(scratch->filePath("EMB.GDB"), {}, persons, "bench-embedded");
     for (auto _ : state) {
         MonthRun run;
-        figures.embeddedRun = runAndStore(s.db->db(), 12, &run);
+        figures.embeddedRun = runAndStore(s.db->db(), 12, &run, &figures.embeddedCompute);
         clearMonth(s.db->db(), 12);
         s.db->close();
         figures.embeddedBare = bareInsertSeconds(s.name, {}, run);
@@ -231,7 +233,7 @@ void BM_StoreMonthServer(benchmark::State& state) {
     Store s = makeDatabase(databaseName(server.address(), folder), server.password(), persons, "bench-server");
     for (auto _ : state) {
         MonthRun run;
-        figures.serverRun = runAndStore(s.db->db(), 12, &run);
+        figures.serverRun = runAndStore(s.db->db(), 12, &run, &figures.serverCompute);
         clearMonth(s.db->db(), 12);
         figures.serverBare = bareInsertSeconds(s.name, server.password(), run);
         state.SetIterationTime(figures.serverRun);
@@ -281,11 +283,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nEmbedded, 10000 persons: compute+store %.3f s, bare fbclient inserts %.3f s, ratio %.2f (goal <= 1.5)\n",
-                figures.embeddedRun, figures.embeddedBare, figures.embeddedRun / figures.embeddedBare);
-    std::printf("Server on loopback, 10000 persons: compute+store %.3f s (bare one-row inserts %.3f s), "
-                "server/embedded %.2f (goal <= 2)\n",
-                figures.serverRun, figures.serverBare, figures.serverRun / figures.embeddedRun);
+    std::printf("\nEmbedded, 10000 persons: compute+store %.3f s (of which reading and computing %.3f s), bare fbclient "
+                "inserts %.3f s, ratio %.2f (goal <= 1.5)\n",
+                figures.embeddedRun, figures.embeddedCompute, figures.embeddedBare,
+                figures.embeddedRun / figures.embeddedBare);
+    std::printf("Server on loopback, 10000 persons: compute+store %.3f s (of which reading and computing %.3f s; bare "
+                "one-row inserts %.3f s), server/embedded %.2f (goal <= 2)\n",
+                figures.serverRun, figures.serverCompute, figures.serverBare, figures.serverRun / figures.embeddedRun);
     for (const auto& [persons, seconds] : scaling)
         std::printf("After 11 stored months: %d persons %.3f s, %.1f us per person\n", persons, seconds,
                     seconds * 1e6 / persons);
