@@ -93,7 +93,7 @@ int utf8CutLength(std::string_view text, std::size_t limit) {
 
 // --- FbTransaction ---
 
-FbTransaction::FbTransaction(const QSqlDatabase& db) {
+FbTransaction::FbTransaction(const QSqlDatabase& db, Mode mode) {
     const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
     if (db.driverName() != QLatin1String("QIBASE") || !handle.isValid() ||
         handle.metaType().sizeOf() != static_cast<qsizetype>(sizeof(isc_db_handle)))
@@ -102,11 +102,16 @@ FbTransaction::FbTransaction(const QSqlDatabase& db) {
     std::memcpy(&database_, handle.constData(), sizeof database_);
     if (database_ == 0)
         throw DataError(QStringLiteral("DİKKAT! Veritabanı bağlantısı açık değil."));
-    // Snapshot, wait for locks, read-write: the transaction the QIBASE driver starts.
-    static const char tpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
+    // Snapshot, wait for locks, read-write: the transaction the QIBASE driver starts. A read-only
+    // read-committed transaction costs the engine nothing to start and end.
+    static const char writeTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
+    static const char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                   isc_tpb_nowait};
+    const char* tpb = mode == Mode::Write ? writeTpb : readTpb;
+    const auto tpbLength = static_cast<short>(mode == Mode::Write ? sizeof writeTpb : sizeof readTpb);
     ISC_STATUS_ARRAY status{};
     isc_db_handle database = database_;
-    if (isc_start_transaction(status, &transaction_, 1, &database, static_cast<short>(sizeof tpb), tpb))
+    if (isc_start_transaction(status, &transaction_, 1, &database, tpbLength, tpb))
         fail(QStringLiteral("DİKKAT! Veritabanı işlemi başlatılamadı."), status);
 }
 
@@ -444,6 +449,7 @@ double FbStatement::toDouble(int column) const {
     const XSQLVAR& v = d->column(column);
     if (d->outNulls[column] < 0) return 0;
     const auto scaled = [&](double x) {
+        if (v.sqlscale == 0) return x;
         return v.sqlscale < 0 ? x / std::pow(10.0, -v.sqlscale) : x * std::pow(10.0, v.sqlscale);
     };
     switch (v.sqltype & ~1) {
@@ -493,6 +499,72 @@ QString FbStatement::toText(int column) const {
         return QString::number(toDouble(column));
     default: return QString::number(toDouble(column), 'g', 17);
     }
+}
+
+QVariant FbStatement::value(int column) const {
+    const XSQLVAR& v = d->column(column);
+    const int base = v.sqltype & ~1;
+    QMetaType type;
+    switch (base) {
+    case SQL_SHORT:
+    case SQL_LONG: type = QMetaType::fromType<int>(); break;
+    case SQL_INT64: type = QMetaType::fromType<qlonglong>(); break;
+    case SQL_FLOAT:
+    case SQL_DOUBLE: type = QMetaType::fromType<double>(); break;
+    case SQL_TYPE_DATE: type = QMetaType::fromType<QDate>(); break;
+    case SQL_TYPE_TIME: type = QMetaType::fromType<QTime>(); break;
+    case SQL_TIMESTAMP: type = QMetaType::fromType<QDateTime>(); break;
+    case SQL_BOOLEAN: type = QMetaType::fromType<bool>(); break;
+    default: type = QMetaType::fromType<QString>(); break;
+    }
+    if ((base == SQL_SHORT || base == SQL_LONG || base == SQL_INT64) && v.sqlscale < 0)
+        type = QMetaType::fromType<double>();
+    if (d->outNulls[column] < 0) return QVariant(type);
+    switch (base) {
+    case SQL_SHORT:
+        if (v.sqlscale < 0) return toDouble(column);
+        return static_cast<int>(*reinterpret_cast<const short*>(v.sqldata));
+    case SQL_LONG:
+        if (v.sqlscale < 0) return toDouble(column);
+        return static_cast<int>(*reinterpret_cast<const ISC_LONG*>(v.sqldata));
+    case SQL_INT64: {
+        if (v.sqlscale < 0) return toDouble(column);
+        ISC_INT64 l;
+        std::memcpy(&l, v.sqldata, sizeof l);
+        return static_cast<qlonglong>(l);
+    }
+    case SQL_FLOAT:
+    case SQL_DOUBLE: return toDouble(column);
+    case SQL_TYPE_DATE: {
+        ISC_DATE day;
+        std::memcpy(&day, v.sqldata, sizeof day);
+        return kDayZero.addDays(day);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME t;
+        std::memcpy(&t, v.sqldata, sizeof t);
+        return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10));
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, v.sqldata, sizeof ts);
+        return QDateTime(kDayZero.addDays(ts.timestamp_date),
+                         QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10)));
+    }
+    case SQL_BOOLEAN: return *reinterpret_cast<const unsigned char*>(v.sqldata) != 0;
+    default: return toText(column);
+    }
+}
+
+QString FbStatement::columnName(int column) const {
+    const XSQLVAR& v = d->column(column);
+    return QString::fromUtf8(v.aliasname, v.aliasname_length);
+}
+
+int FbStatement::columnIndex(const QString& name) const {
+    for (int i = 0; i < d->out->sqld; ++i)
+        if (columnName(i) == name) return i;
+    return -1;
 }
 
 std::optional<double> fbScalar(FbTransaction& transaction, const QString& sql, const QVariantList& binds) {

@@ -45,7 +45,11 @@ private:
 // committed.
 class FbTransaction {
 public:
-    explicit FbTransaction(const QSqlDatabase& db);
+    enum class Mode {
+        Write,  // snapshot, waits for locks, read-write: what the QIBASE driver starts
+        Read,   // read-only, each statement sees what was committed when it started
+    };
+    explicit FbTransaction(const QSqlDatabase& db, Mode mode = Mode::Write);
     ~FbTransaction();
     FbTransaction(const FbTransaction&) = delete;
     FbTransaction& operator=(const FbTransaction&) = delete;
@@ -96,6 +100,13 @@ public:
     // The column as a number (integers, scaled integers, FLOAT, DOUBLE PRECISION); 0 when NULL.
     double toDouble(int column) const;
     QString toText(int column) const;
+    // The column as the QIBASE driver hands it out: int for SMALLINT and INTEGER, qlonglong for
+    // BIGINT, double for FLOAT, DOUBLE PRECISION and scaled integers, QString (CHAR padded) for
+    // texts, QDate, QTime, QDateTime, bool; NULL as a null QVariant of that type.
+    QVariant value(int column) const;
+    // The column's name or alias, and its position by name (-1 when there is none).
+    QString columnName(int column) const;
+    int columnIndex(const QString& name) const;
 
 private:
     // An integer as it travels (scaled integers already multiplied out).

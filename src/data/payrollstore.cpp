@@ -182,11 +182,12 @@ QString batchStatement(int persons) {
     return "EXECUTE BLOCK (" + params.join(',') + ") AS BEGIN\n" + body + "END";
 }
 
-constexpr int kEmbeddedBatchPersons = 8;
+constexpr int kEmbeddedBatchPersons = 1;
 constexpr int kServerBatchPersons = 8;
 
 // Persons per insert statement: over a network every statement is a round trip, so the rows of
-// several persons go in one EXECUTE BLOCK; the embedded engine has no round trip to save.
+// several persons go in one EXECUTE BLOCK (eight fill most of the 64 KB a statement's text may
+// have); the embedded engine has no round trip to save.
 int storeBatchPersons(const QSqlDatabase& db) {
     if (const int forced = qEnvironmentVariableIntValue("BORDRO_STORE_BATCH"); forced > 0) return forced;
     return isLocalDatabaseName(db.databaseName()) && db.hostName().isEmpty() ? kEmbeddedBatchPersons
@@ -332,27 +333,35 @@ void writeMonthRows(FbTransaction& transaction, const MonthRun& run, int batchPe
             throw DataError(prepareMessage, e.detail());
         }
     };
-    std::unique_ptr<FbStatement> single = prepare(1);
-    std::unique_ptr<FbStatement> full;
+    // One person's rows go in two plain INSERTs: on the embedded engine that is the cheapest way
+    // in (a block of several persons costs more per row than it saves in calls).
+    const auto insertOf = [](const char* table, const QStringList& columns) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(QLatin1String(table), columns.join(','), QStringList(columns.size(), QStringLiteral("?")).join(','));
+    };
+    std::unique_ptr<FbStatement> stored, archive, full;
+    try {
+        stored = std::make_unique<FbStatement>(transaction, insertOf("MEMMAAS", storedColumns()));
+        archive = std::make_unique<FbStatement>(transaction, insertOf("MEMARSIV", archiveColumns()));
+    } catch (const DataError& e) {
+        throw DataError(prepareMessage, e.detail());
+    }
     if (batchPersons > 1 && total >= static_cast<std::size_t>(batchPersons)) full = prepare(batchPersons);
 
-    auto fill = [&](FbStatement& statement, std::size_t from, std::size_t count) {
-        StatementRow row{statement};
-        for (std::size_t p = from; p < from + count; ++p) {
-            emitStoredRow(run, run.lines[p], row);
-            emitArchiveRow(run, run.lines[p], row);
-        }
-    };
     // A batch the database refuses is written again person by person (the failed statement left
     // nothing behind) to name the person whose row it refuses. A conflict with another
     // transaction is no one person's fault and goes to the caller as it is.
     auto writeOne = [&](std::size_t p) {
-        fill(*single, p, 1);
+        const RunLine& line = run.lines[p];
         try {
-            single->execute();
+            StatementRow storedRow{*stored};
+            emitStoredRow(run, line, storedRow);
+            stored->execute();
+            StatementRow archiveRow{*archive};
+            emitArchiveRow(run, line, archiveRow);
+            archive->execute();
         } catch (const FbError& e) {
             if (e.isConflict()) throw;
-            const RunLine& line = run.lines[p];
             throw StorePersonError(QStringLiteral("DİKKAT! %1 kişisinin bordrosu kaydedilemedi; ayın bordrosu "
                                                   "kaydedilmedi, önceki kayıtlar olduğu gibi duruyor.")
                                        .arg(personName(line)),
@@ -363,7 +372,11 @@ void writeMonthRows(FbTransaction& transaction, const MonthRun& run, int batchPe
     if (full) {
         const auto batch = static_cast<std::size_t>(batchPersons);
         for (; p + batch <= total; p += batch) {
-            fill(*full, p, batch);
+            StatementRow row{*full};
+            for (std::size_t i = p; i < p + batch; ++i) {
+                emitStoredRow(run, run.lines[i], row);
+                emitArchiveRow(run, run.lines[i], row);
+            }
             try {
                 full->execute();
             } catch (const FbError& e) {

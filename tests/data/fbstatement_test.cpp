@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include "data/fbstatement.h"
+#include "data/sampledata.h"
 #include "data/sql.h"
 
 #include <QSqlError>
@@ -201,6 +202,47 @@ TEST_F(FbStatementTest, ARefusedRowGivesTheDatabasesReasonAndAnUncommittedTransa
         FAIL() << "prepared a statement on a missing table";
     } catch (const FbError& e) {
         EXPECT_TRUE(e.detail().contains("YOK_BOYLE_TABLO")) << e.detail().toStdString();
+    }
+}
+
+TEST_F(FbStatementTest, ReadsEveryColumnAsTheSqlLayerHandsItOut) {
+    // The payroll cards are read through FbStatement::value; every column of the tables a run
+    // reads, and of the scratch table with its NULLs, must come out with the type and the value
+    // QSqlQuery gives.
+    fillSampleInstitution(db(), {"2024", 12, 3});
+    execSql(db(), "INSERT INTO DENEME (SIRA, K, I, B, D, F, N, V, C, T, S, Z) VALUES "
+                  "(1, 7, -5, 1099511627776, 0.30000000000000004, 12345.67, -1.25, 'Çığ', 'ab', '2024-02-29', "
+                  "'13:45:30.2500', '2024-12-31 23:59:59.9990')");
+    execSql(db(), "INSERT INTO DENEME (SIRA) VALUES (2)");
+    execSql(db(), "UPDATE MEMBORBIL SET KGUN=17.5, TERTAR='2023-05-01' WHERE PKAYNO=3");
+    for (const char* sql : {"SELECT * FROM MEMBORBIL ORDER BY PKAYNO, BKOD", "SELECT * FROM SICIL ORDER BY PKAYNO",
+                            "SELECT * FROM BIRIM ORDER BY BKOD", "SELECT * FROM DENEME ORDER BY SIRA"}) {
+        SCOPED_TRACE(sql);
+        QSqlQuery byQt = execSql(db(), sql);
+        FbTransaction transaction(db(), FbTransaction::Mode::Read);
+        FbStatement byClient(transaction, sql);
+        byClient.execute();
+        const QSqlRecord record = byQt.record();
+        ASSERT_EQ(byClient.columnCount(), record.count());
+        int rows = 0;
+        while (byQt.next()) {
+            ASSERT_TRUE(byClient.next());
+            ++rows;
+            for (int i = 0; i < record.count(); ++i) {
+                const QVariant expected = byQt.value(i), actual = byClient.value(i);
+                SCOPED_TRACE(record.fieldName(i).toStdString());
+                EXPECT_EQ(byClient.columnName(i), record.fieldName(i));
+                EXPECT_EQ(byClient.columnIndex(record.fieldName(i)), i);
+                EXPECT_EQ(actual.isNull(), expected.isNull());
+                EXPECT_EQ(actual.metaType(), expected.metaType());
+                if (expected.typeId() == QMetaType::Double)
+                    EXPECT_EQ(QString::number(actual.toDouble(), 'g', 17), QString::number(expected.toDouble(), 'g', 17));
+                else
+                    EXPECT_EQ(actual, expected);
+            }
+        }
+        EXPECT_FALSE(byClient.next());
+        EXPECT_GT(rows, 0);
     }
 }
 

@@ -105,7 +105,7 @@ TEST(StoreSafety, AKilledStoreLeavesThePreviousOrTheNewCompleteMonth) {
     const int fullRun = static_cast<int>(timer.elapsed());
 
     int kills = 0, previous = 0, renewed = 0, finished = 0;
-    for (int attempt = 1; kills < 20 && attempt <= 60; ++attempt) {
+    for (int attempt = 1; kills < 20 && attempt <= 100; ++attempt) {
         QStringList before, expected;
         {
             Database db("kill-check");
@@ -119,7 +119,8 @@ TEST(StoreSafety, AKilledStoreLeavesThePreviousOrTheNewCompleteMonth) {
         QProcess p;
         p.start(bordroExecutable(), storeCommand(file));
         ASSERT_TRUE(p.waitForStarted());
-        const int delay = QRandomGenerator::global()->bounded(2 * fullRun + 1);
+        // Mostly inside the run, some just after it: a kill after the commit must find the new month.
+        const int delay = QRandomGenerator::global()->bounded(fullRun + fullRun / 4 + 1);
         const bool ended = p.waitForFinished(delay);
         if (!ended) {
             p.kill();
