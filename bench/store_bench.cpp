@@ -208,10 +208,10 @@ Store makeDatabase(const QString& name, const QString& password, int persons, co
 }
 
 // Computes and stores `month`; returns the seconds and the run.
-Timing runAndStore(const QSqlDatabase& db, int month, MonthRun* computed = nullptr, double* computeSeconds = nullptr) {
+Timing runAndStore(const QSqlDatabase& db, int month, MonthRun* computed = nullptr, Timing* computeTiming = nullptr) {
     Stopwatch timer;
     MonthRun run = computeMonth(db, {kYear, month}, {0});
-    if (computeSeconds) *computeSeconds = timer.seconds();
+    if (computeTiming) *computeTiming = {timer.seconds(), timer.cpuSeconds()};
     YesDialog yes;
     StoreRequest request;
     request.today = QDate(kYear.toInt(), month, 15);
@@ -229,7 +229,7 @@ void clearMonth(const QSqlDatabase& db, int month) {
 
 struct Figures {
     Timing embeddedFirst, embeddedRun, embeddedBare, serverRun, serverBare;
-    double embeddedCompute = 0, serverCompute = 0;
+    Timing embeddedCompute, serverCompute;
 };
 Figures figures;
 QTemporaryDir* scratch = nullptr;
@@ -317,15 +317,17 @@ int main(int argc, char** argv) {
     const Figures& f = figures;
     std::printf("\nEmbedded, 10000 persons: compute+store %.3f s (of which reading and computing %.3f s), bare fbclient "
                 "inserts %.3f s, ratio %.2f (goal <= 1.5)\n",
-                f.embeddedRun.seconds, f.embeddedCompute, f.embeddedBare.seconds,
+                f.embeddedRun.seconds, f.embeddedCompute.seconds, f.embeddedBare.seconds,
                 f.embeddedRun.seconds / f.embeddedBare.seconds);
-    std::printf("  the same in process CPU time: compute+store %.3f s, bare inserts %.3f s, ratio %.2f; the first "
-                "store of the month into a new file %.3f s (CPU %.3f s)\n",
-                f.embeddedRun.cpuSeconds, f.embeddedBare.cpuSeconds, f.embeddedRun.cpuSeconds / f.embeddedBare.cpuSeconds,
-                f.embeddedFirst.seconds, f.embeddedFirst.cpuSeconds);
+    std::printf("  the same in process CPU time: compute+store %.3f s (reading and computing %.3f s), bare inserts "
+                "%.3f s, ratio %.2f; the first store of the month into a new file %.3f s (CPU %.3f s)\n",
+                f.embeddedRun.cpuSeconds, f.embeddedCompute.cpuSeconds, f.embeddedBare.cpuSeconds,
+                f.embeddedRun.cpuSeconds / f.embeddedBare.cpuSeconds, f.embeddedFirst.seconds,
+                f.embeddedFirst.cpuSeconds);
     std::printf("Server on loopback, 10000 persons: compute+store %.3f s (of which reading and computing %.3f s; bare "
                 "one-row inserts %.3f s), server/embedded %.2f (goal <= 2)\n",
-                f.serverRun.seconds, f.serverCompute, f.serverBare.seconds, f.serverRun.seconds / f.embeddedRun.seconds);
+                f.serverRun.seconds, f.serverCompute.seconds, f.serverBare.seconds,
+                f.serverRun.seconds / f.embeddedRun.seconds);
     for (const auto& [persons, seconds] : scaling)
         std::printf("After 11 stored months: %d persons %.3f s, %.1f us per person\n", persons, seconds,
                     seconds * 1e6 / persons);

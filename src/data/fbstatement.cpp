@@ -105,10 +105,14 @@ FbTransaction::FbTransaction(const QSqlDatabase& db, Mode mode) {
     // Snapshot, wait for locks, read-write: the transaction the QIBASE driver starts. A read-only
     // read-committed transaction costs the engine nothing to start and end.
     static const char writeTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
+    static const char bulkTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
+                                   isc_tpb_no_auto_undo};
     static const char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                                    isc_tpb_nowait};
-    const char* tpb = mode == Mode::Write ? writeTpb : readTpb;
-    const auto tpbLength = static_cast<short>(mode == Mode::Write ? sizeof writeTpb : sizeof readTpb);
+    const char* tpb = mode == Mode::Write ? writeTpb : mode == Mode::Bulk ? bulkTpb : readTpb;
+    const auto tpbLength = static_cast<short>(mode == Mode::Write  ? sizeof writeTpb
+                                              : mode == Mode::Bulk ? sizeof bulkTpb
+                                                                   : sizeof readTpb);
     ISC_STATUS_ARRAY status{};
     isc_db_handle database = database_;
     if (isc_start_transaction(status, &transaction_, 1, &database, tpbLength, tpb))

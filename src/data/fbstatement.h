@@ -47,6 +47,9 @@ class FbTransaction {
 public:
     enum class Mode {
         Write,  // snapshot, waits for locks, read-write: what the QIBASE driver starts
+        Bulk,   // Write without the transaction's undo log: a rollback marks the transaction dead
+                // and leaves its row versions to garbage collection instead of undoing them one by
+                // one; a failed statement is still undone. For writes of many rows.
         Read,   // read-only, each statement sees what was committed when it started
     };
     explicit FbTransaction(const QSqlDatabase& db, Mode mode = Mode::Write);

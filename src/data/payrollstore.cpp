@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace bordro::data {
@@ -184,12 +185,12 @@ QString batchStatement(int persons) {
 
 constexpr int kEmbeddedBatchPersons = 1;
 constexpr int kServerBatchPersons = 8;
+constexpr int kMaxBatchPersons = 8;
 
 // Persons per insert statement: over a network every statement is a round trip, so the rows of
 // several persons go in one EXECUTE BLOCK (eight fill most of the 64 KB a statement's text may
 // have); the embedded engine has no round trip to save.
 int storeBatchPersons(const QSqlDatabase& db) {
-    if (const int forced = qEnvironmentVariableIntValue("BORDRO_STORE_BATCH"); forced > 0) return forced;
     return isLocalDatabaseName(db.databaseName()) && db.hostName().isEmpty() ? kEmbeddedBatchPersons
                                                                              : kServerBatchPersons;
 }
@@ -324,7 +325,7 @@ void writeMonthRows(FbTransaction& transaction, const MonthRun& run, int batchPe
 
     const std::size_t total = run.lines.size();
     if (total == 0) return;
-    batchPersons = std::max(1, batchPersons);
+    batchPersons = std::clamp(batchPersons, 1, kMaxBatchPersons);
     const QString prepareMessage = QStringLiteral("DİKKAT! Bordro kayıt komutu hazırlanamadı.");
     auto prepare = [&](int persons) {
         try {
@@ -401,7 +402,8 @@ StoreOutcome BORDROYAZ(const QSqlDatabase& db, const MonthRun& run, StoreDialog&
 
     if (!request.singlePerson) {
         try {
-            FbTransaction store(db);
+            // Without the undo log: a store that fails is marked rolled back as a whole.
+            FbTransaction store(db, FbTransaction::Mode::Bulk);
             // The units' rows serve as the lock of the month's store: a second workstation storing
             // an overlapping scope waits here, and its snapshot transaction then fails with an
             // update conflict once the first has committed.
