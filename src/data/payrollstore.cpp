@@ -158,7 +158,7 @@ struct StatementRow {
 };
 
 // An EXECUTE BLOCK that inserts the MEMMAAS and MEMARSIV rows of `persons` persons in one round
-// trip. Firebird 3 takes statements up to 64 KB; the batch size keeps well under it.
+// trip. Firebird 3 takes statements up to 64 KB (see largestBatch()).
 QString batchStatement(int persons) {
     const auto& stored = storedColumnTypes();
     const auto& archive = archiveColumnTypes();
@@ -171,11 +171,9 @@ QString batchStatement(int persons) {
         for (const auto* table : {&stored, &archive}) {
             QStringList values;
             for (const Column& c : *table) {
-                const QString name = 'P' + QString::number(n++);
+                const QString name = 'P' + QString::number(n++, 36);
                 params << name + ' ' + c.type + "=?";
-                // Referenced as :"P0": the quoted form is the same PSQL name, and the SQL layer
-                // does not mistake it for a named placeholder of its own.
-                values << ":\"" + name + '"';
+                values << ':' + name;
             }
             body += (table == &stored ? storedInsert : archiveInsert) + values.join(',') + ");\n";
         }
@@ -184,15 +182,23 @@ QString batchStatement(int persons) {
 }
 
 constexpr int kEmbeddedBatchPersons = 1;
-constexpr int kServerBatchPersons = 8;
-constexpr int kMaxBatchPersons = 8;
+
+// The most persons whose block still fits the 64 KB Firebird 3 allows a statement's text.
+int largestBatch() {
+    static const int largest = [] {
+        int persons = 1;
+        while (persons < 32 && batchStatement(persons + 1).toUtf8().size() < 65535) ++persons;
+        return persons;
+    }();
+    return largest;
+}
 
 // Persons per insert statement: over a network every statement is a round trip, so the rows of
-// several persons go in one EXECUTE BLOCK (eight fill most of the 64 KB a statement's text may
-// have); the embedded engine has no round trip to save.
+// as many persons as fit go in one EXECUTE BLOCK; the embedded engine has no round trip to save
+// (and a block costs it more per row than the calls it saves).
 int storeBatchPersons(const QSqlDatabase& db) {
     return isLocalDatabaseName(db.databaseName()) && db.hostName().isEmpty() ? kEmbeddedBatchPersons
-                                                                             : kServerBatchPersons;
+                                                                             : largestBatch();
 }
 
 QString personName(const RunLine& line) {
@@ -325,7 +331,7 @@ void writeMonthRows(FbTransaction& transaction, const MonthRun& run, int batchPe
 
     const std::size_t total = run.lines.size();
     if (total == 0) return;
-    batchPersons = std::clamp(batchPersons, 1, kMaxBatchPersons);
+    batchPersons = std::clamp(batchPersons, 1, largestBatch());
     const QString prepareMessage = QStringLiteral("DİKKAT! Bordro kayıt komutu hazırlanamadı.");
     auto prepare = [&](int persons) {
         try {

@@ -111,9 +111,9 @@ class FbTransaction;
 
 // Writes the rows of `run` without any check, in the caller's transaction: delete of the scope's
 // kind-'1' rows of the month, then MEMMAAS and MEMARSIV rows: two plain INSERTs per person, or with
-// `batchPersons` from 2 to 8 that many persons per EXECUTE BLOCK (what BORDROYAZ does over a
-// server, where every statement is a round trip). Throws StorePersonError (one person's row
-// refused; the caller rolls back) or FbError.
+// `batchPersons` of 2 or more that many persons per EXECUTE BLOCK, at most as many as fit one
+// statement (what BORDROYAZ does over a server, where every statement is a round trip).
+// Throws StorePersonError (one person's row refused; the caller rolls back) or FbError.
 void writeMonthRows(FbTransaction& transaction, const MonthRun& run, int batchPersons = 1);
 
 // `ALTTOPLAM` of the stored kind-'1' rows of the period, of one unit or of all units.

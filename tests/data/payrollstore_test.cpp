@@ -329,7 +329,7 @@ TEST_F(MonthStore, ARefusedRowAnywhereInTheMonthStoresNothingAndNamesItsPerson) 
         {"the last person, stored row", 30, "MEMMAAS"},
         {"a person in the middle, archive row", 20, "MEMARSIV"},
     };
-    for (const int batch : {1, 8}) {
+    for (const int batch : {1, 100}) {  // 100: as many as fit one statement
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", persons per statement " + std::to_string(batch));
             const RunLine& refused = run.lines[c.line];
@@ -413,7 +413,7 @@ TEST_F(MonthStore, TheStoredMonthIsBitForBitWhatTheSqlLayerWouldHaveStored) {
 
     store(run);
     EXPECT_EQ(wholeMonth(db(), 8), expected);
-    for (const int batch : {3, 8}) {
+    for (const int batch : {3, 8, 100}) {  // 100: as many as fit one statement
         FbTransaction transaction(db(), FbTransaction::Mode::Bulk);
         writeMonthRows(transaction, run, batch);
         transaction.commit();
