@@ -156,10 +156,11 @@ std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scop
         "WHERE M.DURUM<>'H' AND B.MTUR='N'");
     if (!scope.all()) sql += QStringLiteral(" AND M.BKOD=?");
     sql += QStringLiteral(" ORDER BY B.BIRIM, M.PKOD, M.PKAYNO");
-    // The cards are read through the client library itself: a hundred columns of ten thousand
-    // cards through QSqlQuery cost ten times what computing them costs. The values come out as
-    // the driver gives them (FbStatement::value), and read-committed sees what the caller's
-    // snapshot sees unless a change is committed in between.
+    // The cards are read through the client library itself: QSqlQuery builds a QVariant for every
+    // one of the hundred columns of every card, which costs more than computing the month. The
+    // values come out as the driver gives them (FbStatement::value). The read runs in a read-only
+    // transaction of its own on the same connection: it sees what the caller's snapshot sees
+    // unless a change is committed in between.
     FbTransaction read(db, FbTransaction::Mode::Read);
     FbStatement q(read, sql);
     if (!scope.all()) q.setInt(0, scope.unit);
