@@ -72,7 +72,10 @@ private:
 
 // One prepared statement. Parameters are numbered from 0 in the order of the '?' in the text and
 // keep their values between executions. Every setter converts to the type the database describes
-// for the parameter; a text longer than the parameter is cut at a character boundary.
+// for the parameter, as the QIBASE driver converts (NUMERIC to the nearest unit of its scale, halves
+// away from zero). A text longer than its column is refused by the database ("string right
+// truncation"); only one longer than the parameter's buffer (four bytes a character) is cut, at a
+// character boundary, before it is sent. A number outside a SMALLINT or INTEGER parameter throws.
 class FbStatement {
 public:
     FbStatement(FbTransaction& transaction, const QString& sql);
