@@ -43,6 +43,32 @@ public:
     void tell(const QString&) override {}
 };
 
+// Wall-clock and process CPU seconds since start(). The CPU figure does not grow while the
+// machine's other work holds the processor, so on a busy machine it tells more than the wall clock.
+class Stopwatch {
+public:
+    Stopwatch() { start(); }
+    void start() {
+        wall_.start();
+        cpu_ = processCpu();
+    }
+    double seconds() const { return wall_.nsecsElapsed() / 1e9; }
+    double cpuSeconds() const { return processCpu() - cpu_; }
+
+private:
+    static double processCpu() {
+        timespec t{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+        return t.tv_sec + t.tv_nsec / 1e9;
+    }
+    QElapsedTimer wall_;
+    double cpu_ = 0;
+};
+
+struct Timing {
+    double seconds = 0, cpuSeconds = 0;
+};
+
 void check(const ISC_STATUS* status, const char* what) {
     if (status[0] == 1 && status[1]) {
         char text[512];
@@ -126,7 +152,7 @@ private:
 };
 
 // Inserts the run's rows one statement per row, in one transaction, as bare as the client allows.
-double bareInsertSeconds(const QString& name, const QString& password, const MonthRun& run) {
+Timing bareInsertSeconds(const QString& name, const QString& password, const MonthRun& run) {
     std::vector<QVariantList> stored, archive;
     for (const RunLine& line : run.lines) {
         stored.push_back(storedValues(run, line));
@@ -148,8 +174,7 @@ double bareInsertSeconds(const QString& name, const QString& password, const Mon
     const QByteArray path = name.toUtf8();
     isc_attach_database(status, 0, path.constData(), &db, static_cast<short>(dpb.size()), dpb.constData());
     check(status, "attach");
-    QElapsedTimer timer;
-    timer.start();
+    Stopwatch timer;
     isc_start_transaction(status, &tr, 1, &db, 0, nullptr);
     check(status, "start");
     {
@@ -164,9 +189,9 @@ double bareInsertSeconds(const QString& name, const QString& password, const Mon
     }
     isc_commit_transaction(status, &tr);
     check(status, "commit");
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const Timing timing{timer.seconds(), timer.cpuSeconds()};
     isc_detach_database(status, &db);
-    return seconds;
+    return timing;
 }
 
 struct Store {
@@ -183,17 +208,17 @@ Store makeDatabase(const QString& name, const QString& password, int persons, co
 }
 
 // Computes and stores `month`; returns the seconds and the run.
-double runAndStore(const QSqlDatabase& db, int month, MonthRun* computed = nullptr) {
-    QElapsedTimer timer;
-    timer.start();
+Timing runAndStore(const QSqlDatabase& db, int month, MonthRun* computed = nullptr, Timing* computeTiming = nullptr) {
+    Stopwatch timer;
     MonthRun run = computeMonth(db, {kYear, month}, {0});
+    if (computeTiming) *computeTiming = {timer.seconds(), timer.cpuSeconds()};
     YesDialog yes;
     StoreRequest request;
     request.today = QDate(kYear.toInt(), month, 15);
     BORDROYAZ(db, run, yes, request);
-    const double seconds = timer.nsecsElapsed() / 1e9;
+    const Timing timing{timer.seconds(), timer.cpuSeconds()};
     if (computed) *computed = std::move(run);
-    return seconds;
+    return timing;
 }
 
 void clearMonth(const QSqlDatabase& db, int month) {
@@ -203,24 +228,30 @@ void clearMonth(const QSqlDatabase& db, int month) {
 }
 
 struct Figures {
-    double embeddedRun = 0, embeddedBare = 0, serverRun = 0, serverBare = 0;
+    Timing embeddedFirst, embeddedRun, embeddedBare, serverRun, serverBare;
+    Timing embeddedCompute, serverCompute;
 };
 Figures figures;
 QTemporaryDir* scratch = nullptr;
 
+// The month is stored once before the measured store: the first store of a month into a new file
+// also pays for growing the file, while the bare inserts measured after it reuse the pages its
+// rows left free. Measured this way the store and the bare inserts both write into freed pages.
 void BM_StoreMonthEmbedded(benchmark::State& state) {
     const int persons = static_cast<int>(state.range(0));
     Store s = makeDatabase(scratch->filePath("EMB.GDB"), {}, persons, "bench-embedded");
     for (auto _ : state) {
+        figures.embeddedFirst = runAndStore(s.db->db(), 12);
+        clearMonth(s.db->db(), 12);
         MonthRun run;
-        figures.embeddedRun = runAndStore(s.db->db(), 12, &run);
+        figures.embeddedRun = runAndStore(s.db->db(), 12, &run, &figures.embeddedCompute);
         clearMonth(s.db->db(), 12);
         s.db->close();
         figures.embeddedBare = bareInsertSeconds(s.name, {}, run);
-        state.SetIterationTime(figures.embeddedRun);
+        state.SetIterationTime(figures.embeddedRun.seconds);
     }
-    state.counters["bare_s"] = figures.embeddedBare;
-    state.counters["ratio"] = figures.embeddedRun / figures.embeddedBare;
+    state.counters["bare_s"] = figures.embeddedBare.seconds;
+    state.counters["ratio"] = figures.embeddedRun.seconds / figures.embeddedBare.seconds;
 }
 
 void BM_StoreMonthServer(benchmark::State& state) {
@@ -230,14 +261,16 @@ void BM_StoreMonthServer(benchmark::State& state) {
     QDir().mkpath(folder);
     Store s = makeDatabase(databaseName(server.address(), folder), server.password(), persons, "bench-server");
     for (auto _ : state) {
+        runAndStore(s.db->db(), 12);
+        clearMonth(s.db->db(), 12);
         MonthRun run;
-        figures.serverRun = runAndStore(s.db->db(), 12, &run);
+        figures.serverRun = runAndStore(s.db->db(), 12, &run, &figures.serverCompute);
         clearMonth(s.db->db(), 12);
         figures.serverBare = bareInsertSeconds(s.name, server.password(), run);
-        state.SetIterationTime(figures.serverRun);
+        state.SetIterationTime(figures.serverRun.seconds);
     }
-    state.counters["bare_s"] = figures.serverBare;
-    state.counters["vs_embedded"] = figures.serverRun / figures.embeddedRun;
+    state.counters["bare_s"] = figures.serverBare.seconds;
+    state.counters["vs_embedded"] = figures.serverRun.seconds / figures.embeddedRun.seconds;
 }
 
 std::vector<std::pair<int, double>> scaling;
@@ -247,7 +280,7 @@ void BM_StoreMonthAfterElevenMonths(benchmark::State& state) {
     Store s = makeDatabase(scratch->filePath(QStringLiteral("SCALE%1.GDB").arg(persons)), {}, persons, "bench-scale");
     for (int month = 1; month <= 11; ++month) runAndStore(s.db->db(), month);
     for (auto _ : state) {
-        const double seconds = runAndStore(s.db->db(), 12);
+        const double seconds = runAndStore(s.db->db(), 12).seconds;
         state.SetIterationTime(seconds);
         scaling.emplace_back(persons, seconds);
     }
@@ -281,11 +314,20 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nEmbedded, 10000 persons: compute+store %.3f s, bare fbclient inserts %.3f s, ratio %.2f (goal <= 1.5)\n",
-                figures.embeddedRun, figures.embeddedBare, figures.embeddedRun / figures.embeddedBare);
-    std::printf("Server on loopback, 10000 persons: compute+store %.3f s (bare one-row inserts %.3f s), "
-                "server/embedded %.2f (goal <= 2)\n",
-                figures.serverRun, figures.serverBare, figures.serverRun / figures.embeddedRun);
+    const Figures& f = figures;
+    std::printf("\nEmbedded, 10000 persons: compute+store %.3f s (of which reading and computing %.3f s), bare fbclient "
+                "inserts %.3f s, ratio %.2f (goal <= 1.5)\n",
+                f.embeddedRun.seconds, f.embeddedCompute.seconds, f.embeddedBare.seconds,
+                f.embeddedRun.seconds / f.embeddedBare.seconds);
+    std::printf("  the same in process CPU time: compute+store %.3f s (reading and computing %.3f s), bare inserts "
+                "%.3f s, ratio %.2f; the first store of the month into a new file %.3f s (CPU %.3f s)\n",
+                f.embeddedRun.cpuSeconds, f.embeddedCompute.cpuSeconds, f.embeddedBare.cpuSeconds,
+                f.embeddedRun.cpuSeconds / f.embeddedBare.cpuSeconds, f.embeddedFirst.seconds,
+                f.embeddedFirst.cpuSeconds);
+    std::printf("Server on loopback, 10000 persons: compute+store %.3f s (of which reading and computing %.3f s; bare "
+                "one-row inserts %.3f s), server/embedded %.2f (goal <= 2)\n",
+                f.serverRun.seconds, f.serverCompute.seconds, f.serverBare.seconds,
+                f.serverRun.seconds / f.embeddedRun.seconds);
     for (const auto& [persons, seconds] : scaling)
         std::printf("After 11 stored months: %d persons %.3f s, %.1f us per person\n", persons, seconds,
                     seconds * 1e6 / persons);

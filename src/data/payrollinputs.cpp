@@ -3,6 +3,7 @@
 #include "data/amounts.h"
 #include "data/connection.h"
 #include "data/debts.h"
+#include "data/fbstatement.h"
 #include "data/sql.h"
 
 #include "payroll/cardcolumns.h"
@@ -28,15 +29,19 @@ char codeOf(const QVariant& value) {
     return c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : kNoCode;
 }
 
-// The value of a named column of the current row; the column positions are looked up once.
-// Names are string literals or arrays that outlive the reader, so a position is remembered by the
-// name's address after the first lookup.
+int columnPosition(const QSqlQuery& q, const char* name) { return q.record().indexOf(QLatin1String(name)); }
+int columnPosition(const FbStatement& q, const char* name) { return q.columnIndex(QLatin1String(name)); }
+
+// The value of a named column of the current row of a QSqlQuery or an FbStatement; the column
+// positions are looked up once. Names are string literals or arrays that outlive the reader, so a
+// position is remembered by the name's address after the first lookup.
+template <class Query>
 class Columns {
 public:
-    explicit Columns(const QSqlQuery& q) : query_(q), record_(q.record()) {}
+    explicit Columns(const Query& q) : query_(q) {}
     QVariant operator[](const char* name) const {
         auto it = index_.find(name);
-        if (it == index_.end()) it = index_.emplace(name, record_.indexOf(QLatin1String(name))).first;
+        if (it == index_.end()) it = index_.emplace(name, columnPosition(query_, name)).first;
         return it->second < 0 ? QVariant() : query_.value(it->second);
     }
     double number(const char* name) const { return (*this)[name].toDouble(); }
@@ -52,8 +57,7 @@ public:
     bool boolean(const char* name) const { return (*this)[name].toBool(); }
 
 private:
-    const QSqlQuery& query_;
-    QSqlRecord record_;
+    const Query& query_;
     mutable std::unordered_map<const char*, int> index_;
 };
 
@@ -151,17 +155,22 @@ std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scop
         "LEFT JOIN SICIL S ON (S.PKAYNO=M.PKAYNO) "
         "LEFT JOIN UNTAN U ON (U.UKOD=M.UKOD) "
         "WHERE M.DURUM<>'H' AND B.MTUR='N'");
-    if (!scope.all()) sql += QStringLiteral(" AND M.BKOD=:BK");
+    if (!scope.all()) sql += QStringLiteral(" AND M.BKOD=?");
     sql += QStringLiteral(" ORDER BY B.BIRIM, M.PKOD, M.PKAYNO");
-    QSqlQuery q = execSql(db, sql, scopeBinds(scope));
+    // The cards are read through the client library itself: QSqlQuery builds a QVariant for every
+    // one of the hundred columns of every card, which costs more than computing the month. The
+    // values come out as the driver gives them (FbStatement::value). The read runs in a read-only
+    // transaction of its own on the same connection: it sees what the caller's snapshot sees
+    // unless a change is committed in between.
+    FbTransaction read(db, FbTransaction::Mode::Read);
+    FbStatement q(read, sql);
+    if (!scope.all()) q.setInt(0, scope.unit);
+    q.execute(QStringLiteral("DİKKAT! Bordro kartları okunamadı."));
     std::vector<RunCard> cards;
     const Columns c(q);
     std::array<int, kArchiveCardColumns.size()> archiveIndex{};
-    {
-        const QSqlRecord rec = q.record();
-        for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i)
-            archiveIndex[i] = rec.indexOf(QLatin1String(kArchiveCardColumns[i]));
-    }
+    for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i)
+        archiveIndex[i] = q.columnIndex(QLatin1String(kArchiveCardColumns[i]));
     while (q.next()) {
         RunCard rc;
         PayrollCard& k = rc.card;
@@ -177,6 +186,7 @@ std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scop
             rc.archive[i] = archiveIndex[i] < 0 ? QVariant() : q.value(archiveIndex[i]);
         cards.push_back(std::move(rc));
     }
+    read.commit();
     return cards;
 }
 

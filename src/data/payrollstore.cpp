@@ -2,6 +2,7 @@
 
 #include "data/amounts.h"
 #include "data/connection.h"
+#include "data/fbstatement.h"
 #include "data/sql.h"
 
 #include "core/period.h"
@@ -9,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <cmath>
 
 namespace bordro::data {
@@ -84,10 +86,79 @@ QStringList namesOf(const std::vector<Column>& columns) {
     return names;
 }
 
-QVariant money(Currency amount) { return toDatabase(amount); }
+const QString kStoredKind = QStringLiteral("1");  // TUR of a monthly payroll row
+
+// The values of one person's MEMMAAS row in the order of storedColumnList(), handed to `out`: the
+// QVariant list the tests compare with and the statement parameters of the store take the same
+// values from this one place.
+template <class Sink>
+void emitStoredRow(const MonthRun& run, const RunLine& line, Sink& out) {
+    const PayrollCard& k = line.input.card;
+    const PayrollResult& r = line.result;
+    out.integer(line.input.PKOD);
+    out.integer(k.BKOD);
+    out.text(kStoredKind);
+    out.integer(run.period.month);
+    out.text(run.period.year);
+    out.integer(k.PKAYNO);
+    for (Currency a : {r.INDIRIM, k.OZIN, r.HIZBOR, r.AILEYRD, r.COCYRD, r.COCYRD1, r.ARTIS1, r.TERFI, r.AYTUT,
+                       r.EGOSTUT, r.TABAY, r.KIDAY, r.OHTTUT, r.EKODTUT, r.YANOD, r.FMESTUT})
+        out.money(a);
+    // DIGTAZ is the card's amount, kept even in a partial month where GELTOP holds the prorated one.
+    for (Currency a : {r.LOJTAZ, r.EKTAZTUT, r.DILTAZ, k.DIGTAZ, r.EMKESD, r.EMKESM}) out.money(a);
+    for (Currency a : r.KAZTUT) out.money(a);
+    out.money(r.GELTOP);
+    out.money(r.GVMAT);
+    out.number(r.GVOR / 100);
+    for (Currency a : {r.GELVER, r.DAMVER, k.KIRA, r.ICRA, r.OZKES}) out.money(a);
+    for (Currency a : r.KESTUT) out.money(a);
+    for (Currency a : {r.KESTOP, r.SEN1, r.SEN2, r.SEN3, r.KEFTUT, r.DVMAT, r.EKMAT, r.MAAS, r.ASGIND, r.MYOI,
+                       r.MYOP, r.GSSI, r.GSSP, r.GSSMAT, r.GECICI, k.PCEZA})
+        out.money(a);
+    for (const QString& name : run.earningsNames) out.name(name);
+    for (const QString& name : run.deductionNames) out.name(name);
+    for (Currency a : {r.BESTUT, r.ACIKKES, r.AGIMAT, r.PEKFARK, r.GELVER1, r.DAMVER1, r.GVMAT1, r.DVMAT1})
+        out.money(a);
+    out.number(r.GVOR1);
+    for (Currency a : {r.GELVERK, r.DAMVERK, r.YEMEK}) out.money(a);
+}
+
+// The values of one person's MEMARSIV row in the order of archiveColumnList().
+template <class Sink>
+void emitArchiveRow(const MonthRun& run, const RunLine& line, Sink& out) {
+    out.integer(run.period.month);
+    out.text(kStoredKind);
+    for (const QVariant& value : line.input.archive) out.value(value);
+}
+
+// Collects a row as QVariants, the types the SQL layer binds.
+struct VariantRow {
+    QVariantList values;
+    void integer(int v) { values << v; }
+    void text(const QString& v) { values << v; }
+    void name(const QString& v) { values << (v.isEmpty() ? QVariant() : QVariant(v)); }
+    void money(Currency v) { values << toDatabase(v); }
+    void number(double v) { values << v; }
+    void value(const QVariant& v) { values << v; }
+};
+
+// Writes a row straight into a prepared statement's parameters from `next` on.
+struct StatementRow {
+    FbStatement& statement;
+    int next = 0;
+    void integer(int v) { statement.setInt(next++, v); }
+    void text(const QString& v) { statement.setText(next++, v); }
+    void name(const QString& v) {
+        if (v.isEmpty()) statement.setNull(next++);
+        else statement.setText(next++, v);
+    }
+    void money(Currency v) { statement.setDouble(next++, v.toDouble()); }
+    void number(double v) { statement.setDouble(next++, v); }
+    void value(const QVariant& v) { statement.setValue(next++, v); }
+};
 
 // An EXECUTE BLOCK that inserts the MEMMAAS and MEMARSIV rows of `persons` persons in one round
-// trip. Firebird 3 takes statements up to 64 KB; the batch size keeps well under it.
+// trip. Firebird 3 takes statements up to 64 KB (see largestBatch()).
 QString batchStatement(int persons) {
     const auto& stored = storedColumnTypes();
     const auto& archive = archiveColumnTypes();
@@ -100,11 +171,9 @@ QString batchStatement(int persons) {
         for (const auto* table : {&stored, &archive}) {
             QStringList values;
             for (const Column& c : *table) {
-                const QString name = 'P' + QString::number(n++);
+                const QString name = 'P' + QString::number(n++, 36);
                 params << name + ' ' + c.type + "=?";
-                // Referenced as :"P0": the quoted form is the same PSQL name, and the SQL layer
-                // does not mistake it for a named placeholder of its own.
-                values << ":\"" + name + '"';
+                values << ':' + name;
             }
             body += (table == &stored ? storedInsert : archiveInsert) + values.join(',') + ");\n";
         }
@@ -112,12 +181,24 @@ QString batchStatement(int persons) {
     return "EXECUTE BLOCK (" + params.join(',') + ") AS BEGIN\n" + body + "END";
 }
 
-constexpr int kBatchPersons = 8;
+constexpr int kEmbeddedBatchPersons = 1;
 
-bool isLockConflict(const QString& text) {
-    const QString t = text.toLower();
-    return t.contains("concurrent") || t.contains("deadlock") || t.contains("lock conflict") ||
-           t.contains("update conflicts");
+// The most persons whose block still fits the 64 KB Firebird 3 allows a statement's text.
+int largestBatch() {
+    static const int largest = [] {
+        int persons = 1;
+        while (persons < 32 && batchStatement(persons + 1).toUtf8().size() < 65535) ++persons;
+        return persons;
+    }();
+    return largest;
+}
+
+// Persons per insert statement: over a network every statement is a round trip, so the rows of
+// as many persons as fit go in one EXECUTE BLOCK; the embedded engine has no round trip to save
+// (and a block costs it more per row than the calls it saves).
+int storeBatchPersons(const QSqlDatabase& db) {
+    return isLocalDatabaseName(db.databaseName()) && db.hostName().isEmpty() ? kEmbeddedBatchPersons
+                                                                             : largestBatch();
 }
 
 QString personName(const RunLine& line) {
@@ -126,12 +207,52 @@ QString personName(const RunLine& line) {
 }
 
 QString unitCondition(const RunScope& scope) {
-    return scope.all() ? QString() : QStringLiteral(" AND BKOD=:BK");
+    return scope.all() ? QString() : QStringLiteral(" AND BKOD=?");
 }
 
 QVariantList withUnit(QVariantList binds, const RunScope& scope) {
     if (!scope.all()) binds << scope.unit;
     return binds;
+}
+
+// The facts of `run` through `scalar(sql, binds)`, the first value of the first row or nothing.
+template <class Scalar>
+StoreFacts storeFacts(const MonthRun& run, const QDate& today, Scalar scalar) {
+    StoreFacts f;
+    f.listEmpty = run.lines.empty();
+    f.workingYear = run.period.year;
+    f.computerYear = today.year();
+    f.month = run.period.month;
+    const std::optional<double> last = scalar("SELECT MAX(AY) FROM MEMMAAS WHERE YIL=? AND TUR='1'" +
+                                                  unitCondition(run.scope),
+                                              withUnit({run.period.year}, run.scope));
+    if (last) f.lastStoredMonth = static_cast<int>(*last);
+    const std::optional<double> journal =
+        scalar("SELECT MAX(YEVNO) FROM MEMMAAS WHERE TUR='1' AND AY=? AND YIL=? AND YEVNO<>0" +
+                   unitCondition(run.scope),
+               withUnit({run.period.month, run.period.year}, run.scope));
+    if (journal) {
+        const double number = *journal;
+        f.journalNumber = number == std::floor(number) ? QString::number(static_cast<qint64>(number))
+                                                       : QString::number(number);
+    }
+    return f;
+}
+
+// The audit row of a stored month, in the store's own transaction (the same row insertAuditRow
+// writes).
+void insertStoreAuditRow(FbTransaction& transaction, const MonthRun& run, const StoreRequest& request) {
+    AuditEntry entry;
+    entry.description = QStringLiteral("YIL:%1 AY:%2 Birim Kodu:%3")
+                            .arg(run.period.year, QString::number(run.period.month),
+                                 run.scope.all() ? QStringLiteral("Tümü") : QString::number(run.scope.unit));
+    entry.section = QStringLiteral("MEM-MAAŞ");
+    entry.kind = QChar('D');
+    fbExec(transaction,
+           "INSERT INTO IZLEM(PRG,TARIH,SAAT,USR,ADSOY,ACIK,BOLUM,TUR,KAYNO1,KAYNO2) VALUES(?,?,?,?,?,?,?,?,?,?)",
+           {QStringLiteral("1"), request.now.date(), request.now.time(), request.user.name.left(10),
+            request.user.description.left(30), entry.description.left(kAuditDescriptionLength),
+            entry.section.left(kAuditSectionLength), QString(entry.kind), entry.record1, 0});
 }
 
 }  // namespace
@@ -171,25 +292,11 @@ StoreVerdict decideStore(const StoreFacts& facts, StoreDialog& dialog) {
 }
 
 StoreFacts readStoreFacts(const QSqlDatabase& db, const MonthRun& run, const QDate& today) {
-    StoreFacts f;
-    f.listEmpty = run.lines.empty();
-    f.workingYear = run.period.year;
-    f.computerYear = today.year();
-    f.month = run.period.month;
-    const QVariant last = scalar(db, "SELECT MAX(AY) FROM MEMMAAS WHERE YIL=:YL AND TUR='1'" + unitCondition(run.scope),
-                                 withUnit({run.period.year}, run.scope));
-    if (!last.isNull()) f.lastStoredMonth = last.toInt();
-    const QVariant journal =
-        scalar(db,
-               "SELECT MAX(YEVNO) FROM MEMMAAS WHERE TUR='1' AND AY=:AA AND YIL=:YL AND YEVNO<>0" +
-                   unitCondition(run.scope),
-               withUnit({run.period.month, run.period.year}, run.scope));
-    if (!journal.isNull()) {
-        const double number = journal.toDouble();
-        f.journalNumber = number == std::floor(number) ? QString::number(static_cast<qint64>(number))
-                                                       : QString::number(number);
-    }
-    return f;
+    return storeFacts(run, today, [&](const QString& sql, const QVariantList& binds) -> std::optional<double> {
+        const QVariant value = scalar(db, sql, binds);
+        if (value.isNull()) return std::nullopt;
+        return value.toDouble();
+    });
 }
 
 const QStringList& storedColumns() {
@@ -203,84 +310,86 @@ const QStringList& archiveColumns() {
 }
 
 QVariantList storedValues(const MonthRun& run, const RunLine& line) {
-    const PayrollCard& k = line.input.card;
-    const PayrollResult& r = line.result;
-    QVariantList v;
-    v.reserve(94);
-    v << line.input.PKOD << k.BKOD << QStringLiteral("1") << run.period.month << run.period.year << k.PKAYNO;
-    v << money(r.INDIRIM) << money(k.OZIN) << money(r.HIZBOR);
-    v << money(r.AILEYRD) << money(r.COCYRD) << money(r.COCYRD1) << money(r.ARTIS1) << money(r.TERFI);
-    v << money(r.AYTUT) << money(r.EGOSTUT) << money(r.TABAY) << money(r.KIDAY) << money(r.OHTTUT)
-      << money(r.EKODTUT) << money(r.YANOD) << money(r.FMESTUT);
-    // DIGTAZ is the card's amount, kept even in a partial month where GELTOP holds the prorated one.
-    v << money(r.LOJTAZ) << money(r.EKTAZTUT) << money(r.DILTAZ) << money(k.DIGTAZ);
-    v << money(r.EMKESD) << money(r.EMKESM);
-    for (Currency a : r.KAZTUT) v << money(a);
-    v << money(r.GELTOP) << money(r.GVMAT) << r.GVOR / 100 << money(r.GELVER) << money(r.DAMVER);
-    v << money(k.KIRA) << money(r.ICRA) << money(r.OZKES);
-    for (Currency a : r.KESTUT) v << money(a);
-    v << money(r.KESTOP);
-    v << money(r.SEN1) << money(r.SEN2) << money(r.SEN3) << money(r.KEFTUT) << money(r.DVMAT) << money(r.EKMAT)
-      << money(r.MAAS) << money(r.ASGIND);
-    v << money(r.MYOI) << money(r.MYOP) << money(r.GSSI) << money(r.GSSP) << money(r.GSSMAT) << money(r.GECICI)
-      << money(k.PCEZA);
-    for (const QString& name : run.earningsNames) v << (name.isEmpty() ? QVariant() : QVariant(name));
-    for (const QString& name : run.deductionNames) v << (name.isEmpty() ? QVariant() : QVariant(name));
-    v << money(r.BESTUT) << money(r.ACIKKES) << money(r.AGIMAT) << money(r.PEKFARK);
-    v << money(r.GELVER1) << money(r.DAMVER1) << money(r.GVMAT1) << money(r.DVMAT1) << r.GVOR1;
-    v << money(r.GELVERK) << money(r.DAMVERK) << money(r.YEMEK);
-    return v;
+    VariantRow row;
+    row.values.reserve(static_cast<qsizetype>(storedColumnTypes().size()));
+    emitStoredRow(run, line, row);
+    return row.values;
 }
 
 QVariantList archiveValues(const MonthRun& run, const RunLine& line) {
-    QVariantList v;
-    v.reserve(43);
-    v << run.period.month << QStringLiteral("1");
-    for (const QVariant& value : line.input.archive) v << value;
-    return v;
+    VariantRow row;
+    row.values.reserve(static_cast<qsizetype>(archiveColumnTypes().size()));
+    emitArchiveRow(run, line, row);
+    return row.values;
 }
 
-void writeMonthRows(const QSqlDatabase& db, const MonthRun& run) {
-    execSql(db, "DELETE FROM MEMMAAS WHERE AY=:AY AND YIL=:YL AND TUR='1'" + unitCondition(run.scope),
-            withUnit({run.period.month, run.period.year}, run.scope));
-    execSql(db, "DELETE FROM MEMARSIV WHERE AY=:AY AND TUR='1' AND YIL=:YL" + unitCondition(run.scope),
-            withUnit({run.period.month, run.period.year}, run.scope));
+void writeMonthRows(FbTransaction& transaction, const MonthRun& run, int batchPersons) {
+    fbExec(transaction, "DELETE FROM MEMMAAS WHERE AY=? AND YIL=? AND TUR='1'" + unitCondition(run.scope),
+           withUnit({run.period.month, run.period.year}, run.scope));
+    fbExec(transaction, "DELETE FROM MEMARSIV WHERE AY=? AND TUR='1' AND YIL=?" + unitCondition(run.scope),
+           withUnit({run.period.month, run.period.year}, run.scope));
 
     const std::size_t total = run.lines.size();
-    QSqlQuery full(db), single(db);
-    full.setForwardOnly(true);
-    single.setForwardOnly(true);
-    auto prepare = [](QSqlQuery& q, int persons) {
-        if (!q.prepare(batchStatement(persons)))
-            throw DataError(QStringLiteral("DİKKAT! Bordro kayıt komutu hazırlanamadı."), q.lastError().text());
-    };
-    prepare(single, 1);
-    if (total >= static_cast<std::size_t>(kBatchPersons)) prepare(full, kBatchPersons);
-
-    auto bind = [&](QSqlQuery& q, std::size_t from, std::size_t count) {
-        int i = 0;
-        for (std::size_t p = from; p < from + count; ++p) {
-            for (const QVariant& value : storedValues(run, run.lines[p])) q.bindValue(i++, value);
-            for (const QVariant& value : archiveValues(run, run.lines[p])) q.bindValue(i++, value);
+    if (total == 0) return;
+    batchPersons = std::clamp(batchPersons, 1, largestBatch());
+    const QString prepareMessage = QStringLiteral("DİKKAT! Bordro kayıt komutu hazırlanamadı.");
+    auto prepare = [&](int persons) {
+        try {
+            return std::make_unique<FbStatement>(transaction, batchStatement(persons));
+        } catch (const DataError& e) {
+            throw DataError(prepareMessage, e.detail());
         }
     };
+    // One person's rows go in two plain INSERTs: on the embedded engine that is the cheapest way
+    // in (a block of several persons costs more per row than it saves in calls).
+    const auto insertOf = [](const char* table, const QStringList& columns) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(QLatin1String(table), columns.join(','), QStringList(columns.size(), QStringLiteral("?")).join(','));
+    };
+    std::unique_ptr<FbStatement> stored, archive, full;
+    try {
+        stored = std::make_unique<FbStatement>(transaction, insertOf("MEMMAAS", storedColumns()));
+        archive = std::make_unique<FbStatement>(transaction, insertOf("MEMARSIV", archiveColumns()));
+    } catch (const DataError& e) {
+        throw DataError(prepareMessage, e.detail());
+    }
+    if (batchPersons > 1 && total >= static_cast<std::size_t>(batchPersons)) full = prepare(batchPersons);
+
     // A batch the database refuses is written again person by person (the failed statement left
-    // nothing behind) to name the person whose row it refuses.
+    // nothing behind) to name the person whose row it refuses. A conflict with another
+    // transaction is no one person's fault and goes to the caller as it is.
     auto writeOne = [&](std::size_t p) {
-        bind(single, p, 1);
-        if (!single.exec()) {
-            const QString why = single.lastError().text();
+        const RunLine& line = run.lines[p];
+        try {
+            StatementRow storedRow{*stored};
+            emitStoredRow(run, line, storedRow);
+            stored->execute();
+            StatementRow archiveRow{*archive};
+            emitArchiveRow(run, line, archiveRow);
+            archive->execute();
+        } catch (const FbError& e) {
+            if (e.isConflict()) throw;
             throw StorePersonError(QStringLiteral("DİKKAT! %1 kişisinin bordrosu kaydedilemedi; ayın bordrosu "
                                                   "kaydedilmedi, önceki kayıtlar olduğu gibi duruyor.")
-                                       .arg(personName(run.lines[p])),
-                                   why, run.lines[p].input.card.PKAYNO, run.lines[p].input.card.BKOD);
+                                       .arg(personName(line)),
+                                   e.detail(), line.input.card.PKAYNO, line.input.card.BKOD);
         }
     };
     std::size_t p = 0;
-    for (; p + kBatchPersons <= total; p += kBatchPersons) {
-        bind(full, p, kBatchPersons);
-        if (!full.exec()) {
-            for (std::size_t i = p; i < p + kBatchPersons; ++i) writeOne(i);
+    if (full) {
+        const auto batch = static_cast<std::size_t>(batchPersons);
+        for (; p + batch <= total; p += batch) {
+            StatementRow row{*full};
+            for (std::size_t i = p; i < p + batch; ++i) {
+                emitStoredRow(run, run.lines[i], row);
+                emitArchiveRow(run, run.lines[i], row);
+            }
+            try {
+                full->execute();
+            } catch (const FbError& e) {
+                if (e.isConflict()) throw;
+                for (std::size_t i = p; i < p + batch; ++i) writeOne(i);
+            }
         }
     }
     for (; p < total; ++p) writeOne(p);
@@ -298,39 +407,33 @@ StoreOutcome BORDROYAZ(const QSqlDatabase& db, const MonthRun& run, StoreDialog&
     if (outcome.verdict != StoreVerdict::Store) return outcome;
 
     if (!request.singlePerson) {
-        Transaction store(db);
-        // The units' rows serve as the lock of the month's store: a second workstation storing an
-        // overlapping scope waits here, and its snapshot transaction then fails with an update
-        // conflict once the first has committed.
-        QSqlQuery lock(db);
-        const QString lockSql =
-            QStringLiteral("UPDATE BIRIM SET BKOD=BKOD WHERE TUR='M'") + (run.scope.all() ? QString() : " AND BKOD=?");
-        lock.prepare(lockSql);
-        if (!run.scope.all()) lock.addBindValue(run.scope.unit);
-        if (!lock.exec()) throw StoreConflict(kConcurrentStoreMessage, lock.lastError().text());
-        // The user answered the questions on what was stored then; if another workstation stored
-        // in between, those answers no longer hold.
-        if (!(readStoreFacts(db, run, request.today) == facts))
-            throw StoreConflict(kConcurrentStoreMessage,
-                                QStringLiteral("Kayıtlı aylar sorular sorulduktan sonra değişti."));
         try {
-            writeMonthRows(db, run);
-        } catch (const StorePersonError&) {
-            throw;
-        } catch (const DataError& e) {
-            if (isLockConflict(e.detail())) throw StoreConflict(kConcurrentStoreMessage, e.detail());
+            // Without the undo log: a store that fails is marked rolled back as a whole.
+            FbTransaction store(db, FbTransaction::Mode::Bulk);
+            // The units' rows serve as the lock of the month's store: a second workstation storing
+            // an overlapping scope waits here, and its snapshot transaction then fails with an
+            // update conflict once the first has committed.
+            try {
+                fbExec(store, "UPDATE BIRIM SET BKOD=BKOD WHERE TUR='M'" + unitCondition(run.scope),
+                       withUnit({}, run.scope));
+            } catch (const DataError& e) {
+                throw StoreConflict(kConcurrentStoreMessage, e.detail());
+            }
+            // The user answered the questions on what was stored then; if another workstation
+            // stored in between, those answers no longer hold.
+            const StoreFacts now = storeFacts(run, request.today, [&](const QString& sql, const QVariantList& binds) {
+                return fbScalar(store, sql, binds);
+            });
+            if (!(now == facts))
+                throw StoreConflict(kConcurrentStoreMessage,
+                                    QStringLiteral("Kayıtlı aylar sorular sorulduktan sonra değişti."));
+            writeMonthRows(store, run, storeBatchPersons(db));
+            if (request.auditOn) insertStoreAuditRow(store, run, request);
+            store.commit();
+        } catch (const FbError& e) {
+            if (e.isConflict()) throw StoreConflict(kConcurrentStoreMessage, e.detail());
             throw;
         }
-        if (request.auditOn) {
-            AuditEntry entry;
-            entry.description = QStringLiteral("YIL:%1 AY:%2 Birim Kodu:%3")
-                                    .arg(run.period.year, QString::number(run.period.month),
-                                         run.scope.all() ? QStringLiteral("Tümü") : QString::number(run.scope.unit));
-            entry.section = QStringLiteral("MEM-MAAŞ");
-            entry.kind = QChar('D');
-            insertAuditRow(db, request.user, entry, request.now);
-        }
-        store.commit();
         outcome.storedPersons = static_cast<int>(run.lines.size());
     }
     outcome.totals = ALTTOPLAM(db, run.period, run.scope);
@@ -361,7 +464,7 @@ UnitTotals ALTTOPLAM(const QSqlDatabase& db, const RunPeriod& period, const RunS
     QStringList select;
     for (const Sum& s : sums) select << QStringLiteral("SUM(%1)").arg(QLatin1String(s.column));
     QSqlQuery q = execSql(db,
-                          "SELECT " + select.join(',') + " FROM MEMMAAS WHERE YIL=:YL AND AY=:AA AND TUR='1'" +
+                          "SELECT " + select.join(',') + " FROM MEMMAAS WHERE YIL=? AND AY=? AND TUR='1'" +
                               unitCondition(scope),
                           withUnit({period.year, period.month}, scope));
     UnitTotals totals;

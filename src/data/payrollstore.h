@@ -107,9 +107,14 @@ struct StoreOutcome {
 // (another workstation stored the month meanwhile; nothing of this run stored) or DataError.
 StoreOutcome BORDROYAZ(const QSqlDatabase& db, const MonthRun& run, StoreDialog& dialog, const StoreRequest& request);
 
+class FbTransaction;
+
 // Writes the rows of `run` without any check, in the caller's transaction: delete of the scope's
-// kind-'1' rows of the month, then MEMMAAS and MEMARSIV rows in batches. Throws StorePersonError.
-void writeMonthRows(const QSqlDatabase& db, const MonthRun& run);
+// kind-'1' rows of the month, then MEMMAAS and MEMARSIV rows: two plain INSERTs per person, or with
+// `batchPersons` of 2 or more that many persons per EXECUTE BLOCK, at most as many as fit one
+// statement (what BORDROYAZ does over a server, where every statement is a round trip).
+// Throws StorePersonError (one person's row refused; the caller rolls back) or FbError.
+void writeMonthRows(FbTransaction& transaction, const MonthRun& run, int batchPersons = 1);
 
 // `ALTTOPLAM` of the stored kind-'1' rows of the period, of one unit or of all units.
 UnitTotals ALTTOPLAM(const QSqlDatabase& db, const RunPeriod& period, const RunScope& scope);

@@ -4,6 +4,7 @@
 #include "testsupport.h"
 
 #include "data/audit.h"
+#include "data/fbstatement.h"
 #include "data/payrollinputs.h"
 #include "data/payrollstore.h"
 #include "data/sampledata.h"
@@ -302,6 +303,122 @@ TEST_F(MonthStore, AFailingPersonStoresNothingAndIsNamed) {
     EXPECT_EQ(storedRows(5), before);
     EXPECT_EQ(count("SELECT COUNT(*) FROM MEMARSIV WHERE AY=5"), 31);
     EXPECT_EQ(count("SELECT COUNT(*) FROM IZLEM"), auditRows);
+}
+
+TEST_F(MonthStore, ARefusedRowAnywhereInTheMonthStoresNothingAndNamesItsPerson) {
+    // The rows go in one statement per row (embedded) or in blocks of eight persons (server);
+    // whether the refused person is early in the month, in a later block, in the last short
+    // block, or refused by the archive table, the store names that person and leaves the stored
+    // month as it was.
+    store(compute(5));
+    const QStringList before = storedRows(5);
+    const int archiveBefore = count("SELECT COUNT(*) FROM MEMARSIV WHERE AY=5 AND TUR='1'");
+    execSql(db(), "CREATE EXCEPTION KAYIT_RED 'Kayıt reddedildi'");
+    execSql(db(), "UPDATE MEMBORBIL SET MESAI=MESAI+100");
+    const MonthRun run = compute(5);
+    ASSERT_EQ(run.lines.size(), 31u);
+
+    struct Case {
+        const char* name;
+        std::size_t line;
+        const char* table;
+    };
+    const Case cases[] = {
+        {"second person, stored row", 1, "MEMMAAS"},
+        {"a person of a later block, stored row", 13, "MEMMAAS"},
+        {"the last person, stored row", 30, "MEMMAAS"},
+        {"a person in the middle, archive row", 20, "MEMARSIV"},
+    };
+    for (const int batch : {1, 100}) {  // 100: as many as fit one statement
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", persons per statement " + std::to_string(batch));
+            const RunLine& refused = run.lines[c.line];
+            execSql(db(), QStringLiteral("CREATE OR ALTER TRIGGER KAYIT_RED_TR FOR %1 BEFORE INSERT AS BEGIN "
+                                         "IF (NEW.PKAYNO = %2 AND NEW.BKOD = %3) THEN EXCEPTION KAYIT_RED; END")
+                              .arg(QLatin1String(c.table))
+                              .arg(refused.input.card.PKAYNO)
+                              .arg(refused.input.card.BKOD));
+            try {
+                if (batch == 1) {
+                    store(run);
+                } else {
+                    FbTransaction transaction(db(), FbTransaction::Mode::Bulk);
+                    writeMonthRows(transaction, run, batch);
+                    transaction.commit();
+                }
+                ADD_FAILURE() << "the store succeeded";
+            } catch (const StorePersonError& e) {
+                EXPECT_EQ(e.PKAYNO, refused.input.card.PKAYNO);
+                EXPECT_EQ(e.BKOD, refused.input.card.BKOD);
+                EXPECT_TRUE(e.message().contains(refused.input.ADSOY.trimmed())) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("Sicil No %1").arg(refused.input.PKOD)))
+                    << e.message().toStdString();
+                EXPECT_TRUE(e.detail().contains("Kayıt reddedildi")) << e.detail().toStdString();
+            }
+            EXPECT_EQ(storedRows(5), before);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MEMARSIV WHERE AY=5 AND TUR='1'"), archiveBefore);
+            execSql(db(), "DROP TRIGGER KAYIT_RED_TR");
+        }
+    }
+    // Without the refusal the same run stores.
+    EXPECT_EQ(store(run).verdict, StoreVerdict::Store);
+    EXPECT_NE(storedRows(5), before);
+}
+
+// Every column of the month's MEMMAAS and MEMARSIV rows, NULLs marked and doubles with all their
+// digits, in a stable order.
+QStringList wholeMonth(const QSqlDatabase& db, int month) {
+    QStringList rows;
+    for (const char* table : {"MEMMAAS", "MEMARSIV"}) {
+        QSqlQuery q = execSql(db,
+                              QStringLiteral("SELECT * FROM %1 WHERE YIL='2024' AND AY=? ORDER BY BKOD, PKAYNO")
+                                  .arg(QLatin1String(table)),
+                              {month});
+        while (q.next()) {
+            QStringList values{QLatin1String(table)};
+            for (int i = 0; i < q.record().count(); ++i) {
+                const QVariant v = q.value(i);
+                values << q.record().fieldName(i) + '=' +
+                              (v.isNull() ? QStringLiteral("<NULL>")
+                               : v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'g', 17)
+                                                                 : v.toString());
+            }
+            rows << values.join('|');
+        }
+    }
+    return rows;
+}
+
+TEST_F(MonthStore, TheStoredMonthIsBitForBitWhatTheSqlLayerWouldHaveStored) {
+    // The store writes its parameters itself; the same rows inserted through QSqlQuery with the
+    // values of storedValues/archiveValues must give the same columns to the last bit and NULL,
+    // whether the rows went one statement per row or in blocks of persons.
+    execSql(db(), "UPDATE MEMBORBIL SET KGUN=17, TERTAR='2023-05-01' WHERE PKAYNO IN (3, 4)");
+    const MonthRun run = compute(8);
+    const auto insert = [&](const char* table, const QStringList& columns) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(QLatin1String(table), columns.join(','), QStringList(columns.size(), "?").join(','));
+    };
+    {
+        Transaction bySqlLayer(db());
+        for (const RunLine& line : run.lines) {
+            execSql(db(), insert("MEMMAAS", storedColumns()), storedValues(run, line));
+            execSql(db(), insert("MEMARSIV", archiveColumns()), archiveValues(run, line));
+        }
+        bySqlLayer.commit();
+    }
+    const QStringList expected = wholeMonth(db(), 8);
+    ASSERT_EQ(expected.size(), 62);
+    EXPECT_TRUE(expected.filter("TERTAR=2023-05-01").size() >= 2);
+
+    store(run);
+    EXPECT_EQ(wholeMonth(db(), 8), expected);
+    for (const int batch : {3, 8, 100}) {  // 100: as many as fit one statement
+        FbTransaction transaction(db(), FbTransaction::Mode::Bulk);
+        writeMonthRows(transaction, run, batch);
+        transaction.commit();
+        EXPECT_EQ(wholeMonth(db(), 8), expected) << batch << " persons per statement";
+    }
 }
 
 TEST_F(MonthStore, TheStoreWritesOneAuditRowAndSinglePersonScopeWritesNoRows) {

@@ -102,10 +102,12 @@ TEST(StoreSafety, AKilledStoreLeavesThePreviousOrTheNewCompleteMonth) {
         ASSERT_TRUE(p.waitForFinished(180000));
         ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     }
-    const int fullRun = static_cast<int>(timer.elapsed());
+    // A run that ends before its kill shortens the estimate, so that the kills keep landing inside
+    // the runs however the machine's load changes.
+    int fullRun = static_cast<int>(timer.elapsed());
 
     int kills = 0, previous = 0, renewed = 0, finished = 0;
-    for (int attempt = 1; kills < 20 && attempt <= 60; ++attempt) {
+    for (int attempt = 1; kills < 20 && attempt <= 100; ++attempt) {
         QStringList before, expected;
         {
             Database db("kill-check");
@@ -117,10 +119,14 @@ TEST(StoreSafety, AKilledStoreLeavesThePreviousOrTheNewCompleteMonth) {
             ASSERT_NE(before, expected);
         }
         QProcess p;
+        QElapsedTimer runTime;
+        runTime.start();
         p.start(bordroExecutable(), storeCommand(file));
         ASSERT_TRUE(p.waitForStarted());
-        const int delay = QRandomGenerator::global()->bounded(2 * fullRun + 1);
+        // Mostly inside the run, some just after it: a kill after the commit must find the new month.
+        const int delay = QRandomGenerator::global()->bounded(fullRun + fullRun / 4 + 1);
         const bool ended = p.waitForFinished(delay);
+        if (ended) fullRun = std::min(fullRun, static_cast<int>(runTime.elapsed()));
         if (!ended) {
             p.kill();
             p.waitForFinished();

@@ -1,0 +1,588 @@
+#include "data/fbstatement.h"
+
+#include <QSqlDriver>
+
+#include <ibase.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace bordro::data {
+
+static_assert(sizeof(isc_db_handle) == sizeof(unsigned) && sizeof(isc_tr_handle) == sizeof(unsigned),
+              "the client library's handles are 32-bit values");
+
+namespace {
+
+// Days from the client library's day 0 (17 November 1858) and its time unit (1/10000 second).
+const QDate kDayZero(1858, 11, 17);
+
+QString statusText(const ISC_STATUS* status) {
+    QString text;
+    char buffer[1024];
+    const ISC_STATUS* p = status;
+    while (fb_interpret(buffer, sizeof buffer, &p) > 0) {
+        if (!text.isEmpty()) text += '\n';
+        text += QString::fromUtf8(buffer);
+    }
+    return text;
+}
+
+bool isConflictStatus(const ISC_STATUS* status) {
+    // The vector is a list of (kind, value) pairs ending in isc_arg_end; error numbers follow
+    // isc_arg_gds.
+    for (const ISC_STATUS* p = status; *p != isc_arg_end; p += 2) {
+        if (p[0] == isc_arg_gds &&
+            (p[1] == isc_lock_conflict || p[1] == isc_deadlock || p[1] == isc_update_conflict))
+            return true;
+    }
+    return false;
+}
+
+[[noreturn]] void fail(const QString& message, const ISC_STATUS* status) {
+    throw FbError(message, statusText(status), static_cast<long>(status[1]), isConflictStatus(status));
+}
+
+XSQLDA* allocateDescriptor(int count) {
+    auto* da = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(count)));
+    if (!da) throw std::bad_alloc();
+    da->version = SQLDA_VERSION1;
+    da->sqln = static_cast<ISC_SHORT>(count);
+    return da;
+}
+
+struct FreeDescriptor {
+    void operator()(XSQLDA* da) const { std::free(da); }
+};
+using Descriptor = std::unique_ptr<XSQLDA, FreeDescriptor>;
+
+// The place of every variable of `da` in one buffer, aligned for its type, and its null flag.
+void bindBuffers(XSQLDA* da, std::vector<char>& buffer, std::vector<short>& nulls) {
+    std::size_t size = 0;
+    std::vector<std::size_t> offsets(da->sqld);
+    for (int i = 0; i < da->sqld; ++i) {
+        XSQLVAR& v = da->sqlvar[i];
+        std::size_t length = v.sqllen;
+        if ((v.sqltype & ~1) == SQL_VARYING) length += sizeof(short);
+        size = (size + 7) & ~std::size_t(7);
+        offsets[i] = size;
+        size += length;
+    }
+    buffer.assign(size + 8, 0);
+    nulls.assign(da->sqld, -1);
+    for (int i = 0; i < da->sqld; ++i) {
+        XSQLVAR& v = da->sqlvar[i];
+        v.sqldata = buffer.data() + offsets[i];
+        v.sqlind = &nulls[i];
+        v.sqltype |= 1;  // every variable may be NULL
+    }
+}
+
+int utf8CutLength(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return static_cast<int>(text.size());
+    std::size_t n = limit;
+    // Step back over continuation bytes so that no character is cut in half.
+    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    return static_cast<int>(n);
+}
+
+}  // namespace
+
+// --- FbTransaction ---
+
+FbTransaction::FbTransaction(const QSqlDatabase& db, Mode mode) {
+    const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
+    if (db.driverName() != QLatin1String("QIBASE") || !handle.isValid() ||
+        handle.metaType().sizeOf() != static_cast<qsizetype>(sizeof(isc_db_handle)))
+        throw DataError(QStringLiteral("DİKKAT! Veritabanı bağlantısı açık değil."),
+                        QStringLiteral("Bağlantının istemci kütüphanesi tutamacı alınamadı."));
+    std::memcpy(&database_, handle.constData(), sizeof database_);
+    if (database_ == 0)
+        throw DataError(QStringLiteral("DİKKAT! Veritabanı bağlantısı açık değil."));
+    // Snapshot, wait for locks, read-write: the transaction the QIBASE driver starts. A read-only
+    // read-committed transaction costs the engine nothing to start and end.
+    static const char writeTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
+    static const char bulkTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait,
+                                   isc_tpb_no_auto_undo};
+    static const char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
+                                   isc_tpb_nowait};
+    const char* tpb = mode == Mode::Write ? writeTpb : mode == Mode::Bulk ? bulkTpb : readTpb;
+    const auto tpbLength = static_cast<short>(mode == Mode::Write  ? sizeof writeTpb
+                                              : mode == Mode::Bulk ? sizeof bulkTpb
+                                                                   : sizeof readTpb);
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle database = database_;
+    if (isc_start_transaction(status, &transaction_, 1, &database, tpbLength, tpb))
+        fail(QStringLiteral("DİKKAT! Veritabanı işlemi başlatılamadı."), status);
+}
+
+FbTransaction::~FbTransaction() {
+    if (transaction_) {
+        ISC_STATUS_ARRAY status{};
+        isc_rollback_transaction(status, &transaction_);
+    }
+}
+
+bool FbTransaction::isOpen() const { return transaction_ != 0; }
+
+void FbTransaction::commit() {
+    ISC_STATUS_ARRAY status{};
+    if (isc_commit_transaction(status, &transaction_))
+        fail(QStringLiteral("DİKKAT! Değişiklikler kaydedilemedi."), status);
+}
+
+void FbTransaction::rollback() {
+    if (!transaction_) return;
+    ISC_STATUS_ARRAY status{};
+    if (isc_rollback_transaction(status, &transaction_))
+        fail(QStringLiteral("DİKKAT! Değişiklikler geri alınamadı."), status);
+}
+
+// --- FbStatement ---
+
+struct FbStatement::Impl {
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle* database = nullptr;
+    isc_tr_handle* transaction = nullptr;
+    isc_stmt_handle statement = 0;
+    Descriptor in, out;
+    std::vector<char> inBuffer, outBuffer;
+    std::vector<short> inNulls, outNulls;
+    int type = 0;  // isc_info_sql_stmt_*
+    bool cursorOpen = false;
+
+    XSQLVAR& param(int index) {
+        if (index < 0 || index >= in->sqld)
+            throw DataError(QStringLiteral("DİKKAT! Veritabanı komutunun parametresi yok."),
+                            QStringLiteral("Parametre %1 / %2").arg(index).arg(in->sqld));
+        inNulls[index] = 0;
+        return in->sqlvar[index];
+    }
+    const XSQLVAR& column(int index) const {
+        if (!out || index < 0 || index >= out->sqld)
+            throw DataError(QStringLiteral("DİKKAT! Veritabanı sonucunda bu sütun yok."),
+                            QString::number(index));
+        return out->sqlvar[index];
+    }
+    [[noreturn]] void wrongType(int index, const char* what) const {
+        throw DataError(QStringLiteral("DİKKAT! Veritabanı komutunun parametresine uygun olmayan değer."),
+                        QStringLiteral("Parametre %1: %2").arg(index).arg(QLatin1String(what)));
+    }
+};
+
+FbStatement::FbStatement(FbTransaction& transaction, const QString& sql) : d(std::make_unique<Impl>()) {
+    d->database = static_cast<isc_db_handle*>(transaction.databaseHandle());
+    d->transaction = static_cast<isc_tr_handle*>(transaction.transactionHandle());
+    const QString prepareMessage = QStringLiteral("DİKKAT! Veritabanı komutu hazırlanamadı.");
+    if (isc_dsql_allocate_statement(d->status, d->database, &d->statement)) fail(prepareMessage, d->status);
+    const QByteArray text = sql.toUtf8();
+    d->out.reset(allocateDescriptor(1));
+    if (isc_dsql_prepare(d->status, d->transaction, &d->statement, static_cast<unsigned short>(text.size()),
+                         text.constData(), SQL_DIALECT_V6, d->out.get()))
+        fail(prepareMessage, d->status);
+    if (d->out->sqld > d->out->sqln) {
+        d->out.reset(allocateDescriptor(d->out->sqld));
+        if (isc_dsql_describe(d->status, &d->statement, SQL_DIALECT_V6, d->out.get())) fail(prepareMessage, d->status);
+    }
+    bindBuffers(d->out.get(), d->outBuffer, d->outNulls);
+
+    d->in.reset(allocateDescriptor(16));
+    if (isc_dsql_describe_bind(d->status, &d->statement, SQL_DIALECT_V6, d->in.get())) fail(prepareMessage, d->status);
+    if (d->in->sqld > d->in->sqln) {
+        d->in.reset(allocateDescriptor(d->in->sqld));
+        if (isc_dsql_describe_bind(d->status, &d->statement, SQL_DIALECT_V6, d->in.get()))
+            fail(prepareMessage, d->status);
+    }
+    bindBuffers(d->in.get(), d->inBuffer, d->inNulls);
+
+    const char items[] = {isc_info_sql_stmt_type};
+    char info[16]{};
+    if (isc_dsql_sql_info(d->status, &d->statement, sizeof items, items, sizeof info, info))
+        fail(prepareMessage, d->status);
+    if (info[0] == isc_info_sql_stmt_type) {
+        const short length = static_cast<short>(isc_vax_integer(info + 1, 2));
+        d->type = static_cast<int>(isc_vax_integer(info + 3, length));
+    }
+}
+
+FbStatement::~FbStatement() {
+    if (d->statement) {
+        ISC_STATUS_ARRAY status{};
+        isc_dsql_free_statement(status, &d->statement, DSQL_drop);
+    }
+}
+
+int FbStatement::parameterCount() const { return d->in->sqld; }
+
+void FbStatement::setNull(int index) {
+    d->param(index);
+    d->inNulls[index] = -1;
+}
+
+void FbStatement::setDouble(int index, double value) {
+    XSQLVAR& v = d->param(index);
+    switch (v.sqltype & ~1) {
+    case SQL_DOUBLE: std::memcpy(v.sqldata, &value, sizeof value); break;
+    case SQL_FLOAT: {
+        const float f = static_cast<float>(value);
+        std::memcpy(v.sqldata, &f, sizeof f);
+        break;
+    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        // NUMERIC and DECIMAL travel as integers of their scale: the nearest one, halves away from
+        // zero, as the SQL layer rounds them.
+        const double scaled = v.sqlscale < 0 ? value * std::pow(10.0, -v.sqlscale) : value;
+        if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18) d->wrongType(index, "sayı sınırları dışında");
+        writeInteger(index, qRound64(scaled));
+        break;
+    }
+    case SQL_VARYING:
+    case SQL_TEXT: setText(index, QString::number(value, 'g', 17)); break;
+    default: d->wrongType(index, "sayı");
+    }
+}
+
+void FbStatement::setInt(int index, qint64 value) {
+    XSQLVAR& v = d->param(index);
+    const int base = v.sqltype & ~1;
+    if ((base == SQL_SHORT || base == SQL_LONG || base == SQL_INT64) && v.sqlscale < 0) {
+        setDouble(index, static_cast<double>(value));
+        return;
+    }
+    writeInteger(index, value);
+}
+
+void FbStatement::writeInteger(int index, qint64 value) {
+    XSQLVAR& v = d->param(index);
+    switch (v.sqltype & ~1) {
+    case SQL_SHORT: {
+        if (value < std::numeric_limits<short>::min() || value > std::numeric_limits<short>::max())
+            d->wrongType(index, "SMALLINT sınırları dışında");
+        const short s = static_cast<short>(value);
+        std::memcpy(v.sqldata, &s, sizeof s);
+        break;
+    }
+    case SQL_LONG: {
+        if (value < std::numeric_limits<ISC_LONG>::min() || value > std::numeric_limits<ISC_LONG>::max())
+            d->wrongType(index, "INTEGER sınırları dışında");
+        const ISC_LONG l = static_cast<ISC_LONG>(value);
+        std::memcpy(v.sqldata, &l, sizeof l);
+        break;
+    }
+    case SQL_INT64: {
+        const ISC_INT64 l = value;
+        std::memcpy(v.sqldata, &l, sizeof l);
+        break;
+    }
+    case SQL_BOOLEAN: *reinterpret_cast<unsigned char*>(v.sqldata) = value != 0; break;
+    case SQL_DOUBLE:
+    case SQL_FLOAT: setDouble(index, static_cast<double>(value)); break;
+    case SQL_VARYING:
+    case SQL_TEXT: setText(index, QString::number(value)); break;
+    default: d->wrongType(index, "tamsayı");
+    }
+}
+
+void FbStatement::setUtf8(int index, std::string_view text) {
+    XSQLVAR& v = d->param(index);
+    switch (v.sqltype & ~1) {
+    case SQL_VARYING: {
+        const short length = static_cast<short>(utf8CutLength(text, static_cast<std::size_t>(v.sqllen)));
+        std::memcpy(v.sqldata, &length, sizeof length);
+        std::memcpy(v.sqldata + sizeof length, text.data(), static_cast<std::size_t>(length));
+        break;
+    }
+    case SQL_TEXT: {
+        const int length = utf8CutLength(text, static_cast<std::size_t>(v.sqllen));
+        std::memcpy(v.sqldata, text.data(), static_cast<std::size_t>(length));
+        std::memset(v.sqldata + length, ' ', static_cast<std::size_t>(v.sqllen - length));
+        break;
+    }
+    default: {
+        // A number written as text, as the driver converts it.
+        bool ok = false;
+        const double value = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toDouble(&ok);
+        if (!ok) d->wrongType(index, "metin");
+        setDouble(index, value);
+    }
+    }
+}
+
+void FbStatement::setText(int index, const QString& text) {
+    // Most texts are plain ASCII: those are written without an intermediate copy.
+    char ascii[64];
+    if (text.size() <= qsizetype(sizeof ascii)) {
+        bool plain = true;
+        for (qsizetype i = 0; i < text.size() && plain; ++i) {
+            const char16_t c = text[i].unicode();
+            plain = c < 0x80;
+            ascii[i] = static_cast<char>(c);
+        }
+        if (plain) {
+            setUtf8(index, std::string_view(ascii, static_cast<std::size_t>(text.size())));
+            return;
+        }
+    }
+    const QByteArray utf8 = text.toUtf8();
+    setUtf8(index, std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+}
+
+void FbStatement::setDate(int index, const QDate& date) {
+    if (!date.isValid()) {
+        setNull(index);
+        return;
+    }
+    XSQLVAR& v = d->param(index);
+    const ISC_DATE day = static_cast<ISC_DATE>(kDayZero.daysTo(date));
+    switch (v.sqltype & ~1) {
+    case SQL_TYPE_DATE: std::memcpy(v.sqldata, &day, sizeof day); break;
+    case SQL_TIMESTAMP: {
+        const ISC_TIMESTAMP stamp{day, 0};
+        std::memcpy(v.sqldata, &stamp, sizeof stamp);
+        break;
+    }
+    case SQL_VARYING:
+    case SQL_TEXT: setText(index, date.toString(Qt::ISODate)); break;
+    default: d->wrongType(index, "tarih");
+    }
+}
+
+void FbStatement::setTime(int index, const QTime& time) {
+    if (!time.isValid()) {
+        setNull(index);
+        return;
+    }
+    XSQLVAR& v = d->param(index);
+    const ISC_TIME t = static_cast<ISC_TIME>(time.msecsSinceStartOfDay()) * 10;
+    switch (v.sqltype & ~1) {
+    case SQL_TYPE_TIME: std::memcpy(v.sqldata, &t, sizeof t); break;
+    case SQL_VARYING:
+    case SQL_TEXT: setText(index, time.toString(Qt::ISODateWithMs)); break;
+    default: d->wrongType(index, "saat");
+    }
+}
+
+void FbStatement::setValue(int index, const QVariant& value) {
+    // NULL as the SQL layer sees it: an empty QVariant, or a null text, date or time inside one.
+    bool null = value.isNull();
+    switch (value.typeId()) {
+    case QMetaType::QString: null = null || value.toString().isNull(); break;
+    case QMetaType::QByteArray: null = null || value.toByteArray().isNull(); break;
+    case QMetaType::QDate: null = null || value.toDate().isNull(); break;
+    case QMetaType::QTime: null = null || value.toTime().isNull(); break;
+    case QMetaType::QDateTime: null = null || value.toDateTime().isNull(); break;
+    default: break;
+    }
+    if (null) {
+        setNull(index);
+        return;
+    }
+    switch (value.typeId()) {
+    case QMetaType::QDate: setDate(index, value.toDate()); return;
+    case QMetaType::QTime: setTime(index, value.toTime()); return;
+    case QMetaType::QDateTime: {
+        const QDateTime stamp = value.toDateTime();
+        XSQLVAR& v = d->param(index);
+        if ((v.sqltype & ~1) != SQL_TIMESTAMP) {
+            setDate(index, stamp.date());
+            return;
+        }
+        const ISC_TIMESTAMP ts{static_cast<ISC_DATE>(kDayZero.daysTo(stamp.date())),
+                               static_cast<ISC_TIME>(stamp.time().msecsSinceStartOfDay()) * 10};
+        std::memcpy(v.sqldata, &ts, sizeof ts);
+        return;
+    }
+    case QMetaType::Double:
+    case QMetaType::Float: setDouble(index, value.toDouble()); return;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Bool: setInt(index, value.toLongLong()); return;
+    case QMetaType::QByteArray: {
+        const QByteArray bytes = value.toByteArray();
+        setUtf8(index, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        return;
+    }
+    default: setText(index, value.toString()); return;
+    }
+}
+
+void FbStatement::execute(const QString& message) {
+    if (d->cursorOpen) {
+        isc_dsql_free_statement(d->status, &d->statement, DSQL_close);
+        d->cursorOpen = false;
+    }
+    const bool cursor = d->type == isc_info_sql_stmt_select || d->type == isc_info_sql_stmt_select_for_upd;
+    ISC_STATUS result;
+    if (!cursor && d->out->sqld > 0)
+        result = isc_dsql_execute2(d->status, d->transaction, &d->statement, SQL_DIALECT_V6, d->in.get(), d->out.get());
+    else
+        result = isc_dsql_execute(d->status, d->transaction, &d->statement, SQL_DIALECT_V6, d->in.get());
+    if (result) fail(message, d->status);
+    d->cursorOpen = cursor;
+}
+
+bool FbStatement::next() {
+    if (!d->cursorOpen) return false;
+    const ISC_STATUS result = isc_dsql_fetch(d->status, &d->statement, SQL_DIALECT_V6, d->out.get());
+    if (result == 100) {
+        isc_dsql_free_statement(d->status, &d->statement, DSQL_close);
+        d->cursorOpen = false;
+        return false;
+    }
+    if (result) fail(QStringLiteral("DİKKAT! Veritabanından okunamadı."), d->status);
+    return true;
+}
+
+int FbStatement::columnCount() const { return d->out->sqld; }
+
+bool FbStatement::isNull(int column) const {
+    d->column(column);
+    return d->outNulls[column] < 0;
+}
+
+double FbStatement::toDouble(int column) const {
+    const XSQLVAR& v = d->column(column);
+    if (d->outNulls[column] < 0) return 0;
+    const auto scaled = [&](double x) {
+        if (v.sqlscale == 0) return x;
+        return v.sqlscale < 0 ? x / std::pow(10.0, -v.sqlscale) : x * std::pow(10.0, v.sqlscale);
+    };
+    switch (v.sqltype & ~1) {
+    case SQL_SHORT: {
+        short s;
+        std::memcpy(&s, v.sqldata, sizeof s);
+        return scaled(s);
+    }
+    case SQL_LONG: {
+        ISC_LONG l;
+        std::memcpy(&l, v.sqldata, sizeof l);
+        return scaled(l);
+    }
+    case SQL_INT64: {
+        ISC_INT64 l;
+        std::memcpy(&l, v.sqldata, sizeof l);
+        return scaled(static_cast<double>(l));
+    }
+    case SQL_FLOAT: {
+        float f;
+        std::memcpy(&f, v.sqldata, sizeof f);
+        return f;
+    }
+    case SQL_DOUBLE: {
+        double x;
+        std::memcpy(&x, v.sqldata, sizeof x);
+        return x;
+    }
+    default: return toText(column).trimmed().toDouble();
+    }
+}
+
+QString FbStatement::toText(int column) const {
+    const XSQLVAR& v = d->column(column);
+    if (d->outNulls[column] < 0) return {};
+    switch (v.sqltype & ~1) {
+    case SQL_VARYING: {
+        short length;
+        std::memcpy(&length, v.sqldata, sizeof length);
+        return QString::fromUtf8(v.sqldata + sizeof length, length);
+    }
+    case SQL_TEXT: return QString::fromUtf8(v.sqldata, v.sqllen);
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        if (v.sqlscale == 0) return QString::number(static_cast<qint64>(toDouble(column)));
+        return QString::number(toDouble(column));
+    default: return QString::number(toDouble(column), 'g', 17);
+    }
+}
+
+QVariant FbStatement::value(int column) const {
+    const XSQLVAR& v = d->column(column);
+    const int base = v.sqltype & ~1;
+    QMetaType type;
+    switch (base) {
+    case SQL_SHORT:
+    case SQL_LONG: type = QMetaType::fromType<int>(); break;
+    case SQL_INT64: type = QMetaType::fromType<qlonglong>(); break;
+    case SQL_FLOAT:
+    case SQL_DOUBLE: type = QMetaType::fromType<double>(); break;
+    case SQL_TYPE_DATE: type = QMetaType::fromType<QDate>(); break;
+    case SQL_TYPE_TIME: type = QMetaType::fromType<QTime>(); break;
+    case SQL_TIMESTAMP: type = QMetaType::fromType<QDateTime>(); break;
+    case SQL_BOOLEAN: type = QMetaType::fromType<bool>(); break;
+    default: type = QMetaType::fromType<QString>(); break;
+    }
+    if ((base == SQL_SHORT || base == SQL_LONG || base == SQL_INT64) && v.sqlscale < 0)
+        type = QMetaType::fromType<double>();
+    if (d->outNulls[column] < 0) return QVariant(type);
+    switch (base) {
+    case SQL_SHORT:
+        if (v.sqlscale < 0) return toDouble(column);
+        return static_cast<int>(*reinterpret_cast<const short*>(v.sqldata));
+    case SQL_LONG:
+        if (v.sqlscale < 0) return toDouble(column);
+        return static_cast<int>(*reinterpret_cast<const ISC_LONG*>(v.sqldata));
+    case SQL_INT64: {
+        if (v.sqlscale < 0) return toDouble(column);
+        ISC_INT64 l;
+        std::memcpy(&l, v.sqldata, sizeof l);
+        return static_cast<qlonglong>(l);
+    }
+    case SQL_FLOAT:
+    case SQL_DOUBLE: return toDouble(column);
+    case SQL_TYPE_DATE: {
+        ISC_DATE day;
+        std::memcpy(&day, v.sqldata, sizeof day);
+        return kDayZero.addDays(day);
+    }
+    case SQL_TYPE_TIME: {
+        ISC_TIME t;
+        std::memcpy(&t, v.sqldata, sizeof t);
+        return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10));
+    }
+    case SQL_TIMESTAMP: {
+        ISC_TIMESTAMP ts;
+        std::memcpy(&ts, v.sqldata, sizeof ts);
+        return QDateTime(kDayZero.addDays(ts.timestamp_date),
+                         QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10)));
+    }
+    case SQL_BOOLEAN: return *reinterpret_cast<const unsigned char*>(v.sqldata) != 0;
+    default: return toText(column);
+    }
+}
+
+QString FbStatement::columnName(int column) const {
+    const XSQLVAR& v = d->column(column);
+    return QString::fromUtf8(v.aliasname, v.aliasname_length);
+}
+
+int FbStatement::columnIndex(const QString& name) const {
+    for (int i = 0; i < d->out->sqld; ++i)
+        if (columnName(i) == name) return i;
+    return -1;
+}
+
+std::optional<double> fbScalar(FbTransaction& transaction, const QString& sql, const QVariantList& binds) {
+    FbStatement statement(transaction, sql);
+    for (int i = 0; i < binds.size(); ++i) statement.setValue(i, binds[i]);
+    statement.execute(QStringLiteral("DİKKAT! Veritabanından okunamadı."));
+    if (!statement.next() || statement.isNull(0)) return std::nullopt;
+    return statement.toDouble(0);
+}
+
+void fbExec(FbTransaction& transaction, const QString& sql, const QVariantList& binds) {
+    FbStatement statement(transaction, sql);
+    for (int i = 0; i < binds.size(); ++i) statement.setValue(i, binds[i]);
+    statement.execute();
+}
+
+}  // namespace bordro::data

@@ -1,0 +1,132 @@
+// Statements through the Firebird client library itself, on the attachment of a QIBASE connection.
+//
+// Storing a month writes some twenty thousand rows; binding them through QSqlQuery costs a QVariant
+// and a conversion per cell and more than the database's own work. FbTransaction starts a
+// transaction on the connection's attachment (snapshot, wait, read-write: what the QIBASE driver
+// starts too), and FbStatement prepares a statement once and executes it many times with the values
+// written straight into its parameter buffers. Errors become DataError with the database's reason
+// as the detail.
+//
+// While an FbTransaction is open the same connection must not be used through QSqlQuery: the
+// driver would run its statements in a transaction of its own, which cannot see this one's rows
+// and may wait on its locks.
+#pragma once
+
+#include "data/dataerror.h"
+
+#include <QByteArray>
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+#include <QTime>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace bordro::data {
+
+// A refusal of the client library or the database: `detail()` holds the database's own words.
+class FbError : public DataError {
+public:
+    FbError(const QString& message, const QString& detail, long errorCode, bool conflict)
+        : DataError(message, detail), errorCode_(errorCode), conflict_(conflict) {}
+    long errorCode() const { return errorCode_; }  // the first Firebird error number (isc_...)
+    // True when the failure is a lock or update conflict with another transaction.
+    bool isConflict() const { return conflict_; }
+
+private:
+    long errorCode_;
+    bool conflict_;
+};
+
+// A transaction on the attachment of an open QIBASE connection. Rolls back on scope exit unless
+// committed.
+class FbTransaction {
+public:
+    enum class Mode {
+        Write,  // snapshot, waits for locks, read-write: what the QIBASE driver starts
+        Bulk,   // Write without the transaction's undo log: a rollback marks the transaction dead
+                // and leaves its row versions to garbage collection instead of undoing them one by
+                // one; a failed statement is still undone. For writes of many rows.
+        Read,   // read-only, each statement sees what was committed when it started
+    };
+    explicit FbTransaction(const QSqlDatabase& db, Mode mode = Mode::Write);
+    ~FbTransaction();
+    FbTransaction(const FbTransaction&) = delete;
+    FbTransaction& operator=(const FbTransaction&) = delete;
+
+    void commit();
+    void rollback();
+    bool isOpen() const;
+
+    // The client library's handles (isc_db_handle*, isc_tr_handle*), for FbStatement.
+    void* databaseHandle() { return &database_; }
+    void* transactionHandle() { return &transaction_; }
+
+private:
+    unsigned database_ = 0;
+    unsigned transaction_ = 0;
+};
+
+// One prepared statement. Parameters are numbered from 0 in the order of the '?' in the text and
+// keep their values between executions. Every setter converts to the type the database describes
+// for the parameter, as the QIBASE driver converts (NUMERIC to the nearest unit of its scale, halves
+// away from zero). A text longer than its column is refused by the database ("string right
+// truncation"); only one longer than the parameter's buffer (four bytes a character) is cut, at a
+// character boundary, before it is sent. A number outside a SMALLINT or INTEGER parameter throws.
+class FbStatement {
+public:
+    FbStatement(FbTransaction& transaction, const QString& sql);
+    ~FbStatement();
+    FbStatement(const FbStatement&) = delete;
+    FbStatement& operator=(const FbStatement&) = delete;
+
+    int parameterCount() const;
+
+    void setNull(int index);
+    void setDouble(int index, double value);
+    void setInt(int index, qint64 value);
+    // UTF-8 text (the connection's character set).
+    void setUtf8(int index, std::string_view text);
+    void setText(int index, const QString& text);
+    void setDate(int index, const QDate& date);
+    void setTime(int index, const QTime& time);
+    // By the QVariant's value, as the QIBASE driver binds it; an invalid or null QVariant is NULL.
+    void setValue(int index, const QVariant& value);
+
+    // Runs the statement. Throws FbError with `message` and the database's reason.
+    void execute(const QString& message = QStringLiteral("DİKKAT! Veritabanı komutu çalıştırılamadı."));
+
+    // Rows of a SELECT after execute(): next() moves to the next row, false at the end.
+    bool next();
+    int columnCount() const;
+    bool isNull(int column) const;
+    // The column as a number (integers, scaled integers, FLOAT, DOUBLE PRECISION); 0 when NULL.
+    double toDouble(int column) const;
+    QString toText(int column) const;
+    // The column as the QIBASE driver hands it out: int for SMALLINT and INTEGER, qlonglong for
+    // BIGINT, double for FLOAT, DOUBLE PRECISION and scaled integers, QString (CHAR padded) for
+    // texts, QDate, QTime, QDateTime, bool; NULL as a null QVariant of that type.
+    QVariant value(int column) const;
+    // The column's name or alias, and its position by name (-1 when there is none).
+    QString columnName(int column) const;
+    int columnIndex(const QString& name) const;
+
+private:
+    // An integer as it travels (scaled integers already multiplied out).
+    void writeInteger(int index, qint64 value);
+
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
+
+// The first column of the first row of `sql` run with `binds` (bound as setValue does), or nothing
+// when there is no row or the value is NULL.
+std::optional<double> fbScalar(FbTransaction& transaction, const QString& sql, const QVariantList& binds = {});
+
+// Runs `sql` once with `binds`.
+void fbExec(FbTransaction& transaction, const QString& sql, const QVariantList& binds = {});
+
+}  // namespace bordro::data
