@@ -6,6 +6,7 @@
 #include "app/records/tfrmicra.h"
 #include "data/connection.h"
 #include "data/debts.h"
+#include "data/fbstatement.h"
 #include "data/payrollinputs.h"
 #include "data/payrollstore.h"
 
@@ -28,8 +29,8 @@ Currency runGarnishment(QSqlDatabase db, int month, int PKAYNO, int BKOD) {
 // Computes and stores the month of a unit as "Toplu Yaz" does.
 void storeMonth(QSqlDatabase db, int month, int BKOD) {
     const data::MonthRun run = data::computeMonth(db, {kRecordsYear, month}, {BKOD});
-    data::Transaction t(db);
-    data::writeMonthRows(db, run);
+    data::FbTransaction t(db);
+    data::writeMonthRows(t, run);
     t.commit();
 }
 
