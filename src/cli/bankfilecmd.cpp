@@ -107,11 +107,8 @@ int runBankFile(const QStringList& args, QTextStream& out, QTextStream& err) {
     try {
         data::SettingsStore store;
         const data::UserSettings settings = store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
-        const QString name = o.db.isEmpty() ? data::databaseName(settings.SRV, settings.YOL) : o.db;
-        if (data::isLocalDatabaseName(name) && !QFileInfo::exists(name)) {
-            err << "bordro: DİKKAT! Veritabanı dosyası yok: " << name << "\n";
-            return kFailed;
-        }
+        const QString name = existingDatabaseName(o.db, settings, err);
+        if (name.isEmpty()) return kFailed;
         data::Database database(QStringLiteral("bordro-bank-file"));
         database.open(name, data::installationPassword(&store));
 

@@ -258,4 +258,13 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
 }
 
+QString existingDatabaseName(const QString& option, const data::UserSettings& settings, QTextStream& err) {
+    const QString name = option.isEmpty() ? data::databaseName(settings.SRV, settings.YOL) : option;
+    if (data::isLocalDatabaseName(name) && !QFileInfo::exists(name)) {
+        err << "bordro: DİKKAT! Veritabanı dosyası yok: " << name << "\n";
+        return {};
+    }
+    return name;
+}
+
 }  // namespace bordro::cli

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/settings.h"
+
 #include <QStringList>
 #include <QTextStream>
 
@@ -15,5 +17,9 @@ enum ExitCode : int {
 
 // Runs the command line `args` (without the program name). Output goes to `out`, errors to `err`.
 int run(const QStringList& args, QTextStream& out, QTextStream& err);
+
+// The database a command works on: `option` (--db) when given, else the one the settings name.
+// Empty, with the reason written to `err`, when it names a local file that does not exist.
+QString existingDatabaseName(const QString& option, const data::UserSettings& settings, QTextStream& err);
 
 }  // namespace bordro::cli

@@ -95,11 +95,8 @@ int runPensionFile(const QStringList& args, QTextStream& out, QTextStream& err) 
                                    o.request.year, o.request.month, o.request.insurance, o.request.kind))
                              : o.out;
     try {
-        const QString name = o.db.isEmpty() ? data::databaseName(settings.SRV, settings.YOL) : o.db;
-        if (data::isLocalDatabaseName(name) && !QFileInfo::exists(name)) {
-            err << "bordro: DİKKAT! Veritabanı dosyası yok: " << name << "\n";
-            return kFailed;
-        }
+        const QString name = existingDatabaseName(o.db, settings, err);
+        if (name.isEmpty()) return kFailed;
         data::Database database(QStringLiteral("bordro-pension-file"));
         database.open(name, data::installationPassword(&store));
         const data::Institution institution = data::readInstitution(database.db());

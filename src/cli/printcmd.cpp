@@ -116,11 +116,8 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
     try {
         data::SettingsStore store;
         const data::UserSettings settings = store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
-        const QString name = o.db.isEmpty() ? data::databaseName(settings.SRV, settings.YOL) : o.db;
-        if (data::isLocalDatabaseName(name) && !QFileInfo::exists(name)) {
-            err << "bordro: DİKKAT! Veritabanı dosyası yok: " << name << "\n";
-            return kFailed;
-        }
+        const QString name = existingDatabaseName(o.db, settings, err);
+        if (name.isEmpty()) return kFailed;
         data::Database database(QStringLiteral("bordro-print"));
         database.open(name, data::installationPassword(&store));
         const reports::StoredMonth month = reports::readStoredMonth(database.db(), o.year, o.month, o.unit);

@@ -1,5 +1,6 @@
 #include "apptest.h"
 
+#include "data/institution.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
@@ -45,6 +46,19 @@ app::ShellOptions Workplace::options(ScriptedAsker& asker) {
     o.connectionName = connectionName_ + "-main";
     o.singleCopyLockPath = path("MAASKOR.lock");
     return o;
+}
+
+app::WindowContext windowContextOf(QSqlDatabase db, app::Asker& asker, const QString& workingYear, int month) {
+    app::WindowContext c;
+    c.db = db;
+    c.asker = &asker;
+    c.run.workingYear = workingYear;
+    c.run.month = month;
+    c.run.halfYear = QStringLiteral("2");
+    c.run.institution = data::readInstitution(db);
+    c.today = testToday();
+    c.user = {QStringLiteral("TEVRA"), QStringLiteral("Test")};
+    return c;
 }
 
 QString screenshotFolder() { return QStringLiteral(BORDRO_SCREENSHOT_DIR); }

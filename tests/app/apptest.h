@@ -45,6 +45,10 @@ public:
 
 // The date every test runs on (second half-year).
 inline QDate testToday() { return QDate(2024, 9, 20); }
+
+// What a window opened by the main window gets, on `db`, for the run of `workingYear` and `month`
+// in the second half-year, on testToday(), for the user TEVRA.
+app::WindowContext windowContextOf(QSqlDatabase db, app::Asker& asker, const QString& workingYear, int month);
 inline const QString kTevraPassword = QStringLiteral("sifre");
 
 // A scratch folder with a settings file and database files; the settings point at DATA/ in it.

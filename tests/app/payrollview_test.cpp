@@ -33,18 +33,7 @@ void fillSample(Workplace& place) {
     data::execSql(place.db(), "UPDATE PTANIM SET ONIZ='H'");
 }
 
-app::WindowContext contextOf(QSqlDatabase db, app::Asker& asker) {
-    app::WindowContext c;
-    c.db = db;
-    c.asker = &asker;
-    c.run.workingYear = kYear;
-    c.run.month = kMonth;
-    c.run.halfYear = QStringLiteral("2");
-    c.run.institution = data::readInstitution(db);
-    c.today = testToday();
-    c.user = {QStringLiteral("TEVRA"), QStringLiteral("Test")};
-    return c;
-}
+app::WindowContext contextOf(QSqlDatabase db, app::Asker& asker) { return windowContextOf(db, asker, kYear, kMonth); }
 
 struct Printed {
     QString title;

@@ -1093,23 +1093,18 @@ void TFRMMBOR::DETAYYAZ() {
 }
 
 void TFRMMBOR::FISYAZ() {
-    try {
-        std::unique_ptr<reports::StoredMonth> month = monthToPrint(db_, run_, false);
-        if (singlePerson_) keepListed(*month, run_);
-        if (month->persons.empty()) {
-            asker_.inform(this, QStringLiteral("DİKKAT! Bu ay için kaydedilmiş bordro yok; önce bordroyu yazdırınız."));
-            return;
-        }
-        const reports::Payslips slips(*month);
-        printer_(slips, context_.run.institution.ONIZ == QLatin1String("E"), this);
-    } catch (const data::DataError& e) {
-        asker_.error(this, e.message(), e.detail());
-    } catch (const std::exception& e) {
-        asker_.error(this, QStringLiteral("Maaş fişleri yazdırılamadı."), QString::fromUtf8(e.what()));
-    }
+    printStoredMonth(QStringLiteral("Maaş fişleri yazdırılamadı."),
+                     [](const reports::StoredMonth& month) { return std::make_unique<reports::Payslips>(month); });
 }
 
 void TFRMMBOR::ICMALYAZ() {
+    printStoredMonth(QStringLiteral("Maaş icmali yazdırılamadı."),
+                     [](const reports::StoredMonth& month) { return std::make_unique<reports::SummaryReport>(month); });
+}
+
+void TFRMMBOR::printStoredMonth(const QString& failure,
+                                const std::function<std::unique_ptr<reports::Report>(const reports::StoredMonth&)>& make) {
+    // The stored month of the scope (in "Tek Kişi" only the listed person); nothing stored, nothing printed.
     try {
         std::unique_ptr<reports::StoredMonth> month = monthToPrint(db_, run_, false);
         if (singlePerson_) keepListed(*month, run_);
@@ -1117,12 +1112,12 @@ void TFRMMBOR::ICMALYAZ() {
             asker_.inform(this, QStringLiteral("DİKKAT! Bu ay için kaydedilmiş bordro yok; önce bordroyu yazdırınız."));
             return;
         }
-        const reports::SummaryReport summary(*month);
-        printer_(summary, context_.run.institution.ONIZ == QLatin1String("E"), this);
+        const std::unique_ptr<reports::Report> report = make(*month);
+        printer_(*report, context_.run.institution.ONIZ == QLatin1String("E"), this);
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
     } catch (const std::exception& e) {
-        asker_.error(this, QStringLiteral("Maaş icmali yazdırılamadı."), QString::fromUtf8(e.what()));
+        asker_.error(this, failure, QString::fromUtf8(e.what()));
     }
 }
 

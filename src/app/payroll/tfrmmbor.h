@@ -18,6 +18,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 
 class QAction;
 class QComboBox;
@@ -30,6 +31,7 @@ class QTableWidget;
 
 namespace bordro::reports {
 class Report;
+struct StoredMonth;
 }
 
 namespace bordro::app {
@@ -109,6 +111,9 @@ public:
     QTabWidget* cardPages() const { return cardPages_; }
 
 private:
+    // Prints a document of the stored month made by `make`; `failure` heads an unexpected error.
+    void printStoredMonth(const QString& failure,
+                          const std::function<std::unique_ptr<reports::Report>(const reports::StoredMonth&)>& make);
     struct Control {
         QWidget* widget = nullptr;
         int kind = 0;  // data::CardColumnKind
