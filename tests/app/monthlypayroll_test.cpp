@@ -521,7 +521,8 @@ private slots:
         QCOMPARE(opened.last().value("BKOD").toInt(), 3);
     }
 
-    // The checks of the start of the month run where the lead plugs them in, by the settings.
+    // The checks of the start of the month run by the settings: the real children check of the unit,
+    // then the hooks a test puts in.
     void monthStartChecksFollowTheSettings() {
         Workplace place;
         fillSample(place);
