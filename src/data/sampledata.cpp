@@ -42,6 +42,21 @@ void advanceGenerator(const QSqlDatabase& db, const char* generator, const char*
     }
 }
 
+// A well-formed T.C. identity number for sample person `p`: nine digits from the person's number,
+// then the two check digits.
+QString sampleIdentityNumber(int p) {
+    const QString nine = QString::number(100000000 + p * 7919);
+    int odd = 0, even = 0, all = 0;
+    for (int i = 0; i < 9; ++i) {
+        const int d = nine[i].digitValue();
+        (i % 2 == 0 ? odd : even) += d;
+        all += d;
+    }
+    const int tenth = ((odd * 7 - even) % 10 + 10) % 10;
+    const int eleventh = (all + tenth) % 10;
+    return nine + QString::number(tenth) + QString::number(eleventh);
+}
+
 const char* const kFirstNames[] = {"Ahmet", "Mehmet", "Ayşe", "Fatma", "Mustafa", "Emine", "Ali", "Hatice",
                                    "Hüseyin", "Zeynep", "İbrahim", "Elif", "Hasan", "Şule", "Osman", "Gülşen",
                                    "Murat", "Özlem", "Çağrı", "Ümit"};
@@ -132,7 +147,9 @@ void fillSampleInstitution(const QSqlDatabase& db, const SampleOptions& options)
     Transaction transaction(db);
     execSql(db,
             "UPDATE PTANIM SET KURUM=?, CYIL=?, KEF='1', SEN='1', MKESDUR='A', HBORKESDUR='A', "
-            "ASUCISTISNA='E', PEKFARK=FALSE, YEMEKGV=FALSE, YEMEKGSS=FALSE, MBKOD=1",
+            "ASUCISTISNA='E', PEKFARK=FALSE, YEMEKGV=FALSE, YEMEKGSS=FALSE, MBKOD=1, "
+            "TTBA='ÖRNEK BANKASI', TTSA='MERKEZ ŞUBESİ', SBKOD='0123', KMUSNO='90000001', KHESNO='5001', "
+            "BDTUR='T'",
             {kSampleInstitutionName, options.year});
     insertRates(db, options.year);
     insertDefinitions(db);
@@ -140,7 +157,9 @@ void fillSampleInstitution(const QSqlDatabase& db, const SampleOptions& options)
 
     Dice dice(options.seed);
     QSqlQuery sicil(db), card(db), icra(db), hizbor(db);
-    sicil.prepare("INSERT INTO SICIL (PKAYNO, TUR, TCKNO, EMSNO, ADI, SOYADI, CINS) VALUES (?, 'M', ?, ?, ?, ?, ?)");
+    sicil.prepare(
+        "INSERT INTO SICIL (PKAYNO, TUR, TCKNO, EMSNO, ADI, SOYADI, CINS, DTAR, KGT, MBKOD, BHN) "
+        "VALUES (?, 'M', ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     card.prepare(
         "INSERT INTO MEMBORBIL (PKAYNO, BKOD, PKOD, UKOD, DER, KAD, GOS, EGOS, MDER, MKAD, MGOS, MEGOS, KIDEM, "
         "MHAL, ESI, COC1, COC2, DIGCOC, AGI, ACOCYRD, SAKDER, YOP, OHT, EKOD, DTAZ, LTAZ, EKTAZ, DIGTAZ, MESAI, "
@@ -161,8 +180,13 @@ void fillSampleInstitution(const QSqlDatabase& db, const SampleOptions& options)
         const int bkod = kUnits[(p - 1) % units].BKOD;
         const QString first = QString::fromUtf8(kFirstNames[dice.below(20)]);
         const QString last = QString::fromUtf8(kLastNames[dice.below(20)]);
-        run(sicil, {p, QString::number(10000000000LL + p * 7919LL), QStringLiteral("E%1").arg(p, 8, 10, QChar('0')),
-                    first, last, dice.chance(50) ? "E" : "K"});
+        // Entry and birth dates, and the bank account paid into: every 12th person has no account
+        // and every 25th is paid otherwise, so the bank list leaves them out.
+        const QDate entered(options.year.toInt() - 3 - p % 25, 1 + p % 12, 1 + p % 28);
+        const QString account = p % 12 == 0 ? QString()
+                                            : QStringLiteral("%1-%2").arg(40000000 + p * 37).arg(1000 + p);
+        run(sicil, {p, sampleIdentityNumber(p), QStringLiteral("E%1").arg(p, 8, 10, QChar('0')), first, last,
+                    dice.chance(50) ? "E" : "K", entered.addYears(-23), entered, p % 25 == 0 ? "H" : "E", account});
 
         const int der = 1 + dice.below(12);
         const auto& steps = indicators.count(der) ? indicators.at(der) : std::array<int, 12>{};

@@ -2,9 +2,11 @@
 // exit codes, and what a store leaves in the database.
 #include "testsupport.h"
 
+#include "data/registry.h"
 #include "data/sql.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -43,6 +45,11 @@ TEST(RunCommand, SampleThenRunPrintsUnitTotalsAndStoresOnlyWhenToldTo) {
         EXPECT_GT(next("GEN_PKAYNO"), data::scalar(db.db(), "SELECT MAX(PKAYNO) FROM SICIL").toInt());
         EXPECT_GT(next("GEN_HARNO"), data::scalar(db.db(), "SELECT MAX(HARNO) FROM ICRA").toInt());
         EXPECT_GT(next("GEN_HARNO"), data::scalar(db.db(), "SELECT MAX(HARNO) FROM HIZBOR").toInt());
+        // The sample's identity numbers are well formed, so its persons can be edited as they are.
+        QSqlQuery numbers = data::execSql(db.db(), "SELECT TCKNO FROM SICIL");
+        while (numbers.next())
+            EXPECT_EQ(data::checkIdentityNumber(numbers.value(0).toString()), data::IdentityNumberCheck::Valid)
+                << numbers.value(0).toString().toStdString();
     }
 
     const QStringList month{"run", "--year", thisYear(), "--month", thisMonth(), "--db", file};
@@ -59,6 +66,16 @@ TEST(RunCommand, SampleThenRunPrintsUnitTotalsAndStoresOnlyWhenToldTo) {
     EXPECT_EQ(stored.exitCode, 0) << stored.err.toStdString();
     EXPECT_TRUE(stored.out.contains("Bordro kaydedildi: 61 kişi.")) << stored.out.toStdString();
     EXPECT_EQ(storedRows(file), 61);
+
+    // The stored month of the sample gives the bank transfer file and the pension file.
+    const QStringList stamp{"--year", thisYear(), "--month", thisMonth(), "--db", file};
+    const Outcome bank = runBordro(QStringList{"bank-file"} + stamp + QStringList{"--out", scratch.path("BANKA.TXT")});
+    EXPECT_EQ(bank.exitCode, 0) << bank.err.toStdString();
+    EXPECT_GT(QFileInfo(scratch.path("BANKA.TXT")).size(), 0);
+    const Outcome pension = runBordro(QStringList{"pension-file"} + stamp +
+                                      QStringList{"--insurance", "E", "--out", scratch.path("EMEKLI.TXT")});
+    EXPECT_EQ(pension.exitCode, 0) << pension.err.toStdString();
+    EXPECT_GT(QFileInfo(scratch.path("EMEKLI.TXT")).size(), 0);
 
     // Storing again asks the "already stored" question: No unless --yes.
     const Outcome declined = runBordro(month + QStringList{"--store", "--unit", "2"});
