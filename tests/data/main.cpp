@@ -2,22 +2,14 @@
 // private Firebird root and lock directory so that the tests never share locks with anything else
 // on the machine.
 #include "fbserver.h"
+#include "testprocess.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    QTemporaryDir engineDir;
-    qputenv("BORDRO_FIREBIRD_ROOT", (engineDir.path() + "/root").toUtf8());
-    qputenv("BORDRO_FIREBIRD_LOCK", (engineDir.path() + "/lock").toUtf8());
-    // The `bordro` commands these tests start are judged by their output and exit code. Their own
-    // exit-time leak scan is off (set here, it reaches only those child processes): it prints its
-    // suppression summary into the standard error the tests compare, and the Firebird client's
-    // threads make the scan itself crash now and then.
-    QByteArray asan = qgetenv("ASAN_OPTIONS");
-    qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
+    const bordro::testing::TestProcessSetUp setUp;
     QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new bordro::testing::FirebirdServerEnvironment);

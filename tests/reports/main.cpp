@@ -1,20 +1,14 @@
 // Test runner of the printed documents: a Qt application (fonts for the PDF pages, widgets for the
 // preview; the offscreen platform comes from the environment), and a private Firebird root and lock
 // directory so that these tests never share locks with anything else on the machine.
+#include "testprocess.h"
+
 #include <QApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
-    QTemporaryDir engineDir;
-    qputenv("BORDRO_FIREBIRD_ROOT", (engineDir.path() + "/root").toUtf8());
-    qputenv("BORDRO_FIREBIRD_LOCK", (engineDir.path() + "/lock").toUtf8());
-    // The `bordro` commands these tests start are judged by their output and exit code; their own
-    // exit-time leak scan is off (it prints into the standard error the tests compare).
-    QByteArray asan = qgetenv("ASAN_OPTIONS");
-    qputenv("ASAN_OPTIONS", asan + (asan.isEmpty() ? "" : ":") + "detect_leaks=0");
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bordro::testing::TestProcessSetUp setUp(true);
     QApplication app(argc, argv);  // widgets for the preview dialog
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
