@@ -109,10 +109,15 @@ FbTransaction::FbTransaction(const QSqlDatabase& db, Mode mode) {
                                    isc_tpb_no_auto_undo};
     static const char readTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_read_committed, isc_tpb_rec_version,
                                    isc_tpb_nowait};
-    const char* tpb = mode == Mode::Write ? writeTpb : mode == Mode::Bulk ? bulkTpb : readTpb;
+    static const char snapshotTpb[] = {isc_tpb_version3, isc_tpb_read, isc_tpb_concurrency, isc_tpb_nowait};
+    const char* tpb = mode == Mode::Write  ? writeTpb
+                      : mode == Mode::Bulk ? bulkTpb
+                      : mode == Mode::Read ? readTpb
+                                           : snapshotTpb;
     const auto tpbLength = static_cast<short>(mode == Mode::Write  ? sizeof writeTpb
                                               : mode == Mode::Bulk ? sizeof bulkTpb
-                                                                   : sizeof readTpb);
+                                              : mode == Mode::Read ? sizeof readTpb
+                                                                   : sizeof snapshotTpb);
     ISC_STATUS_ARRAY status{};
     isc_db_handle database = database_;
     if (isc_start_transaction(status, &transaction_, 1, &database, tpbLength, tpb))
@@ -557,6 +562,58 @@ QVariant FbStatement::value(int column) const {
     }
     case SQL_BOOLEAN: return *reinterpret_cast<const unsigned char*>(v.sqldata) != 0;
     default: return toText(column);
+    }
+}
+
+FbStatement::Kind FbStatement::kind(int column) const {
+    const XSQLVAR& v = d->column(column);
+    switch (v.sqltype & ~1) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: return v.sqlscale == 0 ? Kind::Integer : Kind::ScaledInteger;
+    case SQL_FLOAT: return Kind::Float;
+    case SQL_DOUBLE: return Kind::Double;
+    case SQL_TEXT:
+    case SQL_VARYING: return Kind::Text;
+    default: return Kind::Other;
+    }
+}
+
+qint64 FbStatement::toInteger(int column) const {
+    const XSQLVAR& v = d->column(column);
+    if (d->outNulls[column] < 0) return 0;
+    if (v.sqlscale != 0) return static_cast<qint64>(toDouble(column));
+    switch (v.sqltype & ~1) {
+    case SQL_SHORT: {
+        short s;
+        std::memcpy(&s, v.sqldata, sizeof s);
+        return s;
+    }
+    case SQL_LONG: {
+        ISC_LONG l;
+        std::memcpy(&l, v.sqldata, sizeof l);
+        return l;
+    }
+    case SQL_INT64: {
+        ISC_INT64 l;
+        std::memcpy(&l, v.sqldata, sizeof l);
+        return l;
+    }
+    default: return static_cast<qint64>(toDouble(column));
+    }
+}
+
+std::string_view FbStatement::utf8(int column) const {
+    const XSQLVAR& v = d->column(column);
+    if (d->outNulls[column] < 0) return {};
+    switch (v.sqltype & ~1) {
+    case SQL_VARYING: {
+        short length;
+        std::memcpy(&length, v.sqldata, sizeof length);
+        return {v.sqldata + sizeof length, static_cast<std::size_t>(length)};
+    }
+    case SQL_TEXT: return {v.sqldata, static_cast<std::size_t>(v.sqllen)};
+    default: return {};
     }
 }
 

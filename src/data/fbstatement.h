@@ -51,6 +51,7 @@ public:
                 // and leaves its row versions to garbage collection instead of undoing them one by
                 // one; a failed statement is still undone. For writes of many rows.
         Read,   // read-only, each statement sees what was committed when it started
+        ReadSnapshot,  // read-only, every statement sees what was committed when it began
     };
     explicit FbTransaction(const QSqlDatabase& db, Mode mode = Mode::Write);
     ~FbTransaction();
@@ -110,6 +111,16 @@ public:
     // BIGINT, double for FLOAT, DOUBLE PRECISION and scaled integers, QString (CHAR padded) for
     // texts, QDate, QTime, QDateTime, bool; NULL as a null QVariant of that type.
     QVariant value(int column) const;
+    // The column's kind as the database describes it, for readers that take values straight from
+    // the row buffer instead of through value().
+    enum class Kind { Integer, ScaledInteger, Float, Double, Text, Other };
+    Kind kind(int column) const;
+    // An unscaled SMALLINT, INTEGER or BIGINT column as it is; 0 when NULL. Other kinds go
+    // through toDouble().
+    qint64 toInteger(int column) const;
+    // The bytes of a CHAR (padded) or VARCHAR column as they are in the row buffer, valid until
+    // the next fetch; empty when NULL. Other kinds: empty.
+    std::string_view utf8(int column) const;
     // The column's name or alias, and its position by name (-1 when there is none).
     QString columnName(int column) const;
     int columnIndex(const QString& name) const;

@@ -12,8 +12,12 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSet>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <tuple>
 
 namespace bordro::data {
 namespace {
@@ -30,7 +34,6 @@ char codeOf(const QVariant& value) {
 }
 
 int columnPosition(const QSqlQuery& q, const char* name) { return q.record().indexOf(QLatin1String(name)); }
-int columnPosition(const FbStatement& q, const char* name) { return q.columnIndex(QLatin1String(name)); }
 
 // The value of a named column of the current row of a QSqlQuery or an FbStatement; the column
 // positions are looked up once. Names are string literals or arrays that outlive the reader, so a
@@ -61,6 +64,127 @@ private:
     mutable std::unordered_map<const char*, int> index_;
 };
 
+// The card reader of loadScopeCards: the values of the current row of an FbStatement taken
+// straight from its row buffer, converted exactly as Columns<FbStatement> converts them through
+// value(), without a QVariant or a QString per number or code. readCardColumns asks for the same
+// columns in the same order on every row, so the positions are remembered in the order of the
+// calls and a call is matched by its name's address; a call out of that order is looked up again.
+class CardRow {
+public:
+    explicit CardRow(const FbStatement& q) : query_(q) {
+        for (int i = 0; i < q.columnCount(); ++i) {
+            byName_.emplace(q.columnName(i).toStdString(), i);
+            kinds_.push_back(q.kind(i));
+        }
+    }
+    // Called before the first call on every row.
+    void startRow() const { call_ = 0; }
+
+    int integer(const char* name) const {
+        const int i = column(name);
+        if (i < 0) return 0;
+        if (kinds_[i] == FbStatement::Kind::Integer) return static_cast<int>(query_.toInteger(i));
+        return query_.value(i).toInt();
+    }
+    double number(const char* name) const {
+        const int i = column(name);
+        if (i < 0) return 0;
+        if (numeric(i)) return query_.toDouble(i);
+        return query_.value(i).toDouble();
+    }
+    QString text(const char* name) const {
+        const int i = column(name);
+        if (i < 0) return {};
+        if (kinds_[i] == FbStatement::Kind::Text) return query_.toText(i).trimmed();
+        return query_.value(i).toString().trimmed();
+    }
+    int days(const char* name) const { return static_cast<int>(std::nearbyint(number(name))); }
+    Currency cardAmount(const char* name) const {
+        const int i = column(name);
+        if (i < 0 || query_.isNull(i)) return {};
+        if (!numeric(i)) return amountFromFloatColumn(query_.value(i));
+        // The float's shortest decimal is worked out once for each value a call meets in a row.
+        const double value = query_.toDouble(i);
+        Memo& memo = memos_[call_ - 1];
+        if (!memo.set || std::memcmp(&memo.value, &value, sizeof value) != 0) {
+            memo.amount = amountFromFloatColumn(QVariant(value));
+            memo.value = value;
+            memo.set = true;
+        }
+        return memo.amount;
+    }
+    Currency amount(const char* name) const { return amountFromDouble(numberValue(name)); }
+    double cardNumber(const char* name) const { return cardAmount(name).toDouble(); }
+    char code(const char* name, std::initializer_list<const char*>) const {
+        const int i = column(name);
+        if (i < 0) return kNoCode;
+        if (kinds_[i] != FbStatement::Kind::Text) return codeOf(query_.value(i));
+        // The first character of the UTF-8 text, as codeOf takes it from the QString.
+        const std::string_view bytes = query_.utf8(i);
+        if (bytes.empty()) return kNoCode;
+        const auto first = static_cast<unsigned char>(bytes[0]);
+        if (first < 0x80) return static_cast<char>(first);
+        if (first == 0xC3 && bytes.size() >= 2 && static_cast<unsigned char>(bytes[1]) == 0x9C)
+            return kDurumUnpaidLeave;  // U+00DC
+        return kNoCode;
+    }
+    bool boolean(const char* name) const {
+        const int i = column(name);
+        return i < 0 ? false : query_.value(i).toBool();
+    }
+
+private:
+    bool numeric(int i) const {
+        const auto k = kinds_[i];
+        return k == FbStatement::Kind::Integer || k == FbStatement::Kind::ScaledInteger ||
+               k == FbStatement::Kind::Float || k == FbStatement::Kind::Double;
+    }
+    // The column as the amount readers take it: a null QVariant when NULL, else its number.
+    QVariant numberValue(const char* name) const {
+        const int i = column(name);
+        if (i < 0 || query_.isNull(i)) return QVariant();
+        if (numeric(i)) return QVariant(query_.toDouble(i));
+        return query_.value(i);
+    }
+    struct Memo {
+        bool set = false;
+        double value = 0;
+        Currency amount;
+    };
+    int column(const char* name) const {
+        if (call_ < calls_.size() && calls_[call_].first == name) return calls_[call_++].second;
+        memos_.resize(std::max(memos_.size(), call_ + 1));
+        memos_[call_] = {};
+        const auto it = byName_.find(name);
+        const int i = it == byName_.end() ? -1 : it->second;
+        if (call_ < calls_.size()) calls_[call_] = {name, i};
+        else calls_.emplace_back(name, i);
+        ++call_;
+        return i;
+    }
+
+    const FbStatement& query_;
+    std::unordered_map<std::string, int> byName_;  // the first column of each name
+    std::vector<FbStatement::Kind> kinds_;
+    mutable std::vector<std::pair<const char*, int>> calls_;
+    mutable std::size_t call_ = 0;
+    mutable std::vector<Memo> memos_;  // by call, the last amount worked out
+};
+
+// The names of the columns readCardColumns reads, collected by running it once on no row.
+struct ColumnNames {
+    mutable QSet<QString> names;
+    PayrollCard sink;
+    void add(const char* name) const { names.insert(QLatin1String(name)); }
+    int integer(const char* n) const { return add(n), 0; }
+    int days(const char* n) const { return add(n), 0; }
+    Currency cardAmount(const char* n) const { return add(n), Currency(); }
+    Currency amount(const char* n) const { return add(n), Currency(); }
+    double cardNumber(const char* n) const { return add(n), 0.0; }
+    double number(const char* n) const { return add(n), 0.0; }
+    char code(const char* n, std::initializer_list<const char*>) const { return add(n), kNoCode; }
+    bool boolean(const char* n) const { return add(n), false; }
+};
 
 // The scope condition on a table with a PKAYNO column: persons with a card in the unit.
 QString personsOfScope(const RunScope& scope, const QString& column) {
@@ -148,45 +272,130 @@ RateContext loadRateContext(const QSqlDatabase& db, const RunPeriod& period) {
 }
 
 std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scope) {
-    QString sql = QStringLiteral(
-        "SELECT M.*, B.BIRIM AS BIRIM_ADI, S.ADI AS S_ADI, S.SOYADI AS S_SOYADI, S.EMSNO AS S_EMSNO, "
-        "U.UNVAN AS U_UNVAN FROM MEMBORBIL M "
-        "LEFT JOIN BIRIM B ON (B.BKOD=M.BKOD AND B.TUR='M' AND B.AKTIF='A') "
-        "LEFT JOIN SICIL S ON (S.PKAYNO=M.PKAYNO) "
-        "LEFT JOIN UNTAN U ON (U.UKOD=M.UKOD) "
-        "WHERE M.DURUM<>'H' AND B.MTUR='N'");
-    if (!scope.all()) sql += QStringLiteral(" AND M.BKOD=?");
-    sql += QStringLiteral(" ORDER BY B.BIRIM, M.PKOD, M.PKAYNO");
     // The cards are read through the client library itself: QSqlQuery builds a QVariant for every
     // one of the hundred columns of every card, which costs more than computing the month. The
-    // values come out as the driver gives them (FbStatement::value). The read runs in a read-only
-    // transaction of its own on the same connection: it sees what the caller's snapshot sees
-    // unless a change is committed in between.
-    FbTransaction read(db, FbTransaction::Mode::Read);
+    // read runs in a read-only snapshot transaction of its own on the same connection: its four
+    // statements see one state of the database, the caller's unless a change is committed in
+    // between.
+    //
+    // The list is the cards (DURUM <> 'H') joined to their active regular units, persons and
+    // titles, ordered by unit name, PKOD and PKAYNO. The engine would carry every card column
+    // through the joins and the sort; reading the cards alone and the small tables beside them
+    // costs half as much. The units' order by name comes from the engine (DENSE_RANK under the
+    // column's collation), so equal names rank equal and sort as one name does.
+    FbTransaction read(db, FbTransaction::Mode::ReadSnapshot);
+    const QString failure = QStringLiteral("DİKKAT! Bordro kartları okunamadı.");
+    const auto textOf = [](const FbStatement& q, int i) { return q.isNull(i) ? QString() : q.toText(i).trimmed(); };
+
+    struct Unit {
+        qint64 rank;
+        QString name;
+    };
+    std::unordered_map<int, std::vector<Unit>> units;  // BKOD is not unique across TUR
+    {
+        FbStatement q(read, QStringLiteral("SELECT BKOD, BIRIM, DENSE_RANK() OVER (ORDER BY BIRIM) FROM BIRIM "
+                                           "WHERE TUR='M' AND AKTIF='A' AND MTUR='N'"));
+        q.execute(failure);
+        while (q.next()) units[static_cast<int>(q.toInteger(0))].push_back({q.toInteger(2), textOf(q, 1)});
+    }
+    struct Person {
+        QString ADI, SOYADI, EMSNO;
+    };
+    std::unordered_map<int, Person> persons;
+    {
+        FbStatement q(read, QStringLiteral("SELECT PKAYNO, ADI, SOYADI, EMSNO FROM SICIL") +
+                                (scope.all() ? QString()
+                                             : QStringLiteral(" WHERE PKAYNO IN (SELECT PKAYNO FROM MEMBORBIL "
+                                                              "WHERE BKOD=?)")));
+        if (!scope.all()) q.setInt(0, scope.unit);
+        q.execute(failure);
+        while (q.next()) persons[static_cast<int>(q.toInteger(0))] = {textOf(q, 1), textOf(q, 2), textOf(q, 3)};
+    }
+    std::unordered_map<int, QString> titles;
+    {
+        FbStatement q(read, QStringLiteral("SELECT UKOD, UNVAN FROM UNTAN"));
+        q.execute(failure);
+        while (q.next()) titles[static_cast<int>(q.toInteger(0))] = textOf(q, 1);
+    }
+
+    // Only the columns the run uses: every column more costs the engine as much as the reading.
+    QStringList wanted;
+    {
+        ColumnNames names;
+        readCardColumns(names, names.sink);
+        for (const char* n : kArchiveCardColumns) names.add(n);
+        names.add("PKOD");
+        names.add("UKOD");
+        FbStatement all(read, QStringLiteral("SELECT * FROM MEMBORBIL"));
+        for (int i = 0; i < all.columnCount(); ++i) {
+            const QString name = all.columnName(i);
+            if (names.names.contains(name)) wanted << QStringLiteral("M.") + name;
+        }
+    }
+    QString sql = QStringLiteral("SELECT %1 FROM MEMBORBIL M WHERE M.DURUM<>'H'").arg(wanted.join(','));
+    if (!scope.all()) sql += QStringLiteral(" AND M.BKOD=?");
     FbStatement q(read, sql);
     if (!scope.all()) q.setInt(0, scope.unit);
-    q.execute(QStringLiteral("DİKKAT! Bordro kartları okunamadı."));
-    std::vector<RunCard> cards;
-    const Columns c(q);
+    q.execute(failure);
+    struct Listed {
+        qint64 rank;
+        RunCard card;
+    };
+    std::vector<Listed> listed;
+    listed.reserve(scope.all() ? persons.size() + 64 : 64);
+    const CardRow c(q);
     std::array<int, kArchiveCardColumns.size()> archiveIndex{};
     for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i)
         archiveIndex[i] = q.columnIndex(QLatin1String(kArchiveCardColumns[i]));
+    const int bkodColumn = q.columnIndex(QStringLiteral("BKOD"));
+    const int ukodColumn = q.columnIndex(QStringLiteral("UKOD"));
+    const int pkaynoColumn = q.columnIndex(QStringLiteral("PKAYNO"));
     while (q.next()) {
+        // An inner join on the unit: a card of a unit that is not an active regular one is no card
+        // of the run; a unit code that two rows share lists the card once for each.
+        const auto unit = units.find(static_cast<int>(q.toInteger(bkodColumn)));
+        if (unit == units.end()) continue;
         RunCard rc;
         PayrollCard& k = rc.card;
+        c.startRow();
         readCardColumns(c, k);
 
         rc.PKOD = c.integer("PKOD");
         rc.UKOD = c.integer("UKOD");
-        rc.BIRIM = c.text("BIRIM_ADI");
-        rc.ADSOY = c.text("S_ADI") + ' ' + c.text("S_SOYADI");
-        rc.EMSNO = c.text("S_EMSNO");
-        rc.UNVAN = c.text("U_UNVAN");
+        // NULL UKOD or PKAYNO finds nothing, as the join's NULL matches nothing.
+        if (const auto p = persons.find(static_cast<int>(q.toInteger(pkaynoColumn)));
+            p != persons.end() && !q.isNull(pkaynoColumn)) {
+            rc.ADSOY = p->second.ADI + ' ' + p->second.SOYADI;
+            rc.EMSNO = p->second.EMSNO;
+        } else {
+            rc.ADSOY = QString() + ' ' + QString();
+        }
+        if (const auto t = titles.find(static_cast<int>(q.toInteger(ukodColumn)));
+            t != titles.end() && !q.isNull(ukodColumn))
+            rc.UNVAN = t->second;
         for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i)
             rc.archive[i] = archiveIndex[i] < 0 ? QVariant() : q.value(archiveIndex[i]);
-        cards.push_back(std::move(rc));
+        for (std::size_t u = 0; u + 1 < unit->second.size(); ++u) {
+            listed.push_back({unit->second[u].rank, rc});
+            listed.back().card.BIRIM = unit->second[u].name;
+        }
+        rc.BIRIM = unit->second.back().name;
+        listed.push_back({unit->second.back().rank, std::move(rc)});
     }
     read.commit();
+    // ORDER BY BIRIM, PKOD, PKAYNO; the unit code settles what the engine would leave to chance.
+    // The keys are sorted, not the cards, which are large to move.
+    using Key = std::tuple<qint64, int, int, int, std::size_t>;
+    std::vector<Key> order;
+    order.reserve(listed.size());
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const RunCard& rc = listed[i].card;
+        order.emplace_back(listed[i].rank, rc.PKOD, rc.card.PKAYNO, rc.card.BKOD, i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<RunCard> cards;
+    cards.reserve(listed.size());
+    for (const Key& key : order) cards.push_back(std::move(listed[std::get<4>(key)].card));
     return cards;
 }
 
