@@ -41,13 +41,17 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 
 }  // namespace
 
+const char* const kAuditInsert =
+    "INSERT INTO IZLEM(PRG,TARIH,SAAT,USR,ADSOY,ACIK,BOLUM,TUR,KAYNO1,KAYNO2) VALUES(?,?,?,?,?,?,?,?,?,?)";
+
+QVariantList auditRowValues(const AuditUser& user, const AuditEntry& entry, const QDateTime& now) {
+    return {QStringLiteral("1"), now.date(), now.time(), user.name.left(10), user.description.left(30),
+            entry.description.left(kAuditDescriptionLength), entry.section.left(kAuditSectionLength),
+            entry.kind.isNull() ? QVariant() : QVariant(QString(entry.kind)), entry.record1, 0};
+}
+
 void insertAuditRow(const QSqlDatabase& db, const AuditUser& user, const AuditEntry& entry, const QDateTime& now) {
-    execSql(db,
-            "INSERT INTO IZLEM(PRG,TARIH,SAAT,USR,ADSOY,ACIK,BOLUM,TUR,KAYNO1,KAYNO2) "
-            "VALUES(:PRG,:TAR,:SAT,:US,:AD,:ACK,:BOL,:TUR,:KN1,:KN2)",
-            {QStringLiteral("1"), now.date(), now.time(), user.name.left(10), user.description.left(30),
-             entry.description.left(kAuditDescriptionLength), entry.section.left(kAuditSectionLength),
-             entry.kind.isNull() ? QVariant() : QVariant(QString(entry.kind)), entry.record1, 0});
+    execSql(db, kAuditInsert, auditRowValues(user, entry, now));
 }
 
 std::vector<AuditRow> readAuditRows(const QSqlDatabase& db, const AuditFilter& filter) {

@@ -31,6 +31,11 @@ struct AuditUser {
     QString description;  // ADSOY
 };
 
+// The statement of one audit row (positional parameters) and its values, for a writer that runs it
+// in a transaction of its own kind (the month store).
+extern const char* const kAuditInsert;
+QVariantList auditRowValues(const AuditUser& user, const AuditEntry& entry, const QDateTime& now);
+
 // Inserts one IZLEM row of this program (PRG '1') stamped with `now`. Runs in the caller's
 // transaction when one is open. Throws DataError. Whether a row is wanted at all (IZL and UDUR
 // both 'E') is the caller's test: Institution::auditOn().

@@ -248,11 +248,7 @@ void insertStoreAuditRow(FbTransaction& transaction, const MonthRun& run, const 
                                  run.scope.all() ? QStringLiteral("Tümü") : QString::number(run.scope.unit));
     entry.section = QStringLiteral("MEM-MAAŞ");
     entry.kind = QChar('D');
-    fbExec(transaction,
-           "INSERT INTO IZLEM(PRG,TARIH,SAAT,USR,ADSOY,ACIK,BOLUM,TUR,KAYNO1,KAYNO2) VALUES(?,?,?,?,?,?,?,?,?,?)",
-           {QStringLiteral("1"), request.now.date(), request.now.time(), request.user.name.left(10),
-            request.user.description.left(30), entry.description.left(kAuditDescriptionLength),
-            entry.section.left(kAuditSectionLength), QString(entry.kind), entry.record1, 0});
+    fbExec(transaction, kAuditInsert, auditRowValues(request.user, entry, request.now));
 }
 
 }  // namespace
