@@ -44,32 +44,20 @@ QString parseBankFile(const QStringList& args, BankFileOptions& o) {
     static const QStringList kValued{"--year",  "--month", "--unit",  "--staff", "--description", "--type",
                                      "--payment-date", "--merge", "--out", "--db"};
     for (qsizetype i = 0; i < args.size(); ++i) {
-        QString name = args[i];
-        if (kFlags.contains(name)) {
-            if (name == "--iban") o.iban = true;
-            else o.withDifferences = true;
-            continue;
-        }
-        QString value;
-        const qsizetype eq = name.indexOf('=');
-        if (name.startsWith("--") && eq > 0) {
-            value = name.mid(eq + 1);
-            name = name.left(eq);
-        }
-        if (!kValued.contains(name)) return QStringLiteral("Bilinmeyen seçenek: %1").arg(args[i]);
-        if (eq <= 0 && i + 1 < args.size()) value = args[++i];
-        if (value.isEmpty()) return QStringLiteral("%1 seçeneği bir değer ister.").arg(name);
-        bool ok = true;
-        if (name == "--year") {
-            const std::optional<int> year = parseYearText(value.toStdString());
-            if (!year) return QStringLiteral("--year dört haneli bir yıl ister: %1").arg(value);
-            o.year = *year;
+        QString name, value;
+        if (const QString error = readOption(args, i, kValued, kFlags, name, value); !error.isEmpty()) return error;
+        QString error;
+        if (name == "--iban") {
+            o.iban = true;
+        } else if (name == "--with-differences") {
+            o.withDifferences = true;
+        } else if (name == "--year") {
+            error = yearOption(value, o.year);
         } else if (name == "--month") {
-            o.month = value.toInt(&ok);
-            if (!ok || o.month < 1 || o.month > 12) return QStringLiteral("--month 1 ile 12 arasında bir ay ister: %1").arg(value);
+            error = monthOption(value, o.month);
         } else if (name == "--unit") {
-            const int unit = value.toInt(&ok);
-            if (!ok || unit <= 0) return QStringLiteral("--unit bir birim kodu (BKOD) ister: %1").arg(value);
+            int unit = 0;
+            error = unitOption(value, unit);
             o.unit = unit;
         } else if (name == "--staff") {
             if (value == "all") o.staff = exports::StaffKind::All;
@@ -90,6 +78,7 @@ QString parseBankFile(const QStringList& args, BankFileOptions& o) {
         } else {
             o.db = value;
         }
+        if (!error.isEmpty()) return error;
     }
     if (o.year == 0) return QStringLiteral("--year verilmedi.");
     if (o.month == 0) return QStringLiteral("--month verilmedi.");

@@ -267,4 +267,43 @@ QString existingDatabaseName(const QString& option, const data::UserSettings& se
     return name;
 }
 
+QString readOption(const QStringList& args, qsizetype& i, const QStringList& valued, const QStringList& flags,
+                   QString& name, QString& value) {
+    name = args[i];
+    value.clear();
+    if (flags.contains(name)) return {};
+    const qsizetype eq = name.indexOf('=');
+    if (name.startsWith("--") && eq > 0) {
+        value = name.mid(eq + 1);
+        name = name.left(eq);
+    }
+    if (!valued.contains(name)) return QStringLiteral("Bilinmeyen seçenek: %1").arg(args[i]);
+    if (eq <= 0 && i + 1 < args.size()) value = args[++i];
+    if (value.isEmpty()) return QStringLiteral("%1 seçeneği bir değer ister.").arg(name);
+    return {};
+}
+
+QString yearOption(const QString& value, int& year) {
+    const std::optional<int> parsed = parseYearText(value.toStdString());
+    if (!parsed) return QStringLiteral("--year dört haneli bir yıl ister: %1").arg(value);
+    year = *parsed;
+    return {};
+}
+
+QString monthOption(const QString& value, int& month) {
+    bool ok = false;
+    const int parsed = value.toInt(&ok);
+    if (!ok || parsed < 1 || parsed > 12) return QStringLiteral("--month 1 ile 12 arasında bir ay ister: %1").arg(value);
+    month = parsed;
+    return {};
+}
+
+QString unitOption(const QString& value, int& unit) {
+    bool ok = false;
+    const int parsed = value.toInt(&ok);
+    if (!ok || parsed <= 0) return QStringLiteral("--unit bir birim kodu (BKOD) ister: %1").arg(value);
+    unit = parsed;
+    return {};
+}
+
 }  // namespace bordro::cli

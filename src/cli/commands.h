@@ -22,4 +22,15 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err);
 // Empty, with the reason written to `err`, when it names a local file that does not exist.
 QString existingDatabaseName(const QString& option, const data::UserSettings& settings, QTextStream& err);
 
+// The option at args[i] of a command: "--name value" or "--name=value" for the names in `valued`,
+// "--name" alone for those in `flags`; `i` moves past a separate value. Returns an error text
+// (unknown option, missing value), empty when `name` and `value` are filled.
+QString readOption(const QStringList& args, qsizetype& i, const QStringList& valued, const QStringList& flags,
+                   QString& name, QString& value);
+// The values of --year (four digits), --month (1-12) and --unit (a unit code above 0): an error
+// text, empty when the value is taken.
+QString yearOption(const QString& value, int& year);
+QString monthOption(const QString& value, int& month);
+QString unitOption(const QString& value, int& unit);
+
 }  // namespace bordro::cli

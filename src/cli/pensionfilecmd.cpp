@@ -35,26 +35,15 @@ struct PensionFileOptions {
 QString parsePensionFile(const QStringList& args, PensionFileOptions& o) {
     static const QStringList kKnown{"--year", "--month", "--insurance", "--kind", "--out", "--db"};
     for (qsizetype i = 0; i < args.size(); ++i) {
-        QString name = args[i];
-        QString value;
-        const qsizetype eq = name.indexOf('=');
-        if (name.startsWith("--") && eq > 0) {
-            value = name.mid(eq + 1);
-            name = name.left(eq);
-        }
-        if (!kKnown.contains(name)) return QStringLiteral("Bilinmeyen seçenek: %1").arg(args[i]);
-        if (eq <= 0 && i + 1 < args.size()) value = args[++i];
-        if (value.isEmpty()) return QStringLiteral("%1 seçeneği bir değer ister.").arg(name);
+        QString name, value;
+        if (const QString error = readOption(args, i, kKnown, {}, name, value); !error.isEmpty()) return error;
         if (name == "--year") {
-            const std::optional<int> year = parseYearText(value.toStdString());
-            if (!year) return QStringLiteral("--year dört haneli bir yıl ister: %1").arg(value);
-            o.request.year = QString::number(*year);
+            int year = 0;
+            if (const QString error = yearOption(value, year); !error.isEmpty()) return error;
+            o.request.year = QString::number(year);
             o.yearGiven = true;
         } else if (name == "--month") {
-            bool ok = false;
-            o.request.month = value.toInt(&ok);
-            if (!ok || o.request.month < 1 || o.request.month > 12)
-                return QStringLiteral("--month 1 ile 12 arasında bir ay ister: %1").arg(value);
+            if (const QString error = monthOption(value, o.request.month); !error.isEmpty()) return error;
             o.monthGiven = true;
         } else if (name == "--insurance") {
             if (value != "E" && value != "5")

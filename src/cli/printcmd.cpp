@@ -42,35 +42,25 @@ struct PrintOptions {
 QString parsePrint(const QStringList& args, PrintOptions& o) {
     static const QStringList kKnown{"--report", "--year", "--month", "--unit", "--pdf", "--db"};
     for (qsizetype i = 0; i < args.size(); ++i) {
-        QString name = args[i];
-        QString value;
-        const qsizetype eq = name.indexOf('=');
-        if (name.startsWith("--") && eq > 0) {
-            value = name.mid(eq + 1);
-            name = name.left(eq);
-        }
-        if (!kKnown.contains(name)) return QStringLiteral("Bilinmeyen seçenek: %1").arg(args[i]);
-        if (eq <= 0 && i + 1 < args.size()) value = args[++i];
-        if (value.isEmpty()) return QStringLiteral("%1 seçeneği bir değer ister.").arg(name);
-        bool ok = true;
+        QString name, value;
+        if (const QString error = readOption(args, i, kKnown, {}, name, value); !error.isEmpty()) return error;
+        QString error;
         if (name == "--report") {
             o.report = value;
         } else if (name == "--year") {
-            const std::optional<int> year = parseYearText(value.toStdString());
-            if (!year) return QStringLiteral("--year dört haneli bir yıl ister: %1").arg(value);
-            o.year = *year;
+            error = yearOption(value, o.year);
         } else if (name == "--month") {
-            o.month = value.toInt(&ok);
-            if (!ok || o.month < 1 || o.month > 12) return QStringLiteral("--month 1 ile 12 arasında bir ay ister: %1").arg(value);
+            error = monthOption(value, o.month);
         } else if (name == "--unit") {
-            const int unit = value.toInt(&ok);
-            if (!ok || unit <= 0) return QStringLiteral("--unit bir birim kodu (BKOD) ister: %1").arg(value);
+            int unit = 0;
+            error = unitOption(value, unit);
             o.unit = unit;
         } else if (name == "--pdf") {
             o.pdf = value;
         } else {
             o.db = value;
         }
+        if (!error.isEmpty()) return error;
     }
     static const QStringList kReports{"collective", "detailed", "summary", "payslips"};
     if (o.report.isEmpty()) return QStringLiteral("--report verilmedi.");
