@@ -43,13 +43,6 @@ bool usedThisYear(const QSqlDatabase& db, const QString& year, int hno) {
                .toInt() > 0;
 }
 
-QWidget* tabPage(QTabWidget* tabs, const QString& title, QWidget* content) {
-    auto* page = new QWidget(tabs);
-    (new QVBoxLayout(page))->addWidget(content);
-    tabs->addTab(page, title);
-    return page;
-}
-
 }  // namespace
 
 // ---- TFRMBIRKES ------------------------------------------------------------------------------
@@ -76,7 +69,7 @@ TFRMBIRKES::TFRMBIRKES(const WindowContext& context, QWidget* parent) : QDialog(
     titleGrid_ = recordGrid(this, titles_, *context.asker);
     titleGrid_->setObjectName("GRIDUNVAN");
     allowRowInsertion(titleGrid_, [this] { addTitle(); });
-    tabPage(tabs_, QStringLiteral("Ünvan Tanımları"), titleGrid_);
+    definitions::addTabPage(tabs_, QStringLiteral("Ünvan Tanımları"), titleGrid_);
 
     deductions_ = new RecordModel({RecordModel::make("HARNO", QStringLiteral("No"), Kind::Integer),
                                    RecordModel::make("KESADI", QStringLiteral("Kesinti Adı"), Kind::Text, true, 25),
@@ -97,7 +90,7 @@ TFRMBIRKES::TFRMBIRKES(const WindowContext& context, QWidget* parent) : QDialog(
     deductionGrid_ = recordGrid(this, deductions_, *context.asker);
     deductionGrid_->setObjectName("GRIDKESINTI");
     allowRowInsertion(deductionGrid_, [this] { addDeduction(); });
-    tabPage(tabs_, QStringLiteral("Kesinti Tanımları"), deductionGrid_);
+    definitions::addTabPage(tabs_, QStringLiteral("Kesinti Tanımları"), deductionGrid_);
 
     Column used = RecordModel::make("", QString());
     used.computed = [](const data::Record& r) { return r.value("_KULLANILDI").toBool() ? QStringLiteral("*") : QString(); };
@@ -122,7 +115,7 @@ TFRMBIRKES::TFRMBIRKES(const WindowContext& context, QWidget* parent) : QDialog(
     connect(add, &QAction::triggered, this, &TFRMBIRKES::EKLE);
     connect(raise, &QAction::triggered, this, &TFRMBIRKES::SEYYANEN);
     connect(earningsGrid_, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { editEarnings(i.row()); });
-    tabPage(tabs_, QStringLiteral("Gelir Tanımları"), earningsGrid_);
+    definitions::addTabPage(tabs_, QStringLiteral("Gelir Tanımları"), earningsGrid_);
 
     auto* exit = definitions::plainButton(this, QStringLiteral("ESC-Çıkış"));
     connect(exit, &QPushButton::clicked, this, &TFRMBIRKES::reject);

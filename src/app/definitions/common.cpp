@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTabWidget>
+#include <QVBoxLayout>
 
 namespace bordro::app::definitions {
 
@@ -38,6 +40,14 @@ QPushButton* plainButton(QWidget* parent, const QString& text) {
     auto* b = new QPushButton(text, parent);
     b->setAutoDefault(false);
     return b;
+}
+
+void addTabPage(QTabWidget* tabs, const QString& title, QWidget* content, QWidget* top) {
+    auto* page = new QWidget(tabs);
+    auto* layout = new QVBoxLayout(page);
+    if (top) layout->addWidget(top);
+    layout->addWidget(content);
+    tabs->addTab(page, title);
 }
 
 bool changeAllowed(const WindowContext& context) {

@@ -9,6 +9,7 @@
 
 class QLineEdit;
 class QPushButton;
+class QTabWidget;
 class QWidget;
 
 namespace bordro::app::definitions {
@@ -21,6 +22,8 @@ QVariant numberValue(const QString& text);
 QLineEdit* numberEdit(QWidget* parent, const QString& column);
 // A push button that does not react to Enter in the window's fields.
 QPushButton* plainButton(QWidget* parent, const QString& text);
+// A tab of `tabs` titled `title` holding `top` (optional) above `content`.
+void addTabPage(QTabWidget* tabs, const QString& title, QWidget* content, QWidget* top = nullptr);
 
 // The change right ("İşlem Yapma Yetkisi") of the windows that keep rates and units: the flag K of
 // the right looked up now for the logged-in user, so that the result does not depend on which

@@ -56,15 +56,6 @@ std::function<void(data::Record&, bool)> keyedPoster(const QSqlDatabase& db, con
 
 bool emptyNumber(const QVariant& v) { return v.isNull() || !v.isValid() || v.toInt() == 0; }
 
-QTableView* gridPage(QTabWidget* tabs, const QString& title, QTableView* grid, QWidget* top = nullptr) {
-    auto* page = new QWidget(tabs);
-    auto* l = new QVBoxLayout(page);
-    if (top) l->addWidget(top);
-    l->addWidget(grid);
-    tabs->addTab(page, title);
-    return grid;
-}
-
 }  // namespace
 
 // ---- TFRMGOSTAN ------------------------------------------------------------------------------
@@ -84,7 +75,7 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
         const int row = indicators_->appendRecord({});
         indicatorGrid_->setCurrentIndex(indicators_->index(row, 0));
     });
-    gridPage(tabs_, QStringLiteral("Gösterge"), indicatorGrid_);
+    definitions::addTabPage(tabs_, QStringLiteral("Gösterge"), indicatorGrid_);
 
     // Extra indicators of the chosen class: the class name and the sub-class description shown.
     classes_ = new QComboBox(this);
@@ -110,7 +101,7 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
     } catch (const data::DataError& e) {
         asker.error(this, e.message(), e.detail());
     }
-    gridPage(tabs_, QStringLiteral("Ek Gösterge"), extraGrid_, classes_);
+    definitions::addTabPage(tabs_, QStringLiteral("Ek Gösterge"), extraGrid_, classes_);
     connect(classes_, &QComboBox::activated, this, &TFRMGOSTAN::chooseClass);
 
     // Unit allowances per grade, copied into a new card of the unit.
@@ -135,7 +126,7 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
     } catch (const data::DataError& e) {
         asker.error(this, e.message(), e.detail());
     }
-    gridPage(tabs_, QStringLiteral("Birim Tazminatları"), allowanceGrid_, units_);
+    definitions::addTabPage(tabs_, QStringLiteral("Birim Tazminatları"), allowanceGrid_, units_);
     connect(units_, &QComboBox::activated, this, &TFRMGOSTAN::chooseUnit);
 
     auto* exit = definitions::plainButton(this, QStringLiteral("Çıkış"));
