@@ -25,6 +25,7 @@
 #include <benchmark/benchmark.h>
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
@@ -199,11 +200,19 @@ struct Store {
     std::unique_ptr<Database> db;
 };
 
+// The database is filled through a connection of its own and the month is run through a new one,
+// as a payroll officer opens the program on an existing database: the engine's memory of an
+// attachment that has just written ten thousand cards slows its later writes, which no real run
+// pays for.
 Store makeDatabase(const QString& name, const QString& password, int persons, const QString& connection) {
     createNewDatabase(name, password, {QDate::currentDate(), QStringLiteral("sifre")});
+    {
+        Database fill(connection + "-fill");
+        fill.open(name, password);
+        fillSampleInstitution(fill.db(), {kYear, persons, 42});
+    }
     Store s{name, password, std::make_unique<Database>(connection)};
     s.db->open(name, password);
-    fillSampleInstitution(s.db->db(), {kYear, persons, 42});
     return s;
 }
 
@@ -224,7 +233,9 @@ Timing runAndStore(const QSqlDatabase& db, int month, MonthRun* computed = nullp
 void clearMonth(const QSqlDatabase& db, int month) {
     execSql(db, "DELETE FROM MEMMAAS WHERE YIL=? AND AY=?", {kYear, month});
     execSql(db, "DELETE FROM MEMARSIV WHERE YIL=? AND AY=?", {kYear, month});
-    scalar(db, "SELECT COUNT(*) FROM MEMMAAS WHERE YIL=? AND AY=?", {kYear, month});  // sweep the deleted rows
+    // Reading the deleted rows' places collects them, so the next writer does not pay for it.
+    scalar(db, "SELECT COUNT(*) FROM MEMMAAS WHERE YIL=? AND AY=?", {kYear, month});
+    scalar(db, "SELECT COUNT(*) FROM MEMARSIV WHERE YIL=? AND AY=?", {kYear, month});
 }
 
 struct Figures {
@@ -234,20 +245,51 @@ struct Figures {
 Figures figures;
 QTemporaryDir* scratch = nullptr;
 
-// The month is stored once before the measured store: the first store of a month into a new file
-// also pays for growing the file, while the bare inserts measured after it reuse the pages its
-// rows left free. Measured this way the store and the bare inserts both write into freed pages.
+// Rounds of each measurement; the figures are their medians. One run of ten thousand persons
+// takes about a second, and on a shared machine single runs of the same work differ by a tenth or
+// more.
+constexpr int kRounds = 3;
+
+Timing median(std::vector<Timing> timings) {
+    const auto middle = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    std::vector<double> wall, cpu;
+    for (const Timing& t : timings) {
+        wall.push_back(t.seconds);
+        cpu.push_back(t.cpuSeconds);
+    }
+    return {middle(wall), middle(cpu)};
+}
+
+// The month is stored once before the measured stores: the first store of a month into a new file
+// also pays for growing the file, while later stores and the bare inserts reuse the pages its rows
+// left free. Every measured store and every bare insert then starts on a new connection after the
+// month's rows were deleted and collected, so both write into the same freed pages.
 void BM_StoreMonthEmbedded(benchmark::State& state) {
     const int persons = static_cast<int>(state.range(0));
     Store s = makeDatabase(scratch->filePath("EMB.GDB"), {}, persons, "bench-embedded");
     for (auto _ : state) {
         figures.embeddedFirst = runAndStore(s.db->db(), 12);
         clearMonth(s.db->db(), 12);
-        MonthRun run;
-        figures.embeddedRun = runAndStore(s.db->db(), 12, &run, &figures.embeddedCompute);
-        clearMonth(s.db->db(), 12);
-        s.db->close();
-        figures.embeddedBare = bareInsertSeconds(s.name, {}, run);
+        std::vector<Timing> runs, computes, bares;
+        for (int round = 0; round < kRounds; ++round) {
+            s.db->close();
+            s.db->open(s.name, s.password);
+            MonthRun run;
+            Timing compute;
+            runs.push_back(runAndStore(s.db->db(), 12, &run, &compute));
+            computes.push_back(compute);
+            clearMonth(s.db->db(), 12);
+            s.db->close();
+            bares.push_back(bareInsertSeconds(s.name, {}, run));
+            s.db->open(s.name, s.password);
+            clearMonth(s.db->db(), 12);
+        }
+        figures.embeddedRun = median(runs);
+        figures.embeddedCompute = median(computes);
+        figures.embeddedBare = median(bares);
         state.SetIterationTime(figures.embeddedRun.seconds);
     }
     state.counters["bare_s"] = figures.embeddedBare.seconds;
@@ -263,9 +305,19 @@ void BM_StoreMonthServer(benchmark::State& state) {
     for (auto _ : state) {
         runAndStore(s.db->db(), 12);
         clearMonth(s.db->db(), 12);
+        std::vector<Timing> runs, computes;
         MonthRun run;
-        figures.serverRun = runAndStore(s.db->db(), 12, &run, &figures.serverCompute);
-        clearMonth(s.db->db(), 12);
+        for (int round = 0; round < kRounds; ++round) {
+            s.db->close();
+            s.db->open(s.name, s.password);
+            Timing compute;
+            runs.push_back(runAndStore(s.db->db(), 12, &run, &compute));
+            computes.push_back(compute);
+            clearMonth(s.db->db(), 12);
+        }
+        figures.serverRun = median(runs);
+        figures.serverCompute = median(computes);
+        // One round of one-row inserts is enough to show what batching saves.
         figures.serverBare = bareInsertSeconds(s.name, server.password(), run);
         state.SetIterationTime(figures.serverRun.seconds);
     }
@@ -315,7 +367,8 @@ int main(int argc, char** argv) {
     benchmark::Shutdown();
 
     const Figures& f = figures;
-    std::printf("\nEmbedded, 10000 persons: compute+store %.3f s (of which reading and computing %.3f s), bare fbclient "
+    std::printf("\nMedians of %d rounds.\n", kRounds);
+    std::printf("Embedded, 10000 persons: compute+store %.3f s (of which reading and computing %.3f s), bare fbclient "
                 "inserts %.3f s, ratio %.2f (goal <= 1.5)\n",
                 f.embeddedRun.seconds, f.embeddedCompute.seconds, f.embeddedBare.seconds,
                 f.embeddedRun.seconds / f.embeddedBare.seconds);

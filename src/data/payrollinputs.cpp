@@ -271,7 +271,18 @@ RateContext loadRateContext(const QSqlDatabase& db, const RunPeriod& period) {
     return ORANLAR(k, v, i, kinds, deductions, unions, s);
 }
 
-std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scope) {
+namespace {
+
+// The cards of a scope in the order the database hands them out, and the positions that put them
+// in list order. A card is a large value (its archive columns are QVariants): it is filled in its
+// place here and moved once more, into the run's line, instead of travelling through a chain of
+// moves.
+struct ScopeCards {
+    std::vector<RunCard> cards;
+    std::vector<std::size_t> order;
+};
+
+ScopeCards readScopeCards(const QSqlDatabase& db, const RunScope& scope) {
     // The cards are read through the client library itself: QSqlQuery builds a QVariant for every
     // one of the hundred columns of every card, which costs more than computing the month. The
     // read runs in a read-only snapshot transaction of its own on the same connection: its four
@@ -337,12 +348,12 @@ std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scop
     FbStatement q(read, sql);
     if (!scope.all()) q.setInt(0, scope.unit);
     q.execute(failure);
-    struct Listed {
-        qint64 rank;
-        RunCard card;
-    };
-    std::vector<Listed> listed;
-    listed.reserve(scope.all() ? persons.size() + 64 : 64);
+    ScopeCards result;
+    std::vector<RunCard>& listed = result.cards;
+    std::vector<qint64> ranks;  // of each card's unit name
+    const std::size_t expected = scope.all() ? persons.size() + 64 : 64;
+    listed.reserve(expected);
+    ranks.reserve(expected);
     const CardRow c(q);
     std::array<int, kArchiveCardColumns.size()> archiveIndex{};
     for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i)
@@ -355,7 +366,7 @@ std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scop
         // of the run; a unit code that two rows share lists the card once for each.
         const auto unit = units.find(static_cast<int>(q.toInteger(bkodColumn)));
         if (unit == units.end()) continue;
-        RunCard rc;
+        RunCard& rc = listed.emplace_back();
         PayrollCard& k = rc.card;
         c.startRow();
         readCardColumns(c, k);
@@ -375,27 +386,38 @@ std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scop
             rc.UNVAN = t->second;
         for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i)
             rc.archive[i] = archiveIndex[i] < 0 ? QVariant() : q.value(archiveIndex[i]);
-        for (std::size_t u = 0; u + 1 < unit->second.size(); ++u) {
-            listed.push_back({unit->second[u].rank, rc});
-            listed.back().card.BIRIM = unit->second[u].name;
+        rc.BIRIM = unit->second.front().name;
+        ranks.push_back(unit->second.front().rank);
+        for (std::size_t u = 1; u < unit->second.size(); ++u) {
+            RunCard copy = listed.back();  // copied before the vector may grow
+            copy.BIRIM = unit->second[u].name;
+            listed.push_back(std::move(copy));
+            ranks.push_back(unit->second[u].rank);
         }
-        rc.BIRIM = unit->second.back().name;
-        listed.push_back({unit->second.back().rank, std::move(rc)});
     }
     read.commit();
     // ORDER BY BIRIM, PKOD, PKAYNO; the unit code settles what the engine would leave to chance.
-    // The keys are sorted, not the cards, which are large to move.
+    // The keys are sorted, not the cards.
     using Key = std::tuple<qint64, int, int, int, std::size_t>;
-    std::vector<Key> order;
-    order.reserve(listed.size());
+    std::vector<Key> keys;
+    keys.reserve(listed.size());
     for (std::size_t i = 0; i < listed.size(); ++i) {
-        const RunCard& rc = listed[i].card;
-        order.emplace_back(listed[i].rank, rc.PKOD, rc.card.PKAYNO, rc.card.BKOD, i);
+        const RunCard& rc = listed[i];
+        keys.emplace_back(ranks[i], rc.PKOD, rc.card.PKAYNO, rc.card.BKOD, i);
     }
-    std::sort(order.begin(), order.end());
+    std::sort(keys.begin(), keys.end());
+    result.order.reserve(keys.size());
+    for (const Key& key : keys) result.order.push_back(std::get<4>(key));
+    return result;
+}
+
+}  // namespace
+
+std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scope) {
+    ScopeCards read = readScopeCards(db, scope);
     std::vector<RunCard> cards;
-    cards.reserve(listed.size());
-    for (const Key& key : order) cards.push_back(std::move(listed[std::get<4>(key)].card));
+    cards.reserve(read.order.size());
+    for (const std::size_t i : read.order) cards.push_back(std::move(read.cards[i]));
     return cards;
 }
 
@@ -460,13 +482,13 @@ MonthRun computeMonth(const QSqlDatabase& db, const RunPeriod& period, const Run
     MonthRun run;
     run.period = period;
     run.scope = scope;
-    std::vector<RunCard> cards;
+    ScopeCards cards;
     ScopeHistory history;
     {
         // One snapshot for everything the run reads.
         Transaction read(db);
         run.rates = loadRateContext(db, period);
-        cards = loadScopeCards(db, scope);
+        cards = readScopeCards(db, scope);
         history = ScopeHistory::load(db, period, scope);
         read.commit();
     }
@@ -475,14 +497,13 @@ MonthRun computeMonth(const QSqlDatabase& db, const RunPeriod& period, const Run
     for (std::size_t n = 0; n < 5; ++n)
         if (run.rates.deductionInUse[n]) run.deductionNames[n] = QString::fromStdString(run.rates.deductionName[n]).left(15);
 
-    run.lines.reserve(cards.size());
-    const std::size_t total = cards.size();
-    for (RunCard& card : cards) {
-        RunLine line;
-        line.input = std::move(card);
+    const std::size_t total = cards.order.size();
+    run.lines.reserve(total);
+    for (const std::size_t i : cards.order) {
+        RunLine& line = run.lines.emplace_back();
+        line.input = std::move(cards.cards[i]);
         line.input.archive[3] = period.year;  // YIL of the archive row
         HESAPLA(line.input.card, run.rates, history.of(line.input.card.PKAYNO, line.input.card.BKOD), line.result);
-        run.lines.push_back(std::move(line));
         if (progress && (run.lines.size() % 256 == 0 || run.lines.size() == total)) progress(run.lines.size(), total);
     }
     return run;
