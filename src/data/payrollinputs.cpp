@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+#include <string>
+#include <string_view>
 #include <tuple>
 
 namespace bordro::data {
@@ -309,10 +312,19 @@ ScopeCards readScopeCards(const QSqlDatabase& db, const RunScope& scope) {
         q.execute(failure);
         while (q.next()) units[static_cast<int>(q.toInteger(0))].push_back({q.toInteger(2), textOf(q, 1)});
     }
+    // Persons by PKAYNO, a SMALLINT: a table with a place for every value, filled as SICIL is read,
+    // with the name as the list shows it ("ADI SOYADI").
     struct Person {
-        QString ADI, SOYADI, EMSNO;
+        bool known = false;
+        QString ADSOY, EMSNO;
     };
-    std::unordered_map<int, Person> persons;
+    std::vector<Person> persons(1 << 16);
+    const auto personOf = [&](qint64 PKAYNO) -> Person* {
+        if (PKAYNO < std::numeric_limits<qint16>::min() || PKAYNO > std::numeric_limits<qint16>::max()) return nullptr;
+        Person& p = persons[static_cast<std::size_t>(PKAYNO - std::numeric_limits<qint16>::min())];
+        return p.known ? &p : nullptr;
+    };
+    std::size_t personCount = 0;
     {
         FbStatement q(read, QStringLiteral("SELECT PKAYNO, ADI, SOYADI, EMSNO FROM SICIL") +
                                 (scope.all() ? QString()
@@ -320,7 +332,15 @@ ScopeCards readScopeCards(const QSqlDatabase& db, const RunScope& scope) {
                                                               "WHERE BKOD=?)")));
         if (!scope.all()) q.setInt(0, scope.unit);
         q.execute(failure);
-        while (q.next()) persons[static_cast<int>(q.toInteger(0))] = {textOf(q, 1), textOf(q, 2), textOf(q, 3)};
+        while (q.next()) {
+            const qint64 PKAYNO = q.toInteger(0);
+            if (q.isNull(0) || PKAYNO < std::numeric_limits<qint16>::min() ||
+                PKAYNO > std::numeric_limits<qint16>::max())
+                continue;
+            Person& p = persons[static_cast<std::size_t>(PKAYNO - std::numeric_limits<qint16>::min())];
+            personCount += !p.known;
+            p = {true, textOf(q, 1) + ' ' + textOf(q, 2), textOf(q, 3)};
+        }
     }
     std::unordered_map<int, QString> titles;
     {
@@ -351,13 +371,18 @@ ScopeCards readScopeCards(const QSqlDatabase& db, const RunScope& scope) {
     ScopeCards result;
     std::vector<RunCard>& listed = result.cards;
     std::vector<qint64> ranks;  // of each card's unit name
-    const std::size_t expected = scope.all() ? persons.size() + 64 : 64;
+    const std::size_t expected = scope.all() ? personCount + 64 : 64;
     listed.reserve(expected);
     ranks.reserve(expected);
     const CardRow c(q);
     std::array<int, kArchiveCardColumns.size()> archiveIndex{};
     for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i)
         archiveIndex[i] = q.columnIndex(QLatin1String(kArchiveCardColumns[i]));
+    std::array<bool, kArchiveCardColumns.size()> archiveText{};
+    for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i)
+        archiveText[i] = archiveIndex[i] >= 0 && q.kind(archiveIndex[i]) == FbStatement::Kind::Text;
+    std::array<QVariant, kArchiveCardColumns.size()> lastText;
+    std::array<std::string, kArchiveCardColumns.size()> lastBytes;
     const int bkodColumn = q.columnIndex(QStringLiteral("BKOD"));
     const int ukodColumn = q.columnIndex(QStringLiteral("UKOD"));
     const int pkaynoColumn = q.columnIndex(QStringLiteral("PKAYNO"));
@@ -374,18 +399,31 @@ ScopeCards readScopeCards(const QSqlDatabase& db, const RunScope& scope) {
         rc.PKOD = c.integer("PKOD");
         rc.UKOD = c.integer("UKOD");
         // NULL UKOD or PKAYNO finds nothing, as the join's NULL matches nothing.
-        if (const auto p = persons.find(static_cast<int>(q.toInteger(pkaynoColumn)));
-            p != persons.end() && !q.isNull(pkaynoColumn)) {
-            rc.ADSOY = p->second.ADI + ' ' + p->second.SOYADI;
-            rc.EMSNO = p->second.EMSNO;
+        if (const Person* p = q.isNull(pkaynoColumn) ? nullptr : personOf(q.toInteger(pkaynoColumn))) {
+            rc.ADSOY = p->ADSOY;
+            rc.EMSNO = p->EMSNO;
         } else {
             rc.ADSOY = QString() + ' ' + QString();
         }
         if (const auto t = titles.find(static_cast<int>(q.toInteger(ukodColumn)));
             t != titles.end() && !q.isNull(ukodColumn))
             rc.UNVAN = t->second;
-        for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i)
-            rc.archive[i] = archiveIndex[i] < 0 ? QVariant() : q.value(archiveIndex[i]);
+        for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i) {
+            const int at = archiveIndex[i];
+            if (at < 0) continue;
+            if (!archiveText[i] || q.isNull(at)) {
+                rc.archive[i] = q.value(at);
+                continue;
+            }
+            // Archive texts are codes that repeat from card to card: one equal to the previous
+            // card's shares its value instead of being decoded again.
+            const std::string_view bytes = q.utf8(at);
+            if (!lastText[i].isValid() || bytes != lastBytes[i]) {
+                lastText[i] = q.value(at);
+                lastBytes[i].assign(bytes);
+            }
+            rc.archive[i] = lastText[i];
+        }
         rc.BIRIM = unit->second.front().name;
         ranks.push_back(unit->second.front().rank);
         for (std::size_t u = 1; u < unit->second.size(); ++u) {
