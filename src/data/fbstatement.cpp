@@ -59,6 +59,15 @@ struct FreeDescriptor {
 };
 using Descriptor = std::unique_ptr<XSQLDA, FreeDescriptor>;
 
+// An output column as the readers need it: its type without the null bit, scale, declared length
+// and the place of its bytes in a row.
+struct ColumnLayout {
+    int base;
+    short scale;
+    short length;
+    std::size_t offset;
+};
+
 // The place of every variable of `da` in one buffer, aligned for its type, and its null flag.
 void bindBuffers(XSQLDA* da, std::vector<char>& buffer, std::vector<short>& nulls) {
     std::size_t size = 0;
@@ -172,6 +181,15 @@ struct FbStatement::Impl {
                             QString::number(index));
         return out->sqlvar[index];
     }
+    // The output columns as the readers take them, fixed once the statement is described; kept
+    // rows are read through these only, never through the descriptor the fetch writes into.
+    std::vector<ColumnLayout> layouts;
+    const ColumnLayout& layout(int index) const {
+        if (index < 0 || static_cast<std::size_t>(index) >= layouts.size())
+            throw DataError(QStringLiteral("DİKKAT! Veritabanı sonucunda bu sütun yok."),
+                            QString::number(index));
+        return layouts[static_cast<std::size_t>(index)];
+    }
     [[noreturn]] void wrongType(int index, const char* what) const {
         throw DataError(QStringLiteral("DİKKAT! Veritabanı komutunun parametresine uygun olmayan değer."),
                         QStringLiteral("Parametre %1: %2").arg(index).arg(QLatin1String(what)));
@@ -193,6 +211,11 @@ FbStatement::FbStatement(FbTransaction& transaction, const QString& sql) : d(std
         if (isc_dsql_describe(d->status, &d->statement, SQL_DIALECT_V6, d->out.get())) fail(prepareMessage, d->status);
     }
     bindBuffers(d->out.get(), d->outBuffer, d->outNulls);
+    for (int i = 0; i < d->out->sqld; ++i) {
+        const XSQLVAR& v = d->out->sqlvar[i];
+        d->layouts.push_back({v.sqltype & ~1, v.sqlscale, v.sqllen,
+                              static_cast<std::size_t>(v.sqldata - d->outBuffer.data())});
+    }
 
     d->in.reset(allocateDescriptor(16));
     if (isc_dsql_describe_bind(d->status, &d->statement, SQL_DIALECT_V6, d->in.get())) fail(prepareMessage, d->status);
@@ -449,72 +472,101 @@ bool FbStatement::next() {
 
 int FbStatement::columnCount() const { return d->out->sqld; }
 
-bool FbStatement::isNull(int column) const {
-    d->column(column);
-    return d->outNulls[column] < 0;
+namespace {
+
+// The readers of one output value, shared by the statement's current row and the rows kept after
+// it (FbStatement::Row). `data` is where the column's bytes are in the row.
+double doubleOf(const ColumnLayout& c, const char* data);
+
+QString textOf(const ColumnLayout& c, const char* data) {
+    switch (c.base) {
+    case SQL_VARYING: {
+        short length;
+        std::memcpy(&length, data, sizeof length);
+        return QString::fromUtf8(data + sizeof length, length);
+    }
+    case SQL_TEXT: return QString::fromUtf8(data, c.length);
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64:
+        if (c.scale == 0) return QString::number(static_cast<qint64>(doubleOf(c, data)));
+        return QString::number(doubleOf(c, data));
+    default: return QString::number(doubleOf(c, data), 'g', 17);
+    }
 }
 
-double FbStatement::toDouble(int column) const {
-    const XSQLVAR& v = d->column(column);
-    if (d->outNulls[column] < 0) return 0;
+double doubleOf(const ColumnLayout& c, const char* data) {
     const auto scaled = [&](double x) {
-        if (v.sqlscale == 0) return x;
-        return v.sqlscale < 0 ? x / std::pow(10.0, -v.sqlscale) : x * std::pow(10.0, v.sqlscale);
+        if (c.scale == 0) return x;
+        return c.scale < 0 ? x / std::pow(10.0, -c.scale) : x * std::pow(10.0, c.scale);
     };
-    switch (v.sqltype & ~1) {
+    switch (c.base) {
     case SQL_SHORT: {
         short s;
-        std::memcpy(&s, v.sqldata, sizeof s);
+        std::memcpy(&s, data, sizeof s);
         return scaled(s);
     }
     case SQL_LONG: {
         ISC_LONG l;
-        std::memcpy(&l, v.sqldata, sizeof l);
+        std::memcpy(&l, data, sizeof l);
         return scaled(l);
     }
     case SQL_INT64: {
         ISC_INT64 l;
-        std::memcpy(&l, v.sqldata, sizeof l);
+        std::memcpy(&l, data, sizeof l);
         return scaled(static_cast<double>(l));
     }
     case SQL_FLOAT: {
         float f;
-        std::memcpy(&f, v.sqldata, sizeof f);
+        std::memcpy(&f, data, sizeof f);
         return f;
     }
     case SQL_DOUBLE: {
         double x;
-        std::memcpy(&x, v.sqldata, sizeof x);
+        std::memcpy(&x, data, sizeof x);
         return x;
     }
-    default: return toText(column).trimmed().toDouble();
+    default: return textOf(c, data).trimmed().toDouble();
     }
 }
 
-QString FbStatement::toText(int column) const {
-    const XSQLVAR& v = d->column(column);
-    if (d->outNulls[column] < 0) return {};
-    switch (v.sqltype & ~1) {
+qint64 integerOf(const ColumnLayout& c, const char* data) {
+    if (c.scale != 0) return static_cast<qint64>(doubleOf(c, data));
+    switch (c.base) {
+    case SQL_SHORT: {
+        short s;
+        std::memcpy(&s, data, sizeof s);
+        return s;
+    }
+    case SQL_LONG: {
+        ISC_LONG l;
+        std::memcpy(&l, data, sizeof l);
+        return l;
+    }
+    case SQL_INT64: {
+        ISC_INT64 l;
+        std::memcpy(&l, data, sizeof l);
+        return l;
+    }
+    default: return static_cast<qint64>(doubleOf(c, data));
+    }
+}
+
+std::string_view utf8Of(const ColumnLayout& c, const char* data) {
+    switch (c.base) {
     case SQL_VARYING: {
         short length;
-        std::memcpy(&length, v.sqldata, sizeof length);
-        return QString::fromUtf8(v.sqldata + sizeof length, length);
+        std::memcpy(&length, data, sizeof length);
+        return {data + sizeof length, static_cast<std::size_t>(length)};
     }
-    case SQL_TEXT: return QString::fromUtf8(v.sqldata, v.sqllen);
-    case SQL_SHORT:
-    case SQL_LONG:
-    case SQL_INT64:
-        if (v.sqlscale == 0) return QString::number(static_cast<qint64>(toDouble(column)));
-        return QString::number(toDouble(column));
-    default: return QString::number(toDouble(column), 'g', 17);
+    case SQL_TEXT: return {data, static_cast<std::size_t>(c.length)};
+    default: return {};
     }
 }
 
-QVariant FbStatement::value(int column) const {
-    const XSQLVAR& v = d->column(column);
-    const int base = v.sqltype & ~1;
+QVariant valueOf(const ColumnLayout& c, const char* data, bool null) {
     QMetaType type;
-    switch (base) {
+    switch (c.base) {
     case SQL_SHORT:
     case SQL_LONG: type = QMetaType::fromType<int>(); break;
     case SQL_INT64: type = QMetaType::fromType<qlonglong>(); break;
@@ -526,51 +578,68 @@ QVariant FbStatement::value(int column) const {
     case SQL_BOOLEAN: type = QMetaType::fromType<bool>(); break;
     default: type = QMetaType::fromType<QString>(); break;
     }
-    if ((base == SQL_SHORT || base == SQL_LONG || base == SQL_INT64) && v.sqlscale < 0)
+    if ((c.base == SQL_SHORT || c.base == SQL_LONG || c.base == SQL_INT64) && c.scale < 0)
         type = QMetaType::fromType<double>();
-    if (d->outNulls[column] < 0) return QVariant(type);
-    switch (base) {
+    if (null) return QVariant(type);
+    switch (c.base) {
     case SQL_SHORT:
-        if (v.sqlscale < 0) return toDouble(column);
-        return static_cast<int>(*reinterpret_cast<const short*>(v.sqldata));
     case SQL_LONG:
-        if (v.sqlscale < 0) return toDouble(column);
-        return static_cast<int>(*reinterpret_cast<const ISC_LONG*>(v.sqldata));
-    case SQL_INT64: {
-        if (v.sqlscale < 0) return toDouble(column);
-        ISC_INT64 l;
-        std::memcpy(&l, v.sqldata, sizeof l);
-        return static_cast<qlonglong>(l);
-    }
+        if (c.scale < 0) return doubleOf(c, data);
+        return static_cast<int>(integerOf(c, data));
+    case SQL_INT64:
+        if (c.scale < 0) return doubleOf(c, data);
+        return static_cast<qlonglong>(integerOf(c, data));
     case SQL_FLOAT:
-    case SQL_DOUBLE: return toDouble(column);
+    case SQL_DOUBLE: return doubleOf(c, data);
     case SQL_TYPE_DATE: {
         ISC_DATE day;
-        std::memcpy(&day, v.sqldata, sizeof day);
+        std::memcpy(&day, data, sizeof day);
         return kDayZero.addDays(day);
     }
     case SQL_TYPE_TIME: {
         ISC_TIME t;
-        std::memcpy(&t, v.sqldata, sizeof t);
+        std::memcpy(&t, data, sizeof t);
         return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10));
     }
     case SQL_TIMESTAMP: {
         ISC_TIMESTAMP ts;
-        std::memcpy(&ts, v.sqldata, sizeof ts);
+        std::memcpy(&ts, data, sizeof ts);
         return QDateTime(kDayZero.addDays(ts.timestamp_date),
                          QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10)));
     }
-    case SQL_BOOLEAN: return *reinterpret_cast<const unsigned char*>(v.sqldata) != 0;
-    default: return toText(column);
+    case SQL_BOOLEAN: return *reinterpret_cast<const unsigned char*>(data) != 0;
+    default: return textOf(c, data);
     }
 }
 
+}  // namespace
+
+bool FbStatement::isNull(int column) const {
+    d->column(column);
+    return d->outNulls[column] < 0;
+}
+
+double FbStatement::toDouble(int column) const {
+    const ColumnLayout& c = d->layout(column);
+    return d->outNulls[column] < 0 ? 0 : doubleOf(c, d->outBuffer.data() + c.offset);
+}
+
+QString FbStatement::toText(int column) const {
+    const ColumnLayout& c = d->layout(column);
+    return d->outNulls[column] < 0 ? QString() : textOf(c, d->outBuffer.data() + c.offset);
+}
+
+QVariant FbStatement::value(int column) const {
+    const ColumnLayout& c = d->layout(column);
+    return valueOf(c, d->outBuffer.data() + c.offset, d->outNulls[column] < 0);
+}
+
 FbStatement::Kind FbStatement::kind(int column) const {
-    const XSQLVAR& v = d->column(column);
-    switch (v.sqltype & ~1) {
+    const ColumnLayout& c = d->layout(column);
+    switch (c.base) {
     case SQL_SHORT:
     case SQL_LONG:
-    case SQL_INT64: return v.sqlscale == 0 ? Kind::Integer : Kind::ScaledInteger;
+    case SQL_INT64: return c.scale == 0 ? Kind::Integer : Kind::ScaledInteger;
     case SQL_FLOAT: return Kind::Float;
     case SQL_DOUBLE: return Kind::Double;
     case SQL_TEXT:
@@ -580,41 +649,52 @@ FbStatement::Kind FbStatement::kind(int column) const {
 }
 
 qint64 FbStatement::toInteger(int column) const {
-    const XSQLVAR& v = d->column(column);
-    if (d->outNulls[column] < 0) return 0;
-    if (v.sqlscale != 0) return static_cast<qint64>(toDouble(column));
-    switch (v.sqltype & ~1) {
-    case SQL_SHORT: {
-        short s;
-        std::memcpy(&s, v.sqldata, sizeof s);
-        return s;
-    }
-    case SQL_LONG: {
-        ISC_LONG l;
-        std::memcpy(&l, v.sqldata, sizeof l);
-        return l;
-    }
-    case SQL_INT64: {
-        ISC_INT64 l;
-        std::memcpy(&l, v.sqldata, sizeof l);
-        return l;
-    }
-    default: return static_cast<qint64>(toDouble(column));
-    }
+    const ColumnLayout& c = d->layout(column);
+    return d->outNulls[column] < 0 ? 0 : integerOf(c, d->outBuffer.data() + c.offset);
 }
 
 std::string_view FbStatement::utf8(int column) const {
-    const XSQLVAR& v = d->column(column);
-    if (d->outNulls[column] < 0) return {};
-    switch (v.sqltype & ~1) {
-    case SQL_VARYING: {
-        short length;
-        std::memcpy(&length, v.sqldata, sizeof length);
-        return {v.sqldata + sizeof length, static_cast<std::size_t>(length)};
-    }
-    case SQL_TEXT: return {v.sqldata, static_cast<std::size_t>(v.sqllen)};
-    default: return {};
-    }
+    const ColumnLayout& c = d->layout(column);
+    return d->outNulls[column] < 0 ? std::string_view() : utf8Of(c, d->outBuffer.data() + c.offset);
+}
+
+std::size_t FbStatement::rowSize() const { return d->outBuffer.size(); }
+
+void FbStatement::copyRow(std::vector<char>& data, std::vector<short>& nulls) const {
+    data.insert(data.end(), d->outBuffer.begin(), d->outBuffer.end());
+    nulls.insert(nulls.end(), d->outNulls.begin(), d->outNulls.end());
+}
+
+FbStatement::Row FbStatement::row(const char* data, const short* nulls) const { return Row(d.get(), data, nulls); }
+
+bool FbStatement::Row::isNull(int column) const {
+    statement_->layout(column);
+    return nulls_[column] < 0;
+}
+
+double FbStatement::Row::toDouble(int column) const {
+    const ColumnLayout& c = statement_->layout(column);
+    return nulls_[column] < 0 ? 0 : doubleOf(c, data_ + c.offset);
+}
+
+qint64 FbStatement::Row::toInteger(int column) const {
+    const ColumnLayout& c = statement_->layout(column);
+    return nulls_[column] < 0 ? 0 : integerOf(c, data_ + c.offset);
+}
+
+QString FbStatement::Row::toText(int column) const {
+    const ColumnLayout& c = statement_->layout(column);
+    return nulls_[column] < 0 ? QString() : textOf(c, data_ + c.offset);
+}
+
+QVariant FbStatement::Row::value(int column) const {
+    const ColumnLayout& c = statement_->layout(column);
+    return valueOf(c, data_ + c.offset, nulls_[column] < 0);
+}
+
+std::string_view FbStatement::Row::utf8(int column) const {
+    const ColumnLayout& c = statement_->layout(column);
+    return nulls_[column] < 0 ? std::string_view() : utf8Of(c, data_ + c.offset);
 }
 
 QString FbStatement::columnName(int column) const {

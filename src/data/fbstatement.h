@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace bordro::data {
 
@@ -78,6 +79,8 @@ private:
 // truncation"); only one longer than the parameter's buffer (four bytes a character) is cut, at a
 // character boundary, before it is sent. A number outside a SMALLINT or INTEGER parameter throws.
 class FbStatement {
+    struct Impl;
+
 public:
     FbStatement(FbTransaction& transaction, const QString& sql);
     ~FbStatement();
@@ -125,11 +128,37 @@ public:
     QString columnName(int column) const;
     int columnIndex(const QString& name) const;
 
+    // A fetched row kept after next() has moved on, read like the current row. It reads the bytes
+    // copyRow() saved and the statement's column layout, nothing the next fetch writes, so one
+    // thread may read kept rows while another fetches. Valid while the statement and the saved
+    // bytes live.
+    class Row {
+    public:
+        bool isNull(int column) const;
+        double toDouble(int column) const;
+        qint64 toInteger(int column) const;
+        QString toText(int column) const;
+        QVariant value(int column) const;
+        std::string_view utf8(int column) const;
+
+    private:
+        friend class FbStatement;
+        Row(const Impl* statement, const char* data, const short* nulls)
+            : statement_(statement), data_(data), nulls_(nulls) {}
+        const Impl* statement_;
+        const char* data_;
+        const short* nulls_;
+    };
+    // The bytes of one row; copyRow() appends rowSize() bytes to `data` and columnCount() null
+    // flags to `nulls`; row() reads them back from where they were put.
+    std::size_t rowSize() const;
+    void copyRow(std::vector<char>& data, std::vector<short>& nulls) const;
+    Row row(const char* data, const short* nulls) const;
+
 private:
     // An integer as it travels (scaled integers already multiplied out).
     void writeInteger(int index, qint64 value);
 
-    struct Impl;
     std::unique_ptr<Impl> d;
 };
 

@@ -15,6 +15,14 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -67,47 +75,50 @@ private:
     mutable std::unordered_map<const char*, int> index_;
 };
 
-// The card reader of loadScopeCards: the values of the current row of an FbStatement taken
-// straight from its row buffer, converted exactly as Columns<FbStatement> converts them through
-// value(), without a QVariant or a QString per number or code. readCardColumns asks for the same
+// The card reader of loadScopeCards: the values of a fetched row of an FbStatement taken straight
+// from its bytes, converted exactly as Columns<FbStatement> converts them through value(),
+// without a QVariant or a QString per number or code. readCardColumns asks for the same
 // columns in the same order on every row, so the positions are remembered in the order of the
 // calls and a call is matched by its name's address; a call out of that order is looked up again.
 class CardRow {
 public:
-    explicit CardRow(const FbStatement& q) : query_(q) {
+    explicit CardRow(const FbStatement& q) {
         for (int i = 0; i < q.columnCount(); ++i) {
             byName_.emplace(q.columnName(i).toStdString(), i);
             kinds_.push_back(q.kind(i));
         }
     }
-    // Called before the first call on every row.
-    void startRow() const { call_ = 0; }
+    // Called with the row before the first call on it.
+    void startRow(const FbStatement::Row& row) const {
+        row_ = &row;
+        call_ = 0;
+    }
 
     int integer(const char* name) const {
         const int i = column(name);
         if (i < 0) return 0;
-        if (kinds_[i] == FbStatement::Kind::Integer) return static_cast<int>(query_.toInteger(i));
-        return query_.value(i).toInt();
+        if (kinds_[i] == FbStatement::Kind::Integer) return static_cast<int>(row_->toInteger(i));
+        return row_->value(i).toInt();
     }
     double number(const char* name) const {
         const int i = column(name);
         if (i < 0) return 0;
-        if (numeric(i)) return query_.toDouble(i);
-        return query_.value(i).toDouble();
+        if (numeric(i)) return row_->toDouble(i);
+        return row_->value(i).toDouble();
     }
     QString text(const char* name) const {
         const int i = column(name);
         if (i < 0) return {};
-        if (kinds_[i] == FbStatement::Kind::Text) return query_.toText(i).trimmed();
-        return query_.value(i).toString().trimmed();
+        if (kinds_[i] == FbStatement::Kind::Text) return row_->toText(i).trimmed();
+        return row_->value(i).toString().trimmed();
     }
     int days(const char* name) const { return static_cast<int>(std::nearbyint(number(name))); }
     Currency cardAmount(const char* name) const {
         const int i = column(name);
-        if (i < 0 || query_.isNull(i)) return {};
-        if (!numeric(i)) return amountFromFloatColumn(query_.value(i));
+        if (i < 0 || row_->isNull(i)) return {};
+        if (!numeric(i)) return amountFromFloatColumn(row_->value(i));
         // The float's shortest decimal is worked out once for each value a call meets in a row.
-        const double value = query_.toDouble(i);
+        const double value = row_->toDouble(i);
         Memo& memo = memos_[call_ - 1];
         if (!memo.set || std::memcmp(&memo.value, &value, sizeof value) != 0) {
             memo.amount = amountFromFloatColumn(QVariant(value));
@@ -121,9 +132,9 @@ public:
     char code(const char* name, std::initializer_list<const char*>) const {
         const int i = column(name);
         if (i < 0) return kNoCode;
-        if (kinds_[i] != FbStatement::Kind::Text) return codeOf(query_.value(i));
+        if (kinds_[i] != FbStatement::Kind::Text) return codeOf(row_->value(i));
         // The first character of the UTF-8 text, as codeOf takes it from the QString.
-        const std::string_view bytes = query_.utf8(i);
+        const std::string_view bytes = row_->utf8(i);
         if (bytes.empty()) return kNoCode;
         const auto first = static_cast<unsigned char>(bytes[0]);
         if (first < 0x80) return static_cast<char>(first);
@@ -133,7 +144,7 @@ public:
     }
     bool boolean(const char* name) const {
         const int i = column(name);
-        return i < 0 ? false : query_.value(i).toBool();
+        return i < 0 ? false : row_->value(i).toBool();
     }
 
 private:
@@ -145,9 +156,9 @@ private:
     // The column as the amount readers take it: a null QVariant when NULL, else its number.
     QVariant numberValue(const char* name) const {
         const int i = column(name);
-        if (i < 0 || query_.isNull(i)) return QVariant();
-        if (numeric(i)) return QVariant(query_.toDouble(i));
-        return query_.value(i);
+        if (i < 0 || row_->isNull(i)) return QVariant();
+        if (numeric(i)) return QVariant(row_->toDouble(i));
+        return row_->value(i);
     }
     struct Memo {
         bool set = false;
@@ -166,7 +177,7 @@ private:
         return i;
     }
 
-    const FbStatement& query_;
+    mutable const FbStatement::Row* row_ = nullptr;
     std::unordered_map<std::string, int> byName_;  // the first column of each name
     std::vector<FbStatement::Kind> kinds_;
     mutable std::vector<std::pair<const char*, int>> calls_;
@@ -275,6 +286,48 @@ RateContext loadRateContext(const QSqlDatabase& db, const RunPeriod& period) {
 }
 
 namespace {
+
+// Fetched rows handed from the thread that fetches them to the one that reads them, in batches of
+// copied row bytes (FbStatement::copyRow).
+class RowHandOver {
+public:
+    struct Batch {
+        std::vector<char> data;
+        std::vector<short> nulls;
+        std::size_t rows = 0;
+    };
+    void push(Batch&& batch) {
+        {
+            const std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(batch));
+        }
+        ready_.notify_one();
+    }
+    // No more batches come.
+    void close() {
+        {
+            const std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        ready_.notify_one();
+    }
+    // The next batch, waiting for it; false once closed and every batch was taken.
+    bool pop(Batch& batch) {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return !queue_.empty() || closed_; });
+        if (queue_.empty()) return false;
+        batch = std::move(queue_.front());
+        queue_.pop_front();
+        return true;
+    }
+    std::atomic<bool> failed{false};  // the reader gave up: fetching further is of no use
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Batch> queue_;
+    bool closed_ = false;
+};
 
 // The cards of a scope in the order the database hands them out, and the positions that put them
 // in list order. A card is a large value (its archive columns are QVariants): it is filled in its
@@ -386,40 +439,41 @@ ScopeCards readScopeCards(const QSqlDatabase& db, const RunScope& scope) {
     const int bkodColumn = q.columnIndex(QStringLiteral("BKOD"));
     const int ukodColumn = q.columnIndex(QStringLiteral("UKOD"));
     const int pkaynoColumn = q.columnIndex(QStringLiteral("PKAYNO"));
-    while (q.next()) {
+    // Turns one fetched row into its card, or into nothing for a card outside the run's units.
+    const auto addCard = [&](const FbStatement::Row& row) {
         // An inner join on the unit: a card of a unit that is not an active regular one is no card
         // of the run; a unit code that two rows share lists the card once for each.
-        const auto unit = units.find(static_cast<int>(q.toInteger(bkodColumn)));
-        if (unit == units.end()) continue;
+        const auto unit = units.find(static_cast<int>(row.toInteger(bkodColumn)));
+        if (unit == units.end()) return;
         RunCard& rc = listed.emplace_back();
         PayrollCard& k = rc.card;
-        c.startRow();
+        c.startRow(row);
         readCardColumns(c, k);
 
         rc.PKOD = c.integer("PKOD");
         rc.UKOD = c.integer("UKOD");
         // NULL UKOD or PKAYNO finds nothing, as the join's NULL matches nothing.
-        if (const Person* p = q.isNull(pkaynoColumn) ? nullptr : personOf(q.toInteger(pkaynoColumn))) {
+        if (const Person* p = row.isNull(pkaynoColumn) ? nullptr : personOf(row.toInteger(pkaynoColumn))) {
             rc.ADSOY = p->ADSOY;
             rc.EMSNO = p->EMSNO;
         } else {
             rc.ADSOY = QString() + ' ' + QString();
         }
-        if (const auto t = titles.find(static_cast<int>(q.toInteger(ukodColumn)));
-            t != titles.end() && !q.isNull(ukodColumn))
+        if (const auto t = titles.find(static_cast<int>(row.toInteger(ukodColumn)));
+            t != titles.end() && !row.isNull(ukodColumn))
             rc.UNVAN = t->second;
         for (std::size_t i = 0; i < kArchiveCardColumns.size(); ++i) {
             const int at = archiveIndex[i];
             if (at < 0) continue;
-            if (!archiveText[i] || q.isNull(at)) {
-                rc.archive[i] = q.value(at);
+            if (!archiveText[i] || row.isNull(at)) {
+                rc.archive[i] = row.value(at);
                 continue;
             }
             // Archive texts are codes that repeat from card to card: one equal to the previous
             // card's shares its value instead of being decoded again.
-            const std::string_view bytes = q.utf8(at);
+            const std::string_view bytes = row.utf8(at);
             if (!lastText[i].isValid() || bytes != lastBytes[i]) {
-                lastText[i] = q.value(at);
+                lastText[i] = row.value(at);
                 lastBytes[i].assign(bytes);
             }
             rc.archive[i] = lastText[i];
@@ -432,7 +486,52 @@ ScopeCards readScopeCards(const QSqlDatabase& db, const RunScope& scope) {
             listed.push_back(std::move(copy));
             ranks.push_back(unit->second[u].rank);
         }
+    };
+
+    // The engine hands out the rows on this thread while a second one turns them into cards; the
+    // two overlap, and turning a row into a card costs about a third of fetching it. Rows travel
+    // as copied bytes in batches. Without a second thread the same work runs here afterwards.
+    const std::size_t rowSize = q.rowSize();
+    const auto columns = static_cast<std::size_t>(q.columnCount());
+    RowHandOver handOver;
+    std::exception_ptr cardFailure;
+    const auto consume = [&] {
+        try {
+            RowHandOver::Batch batch;
+            while (handOver.pop(batch))
+                for (std::size_t r = 0; r < batch.rows; ++r)
+                    addCard(q.row(batch.data.data() + r * rowSize, batch.nulls.data() + r * columns));
+        } catch (...) {
+            cardFailure = std::current_exception();
+            handOver.failed = true;
+        }
+    };
+    std::thread worker;
+    try {
+        worker = std::thread(consume);
+    } catch (const std::system_error&) {
     }
+    try {
+        constexpr std::size_t kBatchRows = 64;
+        RowHandOver::Batch batch;
+        while (!handOver.failed && q.next()) {
+            if (batch.rows == 0) {
+                batch.data.reserve(kBatchRows * rowSize);
+                batch.nulls.reserve(kBatchRows * columns);
+            }
+            q.copyRow(batch.data, batch.nulls);
+            if (++batch.rows == kBatchRows) handOver.push(std::exchange(batch, {}));
+        }
+        if (batch.rows) handOver.push(std::move(batch));
+    } catch (...) {
+        handOver.close();
+        if (worker.joinable()) worker.join();
+        throw;
+    }
+    handOver.close();
+    if (worker.joinable()) worker.join();
+    else consume();
+    if (cardFailure) std::rethrow_exception(cardFailure);
     read.commit();
     // ORDER BY BIRIM, PKOD, PKAYNO; the unit code settles what the engine would leave to chance.
     // The keys are sorted, not the cards.

@@ -3,8 +3,11 @@
 // through QSqlQuery with the joins and the order in one statement: every card column, the names
 // beside it and the order of the list agree, with NULLs, non-ASCII codes, float amounts, units of
 // equal names, a unit code two unit rows share, an inactive unit and a person without a record.
+// The rows are fetched on one thread and turned into cards on another, in batches: a list of
+// several batches and a card that cannot be read are covered too.
 #include "testsupport.h"
 
+#include "core/currency.h"
 #include "data/amounts.h"
 #include "data/payrollinputs.h"
 #include "data/sampledata.h"
@@ -130,8 +133,9 @@ class CardReadTest : public ::testing::Test {
 protected:
     void SetUp() override {
         db_ = openNewDatabase(scratch_.path("CARDS.GDB"), "card-read");
-        fillSampleInstitution(db(), {"2024", 40, 11});
+        fillSampleInstitution(db(), {"2024", persons(), 11});
     }
+    virtual int persons() const { return 40; }
     QSqlDatabase db() const { return db_->db(); }
 
     void expectSameList(int unit) {
@@ -197,6 +201,28 @@ TEST_F(CardReadTest, EveryCardColumnAndTheListOrderAgreeWithTheSqlLayer) {
     expectSameList(firstUnit);
     expectSameList(901);
     EXPECT_TRUE(loadScopeCards(db(), {902}).empty());
+}
+
+// More cards than one batch of fetched rows holds, ending in a part batch.
+class ManyCardsReadTest : public CardReadTest {
+protected:
+    int persons() const override { return 150; }
+};
+
+TEST_F(ManyCardsReadTest, AListOfSeveralBatchesAgreesWithTheSqlLayer) {
+    ASSERT_GT(scalar(db(), "SELECT COUNT(*) FROM MEMBORBIL").toInt(), 2 * 64);
+    expectSameList(0);
+}
+
+TEST_F(CardReadTest, ACardThatCannotBeReadFailsTheReadAndLeavesTheConnectionUsable) {
+    // A float amount far beyond the money range: turning the row into a card fails on the thread
+    // that does it, and the read reports it instead of returning a list without the card.
+    const int PKAYNO = scalar(db(), "SELECT MAX(PKAYNO) FROM MEMBORBIL").toInt();
+    execSql(db(), "UPDATE MEMBORBIL SET KAZ1=3.0e38 WHERE PKAYNO=?", {PKAYNO});
+    EXPECT_THROW(loadScopeCards(db(), {0}), CurrencyOverflow);
+
+    execSql(db(), "UPDATE MEMBORBIL SET KAZ1=10 WHERE PKAYNO=?", {PKAYNO});
+    expectSameList(0);
 }
 
 }  // namespace
