@@ -3,9 +3,9 @@
 // the same run, embedded and over a Firebird server on loopback; and the per-person time at
 // 1,000, 10,000 and 30,000 persons with eleven earlier months of the year stored.
 //
-// Prints the figures it is judged by: run / bare inserts (embedded, goal at most 1.5), server /
-// embedded run (goal at most 2), and the per-person times. BORDRO_BENCH_SIZES="1000,10000" limits
-// the scaling sizes.
+// Prints the figures it is judged by, medians of three rounds: run / bare inserts (embedded, goal
+// at most 1.5), server / embedded run (goal at most 2), and the per-person times.
+// BORDRO_BENCH_SIZES="1000,10000" limits the scaling sizes.
 #include "../tests/data/fbserver.h"
 
 #include "data/connection.h"
@@ -45,7 +45,8 @@ public:
 };
 
 // Wall-clock and process CPU seconds since start(). The CPU figure does not grow while the
-// machine's other work holds the processor, so on a busy machine it tells more than the wall clock.
+// machine's other work holds the processor, but it adds up every thread: the card read turns rows
+// into cards on a second thread, so the goal's figure is the wall clock.
 class Stopwatch {
 public:
     Stopwatch() { start(); }
@@ -372,7 +373,7 @@ int main(int argc, char** argv) {
                 "inserts %.3f s, ratio %.2f (goal <= 1.5)\n",
                 f.embeddedRun.seconds, f.embeddedCompute.seconds, f.embeddedBare.seconds,
                 f.embeddedRun.seconds / f.embeddedBare.seconds);
-    std::printf("  the same in process CPU time: compute+store %.3f s (reading and computing %.3f s), bare inserts "
+    std::printf("  in process CPU time (all threads): compute+store %.3f s (reading and computing %.3f s), bare inserts "
                 "%.3f s, ratio %.2f; the first store of the month into a new file %.3f s (CPU %.3f s)\n",
                 f.embeddedRun.cpuSeconds, f.embeddedCompute.cpuSeconds, f.embeddedBare.cpuSeconds,
                 f.embeddedRun.cpuSeconds / f.embeddedBare.cpuSeconds, f.embeddedFirst.seconds,
