@@ -373,8 +373,8 @@ int main(int argc, char** argv) {
                 "inserts %.3f s, ratio %.2f (goal <= 1.5)\n",
                 f.embeddedRun.seconds, f.embeddedCompute.seconds, f.embeddedBare.seconds,
                 f.embeddedRun.seconds / f.embeddedBare.seconds);
-    std::printf("  in process CPU time (all threads): compute+store %.3f s (reading and computing %.3f s), bare inserts "
-                "%.3f s, ratio %.2f; the first store of the month into a new file %.3f s (CPU %.3f s)\n",
+    std::printf("  in process CPU time (all threads): compute+store %.3f s (reading and computing %.3f s), bare "
+                "inserts %.3f s, ratio %.2f; the first store of the month into a new file %.3f s (CPU %.3f s)\n",
                 f.embeddedRun.cpuSeconds, f.embeddedCompute.cpuSeconds, f.embeddedBare.cpuSeconds,
                 f.embeddedRun.cpuSeconds / f.embeddedBare.cpuSeconds, f.embeddedFirst.seconds,
                 f.embeddedFirst.cpuSeconds);

@@ -510,6 +510,7 @@ ScopeCards readScopeCards(const QSqlDatabase& db, const RunScope& scope) {
     try {
         worker = std::thread(consume);
     } catch (const std::system_error&) {
+        // No second thread to be had: consume() runs below, once every row is fetched.
     }
     try {
         constexpr std::size_t kBatchRows = 64;
