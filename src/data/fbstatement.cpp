@@ -495,37 +495,34 @@ QString textOf(const ColumnLayout& c, const char* data) {
     }
 }
 
+// A value of type T from the row bytes, which need not be aligned for it.
+template <class T>
+T load(const char* data) {
+    T value;
+    std::memcpy(&value, data, sizeof value);
+    return value;
+}
+
+// The stored number of a SMALLINT, INTEGER or BIGINT column, without its scale.
+qint64 storedInteger(int base, const char* data) {
+    switch (base) {
+    case SQL_SHORT: return load<short>(data);
+    case SQL_LONG: return load<ISC_LONG>(data);
+    default: return load<ISC_INT64>(data);
+    }
+}
+
 double doubleOf(const ColumnLayout& c, const char* data) {
-    const auto scaled = [&](double x) {
+    switch (c.base) {
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: {
+        const auto x = static_cast<double>(storedInteger(c.base, data));
         if (c.scale == 0) return x;
         return c.scale < 0 ? x / std::pow(10.0, -c.scale) : x * std::pow(10.0, c.scale);
-    };
-    switch (c.base) {
-    case SQL_SHORT: {
-        short s;
-        std::memcpy(&s, data, sizeof s);
-        return scaled(s);
     }
-    case SQL_LONG: {
-        ISC_LONG l;
-        std::memcpy(&l, data, sizeof l);
-        return scaled(l);
-    }
-    case SQL_INT64: {
-        ISC_INT64 l;
-        std::memcpy(&l, data, sizeof l);
-        return scaled(static_cast<double>(l));
-    }
-    case SQL_FLOAT: {
-        float f;
-        std::memcpy(&f, data, sizeof f);
-        return f;
-    }
-    case SQL_DOUBLE: {
-        double x;
-        std::memcpy(&x, data, sizeof x);
-        return x;
-    }
+    case SQL_FLOAT: return load<float>(data);
+    case SQL_DOUBLE: return load<double>(data);
     default: return textOf(c, data).trimmed().toDouble();
     }
 }
@@ -533,21 +530,9 @@ double doubleOf(const ColumnLayout& c, const char* data) {
 qint64 integerOf(const ColumnLayout& c, const char* data) {
     if (c.scale != 0) return static_cast<qint64>(doubleOf(c, data));
     switch (c.base) {
-    case SQL_SHORT: {
-        short s;
-        std::memcpy(&s, data, sizeof s);
-        return s;
-    }
-    case SQL_LONG: {
-        ISC_LONG l;
-        std::memcpy(&l, data, sizeof l);
-        return l;
-    }
-    case SQL_INT64: {
-        ISC_INT64 l;
-        std::memcpy(&l, data, sizeof l);
-        return l;
-    }
+    case SQL_SHORT:
+    case SQL_LONG:
+    case SQL_INT64: return storedInteger(c.base, data);
     default: return static_cast<qint64>(doubleOf(c, data));
     }
 }
@@ -591,19 +576,10 @@ QVariant valueOf(const ColumnLayout& c, const char* data, bool null) {
         return static_cast<qlonglong>(integerOf(c, data));
     case SQL_FLOAT:
     case SQL_DOUBLE: return doubleOf(c, data);
-    case SQL_TYPE_DATE: {
-        ISC_DATE day;
-        std::memcpy(&day, data, sizeof day);
-        return kDayZero.addDays(day);
-    }
-    case SQL_TYPE_TIME: {
-        ISC_TIME t;
-        std::memcpy(&t, data, sizeof t);
-        return QTime::fromMSecsSinceStartOfDay(static_cast<int>(t / 10));
-    }
+    case SQL_TYPE_DATE: return kDayZero.addDays(load<ISC_DATE>(data));
+    case SQL_TYPE_TIME: return QTime::fromMSecsSinceStartOfDay(static_cast<int>(load<ISC_TIME>(data) / 10));
     case SQL_TIMESTAMP: {
-        ISC_TIMESTAMP ts;
-        std::memcpy(&ts, data, sizeof ts);
+        const auto ts = load<ISC_TIMESTAMP>(data);
         return QDateTime(kDayZero.addDays(ts.timestamp_date),
                          QTime::fromMSecsSinceStartOfDay(static_cast<int>(ts.timestamp_time / 10)));
     }
