@@ -5,6 +5,7 @@
 #include "cli/pensionfilecmd.h"
 #include "cli/printcmd.h"
 #include "cli/rateservicecmd.h"
+#include "cli/repaircmd.h"
 #include "cli/runcmd.h"
 
 #include "core/period.h"
@@ -59,6 +60,9 @@ const char* const kUsageText =
     "  bank-file --year YIL --month AY [--unit BKOD] [--with-differences] [--out DOSYA] [--db YOL]\n"
     "                       Ayın banka maaş dosyasını kurumun banka dosya türünde yazar (ayrıca\n"
     "                       --staff, --description, --type, --payment-date, --merge, --iban).\n"
+    "  repair [--db YOL] [--yes]\n"
+    "                       Dosya kontrolü: artık olmayan bir birime ya da personele ait kayıtları\n"
+    "                       ve eksik kayıtları sayılarıyla yazar; yalnızca --yes ile siler ve oluşturur.\n"
     "  rate-service --port PORT --rates DOSYA [--bind ADRES]\n"
     "                       Oran dosyasındaki kanuni ve vergi oranlarını oran servisi olarak sunar\n"
     "                       (varsayılan adres 127.0.0.1; durdurulana kadar çalışır).\n"
@@ -216,6 +220,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!args.isEmpty() && args.first() == "print") return runPrint(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "pension-file") return runPensionFile(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "bank-file") return runBankFile(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "repair") return runRepairCommand(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "rate-service") return runRateService(args.mid(1), out, err);
 
     Invocation inv;

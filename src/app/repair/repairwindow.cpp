@@ -40,29 +40,61 @@ TFRMKONT::TFRMKONT(const QSqlDatabase& db, Asker& asker, const QString& workingY
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+namespace {
+
+// The question asked before the repair deletes anything: how many rows, of which kinds.
+QString deletionQuestion(const data::RepairReport& found) {
+    return QStringLiteral("DİKKAT! Dosya kontrolü, artık olmayan bir birime ya da personele ait %1 kaydı silecek:\n\n"
+                          "%2\n\nBu kayıtlar silinsin mi? \"Hayır\" derseniz hiçbir kayıt değiştirilmez.")
+        .arg(found.deletedRows())
+        .arg(found.deletionSummary().join('\n'));
+}
+
+}  // namespace
+
 void TFRMKONT::BASLAT() {
     memo_->clear();
     gauge_->setValue(0);
     start_->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    data::RepairSink sink;
-    sink.line = [this](const QString& line) {
-        memo_->appendPlainText(line);
+    auto show = [this](const QStringList& lines) {
+        memo_->setPlainText(lines.join('\n'));
         memo_->repaint();
     };
-    sink.gauge = [this](int value) {
+    show({data::kRepairStartLine});
+    data::RepairHooks hooks;
+    hooks.gauge = [this](int value) {
         gauge_->setValue(value);
         gauge_->repaint();
     };
+    // Rows the repair only creates need no question; a deletion is asked about first, with "Hayır"
+    // preselected, while the repair's transaction waits.
+    hooks.approve = [this](const data::RepairReport& found) {
+        if (found.deletedRows() == 0) return true;
+        QApplication::restoreOverrideCursor();
+        const bool yes = asker_.confirm(this, deletionQuestion(found));
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        return yes;
+    };
+    data::RepairReport report;
     try {
-        data::runRepair(db_, workingYear_, sink);
+        report = data::runRepair(db_, workingYear_, hooks);
     } catch (const data::DataError& e) {
         QApplication::restoreOverrideCursor();
+        gauge_->setValue(0);
+        show({data::kRepairStartLine, QString(), QStringLiteral("HATA OLUŞTUĞUNDAN HİÇBİR KAYIT DEĞİŞTİRİLMEDİ.")});
         asker_.error(this, e.message(), e.detail());
         start_->setEnabled(true);
         return;
     }
     QApplication::restoreOverrideCursor();
+    if (report.applied) {
+        show(report.memoLines());
+    } else {
+        gauge_->setValue(0);
+        show({data::kRepairStartLine, QString(),
+              QStringLiteral("SİLME ONAYLANMADIĞINDAN HİÇBİR KAYIT DEĞİŞTİRİLMEDİ."), QString(), data::kRepairEndLine});
+    }
     start_->setEnabled(true);
 }
 

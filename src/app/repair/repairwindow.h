@@ -11,8 +11,10 @@ namespace bordro::app {
 
 class Asker;
 
-// TFRMKONT, "DOSYA  KONTROL İŞLEMİ": runs the data repair of the working year on "BAŞLAT",
-// reporting each action in the memo while the gauge shows the step reached.
+// TFRMKONT, "DOSYA  KONTROL İŞLEMİ": runs the data repair of the working year on "BAŞLAT" while the
+// gauge shows the step reached. Before the repair deletes any row the window asks, with the count
+// of rows per kind; "Hayır" leaves the database as it was. The memo then reports each action, or
+// that nothing was changed (declined, or an error, which is also shown).
 class TFRMKONT : public QDialog {
     Q_OBJECT
 public:

@@ -1,0 +1,76 @@
+#include "cli/repaircmd.h"
+
+#include "cli/commands.h"
+
+#include "data/connection.h"
+#include "data/dataerror.h"
+#include "data/institution.h"
+#include "data/repair.h"
+#include "data/settings.h"
+
+#include <QCoreApplication>
+#include <QDate>
+
+namespace bordro::cli {
+namespace {
+
+const char* const kRepairUsage =
+    "Kullanım: bordro repair [--db YOL] [--yes]\n"
+    "\n"
+    "Dosya kontrolünü çalışma yılı için yapar: artık olmayan bir birime ya da personele ait\n"
+    "kayıtları bulur, diğer pencerelerin beklediği eksik kayıtları belirler ve bunları sayılarıyla\n"
+    "yazar. Veritabanı yalnızca --yes ile değiştirilir.\n";
+
+}  // namespace
+
+int runRepairCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QString db;
+    bool yes = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            out << kRepairUsage;
+            return kOk;
+        }
+        QString name, value;
+        if (const QString error = readOption(args, i, {"--db"}, {"--yes"}, name, value); !error.isEmpty()) {
+            err << "bordro repair: " << error << "\n" << kRepairUsage;
+            return kUsage;
+        }
+        if (name == "--yes") yes = true;
+        else db = value;
+    }
+    try {
+        data::SettingsStore store;
+        const data::UserSettings settings = store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
+        const QString name = existingDatabaseName(db, settings, err);
+        if (name.isEmpty()) return kFailed;
+        data::Database database(QStringLiteral("bordro-repair"));
+        database.open(name, data::installationPassword(&store));
+        const QString year = data::readInstitution(database.db()).CYIL;
+
+        data::RepairHooks hooks;
+        hooks.approve = [yes](const data::RepairReport&) { return yes; };
+        const data::RepairReport report = data::runRepair(database.db(), year, hooks);
+        if (!report.applied)
+            out << "DENEME: --yes verilmediği için aşağıdaki değişiklikler veritabanına yazılmadı.\n";
+        for (const QString& line : report.memoLines()) out << line << "\n";
+        if (report.changes.empty()) {
+            out << "Değiştirilecek kayıt yok.\n";
+        } else if (report.applied) {
+            out << "Değişiklikler kaydedildi: " << report.deletedRows() << " kayıt silindi, " << report.createdRows()
+                << " kayıt oluşturuldu.\n";
+        } else {
+            out << "Hiçbir kayıt değiştirilmedi. Silinecek kayıt: " << report.deletedRows()
+                << ", oluşturulacak kayıt: " << report.createdRows()
+                << ". Değişiklikleri yapmak için komutu --yes ile çalıştırınız.\n";
+        }
+        return kOk;
+    } catch (const data::DataError& e) {
+        err << "bordro: " << e.message() << "\n";
+        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        err << "Dosya kontrolü yapılamadı; hiçbir kayıt değiştirilmedi.\n";
+        return kFailed;
+    }
+}
+
+}  // namespace bordro::cli
