@@ -10,7 +10,7 @@ constexpr double kBlock = 4 * kLine + 0.6;
 constexpr double kHeadingTop = 21.0;   // top of the column headings in the page header
 constexpr double kHeaderHeight = kHeadingTop + 4 * kLine + 0.8;
 constexpr double kPoints = 5.5;
-constexpr double kAmountWidth = 14.5;  // "999.999.999,99", the totals of a 10,000-person month
+constexpr double kAmountWidth = 14.75;  // "999.999.999,99", the totals of a 10,000-person month
 
 // One line of a column: its heading, the person's field and the field summed on the totals line.
 // A field "A|B" prints two half-width cells. A heading "@Kn" / "@Dn" is the name of earnings kind
@@ -33,14 +33,16 @@ constexpr Format I = Format::Integer;
 constexpr Format C = Format::Count;
 
 // Columns 1 to 19, left to right; the widths add up to the printable width (282 mm). Every column
-// of amounts is wide enough for a nine-digit total in the condensed cut at the sheet's size.
+// of amounts is wide enough for a nine-digit total in the condensed cut at the sheet's size. The
+// increase prints twice (the person's and the state's share) in two half cells; its total, too
+// large for a half cell, is the sum of both in one.
 constexpr double W = kAmountWidth;
 const std::array<Column, 19> kColumns = {{
-    {30, {{{"Adı ve Soyadı", "ADSOY", T, ""}, {"Görevi ", "GOR", T, ""}, {"Sıra No / Emekli Sicil No", "", T, ""}, {"", "", T, ""}}}},
+    {28, {{{"Adı ve Soyadı", "ADSOY", T, ""}, {"Görevi ", "GOR", T, ""}, {"Sıra No / Emekli Sicil No", "", T, ""}, {"", "", T, ""}}}},
     {10, {{{"Der./Kad. ", "DK", T, ""}, {"Gösterge", "GOS", I, ""}, {"Ek Göst.", "EGOS", I, ""}, {"Kıd.yılı", "KIDEM", I, ""}}}},
     {W, {{{"Çocuk ", "COC1|COC2", C, ""}, {"Aile Yard.", "AILEYRD", A, "AILEYRD"}, {"0-6 Coc.Tut", "COCYRD", A, "COCYRD"}, {"6+Coc.Tut", "COCYRD1", A, "COCYRD1"}}}},
     {W, {{{"Aylık Tut.", "TOPAYTUT", A, "TOPAYTUT"}, {"Taban A.", "TABAY", A, "TABAY"}, {"Kıdem A.", "KIDAY", A, "KIDAY"}, {"Öz.Hiz.T.", "OHTTUT", A, "OHTTUT"}}}},
-    {W, {{{"Faz.Mes", "FMESTUT", A, "FMESTUT"}, {"Yan Öd.", "YANOD", A, "YANOD"}, {"Terfi Farkı", "TERFI", A, "TERFI"}, {"%100 Artış", "ARTIS1|ARTIS1", A, "ARTIS1|ARTIS1"}}}},
+    {W, {{{"Faz.Mes", "FMESTUT", A, "FMESTUT"}, {"Yan Öd.", "YANOD", A, "YANOD"}, {"Terfi Farkı", "TERFI", A, "TERFI"}, {"%100 Artış", "ARTIS1|ARTIS1", A, "ARTIS2"}}}},
     {W, {{{"MYO%11", "MYOI", A, "MYOI"}, {"GSS%7.5", "GSSI", A, "GSSI"}, {"Em.Kes.(D)", "EMKESD", A, "EMKESD"}, {"GSS%12", "GECICI", A, "GECICI"}}}},
     {W, {{{"Taz.Top.", "TOPTAZ", A, "TOPTAZ"}, {"Ek Ödeme", "EKODTUT", A, "EKODTUT"}, {"@K1", "KAZ1TUT", A, "KAZ1TUT"}, {"@K2", "KAZ2TUT", A, "KAZ2TUT"}}}},
     {W, {{{"@K3", "KAZ3TUT", A, "KAZ3TUT"}, {"@K4", "KAZ4TUT", A, "KAZ4TUT"}, {"@K5", "KAZ5TUT", A, "KAZ5TUT"}, {"@K6", "KAZ6TUT", A, "KAZ6TUT"}}}},
@@ -54,7 +56,7 @@ const std::array<Column, 19> kColumns = {{
     {W, {{{"@D1", "KES1TUT", A, "KES1TUT"}, {"@D2", "KES2TUT", A, "KES2TUT"}, {"@D3", "KES3TUT", A, "KES3TUT"}, {"@D4", "KES4TUT", A, "KES4TUT"}}}},
     {W, {{{"@D5", "KES5TUT", A, "KES5TUT"}, {"Emanet", "ACIKKES", A, "ACIKKES"}, {"", "", T, ""}, {"", "", T, ""}}}},
     {W, {{{"", "", T, ""}, {"", "", T, ""}, {"Kesinti T.", "KESTOP", A, "KESTOP"}, {"NET MAAŞ", "NET", A, "NET"}}}},
-    {10, {{{"İmza", "", T, ""}, {"", "", T, ""}, {"", "", T, ""}, {"", "", T, ""}}}},
+    {8, {{{"İmza", "", T, ""}, {"", "", T, ""}, {"", "", T, ""}, {"", "", T, ""}}}},
 }};
 
 QString headingText(const StoredMonth& month, const char* heading) {

@@ -175,6 +175,14 @@ DetailedSheet::DetailedSheet(const StoredMonth& month, DetailedMode mode, std::o
     fields << QStringLiteral("GELTOP") << QStringLiteral("KESTOP") << QStringLiteral("VIADE")
            << QStringLiteral("MAAS") << QStringLiteral("ACIKKES") << QStringLiteral("GELVER")
            << QStringLiteral("DAMVER") << QStringLiteral("G_FARK") << QStringLiteral("K_FARK");
+    // The stored columns' own sums too, under their names (the unit totals of the stored rows).
+    for (const char* column : {"AYTUT", "EGOSTUT", "TABAY", "KIDAY", "YANOD", "FAZMES", "AILEYRD", "TCOCYRD", "TERFAR",
+                               "ARTIS", "EMKESD", "OZHIZTAZ", "EKODTUT", "LOJTAZ", "EKTAZ", "DIGDIL", "YEMEK", "DVVIADE",
+                               "MYOI", "GSSI", "GELVERK", "DAMVERK", "EMKESM", "HIZBOR", "KIRA", "ICRA", "MYOP", "GSSP",
+                               "ARTIS2", "SENTUT", "KEFALET", "PCEZA", "BES"})
+        fields << QLatin1String(column);
+    for (int n = 1; n <= 10; ++n) fields << QStringLiteral("KAZ%1").arg(n);
+    for (int n = 1; n <= 5; ++n) fields << QStringLiteral("KES%1").arg(n);
     fields.removeDuplicates();
     for (const QString& f : fields) {
         Currency sum;

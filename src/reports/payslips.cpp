@@ -12,7 +12,7 @@ constexpr double kPitch = 4.4;      // mm per line
 constexpr double kPoints = 9;       // lines and their amounts
 constexpr double kInfoPoints = 8;   // the figures the pay is computed from
 constexpr double kInfoTop = 19;
-constexpr int kInfoRows = 4;
+constexpr int kInfoRows = 6;
 constexpr double kListTop = kInfoTop + kInfoRows * kPitch + 7;  // below the two headings
 constexpr double kTotalsHeight = 4 * kPitch + 6;
 
@@ -106,29 +106,31 @@ Band Payslips::detail(qsizetype index) const {
         const QString n = formatValue(p.value(QLatin1String(field)), Format::Count);
         return n.isEmpty() ? QStringLiteral("0") : n;
     };
-    const std::array<std::array<std::pair<QString, QString>, 4>, kInfoRows> info = {{
-        {{{QStringLiteral("Derece / Kademe"), p.text("MDK")}, {QStringLiteral("Gösterge"), integer("GOS")},
-          {QStringLiteral("Ek Gösterge"), integer("EGOS")}, {QStringLiteral("Kıdem Yılı"), integer("KIDEM")}}},
-        {{{QStringLiteral("Yan Ödeme Puanı"), integer("YOP")}, {QStringLiteral("Özel Hizmet (%)"), integer("OHT")},
-          {QStringLiteral("Medeni Hali"), p.text("MHALI")},
-          {QStringLiteral("Çocuk (0-6 / 6+)"), count("COC1") + QStringLiteral(" / ") + count("COC2")}}},
-        {{{QStringLiteral("Katsayı"), formatValue(r.KATSAYI, Format::General)},
-          {QStringLiteral("Taban Aylığı Kat."), formatValue(r.TAK, Format::General)},
-          {QStringLiteral("Yan Ödeme Kat."), formatValue(r.YOD, Format::General)},
-          {QStringLiteral("En Yüksek Memur Aylığı"), formatValue(r.EYMG * r.KATSAYI, Format::Amount)}}},
-        {{{QStringLiteral("Emekli Keseneği Matrahı"), amount("EKMAT")},
-          {QStringLiteral("Gelir Vergisi Matrahı"), amount("GVMAT")},
-          {QStringLiteral("Yıllık Toplam Matrah"), amount("TOPMAT")},
-          {QStringLiteral("Damga Vergisi Matrahı"), amount("DVMAT")}}},
+    const std::array<std::pair<QString, QString>, 16> info = {{
+        {QStringLiteral("Derece / Kademe"), p.text("MDK")},
+        {QStringLiteral("Gösterge"), integer("GOS")},
+        {QStringLiteral("Ek Gösterge"), integer("EGOS")},
+        {QStringLiteral("Kıdem Yılı"), integer("KIDEM")},
+        {QStringLiteral("Yan Ödeme Puanı"), integer("YOP")},
+        {QStringLiteral("Özel Hizmet (%)"), integer("OHT")},
+        {QStringLiteral("Medeni Hali"), p.text("MHALI")},
+        {QStringLiteral("Çocuk (0-6 / 6+)"), count("COC1") + QStringLiteral(" / ") + count("COC2")},
+        {QStringLiteral("Katsayı"), formatValue(r.KATSAYI, Format::General)},
+        {QStringLiteral("Taban Aylığı Katsayısı"), formatValue(r.TAK, Format::General)},
+        {QStringLiteral("Yan Ödeme Katsayısı"), formatValue(r.YOD, Format::General)},
+        {QStringLiteral("En Yüksek Memur Aylığı"), formatValue(r.EYMG * r.KATSAYI, Format::Amount)},
+        {QStringLiteral("Emekli Keseneği Matrahı"), amount("EKMAT")},
+        {QStringLiteral("Gelir Vergisi Matrahı"), amount("GVMAT")},
+        {QStringLiteral("Yıllık Toplam Matrah"), amount("TOPMAT")},
+        {QStringLiteral("Damga Vergisi Matrahı"), amount("DVMAT")},
     }};
-    for (std::size_t row = 0; row < info.size(); ++row) {
-        for (std::size_t i = 0; i < 4; ++i) {
-            const double x = double(i) * kWidth / 4;
-            const double y = kInfoTop + double(row) * kPitch;
-            text(QRectF(x, y, 30, kPitch), info[row][i].first, kInfoPoints);
-            text(QRectF(x + 30, y, kWidth / 4 - 32, kPitch), info[row][i].second, kInfoPoints, true,
-                 Qt::AlignRight | Qt::AlignVCenter);
-        }
+    // Three to a row: a caption and its value.
+    for (std::size_t i = 0; i < info.size(); ++i) {
+        const double x = double(i % 3) * kWidth / 3;
+        const double y = kInfoTop + double(i / 3) * kPitch;
+        text(QRectF(x, y, 38, kPitch), info[i].first, kInfoPoints);
+        text(QRectF(x + 38, y, kWidth / 3 - 41, kPitch), info[i].second, kInfoPoints, true,
+             Qt::AlignRight | Qt::AlignVCenter);
     }
     double y = kInfoTop + kInfoRows * kPitch + 1;
     band.line(0, y - 0.5, kWidth, y - 0.5);
