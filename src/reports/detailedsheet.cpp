@@ -90,52 +90,53 @@ const std::array<TaxLine, 6> kTaxes = {{
     {"Damga Vergisi Tutarı", "DAMVER", "DAMVER1", "DAMVERKESILEN", A},
 }};
 
-// Grand totals: earnings and deductions of the month, the sums the sheet's rows print.
+// Grand totals: the parts of the month's gross and deductions (storedmonth.h), so that each column
+// adds up to its total.
 const std::array<Line, 21> kTotalEarnings = {{
-    {"Aylık Tutar", "AYTUT", A},
-    {"Ek Gösterge Tutarı", "EGOSTUT", A},
-    {"Taban Aylığı Tutarı", "TABAY", A},
-    {"Kıdem Aylığı Tutarı", "KIDAY", A},
-    {"Yan Ödeme Tutarı", "YANOD", A},
-    {"Fazla Mesai Tutarı", "FAZMES", A},
-    {"Aile Yardımı Tutarı", "AILEYRD", A},
-    {"Çocuk Yardımı Tutarı", "TCOCYRD", A},
-    {"Terfi Farkı", "TERFAR", A},
-    {"% 100 Artış (Memur)", "ARTIS", A},
-    {"% 100 Artış (Devlet)", "ARTIS", A},
-    {"Emekli Keseneği %20", "EMKESD", A},
-    {"Özel Hizmet Tazminatı", "OZHIZTAZ", A},
-    {"Ek Ödeme Tutarı", "EKODTUT", A},
-    {"Lojman Tazminatı", "LOJTAZ", A},
-    {"Ek Tazminat Tutarı", "EKTAZ", A},
-    {"Diğer Tazminatlar", "DIGDIL", A},
-    {"Yemek Bedeli", "YEMEK", A},
-    {"S.G.Kesintisi % 12", "DVVIADE", A},
-    {"M.Y.O İşveren (%11)", "MYOI", A},
-    {"G.S.S. İşveren (%7.5)", "GSSI", A},
+    {"Aylık Tutar", "G_AYTUT", A},
+    {"Ek Gösterge Tutarı", "G_EGOSTUT", A},
+    {"Taban Aylığı Tutarı", "G_TABAY", A},
+    {"Kıdem Aylığı Tutarı", "G_KIDAY", A},
+    {"Yan Ödeme Tutarı", "G_YANOD", A},
+    {"Fazla Mesai Tutarı", "G_FAZMES", A},
+    {"Aile Yardımı Tutarı", "G_AILEYRD", A},
+    {"Çocuk Yardımı Tutarı", "G_TCOCYRD", A},
+    {"Terfi Farkı", "G_TERFAR", A},
+    {"% 100 Artış (Memur)", "G_ARTIS", A},
+    {"% 100 Artış (Devlet)", "G_ARTIS", A},
+    {"Emekli Keseneği %20", "G_EMKESD", A},
+    {"Özel Hizmet Tazminatı", "G_OZHIZTAZ", A},
+    {"Ek Ödeme Tutarı", "G_EKODTUT", A},
+    {"Lojman Tazminatı", "G_LOJTAZ", A},
+    {"Ek Tazminat Tutarı", "G_EKTAZ", A},
+    {"Diğer Tazminatlar", "G_DIGDIL", A},
+    {"Yemek Bedeli", "G_YEMEK", A},
+    {"S.G.Kesintisi % 12", "G_DVVIADE", A},
+    {"M.Y.O İşveren (%11)", "G_MYOI", A},
+    {"G.S.S. İşveren (%7.5)", "G_GSSI", A},
 }};
-const std::array<Line, 20> kTotalDeductions = {{
-    {"Gelir vergisi Hesaplanan", "GELVER", A},
-    {"Gelir vergisi Kesilen", "GELVERK", A},
-    {"Damga Vergisi Hesaplanan", "DAMVER", A},
-    {"Damga Vergisi Kesilen", "DAMVERK", A},
-    {"Emekli Keseneği (Memur)", "EMKESM", A},
-    {"Emekli Keseneği (Devlet)", "EMKESD", A},
-    {"Hizmet Borçlanması", "HIZBOR", A},
-    {"Kira Kesintisi", "KIRA", A},
-    {"İcra Kesintisi", "ICRA", A},
-    {"S.G. Kesintisi % 12", "DVVIADE", A},
-    {"M.Y.O İşveren H.(%11)", "MYOI", A},
-    {"M.Y.O Memur H.(%9)", "MYOP", A},
-    {"G.S.S. İşveren H.(%7.5)", "GSSI", A},
-    {"G.S.S. Memur H.(%5)", "GSSP", A},
-    {"% 100 Artış Tutarı", "ARTIS2", A},
-    {"Sendika Kesintisi Tutarı", "SENTUT", A},
-    {"Kefalet Kesintisi Tutarı", "KEFALET", A},
-    {"Para Cezası", "PCEZA", A},
-    {"Bireysel Emeklilik Sigortası", "BES", A},
-    {"Giriş Aidatı", "AIDAT", A},
+const std::array<Line, 17> kTotalDeductions = {{
+    {"Gelir vergisi Kesilen", "K_GELVER", A},
+    {"Damga Vergisi Kesilen", "K_DAMVER", A},
+    {"Emekli Keseneği (Memur)", "K_EMKESM", A},
+    {"Emekli Keseneği (Devlet)", "K_EMKESD", A},
+    {"Hizmet Borçlanması", "K_HIZBOR", A},
+    {"Kira Kesintisi", "K_KIRA", A},
+    {"İcra Kesintisi", "K_ICRA", A},
+    {"S.G. Kesintisi % 12", "K_DVVIADE", A},
+    {"M.Y.O İşveren H.(%11)", "K_MYOI", A},
+    {"M.Y.O Memur H.(%9)", "K_MYOP", A},
+    {"G.S.S. İşveren H.(%7.5)", "K_GSSI", A},
+    {"G.S.S. Memur H.(%5)", "K_GSSP", A},
+    {"% 100 Artış Tutarı", "K_ARTIS2", A},
+    {"Sendika Kesintisi Tutarı", "K_SENTUT", A},
+    {"Kefalet Kesintisi Tutarı", "K_KEFALET", A},
+    {"Para Cezası", "K_PCEZA", A},
+    {"Bireysel Emeklilik Sigortası", "K_BES", A},
 }};
+
+// Printed after the totals, outside them.
+const QString kOutside = QStringLiteral(" (toplam dışı)");
 
 // One caption and one value cell in a row of a column.
 void addLine(Band& band, double x, double labelWidth, double valueWidth, double y, const QString& caption,
@@ -169,10 +170,19 @@ DetailedSheet::DetailedSheet(const StoredMonth& month, DetailedMode mode, std::o
     QStringList fields;
     for (const Line& l : kTotalEarnings) fields << QString::fromLatin1(l.field);
     for (const Line& l : kTotalDeductions) fields << QString::fromLatin1(l.field);
+    for (int n = 1; n <= 10; ++n) fields << QStringLiteral("G_KAZ%1").arg(n);
+    for (int n = 1; n <= 5; ++n) fields << QStringLiteral("K_KES%1").arg(n);
+    fields << QStringLiteral("GELTOP") << QStringLiteral("KESTOP") << QStringLiteral("VIADE")
+           << QStringLiteral("MAAS") << QStringLiteral("ACIKKES") << QStringLiteral("GELVER")
+           << QStringLiteral("DAMVER") << QStringLiteral("G_FARK") << QStringLiteral("K_FARK");
+    // The stored columns' own sums too, under their names (the unit totals of the stored rows).
+    for (const char* column : {"AYTUT", "EGOSTUT", "TABAY", "KIDAY", "YANOD", "FAZMES", "AILEYRD", "TCOCYRD", "TERFAR",
+                               "ARTIS", "EMKESD", "OZHIZTAZ", "EKODTUT", "LOJTAZ", "EKTAZ", "DIGDIL", "YEMEK", "DVVIADE",
+                               "MYOI", "GSSI", "GELVERK", "DAMVERK", "EMKESM", "HIZBOR", "KIRA", "ICRA", "MYOP", "GSSP",
+                               "ARTIS2", "SENTUT", "KEFALET", "PCEZA", "BES"})
+        fields << QLatin1String(column);
     for (int n = 1; n <= 10; ++n) fields << QStringLiteral("KAZ%1").arg(n);
     for (int n = 1; n <= 5; ++n) fields << QStringLiteral("KES%1").arg(n);
-    fields << QStringLiteral("GELTOP") << QStringLiteral("KESTOP") << QStringLiteral("VIADE")
-           << QStringLiteral("MAAS") << QStringLiteral("ACIKKES");
     fields.removeDuplicates();
     for (const QString& f : fields) {
         Currency sum;
@@ -325,8 +335,8 @@ std::optional<Band> DetailedSheet::summary() const {
     band.label(QRectF(0, 7, 100, 4), QStringLiteral("KURUMU : ") + month_.institution).points = kPoints;
     band.label(QRectF(0, 11, 100, 4), QStringLiteral("BİRİMİ : ") + month_.unitName).points = kPoints;
     band.label(QRectF(102, 7, 100, 4), QStringLiteral("MAAŞ AYI : ") + month_.periodText).points = kPoints;
-    const double pitch = 3.05;
-    double y = 16;
+    const double pitch = 2.9;
+    double y = 14.5;
     Cell& earn = band.label(QRectF(0, y, 98, 4), QStringLiteral("K A Z A N Ç L A R"), Qt::AlignCenter);
     earn.bold = true;
     Cell& ded = band.label(QRectF(102, y, 100, 4), QStringLiteral("K E S İ N T İ L E R"), Qt::AlignCenter);
@@ -337,34 +347,73 @@ std::optional<Band> DetailedSheet::summary() const {
         addLine(band, 0, 60, 38, y, QString::fromUtf8(l.caption), QString::fromLatin1(l.field), l.format, pitch);
         y += pitch;
     }
-    for (const KindHeading& k : month_.activeEarnings) {
-        addLine(band, 0, 60, 38, y, k.name, QStringLiteral("KAZ%1").arg(k.number), A, pitch);
+    // Earnings kinds in use, and a kind out of use that still has an amount in the month's rows.
+    for (int n = 1; n <= 10; ++n) {
+        const QString field = QStringLiteral("G_KAZ%1").arg(n);
+        const bool active = std::any_of(month_.activeEarnings.begin(), month_.activeEarnings.end(),
+                                        [n](const KindHeading& k) { return k.number == n; });
+        if (!active && totals_.amount(field).isZero()) continue;
+        addLine(band, 0, 60, 38, y, earningCaption(month_, n), field, A, pitch);
         y += pitch;
     }
-    addLine(band, 0, 60, 38, y, QStringLiteral("Asgari Geçim İndirimi"), "VIADE", A, pitch);
-    y += pitch;
+    if (!totals_.amount("G_FARK").isZero()) {
+        addLine(band, 0, 60, 38, y, QStringLiteral("Diğer (kalemlere ayrılamayan)"), "G_FARK", A, pitch);
+        y += pitch;
+    }
     const double leftEnd = y;
     y = top;
     for (const Line& l : kTotalDeductions) {
         addLine(band, 102, 60, 40, y, QString::fromUtf8(l.caption), QString::fromLatin1(l.field), l.format, pitch);
         y += pitch;
     }
-    for (const KindHeading& k : month_.activeDeductions) {
-        addLine(band, 102, 60, 40, y, k.name, QStringLiteral("KES%1").arg(k.number), A, pitch);
+    for (int n = 1; n <= 5; ++n) {
+        const QString field = QStringLiteral("K_KES%1").arg(n);
+        if (totals_.amount(field).isZero()) continue;
+        addLine(band, 102, 60, 40, y, deductionCaption(month_, n), field, A, pitch);
+        y += pitch;
+    }
+    if (!totals_.amount("K_FARK").isZero()) {
+        addLine(band, 102, 60, 40, y, QStringLiteral("Diğer (kalemlere ayrılamayan)"), "K_FARK", A, pitch);
         y += pitch;
     }
     y = std::max(y, leftEnd) + 0.5;
     band.line(0, y, kWidth, y);
-    const std::array<std::pair<const char*, const char*>, 5> totals = {{
-        {"KAZANÇLAR TOPLAMI", "GELTOP"}, {"KESİNTİLER TOPLAMI", "KESTOP"}, {"MAAŞ TUTARI", "MAAS"},
-        {"EMANETE ALINAN", "ACIKKES"}, {"NET ÖDEME TOPLAMI", "NET"}}};
-    for (std::size_t i = 0; i < totals.size(); ++i) {
-        const double x = i < 2 ? 0 : 102;
-        const double ty = y + 0.5 + double(i < 2 ? i : i - 2) * pitch;
-        addLine(band, x, 60, i < 2 ? 38 : 40, ty, QString::fromUtf8(totals[i].first), QString::fromLatin1(totals[i].second), A, pitch);
-        band.cells.back().bold = true;
+    y += 0.5;
+    addLine(band, 0, 60, 38, y, QStringLiteral("KAZANÇLAR TOPLAMI"), "GELTOP", A, pitch);
+    band.cells.back().bold = true;
+    band.cells[band.cells.size() - 2].bold = true;
+    addLine(band, 102, 60, 40, y, QStringLiteral("KESİNTİLER TOPLAMI"), "KESTOP", A, pitch);
+    band.cells.back().bold = true;
+    band.cells[band.cells.size() - 2].bold = true;
+    y += pitch + 0.5;
+    band.line(0, y, kWidth, y);
+    y += 0.5;
+    // After the totals: the taxes as computed (the deducted ones are in the deductions), the
+    // allowance paid with the net, the pay, what is withheld from suspended staff and the net.
+    const std::array<std::pair<QString, const char*>, 2> computed = {{
+        {QStringLiteral("Gelir vergisi Hesaplanan") + kOutside, "GELVER"},
+        {QStringLiteral("Damga Vergisi Hesaplanan") + kOutside, "DAMVER"}}};
+    for (std::size_t i = 0; i < computed.size(); ++i)
+        addLine(band, 0, 60, 38, y + double(i) * pitch, computed[i].first, computed[i].second, A, pitch);
+    const std::array<std::pair<QString, const char*>, 4> net = {{
+        {QStringLiteral("Asgari Geçim İndirimi") + kOutside, "VIADE"},
+        {QStringLiteral("MAAŞ TUTARI"), "MAAS"},
+        {QStringLiteral("EMANETE ALINAN") + kOutside, "ACIKKES"},
+        {QStringLiteral("NET ÖDEME TOPLAMI"), "NET"}}};
+    for (std::size_t i = 0; i < net.size(); ++i) {
+        addLine(band, 102, 60, 40, y + double(i) * pitch, net[i].first, net[i].second, A, pitch);
+        if (i == 1 || i == 3) {
+            band.cells.back().bold = true;
+            band.cells[band.cells.size() - 2].bold = true;
+        }
     }
-    y += 0.5 + 3 * pitch + 2;
+    y += 4 * pitch + 0.3;
+    Cell& rule = band.label(QRectF(0, y, kWidth, 3),
+                            QStringLiteral("MAAŞ TUTARI = KAZANÇLAR TOPLAMI − KESİNTİLER TOPLAMI + Asgari Geçim İndirimi;  "
+                                           "NET ÖDEME TOPLAMI = MAAŞ TUTARI − EMANETE ALINAN"),
+                            Qt::AlignRight | Qt::AlignVCenter);
+    rule.points = 5.5;
+    y += 3 + 1.5;
     const std::array<std::array<QString, 3>, 3> blocks = {{
         {QStringLiteral("Düzenleyen"), month_.signatories.TAS, month_.signatories.TUN},
         {QStringLiteral("Muhasebe Yetkilisi"), month_.signatories.SAS, month_.signatories.SUN},

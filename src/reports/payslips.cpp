@@ -1,143 +1,173 @@
 #include "reports/payslips.h"
 
-#include <vector>
+#include <algorithm>
+#include <array>
 
 namespace bordro::reports {
 namespace {
 
-constexpr double kCaption = 2.8;
-constexpr double kValue = 3.4;
-constexpr double kLine = kCaption + kValue + 0.3;
-constexpr double kHeader = 12.5;
-constexpr double kSlip = kHeader + 3 * kLine + 3;
-// Each line has three parts at fixed places: earnings, the gross, deductions and the net.
-constexpr double kGrossX = 165;
-constexpr double kDeductionsX = 179;
-
-struct Item {
-    QString caption;
-    QString field;  // empty: only the caption (or a fixed text in `fixed`)
-    Format format;
-    double width;
-    QString fixed = {};
-};
-
-constexpr Format A = Format::Amount;
-constexpr Format T = Format::Text;
-constexpr Format I = Format::Integer;
-
-void addItems(Band& band, double x, double y, const std::vector<Item>& items) {
-    for (const Item& item : items) {
-        const bool text = item.format == Format::Text;
-        Cell& caption = band.label(QRectF(x, y, item.width, kCaption), item.caption,
-                                   text ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter);
-        caption.points = 5;
-        caption.bold = true;
-        const QRectF box(x, y + kCaption, item.width, kValue);
-        if (!item.field.isEmpty())
-            band.field(box, item.field, item.format, text ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignRight | Qt::AlignVCenter)
-                .points = 6;
-        else if (!item.fixed.isEmpty())
-            band.label(box, item.fixed, Qt::AlignRight | Qt::AlignVCenter).bold = true;
-        x += item.width;
-    }
-}
+constexpr double kWidth = 190;      // printable width
+constexpr double kHalf = kWidth / 2;
+constexpr double kPitch = 4.4;      // mm per line
+constexpr double kPoints = 9;       // lines and their amounts
+constexpr double kInfoPoints = 8;   // the figures the pay is computed from
+constexpr double kInfoTop = 19;
+constexpr int kInfoRows = 6;
+constexpr double kListTop = kInfoTop + kInfoRows * kPitch + 7;  // below the two headings
+constexpr double kTotalsHeight = 4 * kPitch + 6;
 
 }  // namespace
 
-double Payslips::detailHeight(qsizetype) const { return kSlip; }
+std::vector<Payslips::Line> Payslips::earningLines(const Row& p) const {
+    std::vector<Line> lines;
+    for (const PartLine& part : grossParts()) {
+        const QString field = QStringLiteral("G_") + QLatin1String(part.field);
+        if (!p.amount(field).isZero()) lines.push_back({QString::fromUtf8(part.caption), field});
+    }
+    for (int n = 1; n <= 10; ++n) {
+        const QString field = QStringLiteral("G_KAZ%1").arg(n);
+        if (!p.amount(field).isZero()) lines.push_back({earningCaption(month_, n), field});
+    }
+    if (!p.amount("G_FARK").isZero()) lines.push_back({QStringLiteral("Diğer (kalemlere ayrılamayan)"), "G_FARK"});
+    return lines;
+}
+
+std::vector<Payslips::Line> Payslips::deductionLines(const Row& p) const {
+    std::vector<Line> lines;
+    for (const PartLine& part : deductionParts()) {
+        const QByteArray column(part.field);
+        const QString field = QStringLiteral("K_") + QLatin1String(part.field);
+        if (column == "GELVER") {
+            // The income tax always has its line, with the person's rate.
+            lines.push_back({QStringLiteral("Gelir Vergisi (%%1)").arg(formatValue(p.value("GVOR"), Format::General)), field});
+        } else if (column == "DAMVER") {
+            lines.push_back({QStringLiteral("Damga Vergisi"), field});
+        } else if (!p.amount(field).isZero()) {
+            lines.push_back({QString::fromUtf8(part.caption), field});
+        }
+        if (column != "KEFALET") continue;
+        for (int u = 0; u < 3; ++u) {
+            const QString union_ = QStringLiteral("K_SEN%1").arg(u + 1);
+            if (p.amount(union_).isZero()) continue;
+            lines.push_back({u < month_.unionNames.size() ? QStringLiteral("Sendika: ") + month_.unionNames[u]
+                                                          : QStringLiteral("Sendika %1").arg(u + 1),
+                             union_});
+        }
+    }
+    for (int n = 1; n <= 5; ++n) {
+        const QString field = QStringLiteral("K_KES%1").arg(n);
+        if (!p.amount(field).isZero()) lines.push_back({deductionCaption(month_, n), field});
+    }
+    if (!p.amount("K_FARK").isZero()) lines.push_back({QStringLiteral("Diğer (kalemlere ayrılamayan)"), "K_FARK"});
+    return lines;
+}
+
+double Payslips::detailHeight(qsizetype index) const {
+    const Row& p = month_.persons[std::size_t(index)];
+    const std::size_t lines = std::max(earningLines(p).size(), deductionLines(p).size());
+    return kListTop + double(lines) * kPitch + kTotalsHeight;
+}
 
 Band Payslips::detail(qsizetype index) const {
     const Row& p = month_.persons[std::size_t(index)];
     const PeriodRates& r = month_.rates;
     Band band;
-    band.height = kSlip;
+    band.height = detailHeight(index);
     band.row = &p;
-    const double width = pageSetup().width();
-    Cell& title = band.label(QRectF(0, 0.5, 50, 5), QStringLiteral("MEMUR MAAŞ FİŞİ"));
-    title.points = 10;
-    title.bold = true;
+    auto text = [&band](QRectF box, const QString& t, double points, bool bold = false,
+                        Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter) -> Cell& {
+        Cell& c = band.label(box, t, align);
+        c.points = points;
+        c.bold = bold;
+        return c;
+    };
+    text(QRectF(0, 0, 80, 6), QStringLiteral("MEMUR MAAŞ FİŞİ"), 13, true);
+    text(QRectF(95, 0, 95, 6), QStringLiteral("AİT OLDUĞU AY : ") + month_.periodText, 10, true,
+         Qt::AlignRight | Qt::AlignVCenter);
     // For all units the institution is named, as on the summary.
     const QString owner = month_.unit ? month_.unitName : month_.institution;
-    const std::vector<std::pair<QString, QString>> header = {
-        {QStringLiteral("KURUMU"), owner},
-        {QStringLiteral("AİT OLDUĞU AY"), month_.periodText},
-    };
-    double x = 52;
-    for (const auto& [caption, value] : header) {
-        band.label(QRectF(x, 0.5, 24, 5), caption).bold = true;
-        band.label(QRectF(x + 24, 0.5, 60, 5), QStringLiteral(": ") + value);
-        x += 86;
+    text(QRectF(0, 6.5, kWidth, 5), QStringLiteral("KURUMU : ") + owner, kPoints);
+    // The person.
+    const std::array<std::pair<QString, QString>, 3> person = {{
+        {QStringLiteral("Adı ve Soyadı"), p.text("ADSOY")},
+        {QStringLiteral("Emekli Sicil No"), p.text("EMSNO")},
+        {QStringLiteral("Görev Ünvanı"), p.text("GOR")},
+    }};
+    for (std::size_t i = 0; i < person.size(); ++i) {
+        const double x = double(i) * kWidth / 3;
+        text(QRectF(x, 11.5, kWidth / 3, 3.5), person[i].first, 7, true);
+        text(QRectF(x, 14.5, kWidth / 3, 4.5), person[i].second, 10, true);
     }
-    const std::vector<std::pair<QString, QString>> rates = {
+    band.line(0, kInfoTop - 0.5, kWidth, kInfoTop - 0.5);
+    // The figures the pay is computed from, four a row.
+    auto integer = [&p](const char* field) { return formatValue(p.value(QLatin1String(field)), Format::Integer); };
+    auto amount = [&p](const char* field) { return formatValue(p.value(QLatin1String(field)), Format::Amount); };
+    const auto count = [&p](const char* field) {
+        const QString n = formatValue(p.value(QLatin1String(field)), Format::Count);
+        return n.isEmpty() ? QStringLiteral("0") : n;
+    };
+    const std::array<std::pair<QString, QString>, 16> info = {{
+        {QStringLiteral("Derece / Kademe"), p.text("MDK")},
+        {QStringLiteral("Gösterge"), integer("GOS")},
+        {QStringLiteral("Ek Gösterge"), integer("EGOS")},
+        {QStringLiteral("Kıdem Yılı"), integer("KIDEM")},
+        {QStringLiteral("Yan Ödeme Puanı"), integer("YOP")},
+        {QStringLiteral("Özel Hizmet (%)"), integer("OHT")},
+        {QStringLiteral("Medeni Hali"), p.text("MHALI")},
+        {QStringLiteral("Çocuk (0-6 / 6+)"), count("COC1") + QStringLiteral(" / ") + count("COC2")},
         {QStringLiteral("Katsayı"), formatValue(r.KATSAYI, Format::General)},
-        {QStringLiteral("Tab.A.Kat."), formatValue(r.TAK, Format::General)},
-        {QStringLiteral("Yan Öd.Kat."), formatValue(r.YOD, Format::General)},
-        {QStringLiteral("En Y.M.M."), formatValue(r.EYMG * r.KATSAYI, Format::Amount)},
-    };
-    x = 0;
-    for (const auto& [caption, value] : rates) {
-        band.label(QRectF(x, 6.5, 20, 4), caption).points = 6;
-        band.label(QRectF(x + 20, 6.5, 22, 4), value, Qt::AlignRight | Qt::AlignVCenter).points = 6;
-        x += 44;
+        {QStringLiteral("Taban Aylığı Katsayısı"), formatValue(r.TAK, Format::General)},
+        {QStringLiteral("Yan Ödeme Katsayısı"), formatValue(r.YOD, Format::General)},
+        {QStringLiteral("En Yüksek Memur Aylığı"), formatValue(r.EYMG * r.KATSAYI, Format::Amount)},
+        {QStringLiteral("Emekli Keseneği Matrahı"), amount("EKMAT")},
+        {QStringLiteral("Gelir Vergisi Matrahı"), amount("GVMAT")},
+        {QStringLiteral("Yıllık Toplam Matrah"), amount("TOPMAT")},
+        {QStringLiteral("Damga Vergisi Matrahı"), amount("DVMAT")},
+    }};
+    // Three to a row: a caption and its value.
+    for (std::size_t i = 0; i < info.size(); ++i) {
+        const double x = double(i % 3) * kWidth / 3;
+        const double y = kInfoTop + double(i / 3) * kPitch;
+        text(QRectF(x, y, 38, kPitch), info[i].first, kInfoPoints);
+        text(QRectF(x + 38, y, kWidth / 3 - 41, kPitch), info[i].second, kInfoPoints, true,
+             Qt::AlignRight | Qt::AlignVCenter);
     }
-    band.label(QRectF(x, 6.5, 20, 4), QStringLiteral("Em.Kes.Mat.")).points = 6;
-    band.field(QRectF(x + 20, 6.5, 22, 4), "EKMAT", A).points = 6;
-    x += 44;
-    band.label(QRectF(x, 6.5, 20, 4), QStringLiteral("Top.Ver.Mat")).points = 6;
-    band.field(QRectF(x + 20, 6.5, 22, 4), "TOPMAT", A).points = 6;
-    band.line(0, kHeader - 0.5, width, kHeader - 0.5);
-
-    double y = kHeader;
-    // Line 1.
-    addItems(band, 0, y, {
-        {"Adı ve Soyadı", "ADSOY", T, 32}, {"Der/Kad.", "MDK", T, 10}, {"Göst", "GOS", I, 8}, {"Ek.G", "EGOS", I, 8},
-        {"YÖP", "YOP", I, 8}, {"ÖHT", "OHT", I, 8}, {"Aylık Tutar", "AYTUT", A, 13}, {"E.Göst.Tut.", "EGOSTUT", A, 13},
-        {"Yan Ödeme", "YANOD", A, 13}, {"Öz.Hiz.Tz.", "OHTTUT", A, 13}, {"Taban Ay.", "TABAY", A, 13},
-        {"Ek Ödeme", "EKODTUT", A, 13}, {"Terfi F.", "TERFI", A, 13}});
-    addItems(band, kGrossX, y, {{"GELİR", "", A, 14, QStringLiteral("TOPLAMI")}});
-    addItems(band, kDeductionsX, y, {
-        {"Aylık Mat.", "GVMAT", A, 14}, {"Gelir Ver.", "GVOR", Format::General, 7}, {"", "GELVERF", A, 12},
-        {"GSS İşv.", "GSSI", A, 12}, {"Hiz.Borç.", "BORC", A, 12}, {"Sendika A.", "SENTUT", A, 12},
-        {"Özel Kesinti", "OZKES", A, 13}, {"Loj. Kira", "KIRA", A, 12}, {"İcra Kesinti", "ICRA", A, 12}});
-    y += kLine;
-    // Line 2.
-    addItems(band, 0, y, {
-        {"Em. Sicil No", "EMSNO", T, 32}, {"K.Yıl", "KIDEM", I, 10}, {"M.H.", "MHALI", T, 15},
-        {"Çoc.", "COC1", Format::Count, 8}, {"Çoc.", "COC2", Format::Count, 8}, {"Aile Yrd.", "AILEYRD", A, 11.5},
-        {"Çocuk Yrd.", "COCYRD", A, 11.5}, {"Kıd.A.Tut", "KIDAY", A, 11.5}, {"Em.Kes.(D)", "EMKESD", A, 11.5},
-        {"Diğ.Taz.", "DIGTAZTUT", A, 11.5}, {"Fazla M.", "FMESTUT", A, 11.5}, {"GSS %12", "GECICI", A, 11.5},
-        {"% 100 Artış", "ARTIS1", A, 11.5}});
-    addItems(band, kGrossX, y, {{"", "GELTOP", A, 14}});
-    addItems(band, kDeductionsX, y, {
-        {"D.V. Mat.", "DVMAT", A, 14}, {"Damga V.", "DAMVERF", A, 19}, {"GSS Mem.", "GSSP", A, 12},
-        {"Em.Kes(D)", "EMKESD", A, 12}, {"Kefalet", "KEFTUT", A, 12}});
-    y += kLine;
-    // Line 3: the first six extra earnings under their kinds' names.
-    std::vector<Item> line3 = {{"Görev Ünvanı", "GOR", T, 32}, {"Ek Tazm.", "EKTAZTUT", A, 13},
-                               {"Lojman Taz.", "LOJTAZ", A, 13}, {"MYO İşv.", "MYOI", A, 13}, {"GSS İşv.", "GSSI", A, 13}};
-    for (int n = 1; n <= 6; ++n)
-        line3.push_back({month_.earningHeadings[std::size_t(n - 1)], QStringLiteral("KAZ%1TUT").arg(n), A, 13.5});
-    addItems(band, 0, y, line3);
-    addItems(band, kDeductionsX, y, {
-        {"MYO İşv.", "MYOI", A, 12}, {"MYO Mem.", "MYOP", A, 12}, {"GSS %12.", "GECICI", A, 12},
-        {"Em.Kes(M)", "EMKESM", A, 12}, {"%100 Art.", "ARTIS2", A, 12}, {"KESİNTİ", "", A, 16},
-        {"A.G.I.", "ASGIND", A, 14}, {"NET", "", A, 18}});
-    // The two-line captions "KESİNTİ TOPLAMI" and "NET ÖDENEN" carry their values below.
-    Cell& kesCap = band.label(QRectF(kDeductionsX + 60, y + kCaption, 16, kCaption), QStringLiteral("TOPLAMI"),
-                              Qt::AlignRight | Qt::AlignVCenter);
-    kesCap.points = 5;
-    kesCap.bold = true;
-    Cell& netCap = band.label(QRectF(kDeductionsX + 90, y + kCaption, 18, kCaption), QStringLiteral("ÖDENEN"),
-                              Qt::AlignRight | Qt::AlignVCenter);
-    netCap.points = 5;
-    netCap.bold = true;
-    band.field(QRectF(kDeductionsX + 60, y + 2 * kCaption, 16, kValue), "KESTOP", A).points = 6.5;
-    Cell& net = band.field(QRectF(kDeductionsX + 90, y + 2 * kCaption, 18, kValue), "NET", A);
-    net.points = 6.5;
-    net.bold = true;
+    double y = kInfoTop + kInfoRows * kPitch + 1;
+    band.line(0, y - 0.5, kWidth, y - 0.5);
+    text(QRectF(0, y, kHalf - 3, 5), QStringLiteral("KAZANÇLAR"), 10, true, Qt::AlignCenter);
+    text(QRectF(kHalf + 3, y, kHalf - 3, 5), QStringLiteral("KESİNTİLER"), 10, true, Qt::AlignCenter);
+    // A caption and its amount in one of the two halves.
+    auto line = [&band](double x, double lineY, const QString& caption, const QString& field, double points, bool bold) {
+        Cell& c = band.label(QRectF(x, lineY, kHalf - 36, kPitch), caption);
+        c.points = points;
+        c.bold = bold;
+        Cell& v = band.field(QRectF(x + kHalf - 36, lineY, 33, kPitch), field, Format::Amount);
+        v.points = points;
+        v.bold = bold;
+    };
+    const auto earnings = earningLines(p), deductions = deductionLines(p);
+    y = kListTop;
+    for (std::size_t i = 0; i < earnings.size(); ++i)
+        line(0, y + double(i) * kPitch, earnings[i].caption, earnings[i].field, kPoints, false);
+    for (std::size_t i = 0; i < deductions.size(); ++i)
+        line(kHalf + 3, y + double(i) * kPitch, deductions[i].caption, deductions[i].field, kPoints, false);
+    band.line(kHalf, kListTop - 6, kHalf, y + double(std::max(earnings.size(), deductions.size())) * kPitch);
+    y += double(std::max(earnings.size(), deductions.size())) * kPitch + 0.5;
+    band.line(0, y, kWidth, y);
+    y += 0.5;
+    line(0, y, QStringLiteral("GELİR TOPLAMI"), QStringLiteral("GELTOP"), kPoints, true);
+    line(kHalf + 3, y, QStringLiteral("KESİNTİ TOPLAMI"), QStringLiteral("KESTOP"), kPoints, true);
+    y += kPitch;
+    // The allowance is paid with the net; a suspended person's withheld pay is kept from it.
+    line(kHalf + 3, y, QStringLiteral("Asgari Geçim İndirimi (nete eklenir)"), QStringLiteral("ASGIND"), kPoints, false);
+    y += kPitch;
+    if (!p.amount("ACIKKES").isZero()) {
+        line(kHalf + 3, y, QStringLiteral("Açığa Alınan Emanet (netten düşülür)"), QStringLiteral("ACIKKES"), kPoints, false);
+    }
+    y += kPitch;
+    line(kHalf + 3, y, QStringLiteral("NET ÖDENEN"), QStringLiteral("NET"), 10.5, true);
     // A cut line between slips.
-    band.line(0, kSlip - 0.8, width, kSlip - 0.8);
+    band.line(0, band.height - 1, kWidth, band.height - 1);
     return band;
 }
 

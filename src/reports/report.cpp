@@ -58,6 +58,7 @@ private:
         QFont font(kFontFamily);
         font.setPointSizeF(cell.points);
         font.setBold(cell.bold);
+        if (cell.condensed) font.setStretch(QFont::SemiCondensed);
         // No ligatures: "Terfi" must read back as typed, not with the single glyph "ﬁ".
         font.setStyleStrategy(QFont::PreferNoShaping);
         // A text wider than its cell is set smaller rather than run into its neighbour.
@@ -165,7 +166,10 @@ std::vector<std::vector<Placement>> layoutPages(const Report& report) {
     startPage();
     const qsizetype count = report.detailCount();
     for (qsizetype i = 0; i < count; ++i) {
-        if (auto header = report.groupHeader(i)) place(Placement::GroupHeader, i, header->height);
+        if (auto header = report.groupHeader(i)) {
+            if (report.groupStartsPage() && !pages.back().empty()) startPage();
+            place(Placement::GroupHeader, i, header->height);
+        }
         place(Placement::Detail, i, report.detailHeight(i));
         if (auto footer = report.groupFooter(i)) place(Placement::GroupFooter, i, footer->height);
     }

@@ -60,6 +60,7 @@ struct Cell {
     double points = 7;
     bool bold = false;
     bool frame = false;         // a thin rectangle around the cell
+    bool condensed = false;     // the narrower cut of the font, for columns of large amounts
 };
 
 struct Band {
@@ -108,6 +109,8 @@ public:
     virtual std::optional<Band> summary() const { return std::nullopt; }
     // Bands per page at most (0: as many as fit). The detailed sheet prints two people a page.
     virtual int detailsPerPage() const { return 0; }
+    // Whether every group header starts a new page (a group that is signed on its own).
+    virtual bool groupStartsPage() const { return false; }
 };
 
 // One band placed on a page.

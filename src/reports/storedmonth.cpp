@@ -28,8 +28,6 @@ Signatories readSignatories(const QSqlDatabase& db, int unit) {
 
 // The two kinds' tables: headings of the collective sheet and the kinds in use.
 void readKinds(const QSqlDatabase& db, StoredMonth& m) {
-    for (int i = 0; i < 10; ++i) m.earningHeadings[std::size_t(i)] = QStringLiteral("KAZ%1").arg(i + 1);
-    for (int i = 0; i < 5; ++i) m.deductionHeadings[std::size_t(i)] = QStringLiteral("KES%1").arg(i + 1);
     QSqlQuery e = execSql(db, "SELECT HNO,ADI,DUR FROM MEMHESTUR ORDER BY HNO");
     while (e.next()) {
         const int n = e.value(0).toInt();
@@ -75,6 +73,59 @@ const char* const kPersonsSql =
     "LEFT JOIN SICIL S ON (S.PKAYNO=M.PKAYNO) "
     "LEFT JOIN MEMBORBIL B ON (B.PKAYNO=M.PKAYNO AND B.BKOD=M.BKOD AND B.PKOD=M.PKOD) "
     "WHERE M.YIL=:YL AND M.AY=:AY AND M.TUR='1'";
+
+// The parts of the gross and of the deductions (see grossParts in the header).
+void addParts(Row& row, bool daily, Currency incomeTax, Currency stampTax) {
+    auto a = [&row](const QString& name) { return row.amount(name); };
+    const Currency gross = a("GELTOP"), deductions = a("KESTOP"), premium = a("DVVIADE");
+    // Unpaid leave keeps the employer's health premium alone, as gross and as deductions.
+    const bool unpaidLeave = gross == premium && deductions == premium && a("MAAS").isZero() &&
+                             a("AYTUT").isZero() && a("EMKESM").isZero() && a("GELVER").isZero();
+    const bool partialMonth = row.value("KGUN").toDouble() > 0;
+    // Salary parts a person paid by the day has computed but not received.
+    static const QStringList kNotPaidByTheDay = {"AYTUT", "EGOSTUT", "TABAY", "KIDAY", "YANOD", "FAZMES",
+                                                 "TERFAR", "ARTIS", "OZHIZTAZ", "EKODTUT", "LOJTAZ", "EKTAZ",
+                                                 "DILTAZ"};
+    QStringList grossColumns;
+    for (const PartLine& p : grossParts()) grossColumns << QLatin1String(p.field);
+    for (int n = 1; n <= 10; ++n) grossColumns << QStringLiteral("KAZ%1").arg(n);
+    grossColumns.removeDuplicates();
+    Currency grossSum;
+    for (const QString& column : grossColumns) {
+        Currency part = a(column);
+        if (unpaidLeave && column != QLatin1String("DVVIADE")) part = {};
+        if (daily && kNotPaidByTheDay.contains(column)) part = {};
+        if (partialMonth && column == QLatin1String("DIGTAZ")) part = {};  // the card's, not paid
+        row.setAmount(QStringLiteral("G_") + column, part);
+        grossSum += column == QLatin1String("ARTIS") ? part + part : part;
+    }
+    row.setAmount("G_FARK", gross - grossSum);
+    row.setAmount("G_TCOCYRD", a("G_COCYRD") + a("G_COCYRD1"));
+    row.setAmount("G_DIGDIL", a("G_DIGTAZ") + a("G_DILTAZ"));
+
+    QStringList deductionColumns;
+    for (const PartLine& p : deductionParts()) deductionColumns << QLatin1String(p.field);
+    for (int n = 1; n <= 3; ++n) deductionColumns << QStringLiteral("SEN%1").arg(n);
+    for (int n = 1; n <= 5; ++n) deductionColumns << QStringLiteral("KES%1").arg(n);
+    Currency deductionSum;
+    for (const QString& column : deductionColumns) {
+        Currency part = column == QLatin1String("GELVER")   ? incomeTax
+                        : column == QLatin1String("DAMVER") ? stampTax
+                        : column == QLatin1String("ARTIS2") ? a("ARTIS") + a("ARTIS")
+                                                            : a(column);
+        if (unpaidLeave && column != QLatin1String("DVVIADE")) part = {};
+        row.setAmount(QStringLiteral("K_") + column, part);
+        deductionSum += part;
+    }
+    // A service debt paid in advance is stored but left out of the deductions.
+    const Currency debt = a("K_HIZBOR");
+    if (!debt.isZero() && deductionSum - deductions == debt) {
+        row.setAmount("K_HIZBOR", Currency{});
+        deductionSum -= debt;
+    }
+    row.setAmount("K_FARK", deductions - deductionSum);
+    row.setAmount("K_SENTUT", a("K_SEN1") + a("K_SEN2") + a("K_SEN3"));
+}
 
 }  // namespace
 
@@ -166,6 +217,13 @@ StoredMonth readStoredMonth(const QSqlDatabase& db, int year, int month, std::op
         if (byUnit != 0) return byUnit < 0;
         return a.integer("PKOD") < b.integer("PKOD");
     });
+    {
+        QSqlQuery q = execSql(db, "SELECT BKOD,TAS,TUN,SAS,SUN,IAS,IUN,BASLIK FROM BIRIM WHERE TUR='M'");
+        while (q.next()) {
+            auto t = [&q](int i) { return q.value(i).toString().trimmed(); };
+            m.unitSignatories[q.value(0).toInt()] = {t(1), t(2), t(3), t(4), t(5), t(6), t(7)};
+        }
+    }
     if (!unit) {
         const int signatoryUnit = inst.MBKOD != 0 && unitNames.contains(inst.MBKOD)
                                       ? inst.MBKOD
@@ -206,9 +264,12 @@ void addDisplayFields(Row& row, bool deductedTaxes) {
     row.set("VORAN", row.value("VEROR").toDouble());
     row.set("VORAN1", row.value("VEROR1").toDouble() / 100.0);
     row.set("GVOR", row.value("VEROR").toDouble() * 100.0);
-    // Taxes actually deducted: stored since the minimum-wage exemption; older rows had none.
-    const Currency gelverk = row.value("GELVERKES").isNull() ? a("GELVER") : a("GELVERKES");
-    const Currency damverk = row.value("DAMVERKES").isNull() ? a("DAMVER") : a("DAMVERKES");
+    // Taxes actually deducted: after the minimum-wage exemption when it applied to the row (its
+    // exempt bases are stored then), else the computed taxes. Rows older than the exemption have
+    // no deducted taxes stored and none exempt.
+    const bool exempted = !a("VERMAT1").isZero() || !a("DVMAT1").isZero();
+    const Currency gelverk = exempted && !row.value("GELVERKES").isNull() ? a("GELVERKES") : a("GELVER");
+    const Currency damverk = exempted && !row.value("DAMVERKES").isNull() ? a("DAMVERKES") : a("DAMVER");
     row.setAmount("GELVERK", gelverk);
     row.setAmount("DAMVERK", damverk);
     row.setAmount("GELVERF", deductedTaxes ? gelverk : a("GELVER"));
@@ -226,6 +287,74 @@ void addDisplayFields(Row& row, bool deductedTaxes) {
     for (const char* name : {"AYTUT", "EGOSTUT", "TABAY", "KIDAY", "YANOD"})
         row.set(QLatin1String(name) + QLatin1String("_D"), daily ? QVariant(0.0) : row.value(QLatin1String(name)));
     row.set("YEMEKTXT", QStringLiteral("%1 / %2").arg(row.integer("YEMEKGUN")).arg(formatValue(row.value("YEMEK"), Format::Amount)));
+    addParts(row, daily, gelverk, damverk);
+}
+
+const std::vector<PartLine>& grossParts() {
+    static const std::vector<PartLine> parts = {
+        {"Aylık Tutar", "AYTUT"},
+        {"Ek Gösterge Tutarı", "EGOSTUT"},
+        {"Taban Aylığı Tutarı", "TABAY"},
+        {"Kıdem Aylığı Tutarı", "KIDAY"},
+        {"Yan Ödeme Tutarı", "YANOD"},
+        {"Fazla Mesai Tutarı", "FAZMES"},
+        {"Aile Yardımı Tutarı", "AILEYRD"},
+        {"Çocuk Yardımı (0-6 Yaş)", "COCYRD"},
+        {"Çocuk Yardımı (6 Yaş Üzeri)", "COCYRD1"},
+        {"Terfi Farkı", "TERFAR"},
+        {"% 100 Artış (Memur)", "ARTIS"},
+        {"% 100 Artış (Devlet)", "ARTIS"},
+        {"Emekli Keseneği %20", "EMKESD"},
+        {"Özel Hizmet Tazminatı", "OZHIZTAZ"},
+        {"Lojman Tazminatı", "LOJTAZ"},
+        {"Ek Tazminat Tutarı", "EKTAZ"},
+        {"Dil Tazminatı", "DILTAZ"},
+        {"Diğer Tazminatlar", "DIGTAZ"},
+        {"M.Y.O.İşv. His. (%11)", "MYOI"},
+        {"G.S.S. İşv. His. (%7.5)", "GSSI"},
+        {"Ek Ödeme Tutarı", "EKODTUT"},
+        {"S.G.K. Kesintisi % 12", "DVVIADE"},
+        {"Yemek Bedeli", "YEMEK"},
+    };
+    return parts;
+}
+
+const std::vector<PartLine>& deductionParts() {
+    static const std::vector<PartLine> parts = {
+        {"Gelir vergisi Tutarı", "GELVER"},
+        {"Damga Vergisi Tutarı", "DAMVER"},
+        {"Emekli Keseneği (Memur)", "EMKESM"},
+        {"Emekli Keseneği (Devlet)", "EMKESD"},
+        {"Hizmet Borçlanması", "HIZBOR"},
+        {"Kira Kesintisi", "KIRA"},
+        {"İcra Kesintisi", "ICRA"},
+        {"S.G. Kesintisi % 12", "DVVIADE"},
+        {"% 100 Artış Tutarı", "ARTIS2"},
+        {"Kefalet Kesintisi Tutarı", "KEFALET"},
+        {"M.Y.O.İşv. His. (%11)", "MYOI"},
+        {"G.S.S. İşv. His. (%7.5)", "GSSI"},
+        {"M.Y.O.Per. His. (%9)", "MYOP"},
+        {"G.S.S. Per. His. (%5)", "GSSP"},
+        {"B.E.S. Tutarı", "BES"},
+        {"Para Cezası", "PCEZA"},
+    };
+    return parts;
+}
+
+QString earningCaption(const StoredMonth& month, int number) {
+    const QString& name = month.earningHeadings[std::size_t(number - 1)];
+    if (!name.isEmpty()) return name;
+    for (const Row& row : month.persons)
+        if (const QString stored = row.text(QStringLiteral("KAZA%1").arg(number)); !stored.isEmpty()) return stored;
+    return QStringLiteral("Ek Kazanç %1").arg(number);
+}
+
+QString deductionCaption(const StoredMonth& month, int number) {
+    const QString& name = month.deductionHeadings[std::size_t(number - 1)];
+    if (!name.isEmpty()) return name;
+    for (const Row& row : month.persons)
+        if (const QString stored = row.text(QStringLiteral("KESA%1").arg(number)); !stored.isEmpty()) return stored;
+    return QStringLiteral("Özel Kesinti %1").arg(number);
 }
 
 }  // namespace bordro::reports

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -41,8 +42,11 @@ struct StoredMonth {
     QString periodText;        // "15 MART 2024"
     bool deductedTaxes = false;  // PTANIM.ASUCISTISNA = 'E': the taxes actually deducted print
     Signatories signatories;
-    // Headings of the ten earnings columns of the collective sheet: the kind's name, or "KAZn"
-    // when the kind has no row; likewise "KESn" for the five special deductions.
+    // The signatories of every unit of the program (by BKOD): a sheet of all units signs each unit's
+    // part with that unit's own signatories.
+    std::map<int, Signatories> unitSignatories;
+    // Headings of the ten earnings columns of the collective sheet: the kind's name, or empty
+    // when the kind has no row; likewise for the five special deductions.
     std::array<QString, 10> earningHeadings;
     std::array<QString, 5> deductionHeadings;
     // The kinds in use (MEMHESTUR.DUR = 'V', MEMKES.AKTIF = 'A') in number order: the rows the
@@ -63,8 +67,33 @@ StoredMonth readStoredMonth(const QSqlDatabase& db, int year, int month, std::op
 
 // Fills a row's display fields from its stored columns (the names the sheets print): TOPAYTUT,
 // ADSOY, GOR, DK, MDK, FMESTUT, TERFI, ARTIS1, ARTIS2, OHTTUT, EKTAZTUT, DIGTAZTUT, TOPTAZ, GECICI,
-// KEFTUT, BESTUT, SENTUT, GVMAT, GELVERK, DAMVERK, KAZnTUT, KESnTUT, NET and the like. Public so
-// that tests and benchmarks can build rows without a database.
+// KEFTUT, BESTUT, SENTUT, GVMAT, GELVERK, DAMVERK, KAZnTUT, KESnTUT, NET and the like, and the
+// parts of the gross and of the deductions (see below). Public so that tests and benchmarks can
+// build rows without a database.
 void addDisplayFields(Row& row, bool deductedTaxes);
+
+// The parts of a person's gross (GELTOP) and deductions (KESTOP), one field per printed line:
+// "G_" + column for the gross, "K_" + column for the deductions. A stored column is not always
+// what the person was paid or had deducted: a person paid by the day ('D') has salary columns
+// outside the gross, a partial month stores the card's other compensation without paying it, a
+// person on unpaid leave keeps only the health premium, a service debt paid in advance is stored
+// but not deducted, and the taxes deducted are the ones after the minimum-wage exemption only when
+// it applied. The parts follow what the gross and the deductions hold, so that printed lines add
+// up to the totals; what a stored row holds beyond its columns is in G_FARK / K_FARK (zero for a
+// row the payroll computed).
+struct PartLine {
+    const char* caption;
+    const char* field;
+};
+// The gross's parts in the order of the summary payroll; "% 100 Artış" is in the gross twice.
+const std::vector<PartLine>& grossParts();
+// The deductions' parts in the order of the summary payroll, without the union and special
+// deduction lines (SEN1..3, KES1..5 follow their own rules of naming).
+const std::vector<PartLine>& deductionParts();
+
+// The caption of earnings kind `number` (1..10) or special-deduction kind (1..5): the kind's
+// name, or the name stored with the month's rows, or a plain Turkish caption.
+QString earningCaption(const StoredMonth& month, int number);
+QString deductionCaption(const StoredMonth& month, int number);
 
 }  // namespace bordro::reports

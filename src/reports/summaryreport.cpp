@@ -2,6 +2,7 @@
 
 #include "core/period.h"
 
+#include <algorithm>
 #include <array>
 
 namespace bordro::reports {
@@ -9,50 +10,22 @@ namespace {
 
 constexpr double kPitch = 4.2;
 constexpr double kPoints = 8;
+constexpr double kCaptionShare = 0.66;  // of a column's width; the amount takes the rest
 
-struct Line {
-    const char* caption;
-    const char* field;  // empty: a line with no source, printed 0,00
-};
-
-const std::array<Line, 25> kEarnings = {{
-    {"Aylık Tutar", "AYTUT"},
-    {"Ek Gösterge Tutarı", "EGOSTUT"},
-    {"Taban Aylığı Tutarı", "TABAY"},
-    {"Kıdem Aylığı Tutarı", "KIDAY"},
-    {"Yan Ödeme Tutarı", "YANOD"},
-    {"Fazla Mesai Tutarı", "FAZMES"},
-    {"Aile Yardımı Tutarı", "AILEYRD"},
-    {"Çocuk Yardımı (0-6 Yaş)", "COCYRD"},
-    {"Çocuk Yardımı (6 Yaş Üzeri)", "COCYRD1"},
-    {"Terfi Farkı", "TERFAR"},
-    {"% 100 Artış (Memur)", "ARTIS"},
-    {"% 100 Artış (Devlet)", "ARTIS"},
-    {"Emekli Keseneği %20", "EMKESD"},
-    {"Özel Hizmet Tazminatı", "OZHIZTAZ"},
-    {"Ek Özel Hizmet Tazminatı", ""},
-    {"Lojman Tazminatı", "LOJTAZ"},
-    {"Ek Tazminat Tutarı", "EKTAZ"},
-    {"Dil Tazminatı", "DILTAZ"},
-    {"Diğer Tazminatlar", "DIGTAZ"},
-    {"M.Y.O.İşv. His. (%11)", "MYOI"},
-    {"G.S.S. İşv. His. (%7.5)", "GSSI"},
-    {"Ek Ödeme Tutarı", "EKODTUT"},
-    {"Ek Sendika Ödeneği", ""},
-    {" S.G.K. Kesintisi % 12", "DVVIADE"},
-    {"Yemek Bedeli", "YEMEK"},
-}};
+// The summary's lines are the parts of the gross and of the deductions (storedmonth.h), so that
+// each column adds up to its total. Lines the totals do not hold are printed after the totals,
+// their captions saying so.
+const QString kOutside = QStringLiteral(" (toplam dışı)");
 
 }  // namespace
 
 SummaryReport::SummaryReport(const StoredMonth& month) : month_(month) {
-    QStringList fields;
-    for (const Line& l : kEarnings) if (*l.field) fields << QString::fromLatin1(l.field);
-    fields << "GELVERF" << "DAMVERF" << "EMKESM" << "HIZBOR" << "KIRA" << "ICRA" << "ARTIS2" << "KEFALET"
-           << "SEN1" << "SEN2" << "SEN3" << "MYOP" << "GSSP" << "BES" << "VIADE" << "ACIKKES" << "GELTOP"
-           << "KESTOP" << "MAAS";
-    for (int n = 1; n <= 10; ++n) fields << QStringLiteral("KAZ%1").arg(n);
-    for (int n = 1; n <= 5; ++n) fields << QStringLiteral("KES%1").arg(n);
+    QStringList fields{"GELTOP", "KESTOP", "MAAS", "VIADE", "ACIKKES", "EMKESM", "EMKESD", "G_FARK", "K_FARK"};
+    for (const PartLine& p : grossParts()) fields << QStringLiteral("G_") + QLatin1String(p.field);
+    for (const PartLine& p : deductionParts()) fields << QStringLiteral("K_") + QLatin1String(p.field);
+    for (int n = 1; n <= 10; ++n) fields << QStringLiteral("G_KAZ%1").arg(n);
+    for (int n = 1; n <= 3; ++n) fields << QStringLiteral("K_SEN%1").arg(n);
+    for (int n = 1; n <= 5; ++n) fields << QStringLiteral("K_KES%1").arg(n);
     fields.removeDuplicates();
     for (const QString& f : fields) {
         Currency sum;
@@ -65,6 +38,45 @@ SummaryReport::SummaryReport(const StoredMonth& month) : month_(month) {
     totals_.setAmount("NET", withheld.isNegative() || withheld.isZero() ? totals_.amount("MAAS")
                                                                        : totals_.amount("MAAS") - withheld);
     totals_.set("SAY", qlonglong(month_.persons.size()));
+}
+
+std::vector<SummaryReport::Line> SummaryReport::earningLines() const {
+    std::vector<Line> lines;
+    for (const PartLine& p : grossParts())
+        lines.push_back({QString::fromUtf8(p.caption), QStringLiteral("G_") + QLatin1String(p.field)});
+    // Earnings kinds: a line for each kind in use, whatever its sum, in number order; a kind out of
+    // use that still has an amount in the month's rows keeps its line.
+    for (int n = 1; n <= 10; ++n) {
+        const QString field = QStringLiteral("G_KAZ%1").arg(n);
+        const bool active = std::any_of(month_.activeEarnings.begin(), month_.activeEarnings.end(),
+                                        [n](const KindHeading& k) { return k.number == n; });
+        if (active || !totals_.amount(field).isZero()) lines.push_back({earningCaption(month_, n), field});
+    }
+    if (!totals_.amount("G_FARK").isZero())
+        lines.push_back({QStringLiteral("Diğer (kalemlere ayrılamayan)"), QStringLiteral("G_FARK")});
+    return lines;
+}
+
+std::vector<SummaryReport::Line> SummaryReport::deductionLines() const {
+    std::vector<Line> lines;
+    for (const PartLine& p : deductionParts()) {
+        lines.push_back({QString::fromUtf8(p.caption), QStringLiteral("K_") + QLatin1String(p.field)});
+        if (QByteArray(p.field) != "KEFALET") continue;
+        // The union dues follow the guarantee, titled with the unions' names.
+        for (int u = 0; u < 3; ++u) {
+            const QString field = QStringLiteral("K_SEN%1").arg(u + 1);
+            if (u < month_.unionNames.size()) lines.push_back({month_.unionNames[u], field});
+            else if (!totals_.amount(field).isZero()) lines.push_back({QStringLiteral("Sendika %1").arg(u + 1), field});
+        }
+    }
+    // A special deduction prints when its sum is not zero (a kind out of use included).
+    for (int n = 1; n <= 5; ++n) {
+        const QString field = QStringLiteral("K_KES%1").arg(n);
+        if (!totals_.amount(field).isZero()) lines.push_back({deductionCaption(month_, n), field});
+    }
+    if (!totals_.amount("K_FARK").isZero())
+        lines.push_back({QStringLiteral("Diğer (kalemlere ayrılamayan)"), QStringLiteral("K_FARK")});
+    return lines;
 }
 
 std::optional<Band> SummaryReport::summary() const {
@@ -105,71 +117,52 @@ std::optional<Band> SummaryReport::summary() const {
     band.label(QRectF(half, y, half, 5), QStringLiteral("K E S İ N T İ L E R"), Qt::AlignCenter).bold = true;
     y += 6;
     const double top = y;
-    auto line = [&band](double x, double lineY, double w, const QString& caption, const QString& field) {
-        band.label(QRectF(x, lineY, w * 0.62, kPitch), caption).points = kPoints;
-        Cell& value = field.isEmpty() ? band.label(QRectF(x + w * 0.62, lineY, w * 0.36, kPitch), QStringLiteral("0,00"),
-                                                   Qt::AlignRight | Qt::AlignVCenter)
-                                      : band.field(QRectF(x + w * 0.62, lineY, w * 0.36, kPitch), field, Format::Amount);
-        value.points = kPoints;
+    // A caption and its amount; the left column ends short of the middle so that its amounts stay
+    // apart from the right column's captions.
+    auto line = [&band, half](double x, double lineY, const QString& caption, const QString& field, bool bold = false) {
+        const double w = half - 2;
+        Cell& c = band.label(QRectF(x, lineY, w * kCaptionShare, kPitch), caption);
+        c.points = kPoints;
+        c.bold = bold;
+        Cell& v = band.field(QRectF(x + w * kCaptionShare, lineY, w * (1 - kCaptionShare), kPitch), field, Format::Amount);
+        v.points = kPoints;
+        v.bold = bold;
     };
-    for (const Line& l : kEarnings) {
-        line(0, y, half, QString::fromUtf8(l.caption), QString::fromLatin1(l.field));
-        y += kPitch;
-    }
-    // Earnings kinds in use: a line each, whatever the sum, packed in number order.
-    for (const KindHeading& k : month_.activeEarnings) {
-        line(0, y, half, k.name, QStringLiteral("KAZ%1").arg(k.number));
+    for (const Line& l : earningLines()) {
+        line(0, y, l.caption, l.field);
         y += kPitch;
     }
     const double leftEnd = y;
     y = top;
-    std::vector<std::pair<QString, QString>> deductions = {
-        {QStringLiteral("Gelir vergisi Tutarı"), QStringLiteral("GELVERF")},
-        {QStringLiteral("Damga Vergisi Tutarı"), QStringLiteral("DAMVERF")},
-        {QStringLiteral("Emekli Keseneği (Memur)"), QStringLiteral("EMKESM")},
-        {QStringLiteral("Emekli Keseneği (Devlet)"), QStringLiteral("EMKESD")},
-        {QStringLiteral("Emekli Kesintisi Toplamı"), QStringLiteral("EMKESTOP")},
-        {QStringLiteral("Hizmet Borçlanması"), QStringLiteral("HIZBOR")},
-        {QStringLiteral("Kira Kesintisi"), QStringLiteral("KIRA")},
-        {QStringLiteral("İcra Kesintisi"), QStringLiteral("ICRA")},
-        {QStringLiteral("S.G. Kesintisi % 12"), QStringLiteral("DVVIADE")},
-        {QStringLiteral("% 100 Artış Tutarı"), QStringLiteral("ARTIS2")},
-        {QStringLiteral("Kefalet Kesintisi Tutarı"), QStringLiteral("KEFALET")},
-    };
-    for (int u = 0; u < 3; ++u)
-        deductions.push_back({u < month_.unionNames.size() ? month_.unionNames[u] : QStringLiteral("Sendika %1").arg(u + 1),
-                              QStringLiteral("SEN%1").arg(u + 1)});
-    deductions.insert(deductions.end(), {
-        {QStringLiteral("M.Y.O.İşv. His. (%11)"), QStringLiteral("MYOI")},
-        {QStringLiteral("G.S.S. İşv. His. (%7.5)"), QStringLiteral("GSSI")},
-        {QStringLiteral("M.Y.O.Per. His. (%9)"), QStringLiteral("MYOP")},
-        {QStringLiteral("G.S.S. Per. His. (%5)"), QStringLiteral("GSSP")},
-        {QStringLiteral("B.E.S. Tutarı"), QStringLiteral("BES")},
-    });
-    // A special deduction prints only when its kind is in use and its sum is positive.
-    for (const KindHeading& k : month_.activeDeductions) {
-        const QString field = QStringLiteral("KES%1").arg(k.number);
-        if (totals_.amount(field) > Currency{}) deductions.push_back({k.name, field});
-    }
-    deductions.push_back({QStringLiteral("Asgari Geçim İndirimi"), QStringLiteral("VIADE")});
-    deductions.push_back({QStringLiteral("Açığa Alınan Personel Emaneti"), QStringLiteral("ACIKKES")});
-    for (const auto& [caption, field] : deductions) {
-        line(half, y, half, caption, field);
+    for (const Line& l : deductionLines()) {
+        line(half + 2, y, l.caption, l.field);
         y += kPitch;
     }
-    y = std::max(y, leftEnd) + 2;
-    band.line(0, y - 1, width, y - 1);
-    const std::array<std::pair<const char*, const char*>, 3> totals = {{
-        {"KAZANÇLAR TOPLAMI", "GELTOP"}, {"KESİNTİLER TOPLAMI", "KESTOP"}, {"NET ÖDEME TOPLAMI", "NET"}}};
-    for (std::size_t i = 0; i < totals.size(); ++i) {
-        line(i == 0 ? 0 : half, y + (i == 2 ? kPitch : 0), half, QString::fromUtf8(totals[i].first),
-             QString::fromLatin1(totals[i].second));
-        band.cells.back().bold = true;
-        band.cells[band.cells.size() - 2].bold = true;
-    }
-    band.label(QRectF(0, y + kPitch, half * 0.62, kPitch), QStringLiteral("Personel Sayısı")).bold = true;
-    band.field(QRectF(half * 0.62, y + kPitch, half * 0.36, kPitch), "SAY", Format::Integer).bold = true;
-    band.height = y + 2 * kPitch + 2;
+    y = std::max(y, leftEnd) + 1;
+    band.line(0, y - 0.5, width, y - 0.5);
+    line(0, y, QStringLiteral("KAZANÇLAR TOPLAMI"), QStringLiteral("GELTOP"), true);
+    line(half + 2, y, QStringLiteral("KESİNTİLER TOPLAMI"), QStringLiteral("KESTOP"), true);
+    y += kPitch + 1;
+    band.line(0, y - 0.5, width, y - 0.5);
+    // Beside the totals: the pension contributions together, the allowance paid with the net and
+    // what suspended staff do not receive.
+    band.label(QRectF(0, y, half * 0.62, kPitch), QStringLiteral("Personel Sayısı")).bold = true;
+    band.field(QRectF(half * 0.62, y, half * 0.36, kPitch), "SAY", Format::Integer).bold = true;
+    line(half + 2, y, QStringLiteral("Emekli Kesintisi Toplamı") + kOutside, QStringLiteral("EMKESTOP"));
+    y += kPitch;
+    line(half + 2, y, QStringLiteral("Asgari Geçim İndirimi") + kOutside, QStringLiteral("VIADE"));
+    y += kPitch;
+    line(half + 2, y, QStringLiteral("Açığa Alınan Personel Emaneti") + kOutside, QStringLiteral("ACIKKES"));
+    y += kPitch + 1;
+    band.line(half + 2, y - 0.5, width, y - 0.5);
+    line(half + 2, y, QStringLiteral("NET ÖDEME TOPLAMI"), QStringLiteral("NET"), true);
+    y += kPitch + 1;
+    Cell& rule = band.label(QRectF(0, y, width, kPitch),
+                            QStringLiteral("NET ÖDEME TOPLAMI = KAZANÇLAR TOPLAMI − KESİNTİLER TOPLAMI + Asgari Geçim "
+                                           "İndirimi − Açığa Alınan Personel Emaneti"),
+                            Qt::AlignRight | Qt::AlignVCenter);
+    rule.points = 6.5;
+    band.height = y + kPitch + 2;
     return band;
 }
 

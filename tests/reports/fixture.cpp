@@ -2,6 +2,9 @@
 
 #include "core/amount_format.h"
 #include "data/amounts.h"
+#include "data/payrollinputs.h"
+#include "data/payrollstore.h"
+#include "data/sampledata.h"
 #include "data/schema.h"
 #include "data/sql.h"
 
@@ -143,6 +146,76 @@ double Fixture::storedSum(const QString& expression, int unit) const {
         sql += " AND BKOD IN (SELECT BKOD FROM BIRIM WHERE TUR='M' AND MTUR='N')";
     }
     return data::scalar(db_->db(), sql, binds).toDouble();
+}
+
+namespace {
+
+// The store's questions answered Yes.
+class YesDialog : public data::StoreDialog {
+public:
+    bool ask(const QString&) override { return true; }
+    void tell(const QString&) override {}
+};
+
+}  // namespace
+
+ComputedMonth::ComputedMonth() {
+    EXPECT_TRUE(dir_.isValid());
+    const QString file = dir_.filePath("HESAP.GDB");
+    data::createNewDatabase(file, {}, {QDate(kYear, kMonth, 15), "sifre"});
+    db_ = std::make_unique<data::Database>(QStringLiteral("reports-computed"));
+    db_->open(file, {});
+    const QSqlDatabase db = db_->db();
+    data::fillSampleInstitution(db, {QString::number(kYear), 32, 20260101});
+    {
+        // The kinds of line the sample's cards do not all have.
+        data::Transaction t(db);
+        execSql(db, "UPDATE MEMBORBIL SET DURUM='A' WHERE PKAYNO=?", {kSuspended});
+        execSql(db, "UPDATE MEMBORBIL SET PERTUR='D' WHERE PKAYNO=?", {kDaily});
+        execSql(db, "UPDATE MEMBORBIL SET HIZBOR=300, HIZBORDUR=TRUE WHERE PKAYNO=?", {kDebtInAdvance});
+        execSql(db, "UPDATE MEMBORBIL SET HIZBOR=200, HIZBORDUR=FALSE WHERE PKAYNO=?", {kDebtDeducted});
+        execSql(db, "UPDATE MEMBORBIL SET KISZAMAN='E' WHERE PKAYNO=?", {kPartTime});
+        execSql(db, "UPDATE MEMBORBIL SET BES='E', BESORAN=3 WHERE PKAYNO IN (4, 6)");
+        execSql(db, "UPDATE MEMBORBIL SET SENDIKA='E', SENKOD=1 WHERE PKAYNO IN (1, 2, 3)");
+        execSql(db, "UPDATE MEMBORBIL SET SENDIKA='E', SENKOD=2 WHERE PKAYNO IN (7, 9)");
+        t.commit();
+    }
+    YesDialog yes;
+    data::StoreRequest request;
+    request.today = QDate(kYear, kMonth, 15);
+    const data::RunPeriod period{QString::number(kYear), kMonth};
+    const data::StoreOutcome outcome = data::BORDROYAZ(db, data::computeMonth(db, period, {0}), yes, request);
+    EXPECT_EQ(outcome.verdict, data::StoreVerdict::Store);
+}
+
+ComputedMonth::~ComputedMonth() { db_->close(); }
+
+double ComputedMonth::storedSum(const QString& expression, int unit) const {
+    QString sql = "SELECT SUM(" + expression + ") FROM MEMMAAS WHERE YIL=? AND AY=? AND TUR='1'";
+    QVariantList binds{QString::number(kYear), kMonth};
+    if (unit != 0) {
+        sql += " AND BKOD=?";
+        binds << unit;
+    }
+    return data::scalar(db_->db(), sql, binds).toDouble();
+}
+
+std::vector<PdfWord> pdfWords(const QString& pdf, int page) {
+    QProcess p;
+    p.start("pdftotext", {"-bbox", "-enc", "UTF-8", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    EXPECT_TRUE(p.waitForFinished(60000));
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(
+        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    std::vector<PdfWord> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        QString text = m.captured(5);
+        text.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"");
+        words.push_back({text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                         m.captured(4).toDouble()});
+    }
+    return words;
 }
 
 QString pdfText(const QString& pdf, int first, int last) {

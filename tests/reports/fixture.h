@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
 
@@ -42,6 +43,43 @@ private:
     QString file_;
     std::unique_ptr<data::Database> db_;
 };
+
+// A month the payroll computed and stored from the sample institution's cards, with every kind of
+// line a month can have: a fine, rent, garnishment, the minimum living allowance, union dues,
+// private pension, special deductions, a suspended person, a person paid by the day, a partial
+// month, unpaid leave, a service debt deducted and one paid in advance, a part-time person
+// without the minimum-wage exemption. Three regular units.
+class ComputedMonth {
+public:
+    static constexpr int kYear = 2024;
+    static constexpr int kMonth = 12;
+    static constexpr int kFined = 31;          // "Para Cezası" 150,00
+    static constexpr int kSuspended = 5;
+    static constexpr int kDaily = 8;
+    static constexpr int kDebtInAdvance = 10;  // service debt on the card, paid in advance
+    static constexpr int kDebtDeducted = 12;
+    static constexpr int kPartTime = 11;       // KISZAMAN 'E'
+    static constexpr int kUnpaidLeave = 23;
+    static constexpr int kPartialMonth = 17;
+
+    ComputedMonth();
+    ~ComputedMonth();
+    const data::Database& database() const { return *db_; }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    // SUM(expression) over the month's kind-'1' rows (unit 0: all of them).
+    double storedSum(const QString& expression, int unit = 0) const;
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<data::Database> db_;
+};
+
+// A word of a PDF page and its box in points (pdftotext -bbox).
+struct PdfWord {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+std::vector<PdfWord> pdfWords(const QString& pdf, int page);
 
 // The text of a PDF (pdftotext -layout), every page or pages first..last (1-based).
 QString pdfText(const QString& pdf, int first = 0, int last = 0);

@@ -59,7 +59,10 @@ TEST(PrintCommand, WritesTheStoredMonthOrSaysWhyNot) {
         int pages;
     };
     for (const Case& c : {Case{"collective", "MEMUR MAAŞ BORDROSU", 2}, Case{"detailed", "MEMUR MAAŞ BORDROSU", 8},
-                          Case{"summary", "MEMUR MAAŞ İCMALİ", 1}, Case{"payslips", "MEMUR MAAŞ FİŞİ", 3}}) {
+                          Case{"summary", "MEMUR MAAŞ İCMALİ", 1},
+                          // The fixture's rows have an amount in every column: a slip with every
+                          // line fills its page (a computed month prints two a page).
+                          Case{"payslips", "MEMUR MAAŞ FİŞİ", 15}}) {
         const QString pdf = f.path(QStringLiteral("%1.pdf").arg(c.report));
         const Outcome o = runBordro({"--report", c.report, "--year", "2024", "--month", "3", "--unit", "1", "--pdf",
                                      pdf, "--db", db});

@@ -64,13 +64,14 @@ protected:
 // Every total line of the collective sheet, as the stored columns it sums.
 const char* const kCollectiveTotals[] = {
     "AILEYRD", "COCYRD", "COCYRD1", "AYTUT+EGOSTUT", "TABAY", "KIDAY", "OZHIZTAZ", "FAZMES", "YANOD",
-    "TERFAR", "ARTIS", "MYOI", "GSSI", "EMKESD", "DVVIADE", "DIGTAZ+DILTAZ+LOJTAZ+EKTAZ", "EKODTUT", "KAZ1",
+    "TERFAR", "MYOI", "GSSI", "EMKESD", "DVVIADE", "DIGTAZ+DILTAZ+LOJTAZ+EKTAZ", "EKODTUT", "KAZ1",
     "KAZ2", "KAZ3", "KAZ4", "KAZ5", "KAZ6", "KAZ7", "KAZ8", "KAZ9", "KAZ10", "YEMEK", "EKTAZ", "GELTOP",
     "GELVERKES", "DAMVERKES", "GSSP", "EMKESM", "MYOP", "ICRA", "KIRA", "BES", "SEN1+SEN2+SEN3", "2*ARTIS",
     "KEFALET", "HIZBOR", "KES1", "KES2", "KES3", "KES4", "KES5", "KESTOP", "MAAS-ACIKKES"};
 
 TEST_F(Sheets, CollectiveSheetTotalsEqualTheStoredSums) {
-    for (const int unit : {kUnitA, 0}) {
+    // One unit; a sheet of all units is checked unit by unit in CollectiveSheetOfAllUnits.
+    for (const int unit : {kUnitA}) {
         const StoredMonth month = read(unit == 0 ? std::nullopt : std::optional<int>(unit));
         ASSERT_EQ(month.persons.size(), unit == 0 ? 18u : 15u);  // not the council's, not kind '2'
         const QString pdf = write(CollectiveSheet(month), QStringLiteral("toplu%1.pdf").arg(unit));
@@ -87,9 +88,10 @@ TEST_F(Sheets, CollectiveSheetTotalsEqualTheStoredSums) {
         EXPECT_TRUE(all.contains(QStringLiteral("15 MART 2024")));
         for (const char* s : {"Deniz Hazırlar", "Sevgi Sayar", "Kemal Harcar", "Muhasebe Md.", "Başkan Yrd."})
             EXPECT_TRUE(totals.contains(QString::fromUtf8(s))) << s;
-        // Headings: kinds by name, a kind without a row by its placeholder.
-        for (const char* s : {"Nöbet Ücreti", "Eski Prim", "Ek Ders", "KAZ4", "Lojman Aidatı", "KES5", "NET MAAŞ"})
+        // Headings: kinds by name; a kind without a row has no heading, never a column name.
+        for (const char* s : {"Nöbet Ücreti", "Eski Prim", "Ek Ders", "Lojman Aidatı", "NET MAAŞ", "Para Cezası"})
             EXPECT_TRUE(all.contains(QString::fromUtf8(s))) << s;
+        for (const char* s : {"KAZ4", "KAZ7", "KAZ10", "KES5"}) EXPECT_FALSE(all.contains(QString::fromUtf8(s))) << s;
         EXPECT_TRUE(all.contains(unit == 0 ? QStringLiteral("18 / E-1018") : QStringLiteral("15 / E-1015")));
         EXPECT_FALSE(all.contains(QStringLiteral("Cem Meclis")));
         // Child counts print as "#": no children leaves the cells empty, never "0".
@@ -114,9 +116,14 @@ TEST_F(Sheets, DetailedSheetPrintsTwoAPageAndTheGrandTotalsOfTheStoredRows) {
     ASSERT_EQ(pdfPageCount(pdf), 8);  // 15 persons two a page; the totals fit under the last
     const QString totals = textFrom(pdfText(pdf, 8, 8), QStringLiteral("KURUMU : "));
     const QStringList amounts = amountsIn(totals);
+    // The salary lines hold what the gross holds: not the salary a person paid by the day has
+    // computed, nor the card's other compensation stored in a partial month.
     for (const char* expression :
-         {"AYTUT", "EGOSTUT", "TABAY", "KIDAY", "YANOD", "FAZMES", "AILEYRD", "COCYRD+COCYRD1", "TERFAR", "ARTIS",
-          "2*ARTIS", "EMKESD", "EMKESM", "OZHIZTAZ", "EKODTUT", "LOJTAZ", "EKTAZ", "DIGTAZ+DILTAZ", "YEMEK",
+         {"IIF(PKAYNO=3,0,AYTUT)", "IIF(PKAYNO=3,0,EGOSTUT)", "IIF(PKAYNO=3,0,TABAY)", "IIF(PKAYNO=3,0,KIDAY)",
+          "IIF(PKAYNO=3,0,YANOD)", "IIF(PKAYNO=3,0,FAZMES)", "AILEYRD", "COCYRD+COCYRD1", "IIF(PKAYNO=3,0,TERFAR)",
+          "IIF(PKAYNO=3,0,ARTIS)", "2*ARTIS", "EMKESD", "EMKESM", "IIF(PKAYNO=3,0,OZHIZTAZ)",
+          "IIF(PKAYNO=3,0,EKODTUT)", "IIF(PKAYNO=3,0,LOJTAZ)", "IIF(PKAYNO=3,0,EKTAZ)",
+          "IIF(PKAYNO=6,0,DIGTAZ)+IIF(PKAYNO=3,0,DILTAZ)", "YEMEK",
           "DVVIADE", "MYOI", "MYOP", "GSSI", "GSSP", "KAZ1", "KAZ3", "KES1", "KES3", "GELVER", "GELVERKES", "DAMVER",
           "DAMVERKES", "HIZBOR", "KIRA", "ICRA", "SEN1+SEN2+SEN3", "KEFALET", "PCEZA", "BES", "GELTOP", "KESTOP",
           "VIADE", "MAAS", "ACIKKES", "MAAS-ACIKKES"})
@@ -196,7 +203,7 @@ TEST_F(Sheets, SummaryEqualsTheStoredRowsAndTheCollectiveTotals) {
     };
     for (const Line& l : {Line{"KAZANÇLAR TOPLAMI", "GELTOP"}, Line{"KESİNTİLER TOPLAMI", "KESTOP"},
                           Line{"NET ÖDEME TOPLAMI", "MAAS-ACIKKES"}, Line{"% 100 Artış Tutarı", "2*ARTIS"},
-                          Line{"% 100 Artış (Memur)", "ARTIS"}, Line{"Gelir vergisi Tutarı", "GELVERKES"},
+                          Line{"% 100 Artış (Memur)", "IIF(PKAYNO=3,0,ARTIS)"}, Line{"Gelir vergisi Tutarı", "GELVERKES"},
                           Line{"Damga Vergisi Tutarı", "DAMVERKES"}, Line{"Emekli Kesintisi Toplamı", "EMKESM+EMKESD"},
                           Line{"Birlik Sen", "SEN1"}, Line{"Memur Sen", "SEN2"}, Line{"Nöbet Ücreti", "KAZ1"},
                           Line{"Açığa Alınan Personel Emaneti", "ACIKKES"}, Line{"Yemek Bedeli", "YEMEK"}})
