@@ -34,7 +34,7 @@ const QStringList kKinds = {QStringLiteral("Yıllık İzin"), QStringLiteral("Ha
 // The text columns of the editor with their captions, in the order of the window.
 const std::vector<std::pair<QString, QString>> kLineFields = {
     {"OTAR", " Onay Tarihi"}, {"OSAY", " Sayısı"}, {"MIKTAR", " İzin Miktarı"},
-    {"BASTAR", " İzin Başlama Tarihi"}, {"BITTAR", " İzin Bitiş Tarihi"}, {"TEL", " Telefounu"},
+    {"BASTAR", " İzin Başlama Tarihi"}, {"BITTAR", " İzin Bitiş Tarihi"}, {"TEL", " Telefonu"},
     {"YET1", " Birim Yetkilisi"}, {"UNV1", " Ünvanı"}, {"YET", " Olur Yetkilisi"}, {"UNV", " Ünvanı "}};
 
 QString blobText(const QVariant& value) {

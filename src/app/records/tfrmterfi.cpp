@@ -65,7 +65,7 @@ TFRMTERFI::TFRMTERFI(const WindowContext& context, int BKOD)
     upper_->addAction(newGrade);
     upper_->addAction(undo);
     lower_ = recordGrid(this, {QStringLiteral("Adı ve Soyadı"), QStringLiteral("Em. Sicil No"),
-                               QStringLiteral("Terfi Tarhihi"), QStringLiteral("Kıd.Yılı"), QStringLiteral("D/K"),
+                               QStringLiteral("Terfi Tarihi"), QStringLiteral("Kıd.Yılı"), QStringLiteral("D/K"),
                                QStringLiteral("Göst"), QStringLiteral("Ek Gös"), QStringLiteral("Fark Ayı"),
                                QStringLiteral("G.Farkı")});
     lower_->setObjectName("GECENAY");
