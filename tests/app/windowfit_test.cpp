@@ -23,6 +23,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -64,17 +65,18 @@ bool reachableByScrolling(const QWidget* button, const QWidget* window) {
 }
 
 // The faults of `window` shown in `room`: a size that does not fit, or a visible button cut off by
-// the window or by the widget that holds it.
-QStringList faultsOf(QWidget* window, const QSize& room) {
+// the window or by the widget that holds it. The size hint is checked against `hintRoom` (a child
+// window takes the workspace's size whatever its hint, but its hint must still fit the screen).
+QStringList faultsOf(QWidget* window, const QSize& room, const QSize& hintRoom = kRoom) {
     QStringList faults;
-    const auto check = [&](const char* what, const QSize& size) {
-        if (!fits(size, room))
-            faults << QStringLiteral("%1 %2 > %3").arg(QLatin1String(what), sizeText(size), sizeText(room));
+    const auto check = [&](const char* what, const QSize& size, const QSize& in) {
+        if (!fits(size, in))
+            faults << QStringLiteral("%1 %2 > %3").arg(QLatin1String(what), sizeText(size), sizeText(in));
     };
-    check("size hint", window->sizeHint());
-    check("minimum size hint", window->minimumSizeHint());
-    check("minimum size", window->minimumSize());
-    check("shown size", window->size());
+    check("size hint", window->sizeHint(), hintRoom.boundedTo(kRoom));
+    check("minimum size hint", window->minimumSizeHint(), room);
+    check("minimum size", window->minimumSize(), room);
+    check("shown size", window->size(), room);
     for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
         if (!button->isVisibleTo(window) || reachableByScrolling(button, window)) continue;
         for (QWidget* holder = button->parentWidget(); holder; holder = holder->parentWidget()) {
@@ -90,10 +92,18 @@ QStringList faultsOf(QWidget* window, const QSize& room) {
     return faults;
 }
 
+// A picture of the window as checked, for people to look at (written, not compared).
+void save(QWidget* window) {
+    const QString name = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                                        : window->objectName();
+    window->grab().save(QDir(screenshotFolder()).filePath(QStringLiteral("fit-%1.png").arg(name)));
+}
+
 // The faults of `window` on each page of its tabs, and the growth of the window when the pages
 // are turned. The first page is current again at the end.
-QStringList faultsOnEveryPage(QWidget* window, const QSize& room) {
-    QStringList faults = faultsOf(window, room);
+QStringList faultsOnEveryPage(QWidget* window, const QSize& room, const QSize& hintRoom = kRoom) {
+    save(window);
+    QStringList faults = faultsOf(window, room, hintRoom);
     const QSize shown = window->size();
     for (QTabWidget* tabs : window->findChildren<QTabWidget*>()) {
         if (!tabs->isVisibleTo(window)) continue;
@@ -102,7 +112,7 @@ QStringList faultsOnEveryPage(QWidget* window, const QSize& room) {
             if (!tabs->isTabEnabled(page)) continue;
             tabs->setCurrentIndex(page);
             QApplication::processEvents();
-            for (const QString& f : faultsOf(window, room))
+            for (const QString& f : faultsOf(window, room, hintRoom))
                 faults << QStringLiteral("page \"%1\": %2").arg(tabs->tabText(page), f);
             if (window->size() != shown)
                 faults << QStringLiteral("page \"%1\" changes the window from %2 to %3")
@@ -222,6 +232,7 @@ private:
 private slots:
     void initTestCase() {
         QCOMPARE(QGuiApplication::primaryScreen()->size(), kScreen);
+        QVERIFY(QDir().mkpath(screenshotFolder()));
         place_ = std::make_unique<Workplace>();
         place_->createDatabase();
         QSqlDatabase db = place_->db();
@@ -304,7 +315,7 @@ private slots:
         QVERIFY2(sub && sub->widget() && sub->widget()->objectName() == name,
                  qPrintable(name + " was not shown: " + asker_.messages.join(" | ")));
         const QSize room = workspace_->viewport()->size();
-        QStringList faults = faultsOnEveryPage(sub->widget(), room - (sub->size() - sub->widget()->size()));
+        QStringList faults = faultsOnEveryPage(sub->widget(), room - (sub->size() - sub->widget()->size()), kRoom);
         if (!fits(sub->size(), room))
             faults << QStringLiteral("child window %1 > workspace %2").arg(sizeText(sub->size()), sizeText(room));
         sub->close();

@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace bordro::app {
 namespace {
 
@@ -199,6 +201,8 @@ TFRMGENTAN::TFRMGENTAN(const WindowContext& context, QWidget* parent) : QDialog(
     tabs_->setCurrentIndex(0);
     setPanelsEnabled(false);
     showLogo();
+    // Wide enough for the institution's name and the folders in the left column.
+    resize(std::max(sizeHint().width(), 960), sizeHint().height());
 }
 
 void TFRMGENTAN::readDistricts() {

@@ -108,6 +108,9 @@ TFRMIZIN::TFRMIZIN(const WindowContext& context, int BKOD, int PKAYNO) : QDialog
     NOT_->setObjectName("NOT");
     ADRES_ = new QPlainTextEdit(editor_);
     ADRES_->setObjectName("ADRES");
+    // Five lines of each text shown (more scroll), so that the window fits a 1366×768 screen.
+    for (QPlainTextEdit* text : {NOT_, ADRES_})
+        text->setMaximumHeight(5 * text->fontMetrics().lineSpacing() + 2 * text->frameWidth() + 8);
     form->addWidget(new QLabel(QStringLiteral(" Açıklamalar"), editor_), next + 1, 0);
     form->addWidget(NOT_, next + 1, 1, 1, 3);
     form->addWidget(new QLabel(QStringLiteral(" Bulunduğu Adres"), editor_), next + 2, 0);

@@ -96,7 +96,7 @@ TFRMTERFI::TFRMTERFI(const WindowContext& context, int BKOD)
     layout->addWidget(upperBox, 3);
     layout->addWidget(lowerBox, 2);
     layout->addWidget(exit, 0, Qt::AlignRight);
-    resize(1180, 720);
+    resize(1180, 640);
 
     connect(filter_, &QComboBox::currentIndexChanged, this, [this](int) { loadUpper(); });
     connect(newGrade, &QAction::triggered, this, &TFRMTERFI::YENIGOSTERGE);
