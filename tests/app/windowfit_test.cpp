@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTabBar>
@@ -263,6 +264,21 @@ private slots:
         place_.reset();
     }
 
+    // The check itself: a button placed beyond the edge of a window of a fixed size is seen, and
+    // so is a window taller than the room.
+    void checkSeesWhatDoesNotFit() {
+        QDialog small;
+        small.setFixedSize(200, 100);
+        auto* button = new QPushButton(QStringLiteral("Çıkış"), &small);
+        button->setGeometry(150, 80, 80, 30);
+        small.show();
+        QCOMPARE(faultsOf(&small, kRoom), QStringList{QStringLiteral("button \"Çıkış\" () outside QDialog")});
+        QDialog tall;
+        tall.setMinimumSize(400, 700);
+        tall.show();
+        QCOMPARE(faultsOf(&tall, kRoom).size(), 2);  // the minimum size and the shown size
+    }
+
     void mainWindow() {
         const QStringList faults = faultsOf(main_.get(), kRoom);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
@@ -318,6 +334,12 @@ private slots:
         QStringList faults = faultsOnEveryPage(sub->widget(), room - (sub->size() - sub->widget()->size()), kRoom);
         if (!fits(sub->size(), room))
             faults << QStringLiteral("child window %1 > workspace %2").arg(sizeText(sub->size()), sizeText(room));
+        QWidget* viewport = workspace_->viewport();
+        for (QAbstractButton* button : sub->widget()->findChildren<QAbstractButton*>()) {
+            if (!button->isVisibleTo(sub->widget()) || reachableByScrolling(button, sub->widget())) continue;
+            if (!viewport->rect().contains(QRect(button->mapTo(viewport, QPoint(0, 0)), button->size())))
+                faults << QStringLiteral("button \"%1\" (%2) outside the workspace").arg(button->text(), button->objectName());
+        }
         sub->close();
         QApplication::processEvents();
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
