@@ -2,7 +2,7 @@
 // shell) is opened on the sample institution and its size hint, minimum size and shown size are
 // checked against the room such a screen leaves, with every button inside the window; the child
 // windows must fit the workspace of the main window at the size it takes on that screen. Windows
-// with tabs are checked on every page, and turning the pages must not grow them.
+// with tabs are checked on every page; turning the pages or stepping a record navigator must not grow them.
 #include "apptest.h"
 
 #include "app/audit/auditviewer.h"
@@ -101,7 +101,7 @@ void save(QWidget* window) {
 }
 
 // The faults of `window` on each page of its tabs, and the growth of the window when the pages
-// are turned. The first page is current again at the end.
+// are turned or its record navigator steps. The first page is current again at the end.
 QStringList faultsOnEveryPage(QWidget* window, const QSize& room, const QSize& hintRoom = kRoom) {
     save(window);
     QStringList faults = faultsOf(window, room, hintRoom);
@@ -120,6 +120,18 @@ QStringList faultsOnEveryPage(QWidget* window, const QSize& room, const QSize& h
                               .arg(tabs->tabText(page), sizeText(shown), sizeText(window->size()));
         }
         tabs->setCurrentIndex(first);
+    }
+    // The record navigators: stepping to another record must not grow the window either.
+    static const QStringList steps = {"▶", "▶|", "◀", "|◀", ">", ">|", "<", "|<"};
+    for (QAbstractButton* button : window->findChildren<QAbstractButton*>()) {
+        if (!button->isVisibleTo(window) || !button->isEnabled() || !steps.contains(button->text())) continue;
+        button->click();
+        QApplication::processEvents();
+        if (window->size() != shown)
+            faults << QStringLiteral("\"%1\" changes the window from %2 to %3")
+                          .arg(button->text(), sizeText(shown), sizeText(window->size()));
+        for (const QString& f : faultsOf(window, room, hintRoom))
+            faults << QStringLiteral("after \"%1\": %2").arg(button->text(), f);
     }
     return faults;
 }
@@ -161,7 +173,7 @@ private:
     ScriptedAsker asker_;
     std::unique_ptr<app::TFRMMENU> main_;
     QMdiArea* workspace_ = nullptr;
-    QVariantMap card_;  // PKAYNO, BKOD, PKOD, ADSOY, EMSNO, GOS, EGOS, SNFKOD, SNFALTKOD of a card
+    QVariantMap card_;  // PKAYNO, BKOD, PKOD, ADSOY, EMSNO, GOS, EGOS, SNFKOD, SNFALTKOD of a card, PKAYNOLIST
 
     app::WindowContext context() {
         app::WindowContext c = windowContextOf(place_->db(), asker_, kYear, kMonth);
@@ -196,7 +208,7 @@ private:
             {"TFRMEMKES", {}},
             {"TFRMEKIHR", {}},
             {"TFRMEKBIR", cardWith({"BKOD"})},
-            {"TFRMPBOR", cardWith({"PKAYNO", "BKOD"}, {{"MODE", 1}})},
+            {"TFRMPBOR", cardWith({"PKAYNO", "BKOD", "PKAYNOLIST"}, {{"MODE", 1}})},
             {"TFRMPBOR1", cardWith({"PKAYNO", "BKOD"})},
             {"TFRMKURDEG", cardWith({"PKAYNO", "PKOD", "BKOD"})},
             {"TFRMPERGIR", {}},
@@ -244,6 +256,12 @@ private slots:
             "ORDER BY M.BKOD, M.PKAYNO").first();
         for (const QString& column : {"PKAYNO", "BKOD", "PKOD", "GOS", "EGOS", "SNFKOD", "SNFALTKOD", "EMSNO", "ADSOY"})
             card_.insert(column, card.value(column));
+        QVariantList unitCards;  // the unit's cards, for the navigators
+        for (const data::Record& r : data::readRecords(db, "SELECT PKAYNO FROM MEMBORBIL WHERE BKOD=? ORDER BY PKAYNO",
+                                                       {card_.value("BKOD")}))
+            unitCards << r.value("PKAYNO");
+        QVERIFY(unitCards.size() > 1);
+        card_.insert("PKAYNOLIST", unitCards);
         // The month of the card's unit is stored, for the windows of a stored row.
         const data::MonthRun run = data::computeMonth(db, {kYear, kMonth}, {card_.value("BKOD").toInt()});
         data::FbTransaction t(db);
