@@ -11,7 +11,10 @@
 #include "data/payrollstore.h"
 
 #include <QComboBox>
+#include <QPushButton>
 #include <QTableWidget>
+
+#include <functional>
 
 using namespace bordro;
 using namespace bordro::testing;
@@ -128,6 +131,84 @@ private slots:
         QCOMPARE(q.value(2).toString(), QStringLiteral("D"));
         QCOMPARE(q.value(3).toDate(), QDate(2024, 8, 1));
         QVERIFY(q.value(4).toInt() > 0);
+    }
+
+    // "ESC-Çıkış" (the button or Esc) closes the window without storing. With rows typed, changed
+    // or taken out it first asks; "Hayır" keeps the window open with the typing, "Evet" closes it.
+    // "İptal" leaves without asking.
+    void leavingWithoutStoring() {
+        Workplace place;
+        fillRecordsSample(place, 3);
+        QSqlDatabase db = place.db();
+        const int PKAYNO = 2;
+        data::execSql(db, "DELETE FROM ICRA WHERE PKAYNO=:PK", {PKAYNO});
+        data::execSql(db, "INSERT INTO ICRA (PKAYNO, HARNO, TUTAR, KESTUT, DUR) VALUES (:PK, 901, 1000, 100, 'D')",
+                      {PKAYNO});
+        ScriptedAsker asker;
+        const app::WindowContext context = recordsContext(place, asker);
+        const QString question = QStringLiteral("Kaydedilmemiş değişiklikler var. Kaydetmeden çıkılsın mı?");
+        const auto exitButton = [](QDialog& window) {
+            for (QPushButton* b : window.findChildren<QPushButton*>())
+                if (b->text() == QStringLiteral("ESC-Çıkış")) return b;
+            return static_cast<QPushButton*>(nullptr);
+        };
+
+        struct Case {
+            const char* what;
+            std::function<void(app::TFRMICRA&)> change;  // null: nothing changed
+            bool viaEsc;
+        };
+        const std::vector<Case> cases = {
+            {"nothing changed, button", nullptr, false},
+            {"nothing changed, Esc", nullptr, true},
+            {"a row typed, button", [](app::TFRMICRA& w) { typeRow(w.grid(), 0, "01.08.2024", "Yeni", "500", "50"); }, false},
+            {"an amount changed, Esc", [](app::TFRMICRA& w) { w.grid()->item(0, 2)->setText("2000"); }, true},
+            {"the stored row taken out, Esc", [](app::TFRMICRA& w) { w.grid()->setCurrentCell(0, 0); w.SIL(); }, true},
+        };
+        for (const Case& c : cases) {
+            app::TFRMICRA window(context, PKAYNO);
+            window.show();
+            QApplication::processEvents();
+            QPushButton* exit = exitButton(window);
+            QVERIFY2(exit && exit->isVisible(), c.what);
+            // Esc in a cell being typed ends the typing first, as in every grid: the key is pressed
+            // with the focus off the grid. A shortcut clicks its button a moment later.
+            const auto leave = [&] {
+                if (!c.viaEsc) return exit->click();
+                exit->setFocus();
+                pressKey(&window, Qt::Key_Escape);
+            };
+            asker.messages.clear();
+            if (c.change) {
+                c.change(window);
+                asker.answers = {false};
+                leave();
+                QTRY_COMPARE(asker.messages, QStringList{question});
+                QVERIFY2(window.isVisible(), c.what);
+                asker.answers = {true};
+                leave();
+                QTRY_VERIFY2(!window.isVisible(), c.what);
+                QCOMPARE(asker.messages.size(), 2);
+            } else {
+                leave();
+                QTRY_VERIFY2(!window.isVisible(), c.what);
+                QVERIFY2(asker.messages.isEmpty(), c.what);
+            }
+            QCOMPARE(window.result(), int(QDialog::Rejected));
+            QCOMPARE(countOf(db, "SELECT COUNT(*) FROM ICRA WHERE PKAYNO=:PK AND HARNO=901 AND TUTAR=1000", {PKAYNO}), 1);
+            QCOMPARE(countOf(db, "SELECT COUNT(*) FROM ICRA WHERE PKAYNO=:PK", {PKAYNO}), 1);
+        }
+
+        // "İptal" throws the typing away without a question.
+        app::TFRMICRA window(context, PKAYNO);
+        window.show();
+        typeRow(window.grid(), 0, "01.08.2024", "Yeni", "500", "50");
+        asker.messages.clear();
+        for (QPushButton* b : window.findChildren<QPushButton*>())
+            if (b->text() == QStringLiteral("İptal")) b->click();
+        QVERIFY(asker.messages.isEmpty());
+        QVERIFY(!window.isVisible());
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM ICRA WHERE PKAYNO=:PK", {PKAYNO}), 1);
     }
 
     // A completed row still counts in the total but is hidden until "Tümü" is ticked; "Sil" takes a

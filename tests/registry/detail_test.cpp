@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
 #include <QTableWidget>
@@ -197,6 +199,39 @@ private slots:
         QVERIFY(app::openWindow(contextOf(*place_, asker),
                                 {"TFRMPERDET", {{"BKOD", kUnitB}}, [&](const QVariantMap& r) { result = r; }}));
         QCOMPARE(result.value("BKOD").toInt(), kUnitA);
+    }
+
+    // Every heading can be read whole: broken into lines at spaces, the column as wide as its
+    // longest line and the header as tall as its most lines; the words are the export's headings.
+    void headingsReadable() {
+        prepare();
+        ScriptedAsker asker;
+        app::TFRMPERDET window(contextOf(*place_, asker), 0);
+        window.show();
+        QApplication::processEvents();
+        QHeaderView* header = window.grid()->horizontalHeader();
+        const QFontMetrics metrics(header->font());
+        const QStringList expected = app::registry::detailHeadings();
+        QCOMPARE(window.grid()->columnCount(), int(expected.size()));
+        for (const auto& [column, text] : std::vector<std::pair<int, QString>>{
+                 {0, "ADI SOYADI"}, {15, "VEKALET YAN ÖDEME FARK (TUTAR)"}, {17, "VEKALET EK ÖDEME FARK (TUTAR)"}})
+            QCOMPARE(window.grid()->horizontalHeaderItem(column)->text().replace('\n', ' '), text);
+        int tallest = 0;
+        for (int c = 0; c < window.grid()->columnCount(); ++c) {
+            const QString shown = window.grid()->horizontalHeaderItem(c)->text();
+            QCOMPARE(shown.split('\n').join(' '), expected.at(c).simplified());
+            const QStringList lines = shown.split('\n');
+            tallest = std::max(tallest, int(lines.size()));
+            int widest = 0;
+            for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+            QVERIFY2(header->sectionSize(c) >= widest,
+                     qPrintable(QStringLiteral("\"%1\": %2 < %3").arg(shown, QString::number(header->sectionSize(c)),
+                                                                      QString::number(widest))));
+            QVERIFY2(lines.size() <= 3, qPrintable(shown));
+        }
+        QVERIFY(tallest > 1);
+        QVERIFY2(header->height() >= tallest * metrics.height(),
+                 qPrintable(QStringLiteral("%1 < %2 lines").arg(header->height()).arg(tallest)));
     }
 
     void exportToAMissingFolderFails() {

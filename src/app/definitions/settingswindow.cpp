@@ -23,6 +23,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace bordro::app {
 namespace {
 
@@ -66,9 +68,16 @@ TFRMGENTAN::TFRMGENTAN(const WindowContext& context, QWidget* parent) : QDialog(
     auto column = [this](const char* c) { return row_.value(QString::fromLatin1(c)); };
 
     tabs_ = new QTabWidget(this);
-    // "Genel Tanımlar"
+    // "Genel Tanımlar": two columns of rows (the institution and the folders on the left, how the
+    // payroll works on the right), so that the page fits a 1366×768 screen without scrolling.
     auto* general = new QWidget(tabs_);
-    auto* g = new QFormLayout(general);
+    auto* columns = new QHBoxLayout(general);
+    auto* left = new QFormLayout;
+    auto* right = new QFormLayout;
+    columns->addLayout(left, 1);
+    columns->addSpacing(16);
+    columns->addLayout(right, 1);
+    QFormLayout* g = left;
     g->addRow(QStringLiteral("Kurum Adı"), text(general, "KURUM", 50, column("KURUM").toString()));
     g->addRow(QStringLiteral("Çalışma Yılı"), text(general, "CYIL", 4, column("CYIL").toString()));
     Items provinces, units;
@@ -90,6 +99,7 @@ TFRMGENTAN::TFRMGENTAN(const WindowContext& context, QWidget* parent) : QDialog(
     g->addRow(QStringLiteral("Saymanlık Kodu"), skod);
     g->addRow(QStringLiteral("Saymanlık Adı"), text(general, "SADI", 50, column("SADI").toString()));
     g->addRow(QStringLiteral("Sigorta Sicil No"), text(general, "ISSN", 26, column("ISSN").toString()));
+    g = right;
     g->addRow(QStringLiteral("Terfi Tarihlerini Uyar"), choice(general, "FORM", kYesNo, column("FORM")));
     g->addRow(QStringLiteral("Çocuk Sayısını Uyar"), choice(general, "BORTEK", kYesNo, column("BORTEK")));
     g->addRow(QStringLiteral("Otomatik Ödeme"), choice(general, "OTOODE", kYesNo, column("OTOODE")));
@@ -111,6 +121,7 @@ TFRMGENTAN::TFRMGENTAN(const WindowContext& context, QWidget* parent) : QDialog(
     g->addRow(QStringLiteral("Bordro Çıktı Türü"), choice(general, "MBORTUR", {{"1", "1"}, {"2", "2"}}, column("MBORTUR")));
     data::UserSettings folders;
     if (context.settings) folders = context.settings->load(context.today, programFolder());
+    g = left;
     g->addRow(QStringLiteral("Em.Kes. Dosya Yolu"), text(general, "EMKYOL", 0, folders.EMKYOL));
     g->addRow(QStringLiteral("Banka Dosya Yolu"), text(general, "BANYOL", 0, folders.BANYOL));
     tabs_->addTab(general, QStringLiteral("Genel Tanımlar"));
@@ -190,6 +201,8 @@ TFRMGENTAN::TFRMGENTAN(const WindowContext& context, QWidget* parent) : QDialog(
     tabs_->setCurrentIndex(0);
     setPanelsEnabled(false);
     showLogo();
+    // Wide enough for the institution's name and the folders in the left column.
+    resize(std::max(sizeHint().width(), 960), sizeHint().height());
 }
 
 void TFRMGENTAN::readDistricts() {

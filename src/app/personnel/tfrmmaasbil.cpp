@@ -1,6 +1,7 @@
 #include "app/personnel/tfrmmaasbil.h"
 
 #include "app/shell/asker.h"
+#include "app/shell/formscroll.h"
 #include "data/dataerror.h"
 #include "reports/payslips.h"
 #include "reports/preview.h"
@@ -18,6 +19,10 @@
 
 namespace bordro::app {
 namespace {
+
+// The most a page of the window asks for; the name, the buttons and the frame take the rest of a
+// 1366×768 screen.
+constexpr int kPageHeight = 520;
 
 struct Labelled {
     const char* column;
@@ -80,6 +85,7 @@ TFRMMAASBIL::TFRMMAASBIL(const WindowContext& context, const data::StoredRowKey&
         context_.asker->error(this, e.message(), e.detail());
     }
     build();
+    resize(sizeHint());  // the pages at their height (the toolkit would start at two thirds of the screen)
     if (!row_) context_.asker->inform(this, QStringLiteral("DİKKAT! Bu döneme ait bordro kaydı bulunamadı."));
 }
 
@@ -142,7 +148,9 @@ void TFRMMAASBIL::build() {
     computed_.insert("NET", net);
     dedForm->addRow(QStringLiteral("NET ÖDENEN"), net);
     payLayout->addWidget(deductions);
-    pages_->addWidget(payPage);
+    // Both pages scroll when taller than a 1366×768 screen leaves room for (the deductions with
+    // their extra kinds run to some thirty rows).
+    pages_->addWidget(new FormScrollArea(payPage, kPageHeight, pages_));
 
     auto* cardPage = new QGroupBox(QStringLiteral("Maaş Bilgileri"), pages_);
     auto* cardForm = new QFormLayout(cardPage);
@@ -155,7 +163,7 @@ void TFRMMAASBIL::build() {
         auto* value = new QLabel(row_ ? QString::number(row_->rates.value(l.column).toDouble(), 'g', 10) : QString(), cardPage);
         cardForm->addRow(QString::fromUtf8(l.label), value);
     }
-    pages_->addWidget(cardPage);
+    pages_->addWidget(new FormScrollArea(cardPage, kPageHeight, pages_));
     layout->addWidget(pages_, 1);
 
     auto* buttons = new QHBoxLayout;

@@ -74,8 +74,10 @@ TFRMICRA::TFRMICRA(const WindowContext& context, int PKAYNO, QString ADSOY, QStr
     auto* save = new QPushButton(QStringLiteral("Kayıt"), this);
     auto* remove = new QPushButton(QStringLiteral("Sil"), this);
     auto* cancel = new QPushButton(QStringLiteral("İptal"), this);
+    auto* exit = new QPushButton(QStringLiteral("ESC-Çıkış"), this);
+    exit->setObjectName("CIKIS");
     save->setShortcut(Qt::Key_F5);
-    cancel->setShortcut(Qt::Key_Escape);
+    exit->setShortcut(Qt::Key_Escape);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {add, save, remove, cancel}) {
         b->setAutoDefault(false);
@@ -96,6 +98,8 @@ TFRMICRA::TFRMICRA(const WindowContext& context, int PKAYNO, QString ADSOY, QStr
         }
     }
     buttons->addWidget(all_);
+    exit->setAutoDefault(false);
+    buttons->addWidget(exit);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(person);
@@ -107,9 +111,13 @@ TFRMICRA::TFRMICRA(const WindowContext& context, int PKAYNO, QString ADSOY, QStr
     connect(add, &QPushButton::clicked, this, &TFRMICRA::YENI);
     connect(save, &QPushButton::clicked, this, &TFRMICRA::KAYIT);
     connect(remove, &QPushButton::clicked, this, &TFRMICRA::SIL);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // "İptal" leaves the rows as they were stored without asking; "Çıkış" (Esc, the frame) asks
+    // first when something typed would be lost.
+    connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
+    connect(exit, &QPushButton::clicked, this, &TFRMICRA::reject);
     connect(all_, &QCheckBox::toggled, this, [this](bool) { applyFilter(); });
     connect(grid_, &QTableWidget::cellChanged, this, [this](int, int column) {
+        changed_ = true;
         if (column == cTUTAR) ALTTOPLAM();
     });
     load();
@@ -152,7 +160,10 @@ void TFRMICRA::addRow(int HARNO, const QString& BASTAR, const QString& ACIK, con
     auto* state = new QComboBox(grid_);
     state->addItems(kStates);
     state->setCurrentIndex(DUR == QLatin1String("T") ? 1 : 0);
-    connect(state, &QComboBox::currentIndexChanged, this, [this](int) { applyFilter(); });
+    connect(state, &QComboBox::currentIndexChanged, this, [this](int) {
+        changed_ = true;
+        applyFilter();
+    });
     grid_->setCellWidget(row, cDUR, state);
     rows_.push_back({HARNO, false});
 }
@@ -216,9 +227,17 @@ void TFRMICRA::SIL() {
     const int row = grid_->currentRow();
     if (row < 0 || rows_[size_t(row)].removed) return;
     rows_[size_t(row)].removed = true;
-    if (rows_[size_t(row)].HARNO != 0) removed_.push_back(rows_[size_t(row)].HARNO);
+    if (rows_[size_t(row)].HARNO != 0) {
+        removed_.push_back(rows_[size_t(row)].HARNO);
+        changed_ = true;
+    }
     applyFilter();
     ALTTOPLAM();
+}
+
+void TFRMICRA::reject() {
+    if (changed_ && !context_.asker->confirm(this, kDebtLeaveQuestion)) return;
+    QDialog::reject();
 }
 
 void TFRMICRA::KAYIT() {

@@ -1,6 +1,7 @@
 // The garnishments (`ICRA`) and service debts (`HIZBOR`) of one person: the rows, the total of
 // every record, what the stored payrolls already deducted and what remains. The rows are edited in
-// the window and stored together by "Kayıt" in one transaction; "İptal" leaves the data as it was.
+// the window and stored together by "Kayıt" in one transaction; "İptal" leaves the data as it was,
+// and so does "Çıkış", which asks first when something typed would be lost.
 #pragma once
 
 #include "app/shell/windows.h"
@@ -33,6 +34,8 @@ public:
     void setShowAll(bool all);  // "Tümü"
     // The navigator: -2 first, -1 previous, 1 next, 2 last of the rows shown.
     void move(int step);
+    // "Çıkış", Esc and the frame: closes without storing, after asking when rows were changed.
+    void reject() override;
 
 private:
     struct Row {
@@ -58,6 +61,7 @@ private:
     std::vector<Row> rows_;        // parallel to the grid's rows
     std::vector<int> removed_;     // stored rows taken out
     Currency deductedAmount_;
+    bool changed_ = false;         // something typed, changed or taken out since the opening
 };
 
 // The service debts: the same window over `HIZBOR`.
@@ -69,5 +73,7 @@ public:
 };
 
 inline const QString kDebtAmountMessage = QStringLiteral("DİKKAT.. Tutar Giriniz");
+inline const QString kDebtLeaveQuestion =
+    QStringLiteral("Kaydedilmemiş değişiklikler var. Kaydetmeden çıkılsın mı?");
 
 }  // namespace bordro::app

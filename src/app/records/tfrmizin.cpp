@@ -34,7 +34,7 @@ const QStringList kKinds = {QStringLiteral("Yıllık İzin"), QStringLiteral("Ha
 // The text columns of the editor with their captions, in the order of the window.
 const std::vector<std::pair<QString, QString>> kLineFields = {
     {"OTAR", " Onay Tarihi"}, {"OSAY", " Sayısı"}, {"MIKTAR", " İzin Miktarı"},
-    {"BASTAR", " İzin Başlama Tarihi"}, {"BITTAR", " İzin Bitiş Tarihi"}, {"TEL", " Telefounu"},
+    {"BASTAR", " İzin Başlama Tarihi"}, {"BITTAR", " İzin Bitiş Tarihi"}, {"TEL", " Telefonu"},
     {"YET1", " Birim Yetkilisi"}, {"UNV1", " Ünvanı"}, {"YET", " Olur Yetkilisi"}, {"UNV", " Ünvanı "}};
 
 QString blobText(const QVariant& value) {
@@ -108,6 +108,9 @@ TFRMIZIN::TFRMIZIN(const WindowContext& context, int BKOD, int PKAYNO) : QDialog
     NOT_->setObjectName("NOT");
     ADRES_ = new QPlainTextEdit(editor_);
     ADRES_->setObjectName("ADRES");
+    // Five lines of each text shown (more scroll), so that the window fits a 1366×768 screen.
+    for (QPlainTextEdit* text : {NOT_, ADRES_})
+        text->setMaximumHeight(5 * text->fontMetrics().lineSpacing() + 2 * text->frameWidth() + 8);
     form->addWidget(new QLabel(QStringLiteral(" Açıklamalar"), editor_), next + 1, 0);
     form->addWidget(NOT_, next + 1, 1, 1, 3);
     form->addWidget(new QLabel(QStringLiteral(" Bulunduğu Adres"), editor_), next + 2, 0);

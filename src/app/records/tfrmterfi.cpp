@@ -65,7 +65,7 @@ TFRMTERFI::TFRMTERFI(const WindowContext& context, int BKOD)
     upper_->addAction(newGrade);
     upper_->addAction(undo);
     lower_ = recordGrid(this, {QStringLiteral("Adı ve Soyadı"), QStringLiteral("Em. Sicil No"),
-                               QStringLiteral("Terfi Tarhihi"), QStringLiteral("Kıd.Yılı"), QStringLiteral("D/K"),
+                               QStringLiteral("Terfi Tarihi"), QStringLiteral("Kıd.Yılı"), QStringLiteral("D/K"),
                                QStringLiteral("Göst"), QStringLiteral("Ek Gös"), QStringLiteral("Fark Ayı"),
                                QStringLiteral("G.Farkı")});
     lower_->setObjectName("GECENAY");
@@ -96,7 +96,7 @@ TFRMTERFI::TFRMTERFI(const WindowContext& context, int BKOD)
     layout->addWidget(upperBox, 3);
     layout->addWidget(lowerBox, 2);
     layout->addWidget(exit, 0, Qt::AlignRight);
-    resize(1180, 720);
+    resize(1180, 640);
 
     connect(filter_, &QComboBox::currentIndexChanged, this, [this](int) { loadUpper(); });
     connect(newGrade, &QAction::triggered, this, &TFRMTERFI::YENIGOSTERGE);

@@ -20,6 +20,26 @@
 #include <QVBoxLayout>
 
 namespace bordro::app {
+namespace {
+
+// A heading of the list broken at spaces into at most three lines, each of about 14 characters
+// or as few more as it takes, so that the long headings ("VEKALET SOSYAL DENGE FARK (TUTAR)")
+// stand whole in narrow columns.
+QString headerLines(const QString& heading) {
+    const QStringList words = heading.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList lines;
+    for (int width = 14;; ++width) {
+        lines.clear();
+        for (const QString& word : words) {
+            if (!lines.isEmpty() && lines.last().size() + 1 + word.size() <= width) lines.last() += QLatin1Char(' ') + word;
+            else lines << word;
+        }
+        if (lines.size() <= 3) break;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
 
 TFRMPERDET::TFRMPERDET(const WindowContext& context, int BKOD, QWidget* parent) : QDialog(parent), context_(context) {
     setObjectName(QStringLiteral("TFRMPERDET"));
@@ -46,12 +66,12 @@ TFRMPERDET::TFRMPERDET(const WindowContext& context, int BKOD, QWidget* parent) 
     grid_ = new QTableWidget(this);
     grid_->setColumnCount(static_cast<int>(registry::detailHeadings().size()));
     QStringList headings;
-    for (const QString& h : registry::detailHeadings()) headings << QString(h).replace(QLatin1Char('\n'), QLatin1Char(' ')).trimmed();
+    for (const QString& h : registry::detailHeadings()) headings << headerLines(h);
     grid_->setHorizontalHeaderLabels(headings);
+    grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->verticalHeader()->hide();
-    grid_->setColumnWidth(0, 200);
     layout->addWidget(grid_, 1);
 
     auto* bottom = new QHBoxLayout;
@@ -122,6 +142,8 @@ void TFRMPERDET::LISTELE() {
             grid_->setItem(i, c, item);
         }
     }
+    // Every column as wide as its heading and its widest cell.
+    grid_->resizeColumnsToContents();
 }
 
 bool TFRMPERDET::AKTAR() {

@@ -51,7 +51,7 @@ TFRMUSERSTAN::TFRMUSERSTAN(const QSqlDatabase& db, Asker& asker, QWidget* parent
     : QDialog(parent), db_(db), asker_(asker) {
     setObjectName("TFRMUSERSTAN");
     setWindowTitle(QStringLiteral("KULLANICI VE YETKİ TANIMLARI"));
-    auto* usersBox = new QGroupBox(QStringLiteral("Kullanıcı Lilstesi"), this);
+    auto* usersBox = new QGroupBox(QStringLiteral("Kullanıcı Listesi"), this);
     users_ = grid(usersBox, {QStringLiteral("Kullanıcı Adı"), QStringLiteral("Açıklama")});
     users_->setObjectName("GRIDUSERS");
     (new QVBoxLayout(usersBox))->addWidget(users_);
