@@ -9,6 +9,7 @@ QObject* makeRepairTest();
 QObject* makeScreenshotTest();
 QObject* makeMonthlyPayrollTest();
 QObject* makePayrollViewTest();
+QObject* makeNumberEntryTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -21,5 +22,6 @@ int main(int argc, char** argv) {
                                                {"screenshots", makeScreenshotTest},
                                                {"mbor", makeMonthlyPayrollTest},
                                                {"pbor", makePayrollViewTest},
+                                               {"numbers", makeNumberEntryTest},
                                            });
 }
