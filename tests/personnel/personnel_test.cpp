@@ -328,6 +328,9 @@ private slots:
             {"KAZ1", "1.234,56", 1234.56, ""},
             {"KAZ1", "12.5", 12.5, ""},
             {"KAZ1", "on iki", {}, "geçerli bir tutar"},
+            {"KAZ1", "1.250", 1250.0, ""},
+            {"KAZ1", "12,345", {}, "En çok 2 ondalık hane yazılabilir. Örnek: 1.234,56"},
+            {"KAZ1", "1.23.456", {}, "Geçersiz sayı: \"1.23.456\""},
             {"COC1", "2", 2, ""},
             {"COC1", "40000", {}, "tam sayı"},
             {"MHAL", " 2 ", QStringLiteral("2"), ""},
@@ -614,9 +617,9 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("PERSONEL BORDRO BİLGİLERİ"));
         QCOMPARE(window.earningCaptions(), QStringList{"Nöbet Ücreti"});
         QCOMPARE(window.deductionCaptions(), QStringList{"Aidat"});
-        QCOMPARE(window.shownValue("KAZ3"), QStringLiteral("750.00"));
-        QCOMPARE(window.shownValue("NET"), QStringLiteral("8750.00"));
-        QCOMPARE(window.shownValue("TCOCYRD"), QStringLiteral("150.50"));
+        QCOMPARE(window.shownValue("KAZ3"), QStringLiteral("750,00"));
+        QCOMPARE(window.shownValue("NET"), QStringLiteral("8.750,00"));
+        QCOMPARE(window.shownValue("TCOCYRD"), QStringLiteral("150,50"));
         QVERIFY(window.field("MAAS")->isReadOnly());
         QVERIFY(!window.saveButton()->isVisible());
         screenshot(window, "TFRMMAASBIL");
@@ -624,9 +627,12 @@ private slots:
         QVERIFY(window.saveButton()->isVisible());
         window.field("MAAS")->setText("abc");
         window.saveButton()->click();
-        QVERIFY(f.asker.takeLast().contains("tutar"));
-        window.field("MAAS")->setText("9100,25");
-        QCOMPARE(window.shownValue("NET"), QStringLiteral("8850.25"));
+        QCOMPARE(f.asker.takeLast(), QStringLiteral("DİKKAT! Geçerli bir tutar girmelisiniz. Geçersiz sayı: \"abc\". Örnek: 1.234,56"));
+        // A text the reader refuses leaves the net empty instead of a wrong figure.
+        window.field("MAAS")->setText("9.10,25");
+        QCOMPARE(window.shownValue("NET"), QString());
+        window.field("MAAS")->setText("9.100,25");
+        QCOMPARE(window.shownValue("NET"), QStringLiteral("8.850,25"));
         window.saveButton()->click();
         QVERIFY(!window.editing());
         QCOMPARE(data::scalar(f.place.db(), "SELECT MAAS FROM MEMMAAS WHERE PKAYNO=?", {f.ayse}).toDouble(), 9100.25);
