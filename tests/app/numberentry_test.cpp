@@ -11,6 +11,8 @@
 #include "data/sql.h"
 
 #include <QPushButton>
+#include <QStandardItemModel>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -194,6 +196,50 @@ private slots:
             QCOMPARE(grid.item(0, 1)->text(), QString::fromUtf8(c.cell));
             QCOMPARE(asker.takeLast(), QString::fromUtf8(c.message));
         }
+    }
+
+    // A rate cell of a model holding doubles: shown with its own decimals, typed back as a double;
+    // the ambiguous "1.234" is refused and the cell keeps its rate.
+    void theRateCellEditor() {
+        ScriptedAsker asker;
+        QStandardItemModel model(1, 1);
+        model.setData(model.index(0, 0), 1.387871, Qt::EditRole);
+        QTableView view;
+        view.setModel(&model);
+        auto* delegate = new app::NumberDelegate(app::NumberDelegate::Kind::Decimal, 6, &view, &asker);
+        view.setItemDelegate(delegate);
+        view.show();
+
+        QStyleOptionViewItem option;
+        delegate->initStyleOption(&option, model.index(0, 0));
+        QCOMPARE(option.text, QStringLiteral("1,387871"));
+        QCOMPARE(int(option.displayAlignment), int(Qt::AlignRight | Qt::AlignVCenter));
+
+        const struct {
+            const char* typed;
+            double stored;
+            const char* message;
+        } cases[] = {
+            {"0,5", 0.5, ""},
+            {"1.234", 0.5, "Belirsiz sayı: \"1.234\". Ondalık ayırıcı olarak virgül yazın. Örnek: 1,387871"},
+            {"13184,7745", 13184.7745, ""},
+            {"0.0123", 0.0123, ""},
+            {"1,1234567", 0.0123, "Geçersiz sayı: \"1,1234567\". En çok 6 ondalık hane yazılabilir. Örnek: 1,387871"},
+        };
+        for (const auto& c : cases) {
+            view.setCurrentIndex(model.index(0, 0));
+            view.edit(model.index(0, 0));
+            auto* editor = qobject_cast<app::DecimalField*>(view.focusWidget());
+            QVERIFY(editor);
+            typeInto(editor, QString::fromUtf8(c.typed));
+            QTest::keyClick(editor, Qt::Key_Return);
+            QCoreApplication::processEvents();
+            QCOMPARE(model.data(model.index(0, 0), Qt::EditRole).typeId(), int(QMetaType::Double));
+            QCOMPARE(model.data(model.index(0, 0), Qt::EditRole).toDouble(), c.stored);
+            QCOMPARE(asker.takeLast(), QString::fromUtf8(c.message));
+        }
+        delegate->initStyleOption(&option, model.index(0, 0));
+        QCOMPARE(option.text, QStringLiteral("0,0123"));
     }
 };
 

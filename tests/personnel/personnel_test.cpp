@@ -124,6 +124,9 @@ private slots:
         QCOMPARE(listNames(window.list()), QStringList{"AYŞE YILMAZ"});
         window.allBox()->setChecked(true);
         QCOMPARE(listNames(window.list()), (QStringList{"AYŞE YILMAZ", "MEHMET KAYA"}));
+        // The code column stands right as numbers do; the names left.
+        QCOMPARE(window.list()->item(0, 0)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+        QVERIFY(!(window.list()->item(0, 2)->textAlignment() & Qt::AlignRight));
         QCOMPARE(window.earningCaptions(), (QStringList{"Sabit Ödeme", "Nöbet Ücreti"}));
         QVERIFY(qobject_cast<QComboBox*>(window.field("KAZS1")));
         QVERIFY(qobject_cast<QLineEdit*>(window.field("KAZ3")));
@@ -523,6 +526,9 @@ private slots:
             QVERIFY(!(grid->grid()->item(z, grid->columnOf("ESI"))->flags() & Qt::ItemIsEditable));
             QVERIFY(!(grid->grid()->item(a, grid->columnOf("ADSOY"))->flags() & Qt::ItemIsEditable));
             QVERIFY(!(grid->grid()->item(a, grid->columnOf("TCKNO"))->flags() & Qt::ItemIsEditable));
+            for (const char* number : {"PKOD", "COC1", "DER", "GOS", "EGOS", "YOP"})
+                QVERIFY2(grid->grid()->item(a, grid->columnOf(number))->textAlignment() == int(Qt::AlignRight | Qt::AlignVCenter), number);
+            QVERIFY(!(grid->grid()->item(a, grid->columnOf("ADSOY"))->textAlignment() & Qt::AlignRight));
             screenshot(*grid, "TFRMPERGIR");
             grid->setCell(a, "COC1", "2");
             grid->setCell(z, "DER", "x");
