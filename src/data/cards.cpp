@@ -1,6 +1,7 @@
 #include "data/cards.h"
 
 #include "data/connection.h"
+#include "core/number_text.h"
 #include "data/dataerror.h"
 #include "data/sql.h"
 
@@ -190,17 +191,13 @@ QVariant cardValueFromText(const QSqlDatabase& db, const QString& column, const 
     }
     case QMetaType::Double:
     case QMetaType::Float: {
-        QString n = t;
-        n.remove(QChar(' '));
-        // "1.234,56" (Turkish grouping) and "1234,56" and "1234.56" are all accepted.
-        if (n.contains(',')) {
-            n.remove('.');
-            n.replace(',', '.');
-        }
-        bool ok = false;
-        const double v = n.toDouble(&ok);
-        if (!ok) throw DataError(QStringLiteral("DİKKAT! \"%1\" alanına geçerli bir tutar girmelisiniz: %2").arg(label, t));
-        return v;
+        // Typed the Turkish way ("1.234,56", "1234,56", "1234.56"), two decimals as the card
+        // editor of the payroll window takes them.
+        const auto reading = readDecimal(t.toStdString(), 2);
+        if (!reading)
+            throw DataError(QStringLiteral("DİKKAT! \"%1\" alanına geçerli bir tutar girmelisiniz. %2")
+                                .arg(label, QString::fromStdString(reading.error)));
+        return *reading.value;
     }
     case QMetaType::QDate: {
         const QDate d = QDate::fromString(t, QStringLiteral("dd.MM.yyyy"));

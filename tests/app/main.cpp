@@ -10,6 +10,7 @@ QObject* makeScreenshotTest();
 QObject* makeMonthlyPayrollTest();
 QObject* makePayrollViewTest();
 QObject* makeWindowFitTest();
+QObject* makeNumberEntryTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -23,5 +24,6 @@ int main(int argc, char** argv) {
                                                {"mbor", makeMonthlyPayrollTest},
                                                {"pbor", makePayrollViewTest},
                                                {"fit", makeWindowFitTest},
+                                               {"numbers", makeNumberEntryTest},
                                            });
 }

@@ -17,7 +17,7 @@
 
 #include <QComboBox>
 #include <QDir>
-#include <QDoubleSpinBox>
+#include "app/shell/numberfields.h"
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
@@ -335,7 +335,7 @@ private slots:
         qobject_cast<QSpinBox*>(window.cardControl("GOS"))->setValue(before.value("GOS").toInt() + 500);
         auto* durum = qobject_cast<QComboBox*>(window.cardControl("GSSTUR"));
         durum->setCurrentIndex(durum->findText("5510 S.K."));
-        qobject_cast<QDoubleSpinBox*>(window.cardControl("KES1"))->setValue(123.45);
+        qobject_cast<app::AmountField*>(window.cardControl("KES1"))->setValue(Currency::fromText("123,45"));
         edit->click();
         QVERIFY2(asker.messages.isEmpty(), qPrintable(asker.messages.join('\n')));
         QVERIFY(!window.editing());

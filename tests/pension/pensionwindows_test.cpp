@@ -189,15 +189,17 @@ private slots:
         QCOMPARE(grid->rowCount(), 3);
         grid->item(1, 2)->setText("12,50");
         grid->item(1, 5)->setText("1.234,5");
+        grid->item(1, 6)->setText("1.5");  // a point before one or two digits is the decimal point
         QSqlQuery typed = data::execSql(s.place.db(), "SELECT MEM,BORC,BKOD,TUR,YIL FROM EMKES WHERE PKAYNO=? AND AY=5", {kSukru});
         QVERIFY(typed.next());
         QCOMPARE(typed.value(0).toDouble(), 12.5);
         QCOMPARE(typed.value(1).toDouble(), 1234.5);
+        QCOMPARE(data::scalar(s.place.db(), "SELECT ITAS FROM EMKES WHERE PKAYNO=? AND AY=5", {kSukru}).toDouble(), 1.5);
         QCOMPARE(typed.value(2).toInt(), kUnitWorks);
         QCOMPARE(typed.value(3).toString(), QStringLiteral("1"));
         QCOMPARE(typed.value(4).toString(), QStringLiteral("2024"));
         grid->item(1, 3)->setText("abc");
-        QVERIFY(s.asker.takeLast().contains("Geçersiz tutar"));
+        QCOMPARE(s.asker.takeLast(), QStringLiteral("DİKKAT! Geçersiz sayı: \"abc\". Örnek: 1.234,56"));
         QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("0,00"));
         grid->item(1, 0)->setText("13");
         QVERIFY(s.asker.takeLast().contains("Ay 1 ile 12"));
@@ -243,14 +245,14 @@ private slots:
             seen = true;
             window->setPrinter(printerInto(printed, s.place.path("notice.pdf")));
             QCOMPARE(window->unitBox()->currentText(), QStringLiteral("TÜMÜ"));
-            QCOMPARE(window->amountBoxes()[0]->text(), QStringLiteral("1207,00"));
+            QCOMPARE(window->amountBoxes()[0]->text(), QStringLiteral("1.207,00"));
             QCOMPARE(window->officerNameEdit()->text(), QString());
             QCOMPARE(window->bankEdit()->text(), QStringLiteral("T.C. ZİRAAT BANKASI"));
             QCOMPARE(window->issueDateEdit()->text(), QStringLiteral("20.09.2024"));
             window->unitBox()->setCurrentIndex(window->unitBox()->findText("ZABITA"));
             QStringList boxes;
             for (QLineEdit* box : window->amountBoxes()) boxes << box->text();
-            QCOMPARE(boxes, (QStringList{"1100,00", "0,00", "19,95", "119,95", "0,00", "10,10", "1250,00"}));
+            QCOMPARE(boxes, (QStringList{"1.100,00", "0,00", "19,95", "119,95", "0,00", "10,10", "1.250,00"}));
             QCOMPARE(window->officerNameEdit()->text(), QStringLiteral("Sayman Yetkili 2"));
             QCOMPARE(window->officerTitleEdit()->text(), QStringLiteral("Mali Hiz. Müdürü"));
             window->paymentDateEdit()->setText("15.03.2024");

@@ -124,6 +124,9 @@ private slots:
         QCOMPARE(listNames(window.list()), QStringList{"AYŞE YILMAZ"});
         window.allBox()->setChecked(true);
         QCOMPARE(listNames(window.list()), (QStringList{"AYŞE YILMAZ", "MEHMET KAYA"}));
+        // The code column stands right as numbers do; the names left.
+        QCOMPARE(window.list()->item(0, 0)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+        QVERIFY(!(window.list()->item(0, 2)->textAlignment() & Qt::AlignRight));
         QCOMPARE(window.earningCaptions(), (QStringList{"Sabit Ödeme", "Nöbet Ücreti"}));
         QVERIFY(qobject_cast<QComboBox*>(window.field("KAZS1")));
         QVERIFY(qobject_cast<QLineEdit*>(window.field("KAZ3")));
@@ -328,6 +331,9 @@ private slots:
             {"KAZ1", "1.234,56", 1234.56, ""},
             {"KAZ1", "12.5", 12.5, ""},
             {"KAZ1", "on iki", {}, "geçerli bir tutar"},
+            {"KAZ1", "1.250", 1250.0, ""},
+            {"KAZ1", "12,345", {}, "En çok 2 ondalık hane yazılabilir. Örnek: 1.234,56"},
+            {"KAZ1", "1.23.456", {}, "Geçersiz sayı: \"1.23.456\""},
             {"COC1", "2", 2, ""},
             {"COC1", "40000", {}, "tam sayı"},
             {"MHAL", " 2 ", QStringLiteral("2"), ""},
@@ -520,6 +526,9 @@ private slots:
             QVERIFY(!(grid->grid()->item(z, grid->columnOf("ESI"))->flags() & Qt::ItemIsEditable));
             QVERIFY(!(grid->grid()->item(a, grid->columnOf("ADSOY"))->flags() & Qt::ItemIsEditable));
             QVERIFY(!(grid->grid()->item(a, grid->columnOf("TCKNO"))->flags() & Qt::ItemIsEditable));
+            for (const char* number : {"PKOD", "COC1", "DER", "GOS", "EGOS", "YOP"})
+                QVERIFY2(grid->grid()->item(a, grid->columnOf(number))->textAlignment() == int(Qt::AlignRight | Qt::AlignVCenter), number);
+            QVERIFY(!(grid->grid()->item(a, grid->columnOf("ADSOY"))->textAlignment() & Qt::AlignRight));
             screenshot(*grid, "TFRMPERGIR");
             grid->setCell(a, "COC1", "2");
             grid->setCell(z, "DER", "x");
@@ -614,9 +623,9 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("PERSONEL BORDRO BİLGİLERİ"));
         QCOMPARE(window.earningCaptions(), QStringList{"Nöbet Ücreti"});
         QCOMPARE(window.deductionCaptions(), QStringList{"Aidat"});
-        QCOMPARE(window.shownValue("KAZ3"), QStringLiteral("750.00"));
-        QCOMPARE(window.shownValue("NET"), QStringLiteral("8750.00"));
-        QCOMPARE(window.shownValue("TCOCYRD"), QStringLiteral("150.50"));
+        QCOMPARE(window.shownValue("KAZ3"), QStringLiteral("750,00"));
+        QCOMPARE(window.shownValue("NET"), QStringLiteral("8.750,00"));
+        QCOMPARE(window.shownValue("TCOCYRD"), QStringLiteral("150,50"));
         QVERIFY(window.field("MAAS")->isReadOnly());
         QVERIFY(!window.saveButton()->isVisible());
         screenshot(window, "TFRMMAASBIL");
@@ -624,9 +633,12 @@ private slots:
         QVERIFY(window.saveButton()->isVisible());
         window.field("MAAS")->setText("abc");
         window.saveButton()->click();
-        QVERIFY(f.asker.takeLast().contains("tutar"));
-        window.field("MAAS")->setText("9100,25");
-        QCOMPARE(window.shownValue("NET"), QStringLiteral("8850.25"));
+        QCOMPARE(f.asker.takeLast(), QStringLiteral("DİKKAT! Geçerli bir tutar girmelisiniz. Geçersiz sayı: \"abc\". Örnek: 1.234,56"));
+        // A text the reader refuses leaves the net empty instead of a wrong figure.
+        window.field("MAAS")->setText("9.10,25");
+        QCOMPARE(window.shownValue("NET"), QString());
+        window.field("MAAS")->setText("9.100,25");
+        QCOMPARE(window.shownValue("NET"), QStringLiteral("8.850,25"));
         window.saveButton()->click();
         QVERIFY(!window.editing());
         QCOMPARE(data::scalar(f.place.db(), "SELECT MAAS FROM MEMMAAS WHERE PKAYNO=?", {f.ayse}).toDouble(), 9100.25);

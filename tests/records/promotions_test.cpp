@@ -135,6 +135,11 @@ private slots:
         context.run.institution.FORM = "E";
         app::TFRMTERFI window(context, kUnit);
         QVERIFY(window.selectCard(1));
+        // Seniority, grades and indicators stand right; the name left.
+        QVERIFY(window.upper()->rowCount() > 0);
+        for (int c : {3, 4, 5, 6, 9})
+            QCOMPARE(window.upper()->item(0, c)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+        QVERIFY(!(window.upper()->item(0, 0)->textAlignment() & Qt::AlignRight));
 
         asker.answers = {false};
         window.applyNewGrade(5, 1, 980);  // a lower step of the same grade

@@ -1,4 +1,5 @@
 #include "app/audit/auditviewer.h"
+#include "app/shell/numberfields.h"
 
 #include "app/shell/asker.h"
 #include "data/dataerror.h"
@@ -168,8 +169,9 @@ void TFRMIZLEM::SORGULA() {
     for (int i = 0; i < int(rows_.size()); ++i) {
         const data::AuditRow& r = rows_[size_t(i)];
         const QString cells[] = {r.TARIH.toString(kDateFormat), r.SAAT.toString(QStringLiteral("HH:mm:ss")),
-                                 data::auditKindText(r.TUR), r.BOLUM, r.USR, r.ADSOY, QString::number(r.KAYNO1)};
-        for (int c = 0; c < 7; ++c) grid_->setItem(i, c, new QTableWidgetItem(cells[c]));
+                                 data::auditKindText(r.TUR), r.BOLUM, r.USR, r.ADSOY, integerText(r.KAYNO1, false)};
+        for (int c = 0; c < 6; ++c) grid_->setItem(i, c, new QTableWidgetItem(cells[c]));
+        grid_->setItem(i, 6, numberItem(cells[6]));  // the record number
     }
     if (!rows_.empty()) grid_->selectRow(0);
     showMemo();

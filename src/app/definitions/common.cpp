@@ -1,36 +1,34 @@
 #include "app/definitions/common.h"
+#include "app/shell/numberfields.h"
 
 #include "data/ratefile.h"
 #include "data/users.h"
 
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 namespace bordro::app::definitions {
 
 QString numberText(const QVariant& value) {
-    if (!value.isValid() || value.isNull()) return {};
-    QLocale turkish(QLocale::Turkish);
-    turkish.setNumberOptions(QLocale::OmitGroupSeparator);
-    return turkish.toString(value.toDouble(), 'g', 15);
+    // Rates and points keep the decimals they were typed with (up to nine), without grouping.
+    return rateText(value, 9);
 }
 
 QVariant numberValue(const QString& text) {
     if (text.trimmed().isEmpty()) return QVariant(QMetaType(QMetaType::Double));
-    if (const std::optional<double> v = data::parseRateNumber(text)) return *v;
+    if (const auto reading = readDecimalText(text, 9)) return *reading.value;
     return QVariant(QMetaType(QMetaType::Double));
 }
 
 QLineEdit* numberEdit(QWidget* parent, const QString& column) {
-    auto* edit = new QLineEdit(parent);
+    // A text that is not a number is refused when the field is left, so that what the window
+    // reads back through numberValue is always the number shown.
+    auto* edit = new DecimalField(parent, 9);
+    edit->setBlankAllowed(true);
+    edit->setStoredValue(QVariant(QMetaType(QMetaType::Double)));
     edit->setObjectName(column);
-    edit->setAlignment(Qt::AlignRight);
-    edit->setValidator(new QRegularExpressionValidator(
-        QRegularExpression(QStringLiteral("^[+-]?[0-9]{0,15}([.,][0-9]{0,15})?$")), edit));
     edit->setMinimumWidth(90);
     edit->setMaximumWidth(160);
     return edit;

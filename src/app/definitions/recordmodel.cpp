@@ -2,6 +2,7 @@
 
 #include "app/definitions/common.h"
 #include "app/shell/asker.h"
+#include "app/shell/numberfields.h"
 #include "data/dataerror.h"
 
 #include <QComboBox>
@@ -9,7 +10,6 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTableView>
 
 namespace bordro::app {
@@ -102,8 +102,8 @@ QString RecordModel::displayText(int row, int column) const {
             if (code == v.toString()) return text;
         return {};
     case Kind::Number: return definitions::numberText(v);
-    case Kind::Amount: return v.isNull() || !v.isValid() ? QString() : QLocale(QLocale::Turkish).toString(v.toDouble(), 'f', 2);
-    case Kind::Integer: return v.isNull() || !v.isValid() ? QString() : QString::number(v.toLongLong());
+    case Kind::Amount: return app::amountText(v);
+    case Kind::Integer: return v.isNull() || !v.isValid() ? QString() : integerText(v.toLongLong(), false);
     case Kind::Text: return v.toString();
     }
     return {};
@@ -139,7 +139,11 @@ bool RecordModel::setData(const QModelIndex& index, const QVariant& value, int r
     QVariant stored = value;
     switch (c.kind) {
     case Kind::Number:
-    case Kind::Amount: stored = definitions::numberValue(value.toString()); break;
+    case Kind::Amount:
+        // The number editors hand over a double (or NULL); a text is read the Turkish way.
+        if (value.typeId() == QMetaType::Double) stored = value;
+        else stored = definitions::numberValue(value.toString());
+        break;
     case Kind::Integer: {
         bool ok = false;
         const int n = value.toString().trimmed().toInt(&ok);
@@ -161,6 +165,16 @@ QWidget* RecordDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
         for (const auto& [code, text] : model->column(index.column()).codes) list->addItem(text, code);
         return list;
     }
+    if (model && (model->column(index.column()).kind == RecordModel::Kind::Amount ||
+                  model->column(index.column()).kind == RecordModel::Kind::Number)) {
+        NumberField* field = nullptr;
+        if (model->column(index.column()).kind == RecordModel::Kind::Amount) field = new AmountField(parent);
+        else field = new DecimalField(parent, 9);
+        field->setBlankAllowed(true);
+        field->setAsker(asker_);
+        field->setFrame(false);
+        return field;
+    }
     QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
     if (auto* line = qobject_cast<QLineEdit*>(editor); line && model && model->column(index.column()).maxLength > 0)
         line->setMaxLength(model->column(index.column()).maxLength);
@@ -170,6 +184,14 @@ QWidget* RecordDelegate::createEditor(QWidget* parent, const QStyleOptionViewIte
 void RecordDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     if (auto* list = qobject_cast<QComboBox*>(editor)) {
         list->setCurrentIndex(list->findData(index.data(Qt::EditRole).toString()));
+        return;
+    }
+    if (auto* amount = qobject_cast<AmountField*>(editor)) {
+        amount->setStoredValue(index.data(Qt::EditRole));
+        return;
+    }
+    if (auto* decimal = qobject_cast<DecimalField*>(editor)) {
+        decimal->setStoredValue(index.data(Qt::EditRole));
         return;
     }
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
@@ -184,6 +206,12 @@ void RecordDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, co
         model->setData(index, list->currentData(), Qt::EditRole);
         return;
     }
+    if (auto* field = qobject_cast<NumberField*>(editor)) {
+        if (!field->commit()) return;  // refused: the cell keeps its value, the message was shown
+        if (auto* amount = qobject_cast<AmountField*>(editor)) model->setData(index, amount->storedValue(), Qt::EditRole);
+        else if (auto* decimal = qobject_cast<DecimalField*>(editor)) model->setData(index, decimal->storedValue(), Qt::EditRole);
+        return;
+    }
     if (auto* line = qobject_cast<QLineEdit*>(editor)) {
         model->setData(index, line->text(), Qt::EditRole);
         return;
@@ -194,7 +222,7 @@ void RecordDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, co
 QTableView* recordGrid(QWidget* parent, RecordModel* model, Asker& asker) {
     auto* view = new QTableView(parent);
     view->setModel(model);
-    view->setItemDelegate(new RecordDelegate(view));
+    view->setItemDelegate(new RecordDelegate(view, &asker));
     view->setSelectionBehavior(QAbstractItemView::SelectRows);
     view->setSelectionMode(QAbstractItemView::SingleSelection);
     view->verticalHeader()->setVisible(false);

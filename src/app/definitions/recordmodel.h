@@ -94,10 +94,14 @@ private:
 class RecordDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // Refused numbers are told through `asker` (beside the cell when there is none).
+    explicit RecordDelegate(QObject* parent, Asker* asker = nullptr) : QStyledItemDelegate(parent), asker_(asker) {}
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+
+private:
+    Asker* asker_ = nullptr;
 };
 
 // A grid view over `model`: one row selected at a time, the row left posted as a dataset does when

@@ -1,4 +1,5 @@
 #include "app/exports/banklistwindow.h"
+#include "app/shell/numberfields.h"
 
 #include "app/shell/asker.h"
 #include "app/users/logindialog.h"
@@ -41,7 +42,6 @@ QString monthText(int month) {
     return QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
 
-QString amountText(Currency amount) { return QString::fromStdString(formatAmount(amount)); }
 
 std::optional<QString> fileDialog(QWidget* parent, const QString& caption, const QString& folder, const QString& filter) {
     const QString chosen = QFileDialog::getOpenFileName(parent, caption, folder, filter);
@@ -253,7 +253,7 @@ void TFRMBNLIST::SORGULA() {
     grid_->setRowCount(int(rows_.size()));
     auto amountItem = [](Currency amount) {
         auto* item = new QTableWidgetItem(amountText(amount));
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        item->setTextAlignment(kNumberAlignment);
         return item;
     };
     for (int i = 0; i < int(rows_.size()); ++i) {

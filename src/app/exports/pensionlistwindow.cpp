@@ -1,4 +1,5 @@
 #include "app/exports/pensionwindows.h"
+#include "app/shell/numberfields.h"
 
 #include "app/shell/asker.h"
 #include "core/amount_format.h"
@@ -29,7 +30,7 @@ namespace {
 
 using exports::PensionListRow;
 
-QString amount(Currency a) { return QString::fromStdString(formatAmount(a)); }
+QString amount(Currency a) { return amountText(a); }
 QString number(const std::optional<int>& v) { return v ? QString::number(*v) : QString(); }
 
 QTableWidget* makeGrid(QWidget* parent) {
@@ -205,7 +206,8 @@ void TFRMEKLIST::fillGrid() {
         cells << amount(r.ARTIS) << amount(r.DVVIADE) << amount(r.HIZBOR) << amount(r.PCEZA);
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
-            if (c >= 10) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            // Seniority, grades, indicators and amounts on the right; numbers, names, dates left.
+            if (c == 3 || c == 6 || c == 7 || c == 8 || c == 9 || c >= 10) item->setTextAlignment(kNumberAlignment);
             grid_->setItem(i, c, item);
         }
     }

@@ -1,4 +1,5 @@
 #include "app/exports/pensionwindows.h"
+#include "app/shell/numberfields.h"
 
 #include "app/shell/asker.h"
 #include "core/amount_format.h"
@@ -24,18 +25,15 @@ const QString kAll = QStringLiteral("TÜMÜ");
 
 QString monthText(int month) { return QString::fromUtf8(monthName(month).data()); }
 
-// A grid value as an amount: "1234,5", "1.234,50" and "" (zero) are read; nullopt for anything else.
-std::optional<Currency> readAmount(QString text) {
-    text = text.trimmed().remove(u'.');
-    if (text.isEmpty()) return Currency{};
-    try {
-        return Currency::fromText(text.toStdString());
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+// A grid value as an amount, in the forms the number fields accept; an empty cell is zero.
+// Nothing, with the reason in `refusal`, for anything else.
+std::optional<Currency> cellAmount(const QString& text, QString& refusal) {
+    if (text.trimmed().isEmpty()) return Currency{};
+    const auto reading = readAmountText(text);
+    if (reading) return *reading.value;
+    refusal = QString::fromStdString(reading.error);
+    return std::nullopt;
 }
-
-QString gridAmount(Currency a) { return QString::fromStdString(formatFixed(a, 2)); }
 
 QTableWidget* makeList(QWidget* parent, const QStringList& heads) {
     auto* grid = new QTableWidget(0, int(heads.size()), parent);
@@ -177,12 +175,12 @@ void TFRMEMKES::showRecords() {
     for (int i = 0; i < int(records_.size()); ++i) {
         const exports::PensionRecord& r = records_[std::size_t(i)];
         const QString cells[] = {QString::number(r.AY), monthText(r.AY < 1 || r.AY > 12 ? 1 : r.AY),
-                                 gridAmount(r.MEM), gridAmount(r.DEV), gridAmount(r.ARTIS), gridAmount(r.BORC),
-                                 gridAmount(r.ITAS), gridAmount(r.CEZA)};
+                                 amountText(r.MEM), amountText(r.DEV), amountText(r.ARTIS), amountText(r.BORC),
+                                 amountText(r.ITAS), amountText(r.CEZA)};
         for (int c = 0; c < 8; ++c) {
             auto* item = new QTableWidgetItem(cells[c]);
             if (c == 1) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            if (c >= 2) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c != 1) item->setTextAlignment(kNumberAlignment);  // all but the month's name
             records_grid_->setItem(i, c, item);
         }
     }
@@ -220,9 +218,10 @@ void TFRMEMKES::recordEdited(int row) {
     record.AY = month;
     Currency* const amounts[] = {&record.MEM, &record.DEV, &record.ARTIS, &record.BORC, &record.ITAS, &record.CEZA};
     for (int c = 2; c < 8; ++c) {
-        const std::optional<Currency> value = readAmount(cell(c));
+        QString refusal;
+        const std::optional<Currency> value = cellAmount(cell(c), refusal);
         if (!value) {
-            context_.asker->inform(this, QStringLiteral("DİKKAT! Geçersiz tutar: %1").arg(cell(c)));
+            context_.asker->inform(this, QStringLiteral("DİKKAT! %1").arg(refusal));
             showRecords();
             return;
         }
@@ -365,7 +364,7 @@ void TFRMEKIHR::SORGULA() {
         context_.asker->error(this, e.message(), e.detail());
     }
     const Currency values[] = {sums_.MEM, sums_.ART25, sums_.ART100, sums_.KURUM, sums_.BORC, sums_.TEDAVI, sums_.total()};
-    for (std::size_t i = 0; i < amounts_.size(); ++i) amounts_[i]->setText(QString::fromStdString(formatFixed(values[i], 2)));
+    for (std::size_t i = 0; i < amounts_.size(); ++i) amounts_[i]->setText(amountText(values[i]));
     district_->setText(district);
     issueDate_->setText(context_.today.toString("dd.MM.yyyy"));
     officerName_->setText(officer.name);

@@ -1,4 +1,5 @@
 #include "app/exports/pensionwindows.h"
+#include "app/shell/numberfields.h"
 
 #include "app/shell/asker.h"
 #include "data/dataerror.h"
@@ -30,7 +31,7 @@ QTableWidget* unitGrid(QWidget* parent, const char* name) {
 void fill(QTableWidget* grid, const std::vector<exports::PensionUnit>& units) {
     grid->setRowCount(int(units.size()));
     for (int i = 0; i < int(units.size()); ++i) {
-        grid->setItem(i, 0, new QTableWidgetItem(QString::number(units[std::size_t(i)].BKOD)));
+        grid->setItem(i, 0, numberItem(integerText(units[std::size_t(i)].BKOD, false)));
         grid->setItem(i, 1, new QTableWidgetItem(units[std::size_t(i)].BIRIM));
     }
     if (!units.empty()) grid->selectRow(0);

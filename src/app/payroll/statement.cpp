@@ -1,4 +1,5 @@
 #include "app/payroll/statement.h"
+#include "app/shell/numberfields.h"
 
 #include "core/amount_format.h"
 
@@ -14,8 +15,6 @@ namespace bordro::app {
 namespace {
 
 using payroll::PayrollResult;
-
-QString amountText(Currency c) { return QString::fromStdString(formatAmount(c)); }
 
 // Salary lines: shown only for a personnel kind other than 'D'.
 const QStringList kSalaryLines = {"H:AYTUT", "H:EGOSTUT", "H:TABAY", "H:KIDAY", "H:YANOD"};
@@ -167,7 +166,7 @@ void PayrollStatement::addLine(QGridLayout* grid, int row, int column, const QSt
     Line line;
     line.caption = new QLabel(caption, this);
     line.value = new QLabel(QStringLiteral("0"), this);
-    line.value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    line.value->setAlignment(kNumberAlignment);
     line.value->setMinimumWidth(90);
     line.value->setObjectName(key);
     if (key == QLatin1String("NET") || key.endsWith(QLatin1String("TOP"))) {
@@ -191,7 +190,7 @@ void PayrollStatement::MAASGOSTER(const StatementInput& in) {
     head_.value("Birimi")->setText(QStringLiteral("%1 %2").arg(p.card.BKOD).arg(p.BIRIM));
 
     for (Line& l : lines_) {
-        l.value->setText(QStringLiteral("0"));
+        l.value->setText(amountText(Currency()));
         l.caption->setVisible(true);
         l.value->setVisible(true);
     }

@@ -4,6 +4,7 @@
 
 #include "app/payroll/runsheet.h"
 #include "app/payroll/tfrmpbor.h"
+#include "app/shell/numberfields.h"
 #include "core/amount_format.h"
 #include "core/period.h"
 #include "data/cardstore.h"
@@ -21,7 +22,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -65,8 +65,8 @@ private:
     QWidget* parent_;
 };
 
-QString amountText(Currency c) { return QString::fromStdString(formatAmount(c)); }
-QString percentText(double rate) { return QString::number(rate, 'g', 6); }
+// Tax rates in percent: "15", "27,5".
+QString percentText(double rate) { return rateText(rate, 4); }
 
 // Title code whose special-service compensation the grid does not show (it is still in GELTOP).
 constexpr int kNoSpecialServiceTitle = 15;
@@ -154,7 +154,7 @@ std::function<QString(const data::RunLine&)> number(const char* column) {
 
 std::vector<Column> personColumns() {
     return {
-        {"Sicil No", [](const data::RunLine& l) { return QString::number(l.input.PKOD); }},
+        {"Sicil No", [](const data::RunLine& l) { return integerText(l.input.PKOD, false); }},
         {"Adı Soyadı", [](const data::RunLine& l) { return l.input.ADSOY; }, false},
         {"Birim", [](const data::RunLine& l) { return l.input.BIRIM; }, false},
         {"Görev Ünvanı", [](const data::RunLine& l) { return l.input.UNVAN; }, false},
@@ -184,7 +184,7 @@ std::vector<Column> resultColumns(const std::array<QString, 10>& earnings, const
     std::vector<Column> list = {
         {"Adı Soyadı", [](const data::RunLine& l) { return l.input.ADSOY; }, false},
         {"Hesap Durumu", [](const data::RunLine& l) { return durumText(l.input.card.DURUM); }, false},
-        {"Kıstel Gün", [](const data::RunLine& l) { return l.input.card.KGUN > 0 ? QString::number(l.input.card.KGUN) : QString(); }},
+        {"Kıstel Gün", [](const data::RunLine& l) { return l.input.card.KGUN > 0 ? integerText(l.input.card.KGUN) : QString(); }},
         {"Aylık Tutar", salaryPart(&R::AYTUT)},
         {"Ek Gös.Tutarı", salaryPart(&R::EGOSTUT)},
         {"Emk.Aylık", salaryPart(&R::EKAYTUT)},
@@ -264,7 +264,7 @@ void fillTable(QTableWidget* grid, const std::vector<Column>& cols, const std::v
         for (int col = 0; col < int(cols.size()); ++col) {
             auto* item = new QTableWidgetItem(cols[std::size_t(col)].text(line));
             item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            if (cols[std::size_t(col)].amount) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (cols[std::size_t(col)].amount) item->setTextAlignment(kNumberAlignment);
             grid->setItem(row, col, item);
         }
     }
@@ -284,7 +284,7 @@ QTableWidget* makeGrid(QWidget* parent, const QString& name) {
 // A control's value in the type the card store reads: int, double, text code or bool.
 QVariant controlValue(QWidget* w) {
     if (auto* s = qobject_cast<QSpinBox*>(w)) return s->value();
-    if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) return d->value();
+    if (auto* d = qobject_cast<AmountField*>(w)) return d->storedValue();
     if (auto* c = qobject_cast<QComboBox*>(w)) return c->currentData();
     if (auto* b = qobject_cast<QCheckBox*>(w)) return b->isChecked();
     return {};
@@ -292,7 +292,7 @@ QVariant controlValue(QWidget* w) {
 
 void setControlValue(QWidget* w, const QVariant& v) {
     if (auto* s = qobject_cast<QSpinBox*>(w)) s->setValue(v.toInt());
-    else if (auto* d = qobject_cast<QDoubleSpinBox*>(w)) d->setValue(v.toDouble());
+    else if (auto* d = qobject_cast<AmountField*>(w)) d->setStoredValue(v);
     else if (auto* b = qobject_cast<QCheckBox*>(w)) b->setChecked(v.toBool());
     else if (auto* c = qobject_cast<QComboBox*>(w)) {
         int index = c->findData(v);
@@ -550,10 +550,10 @@ QWidget* TFRMMBOR::buildCardEditor() {
             s->setRange(-32768, 32767);
             w = s;
         } else if (kind == CardColumnKind::Amount) {
-            auto* d = new QDoubleSpinBox(parent);
-            d->setRange(-999999999.0, 999999999.0);
-            d->setDecimals(2);
-            d->setGroupSeparatorShown(true);
+            // Amounts, points and rates of the card: typed and shown the Turkish way.
+            auto* d = new AmountField(parent);
+            d->setRange(Currency::fromLira(-999999999), Currency::fromLira(999999999));
+            d->setAsker(&asker_);
             w = d;
         } else if (kind == CardColumnKind::Boolean) {
             w = new QCheckBox(parent);
@@ -897,8 +897,10 @@ void TFRMMBOR::SORGULA() {
         std::erase_if(run_.lines, [this](const data::RunLine& l) { return l.input.card.PKAYNO != rememberedPerson_; });
     }
     const payroll::RateContext& r = run_.rates;
-    const double values[] = {r.KATSAYI, r.Yod, r.TAK, r.EYMM.toDouble(), r.INDIRIM.toDouble(), r.KAK};
-    for (int i = 0; i < rateLabels_.size(); ++i) rateLabels_[i].second->setText(QString::number(values[i], 'g', 12));
+    // Coefficients with their own decimals, the two amounts as amounts.
+    const QString values[] = {rateText(r.KATSAYI, 7), rateText(r.Yod, 7), rateText(r.TAK, 7),
+                              amountText(r.EYMM), amountText(r.INDIRIM), rateText(r.KAK, 7)};
+    for (int i = 0; i < rateLabels_.size(); ++i) rateLabels_[i].second->setText(values[i]);
     current_ = -1;
     fillGrids();
     if (!choosePerson(keepPerson, keepUnit)) setCurrentRow(0);
@@ -974,6 +976,8 @@ void TFRMMBOR::DUZENLE() {
         return;
     }
     // "Kayıt": the changed fields of the current card in one transaction, then the list again.
+    // A typed number that is refused keeps the editor open and stores nothing.
+    if (!commitNumberFields(cardPages_)) return;
     const data::RunLine* line = currentLine();
     const QVariantMap changes = editedChanges();
     editing_ = false;

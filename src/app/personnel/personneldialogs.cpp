@@ -1,4 +1,5 @@
 #include "app/personnel/personneldialogs.h"
+#include "app/shell/numberfields.h"
 
 #include "app/shell/asker.h"
 #include "data/dataerror.h"
@@ -85,6 +86,10 @@ public:
 private:
     QString column_;
 };
+
+// The columns of the quick entry grid that hold numbers (codes, counts, points): right-aligned.
+const QStringList kQuickEntryNumberColumns = {"BKOD", "PKOD", "COC1", "COC2", "DER", "KAD",
+                                              "GOS",  "EGOS", "YOP",  "OHT",  "DIGCOC"};
 
 const QStringList kQuickEntryCaptions = {
     "Birim Kodu", "Kodu",    "Birim Adı",   "Adı Soyadı",  "Görevi", "Medeni Hali", "Eşi Çalışıyor", "0-6 Yaş",
@@ -189,6 +194,7 @@ void TFRMPERGIR::fill() {
             QTableWidgetItem* item = editable ? new QTableWidgetItem(codeText(column, raw))
                                               : readOnlyItem(codeText(column, raw));
             item->setData(Qt::UserRole, raw);
+            if (kQuickEntryNumberColumns.contains(column)) item->setTextAlignment(kNumberAlignment);
             grid_->setItem(r, c, item);
         }
         updateSpouseCell(r);
@@ -304,7 +310,8 @@ void TFRMPERARA::SORGULA() {
     grid_->setRowCount(int(hits_.size()));
     for (int r = 0; r < int(hits_.size()); ++r) {
         const data::PersonHit& h = hits_[std::size_t(r)];
-        grid_->setItem(r, 0, readOnlyItem(QString::number(h.PKOD)));
+        grid_->setItem(r, 0, readOnlyItem(integerText(h.PKOD, false)));
+        grid_->item(r, 0)->setTextAlignment(kNumberAlignment);
         grid_->setItem(r, 1, readOnlyItem(h.BIRIM));
         grid_->setItem(r, 2, readOnlyItem(h.ADSOY));
         grid_->setItem(r, 3, readOnlyItem(h.UNVAN));
@@ -368,7 +375,8 @@ void TFRMPERARA1::fill(bool archived) {
     grid_->setRowCount(int(hits_.size()));
     for (int r = 0; r < int(hits_.size()); ++r) {
         const data::PersonHit& h = hits_[std::size_t(r)];
-        grid_->setItem(r, 0, readOnlyItem(QString::number(h.PKOD)));
+        grid_->setItem(r, 0, readOnlyItem(integerText(h.PKOD, false)));
+        grid_->item(r, 0)->setTextAlignment(kNumberAlignment);
         grid_->setItem(r, 1, readOnlyItem(h.ADSOY));
         grid_->setItem(r, 2, readOnlyItem(h.EMSNO));
     }

@@ -1,4 +1,5 @@
 #include "app/personnel/tfrmmaasbil.h"
+#include "app/shell/numberfields.h"
 
 #include "app/shell/asker.h"
 #include "app/shell/formscroll.h"
@@ -54,20 +55,14 @@ const Labelled kArchive[] = {
 };
 const Labelled kRates[] = {{"KATSAYI", "Katsayı"}, {"YOD", "Yan Öd.Kat."}, {"TAK", "Taban Ayl.Kat."}, {"EYMG", "E.Y.M.G."}};
 
-QString amountText(const QVariant& v) { return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', 2); }
-
-double amountOf(const QString& text, bool* ok) {
-    QString t = text.trimmed();
-    t.remove(' ');
-    if (t.contains(',')) {
-        t.remove('.');
-        t.replace(',', '.');
-    }
-    if (t.isEmpty()) {
-        *ok = true;
-        return 0;
-    }
-    return t.toDouble(ok);
+// A typed amount ("1.234,56", "1234,56", "1234.56"); an empty field is zero. Nothing, with the
+// reason in `refusal`, for a text that is not an amount.
+std::optional<Currency> amountOf(const QString& text, QString* refusal = nullptr) {
+    if (text.trimmed().isEmpty()) return Currency();
+    const auto reading = readAmountText(text);
+    if (reading) return *reading.value;
+    if (refusal) *refusal = QString::fromStdString(reading.error);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -93,7 +88,7 @@ void TFRMMAASBIL::addValue(const QString& column, QFormLayout* form, const QStri
     auto* edit = new QLineEdit(form->parentWidget());
     edit->setObjectName(column);
     edit->setReadOnly(true);
-    edit->setAlignment(Qt::AlignRight);
+    edit->setAlignment(kNumberAlignment);
     if (row_) {
         const QVariant v = row_->result.value(column);
         edit->setText(v.typeId() == QMetaType::QString ? v.toString() : amountText(v));
@@ -160,7 +155,8 @@ void TFRMMAASBIL::build() {
         cardForm->addRow(QString::fromUtf8(l.label), value);
     }
     for (const Labelled& l : kRates) {
-        auto* value = new QLabel(row_ ? QString::number(row_->rates.value(l.column).toDouble(), 'g', 10) : QString(), cardPage);
+        auto* value = new QLabel(row_ ? rateText(row_->rates.value(l.column), 7) : QString(), cardPage);
+        value->setAlignment(kNumberAlignment);
         cardForm->addRow(QString::fromUtf8(l.label), value);
     }
     pages_->addWidget(new FormScrollArea(cardPage, kPageHeight, pages_));
@@ -204,17 +200,17 @@ QString TFRMMAASBIL::shownValue(const QString& name) const {
 }
 
 void TFRMMAASBIL::refreshComputed() {
+    // Computed in amounts, so that the net is the exact difference of what the fields show.
     bool ok = true;
     auto value = [&](const char* column) {
-        bool fine = true;
-        const double v = fields_.contains(column) ? amountOf(fields_.value(column)->text(), &fine) : 0;
-        ok = ok && fine;
-        return v;
+        const std::optional<Currency> v = fields_.contains(column) ? amountOf(fields_.value(column)->text()) : Currency();
+        ok = ok && v.has_value();
+        return v.value_or(Currency());
     };
-    const double net = value("MAAS") - value("ACIKKES");
-    const double children = value("COCYRD") + value("COCYRD1");
-    computed_.value("NET")->setText(ok ? QString::number(net, 'f', 2) : QString());
-    computed_.value("TCOCYRD")->setText(ok ? QString::number(children, 'f', 2) : QString());
+    const Currency net = value("MAAS") - value("ACIKKES");
+    const Currency children = value("COCYRD") + value("COCYRD1");
+    computed_.value("NET")->setText(ok ? amountText(net) : QString());
+    computed_.value("TCOCYRD")->setText(ok ? amountText(children) : QString());
 }
 
 void TFRMMAASBIL::setEditing(bool on) {
@@ -237,14 +233,14 @@ void TFRMMAASBIL::KAYIT() {
     for (auto it = fields_.begin(); it != fields_.end(); ++it) {
         QLineEdit* e = it.value();
         if (e->text() == e->property("loaded").toString()) continue;
-        bool ok = false;
-        const double v = amountOf(e->text(), &ok);
-        if (!ok) {
-            context_.asker->inform(this, QStringLiteral("DİKKAT! Geçerli bir tutar girmelisiniz: %1").arg(e->text()));
+        QString refusal;
+        const std::optional<Currency> v = amountOf(e->text(), &refusal);
+        if (!v) {
+            context_.asker->inform(this, QStringLiteral("DİKKAT! Geçerli bir tutar girmelisiniz. %1").arg(refusal));
             e->setFocus();
             return;
         }
-        after.insert(it.key(), v);
+        after.insert(it.key(), v->toDouble());
     }
     std::optional<data::AuditStamp> stamp;
     if (context_.run.institution.auditOn())

@@ -1,4 +1,5 @@
 #include "app/personnel/tfrmper.h"
+#include "app/shell/numberfields.h"
 #include "app/records/monthchecks.h"
 #include "app/registry/tfrmcoc.h"
 
@@ -39,13 +40,14 @@ const QColor kBrowseColour(0xA6, 0xCA, 0xF0);  // sky blue
 
 std::vector<data::CodeItem> yesNo() { return {{"E", "Evet"}, {"H", "Hayır"}}; }
 
-// The text a stored value shows in a line edit: FLOAT columns as the single-precision number
-// they hold (0.1 and not 0.100000001), others as read.
+// The text a stored value shows in a line edit: numbers the Turkish way ("1.234,56"), FLOAT
+// columns as the single-precision number they hold (0,10 and not 0,100000001), others as read.
 QString valueText(const QVariant& v) {
     if (v.isNull()) return {};
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
-        const double d = v.toDouble();
-        return QString::number(double(float(d)) == d ? double(float(d)) : d, 'g', double(float(d)) == d ? 7 : 15);
+        double d = v.toDouble();
+        if (double(float(d)) == d) d = QString::number(float(d), 'g', 7).toDouble();  // C-format round trip
+        return decimalText(d, 4, 2, true);
     }
     if (v.typeId() == QMetaType::QDate) return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
     if (v.typeId() == QMetaType::Bool) return v.toBool() ? QStringLiteral("E") : QStringLiteral("H");
@@ -441,6 +443,7 @@ void TFRMPER::requery(std::optional<int> keepPerson) {
         auto* code = new QTableWidgetItem;
         code->setData(Qt::DisplayRole, rows[std::size_t(r)].PKOD);
         code->setData(Qt::UserRole, rows[std::size_t(r)].PKAYNO);
+        code->setTextAlignment(kNumberAlignment);
         list_->setItem(r, 0, code);
         list_->setItem(r, 1, new QTableWidgetItem(rows[std::size_t(r)].EMSICNO));
         list_->setItem(r, 2, new QTableWidgetItem(rows[std::size_t(r)].ADSOY));

@@ -49,16 +49,9 @@ QString invalidDateMessage(const QString& field, const QString& typed) {
 }
 
 std::optional<Currency> parseTypedAmount(const QString& text) {
-    QString t = text.trimmed().remove(QLatin1Char(' '));
-    if (t.isEmpty()) return std::nullopt;
-    if (t.contains(QLatin1Char(','))) t = t.remove(QLatin1Char('.')).replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double value = t.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return Currency::fromDouble(value);
+    const auto reading = readAmountText(text);
+    return reading ? reading.value : std::nullopt;
 }
-
-QString amountText(Currency amount) { return QString::fromStdString(formatAmount(amount)); }
 
 void showDataError(Asker& asker, QWidget* parent, const data::DataError& error) {
     asker.error(parent, error.message(), error.detail());

@@ -2,6 +2,8 @@
 // grids, typed dates and amounts with their Turkish messages, and showing a database failure.
 #pragma once
 
+#include "app/shell/numberfields.h"
+
 #include "core/currency.h"
 
 #include <QDate>
@@ -34,9 +36,9 @@ QString dateText(const QDate& date);  // "dd.MM.yyyy", empty for a null date
 // The message for a date that cannot be: names the field and what was typed.
 QString invalidDateMessage(const QString& field, const QString& typed);
 
-// An amount as typed: "1.234,56", "1234,56" or "1234.56"; nothing when it is not a number.
+// An amount as typed, in the forms the number fields accept ("1.234,56", "1234,56", "1234.56");
+// nothing when it is not a number. amountText (shell/numberfields.h) shows it "#,0.00".
 std::optional<Currency> parseTypedAmount(const QString& text);
-QString amountText(Currency amount);  // "#,0.00"
 
 // Shows a database failure: the Turkish message and the database's own words.
 void showDataError(Asker& asker, QWidget* parent, const data::DataError& error);

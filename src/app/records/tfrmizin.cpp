@@ -273,6 +273,7 @@ void TFRMIZIN::loadLeaves(int selectHARNO) {
                     setRecordCell(leaves_, r, lOTAR, leave["OTAR"].toString(), leave);
                     setRecordCell(leaves_, r, lITUR, leaveKindText(leave["ITUR"].toInt()));
                     setRecordCell(leaves_, r, lMIKTAR, leave["MIKTAR"].toString());
+                    leaves_->item(r, lMIKTAR)->setTextAlignment(kNumberAlignment);
                     setRecordCell(leaves_, r, lBASTAR, leave["BASTAR"].toString());
                     setRecordCell(leaves_, r, lBITTAR, leave["BITTAR"].toString());
                 }

@@ -89,6 +89,7 @@ void TFRMIZNTHK::refresh() {
             setRecordCell(grid_, r, 2, QString::number(q.value(2).toInt()));
             setRecordCell(grid_, r, 3, QString::number(q.value(3).toInt()));
         }
+        alignNumberColumns(grid_, {2, 3});  // the days
     } catch (const data::DataError& e) {
         showDataError(*context_.asker, this, e);
     }

@@ -35,7 +35,7 @@ Currency amountOf(const QTableWidgetItem* item) {
 void setAmountCell(QTableWidget* table, int row, int column, Currency amount, bool editable) {
     auto* item = new QTableWidgetItem(amountText(amount));
     item->setData(Qt::UserRole, QVariant::fromValue<qint64>(amount.units()));
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    item->setTextAlignment(kNumberAlignment);
     item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
     table->setItem(row, column, item);
 }
@@ -110,6 +110,7 @@ void TFRMKES::load() {
             auto* code = new QTableWidgetItem(q.value(0).toString());
             code->setData(Qt::UserRole, q.value(9));
             code->setFlags(code->flags() & ~Qt::ItemIsEditable);
+            code->setTextAlignment(kNumberAlignment);
             grid_->setItem(r, 0, code);
             for (const auto& [c, text] : {std::pair{1, q.value(1)}, {2, q.value(8)}}) {
                 auto* item = new QTableWidgetItem(text.toString().trimmed());
@@ -214,7 +215,7 @@ TFRMKES1::TFRMKES1(const WindowContext& context, int PKAYNO, int BKOD, QString A
                 const Currency amount = data::amountFromDouble(q.value(2 + i));
                 sums[size_t(i)] += amount;
                 setRecordCell(grid_, r, 2 + i, amountText(amount));
-                grid_->item(r, 2 + i)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                grid_->item(r, 2 + i)->setTextAlignment(kNumberAlignment);
             }
         }
     } catch (const data::DataError& e) {

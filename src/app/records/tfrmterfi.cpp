@@ -210,6 +210,8 @@ void TFRMTERFI::loadUpper() {
             upper_->setItem(i, c, item);
         }
     }
+    // Name, pension number and date on the left; seniority, grades and indicators on the right.
+    alignNumberColumns(upper_, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
     if (at >= 0) upper_->setCurrentCell(at, 0);
 }
 
@@ -236,6 +238,7 @@ void TFRMTERFI::loadLower() {
             setRecordCell(lower_, r, 7, number(q.value(8).toInt()));
             setRecordCell(lower_, r, 8, number(q.value(9).toInt()));
         }
+        alignNumberColumns(lower_, {3, 4, 5, 6, 7, 8});
     } catch (const data::DataError& e) {
         showDataError(*context_.asker, this, e);
     }
@@ -459,6 +462,7 @@ void TFRMTERDEG::load() {
                 auto* item = new QTableWidgetItem(text);
                 item->setData(Qt::UserRole, key);
                 if (c != 3) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+                if (c == 0) item->setTextAlignment(kNumberAlignment);
                 grid_->setItem(r, c, item);
             }
         }

@@ -1,4 +1,5 @@
 #include "app/registry/tfrmcoc.h"
+#include "app/shell/numberfields.h"
 
 #include "app/registry/common.h"
 #include "app/shell/asker.h"
@@ -172,6 +173,7 @@ void TFRMCOC::requery(int keepHNO) {
                                    c.ANA,
                                    c.BABA};
         for (int col = 0; col < cells.size(); ++col) grid_->setItem(i, col, new QTableWidgetItem(cells[col]));
+        grid_->item(i, 2)->setTextAlignment(kNumberAlignment);  // the age
     }
     if (keepRow >= 0) grid_->selectRow(keepRow);
     loading_ = false;

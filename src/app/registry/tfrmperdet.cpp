@@ -1,4 +1,5 @@
 #include "app/registry/tfrmperdet.h"
+#include "app/shell/numberfields.h"
 
 #include "app/registry/common.h"
 #include "app/registry/detailexport.h"
@@ -13,7 +14,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
 #include <QTableWidget>
@@ -123,7 +123,6 @@ void TFRMPERDET::LISTELE() {
     rows_ = data::readPersonnelDetails(context_.db, context_.run.workingYear, month_, unit);
     period_->setText(periodText());
     count_->setText(QString::number(rows_.size()) + QStringLiteral(" Kişi"));
-    const QLocale turkish(QLocale::Turkish);
     grid_->setRowCount(static_cast<int>(rows_.size()));
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
         const QVariantList cells = registry::detailCells(rows_[static_cast<size_t>(i)], periodText());
@@ -131,14 +130,14 @@ void TFRMPERDET::LISTELE() {
             const QVariant& v = cells[c];
             QString text;
             if (v.typeId() == QMetaType::Double)
-                text = turkish.toString(v.toDouble(), 'f', 2);
+                text = amountText(v);
             else if (v.typeId() == QMetaType::QDate)
                 text = registry::dateText(v.toDate());
             else if (v.isValid())
                 text = v.toString();
             auto* item = new QTableWidgetItem(text);
             if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int)
-                item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+                item->setTextAlignment(kNumberAlignment);
             grid_->setItem(i, c, item);
         }
     }

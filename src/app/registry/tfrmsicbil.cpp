@@ -1,4 +1,5 @@
 #include "app/registry/tfrmsicbil.h"
+#include "app/shell/numberfields.h"
 
 #include "app/registry/common.h"
 #include "app/registry/identityquery.h"
@@ -55,16 +56,6 @@ QString dateLabel(const QString& column) {
     if (column == QLatin1String("DTAR")) return QStringLiteral("Doğum Tarihi");
     if (column == QLatin1String("KGT")) return QStringLiteral("İşe Giriş Tarihi");
     return QStringLiteral("Terfi Tarihi");
-}
-
-// A number typed with a decimal comma or point.
-std::optional<double> parseAmount(const QString& text) {
-    QString t = text.trimmed();
-    t.replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok) return std::nullopt;
-    return v;
 }
 
 }  // namespace
@@ -190,7 +181,7 @@ void TFRMSICBIL::selectCode(QComboBox* box, const QVariant& code) {
 }
 
 void TFRMSICBIL::loadRow() {
-    recordNo_->setText(mode_ == Add ? QString() : QString::number(PKAYNO_));
+    recordNo_->setText(mode_ == Add ? QString() : integerText(PKAYNO_, false));
     for (auto it = edits_.begin(); it != edits_.end(); ++it) {
         const QVariant v = row_.value(it.key());
         if (v.isNull() || !v.isValid()) {
@@ -198,7 +189,7 @@ void TFRMSICBIL::loadRow() {
         } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
             it.value()->setText(registry::dateText(v.toDate()));
         } else if (v.typeId() == QMetaType::Double) {
-            it.value()->setText(QString::number(v.toDouble(), 'f', 2));
+            it.value()->setText(amountText(v));
         } else {
             it.value()->setText(v.toString());
         }
@@ -270,11 +261,12 @@ bool TFRMSICBIL::KAYIT() {
     }
     for (const char* column : {"FHTUT", "IHTUT"}) {
         if (text(column).isEmpty()) continue;
-        const std::optional<double> amount = parseAmount(text(column));
+        const auto amount = readAmountText(text(column));
         if (!amount)
-            return refuse(QStringLiteral("DİKKAT!! Hizmet zammı tutarı bir sayı olmalıdır: \"%1\".").arg(text(column)),
+            return refuse(QStringLiteral("DİKKAT!! Hizmet zammı tutarı bir sayı olmalıdır. %1")
+                              .arg(QString::fromStdString(amount.error)),
                           edits_.value(column));
-        values.insert(column, *amount);
+        values.insert(column, amount.value->toDouble());
     }
     for (auto it = lookups_.begin(); it != lookups_.end(); ++it) values.insert(it.key(), it.value()->currentData());
 

@@ -1,4 +1,5 @@
 #include "app/registry/tfrmsicil.h"
+#include "app/shell/numberfields.h"
 
 #include "app/registry/tfrmsicbil.h"
 #include "app/shell/asker.h"
@@ -100,6 +101,7 @@ void TFRMSICIL::requery(int locateOn) {
         const data::RegistryListRow& r = rows_[static_cast<size_t>(i)];
         const QStringList cells = {QString::number(r.PKAYNO), r.ADSOY, r.EMSNO, r.TCKNO, r.BABA};
         for (int c = 0; c < cells.size(); ++c) grid_->setItem(i, c, new QTableWidgetItem(cells[c]));
+        grid_->item(i, 0)->setTextAlignment(kNumberAlignment);  // the record number
     }
     count_->setText(QString::number(rows_.size()) + QStringLiteral(" Kişi"));
     if (rows_.empty()) return;
