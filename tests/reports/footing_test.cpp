@@ -1,9 +1,10 @@
 // The printed documents add up: read back from the PDF, every total equals the sum of the lines
-// printed above it in its column, apart from the lines marked "toplam dışı", and the net equals
-// the gross less the deductions plus the minimum living allowance less the withheld pay. On a
-// month the payroll computed and stored (every kind of line) no line is left unexplained; on rows
-// written by hand the unexplained part has a line of its own. The collective sheet of all units
-// closes each unit with its own totals and signatories; large totals keep to their columns.
+// printed above it in its column (on the detailed sheet, in every person's block too), apart from
+// the lines marked "toplam dışı", and the net equals the gross less the deductions plus the
+// minimum living allowance less the withheld pay. On a month the payroll computed and stored
+// (every kind of line) no line is left unexplained; on rows written by hand the unexplained part
+// has a line of its own. The collective sheet of all units closes each unit with its own totals
+// and signatories; large totals keep to their columns.
 #include "fixture.h"
 
 #include "core/amount_format.h"
@@ -47,10 +48,9 @@ Currency amountOf(QString text) { return Currency::fromText(text.remove('.').toS
 
 Currency amountOf(double stored) { return Currency::fromDouble(stored); }
 
-// The lines of a page left of `middle` (or right of it), top to bottom. Words whose tops are within
-// a point of each other are one line.
-std::vector<PrintedLine> halfLines(std::vector<PdfWord> words, bool right, double middle) {
-    std::erase_if(words, [&](const PdfWord& w) { return (w.xMin >= middle) != right; });
+// The lines of `words` top to bottom; words whose tops are within a point of each other are one
+// line, its amount the last amount on it.
+std::vector<PrintedLine> linesOf(std::vector<PdfWord> words) {
     std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
         return a.yMin != b.yMin ? a.yMin < b.yMin : a.xMin < b.xMin;
     });
@@ -73,6 +73,12 @@ std::vector<PrintedLine> halfLines(std::vector<PdfWord> words, bool right, doubl
         lines.push_back(printed);
     }
     return lines;
+}
+
+// The lines of a page left of `middle` (or right of it), top to bottom.
+std::vector<PrintedLine> halfLines(std::vector<PdfWord> words, bool right, double middle) {
+    std::erase_if(words, [&](const PdfWord& w) { return (w.xMin >= middle) != right; });
+    return linesOf(std::move(words));
 }
 
 // The first line at or after `from` whose caption begins with `caption`.
@@ -296,33 +302,6 @@ struct PersonBlock {
 };
 
 constexpr double kPointsPerMm = 72 / 25.4;
-
-// The lines of `words` top to bottom; words whose tops are within a point of each other are one
-// line, its amount the last amount on it.
-std::vector<PrintedLine> linesOf(std::vector<PdfWord> words) {
-    std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
-        return a.yMin != b.yMin ? a.yMin < b.yMin : a.xMin < b.xMin;
-    });
-    std::vector<std::vector<PdfWord>> grouped;
-    for (const PdfWord& w : words) {
-        if (grouped.empty() || w.yMin - grouped.back().front().yMin > 1.0) grouped.emplace_back();
-        grouped.back().push_back(w);
-    }
-    std::vector<PrintedLine> lines;
-    for (auto& line : grouped) {
-        std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.xMin < b.xMin; });
-        PrintedLine printed;
-        printed.y = line.front().yMin;
-        QStringList caption;
-        for (const PdfWord& w : line) {
-            if (isAmount(w.text)) printed.amount = amountOf(w.text);
-            else caption << w.text;
-        }
-        printed.caption = caption.join(' ');
-        lines.push_back(printed);
-    }
-    return lines;
-}
 
 // Adds the lines of `lines` from `top` to the line `total` into `column`.
 void addColumn(const std::vector<PrintedLine>& lines, double top, double totalY, Column& column) {
