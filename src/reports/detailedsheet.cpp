@@ -9,7 +9,7 @@ namespace {
 constexpr double kDetailHeight = 142.65;
 constexpr double kSummaryHeight = 128.3;
 constexpr double kWidth = 202;  // printable width: 210 less 3 and 5 mm
-constexpr double kPitch = 3.3;
+constexpr double kPitch = 3.1;
 constexpr double kPoints = 6.5;
 
 struct Line {
@@ -20,60 +20,67 @@ struct Line {
 
 constexpr Format A = Format::Amount;
 
-// Earnings, first column. The five salary rows print 0 for a person paid by the day.
-const std::array<Line, 19> kEarnings1 = {{
-    {"Aylık Tutar", "AYTUT_D", A},
-    {"Ek Gösterge Tutarı", "EGOSTUT_D", A},
-    {"Taban Aylığı Tutarı", "TABAY_D", A},
-    {"Kıdem Aylığı Tutarı", "KIDAY_D", A},
-    {"Yan Ödeme Tutarı", "YANOD_D", A},
-    {"Fazla Mesai Tutarı", "FMESTUT", A},
-    {"Aile Yardımı Tutarı", "AILEYRD", A},
-    {"Çocuk Yardımı Tutarı", "TCOCYRD", A},
-    {"Terfi Farkı", "TERFI", A},
-    {"% 100 Artış (Memur)", "ARTIS1", A},
-    {"% 100 Artış (Devlet)", "ARTIS1", A},
-    {"Emekli Keseneği %20", "EMKESD", A},
+// A person's block: every earning line above "KAZANÇLAR TOPLAMI" and every deduction line above
+// "KESİNTİLER TOPLAMI" prints the part of the gross or of the deductions it stands for
+// (storedmonth.h), so that each total is the sum of the lines above it. A person paid by the day
+// thus shows 0 in the salary rows, and a person on unpaid leave only the health premium.
+
+// Earnings, first column. The report days and the partial-month days are counts, not amounts;
+// the meal line follows with its days and amount.
+const std::array<Line, 18> kEarnings1 = {{
+    {"Aylık Tutar", "G_AYTUT", A},
+    {"Ek Gösterge Tutarı", "G_EGOSTUT", A},
+    {"Taban Aylığı Tutarı", "G_TABAY", A},
+    {"Kıdem Aylığı Tutarı", "G_KIDAY", A},
+    {"Yan Ödeme Tutarı", "G_YANOD", A},
+    {"Fazla Mesai Tutarı", "G_FAZMES", A},
+    {"Aile Yardımı Tutarı", "G_AILEYRD", A},
+    {"Çocuk Yardımı Tutarı", "G_TCOCYRD", A},
+    {"Terfi Farkı", "G_TERFAR", A},
+    {"% 100 Artış (Memur)", "G_ARTIS", A},
+    {"% 100 Artış (Devlet)", "G_ARTIS", A},
+    {"Emekli Keseneği %20", "G_EMKESD", A},
     {"Rapor Günü", "RAPOR", Format::Integer},
     {"Kıstel Yevmiye ", "KGUN", Format::General},
-    {"Ek Ödeme Tutarı", "EKODTUT", A},
-    {"Lojman Tazminatı", "LOJTAZ", A},
-    {"Ek Tazminat Tutarı", "EKTAZTUT", A},
-    {"Diğer Tazminatlar", "DIGDIL", A},
-    {"Yemek Günü / Bedeli", "YEMEKTXT", Format::Text},
+    {"Ek Ödeme Tutarı", "G_EKODTUT", A},
+    {"Lojman Tazminatı", "G_LOJTAZ", A},
+    {"Ek Tazminat Tutarı", "G_EKTAZ", A},
+    {"Diğer Tazminatlar", "G_DIGDIL", A},
 }};
 
-// Earnings, second column; the extra earnings in use follow, packed.
-const std::array<Line, 5> kEarnings2 = {{
-    {"Özel Hizmet Tazminatı", "OHTTUT", A},
-    {"G.S.S. (% 12)", "GECICI", A},
-    {"M.Y.O İşveren (%11)", "MYOI", A},
-    {"G.S.S. İşveren (%7.5)", "GSSI", A},
-    {"GSS Matrah", "GSSMAT", A},
+// Earnings, second column; the extra earnings follow, packed.
+const std::array<Line, 4> kEarnings2 = {{
+    {"Özel Hizmet Tazminatı", "G_OZHIZTAZ", A},
+    {"G.S.S. (% 12)", "G_DVVIADE", A},
+    {"M.Y.O İşveren (%11)", "G_MYOI", A},
+    {"G.S.S. İşveren (%7.5)", "G_GSSI", A},
 }};
 
-// Deductions; the special deductions in use follow, packed.
-const std::array<Line, 17> kDeductions = {{
-    {"Emekli Keseneği Matrahı", "EKMAT", A},
-    {"Emekli Keseneği (Memur)", "EMKESM", A},
-    {"Emekli Keseneği (Devlet)", "EMKESD", A},
-    {"Hizmet Borçlanması", "HIZBOR", A},
-    {"Kira Kesintisi", "KIRA", A},
-    {"S.G. Kesintisi % 12", "GECICI", A},
-    {"M.Y.O İşveren H.(%11)", "MYOI", A},
-    {"M.Y.O Memur H.(%9)", "MYOP", A},
-    {"G.S.S. İşveren H.(%7.5)", "GSSI", A},
-    {"G.S.S. Memur H.(%5)", "GSSP", A},
-    {"Para Cezası", "PCEZA", A},
+// Deductions: the taxes withheld first, then the contributions and the other deductions; the
+// special deductions follow, packed.
+const std::array<Line, 18> kDeductions = {{
+    {"Gelir vergisi Kesilen", "K_GELVER", A},
+    {"Damga Vergisi Kesilen", "K_DAMVER", A},
+    {"Emekli Keseneği (Memur)", "K_EMKESM", A},
+    {"Emekli Keseneği (Devlet)", "K_EMKESD", A},
+    {"Hizmet Borçlanması", "K_HIZBOR", A},
+    {"Kira Kesintisi", "K_KIRA", A},
+    {"S.G. Kesintisi % 12", "K_DVVIADE", A},
+    {"M.Y.O İşveren H.(%11)", "K_MYOI", A},
+    {"M.Y.O Memur H.(%9)", "K_MYOP", A},
+    {"G.S.S. İşveren H.(%7.5)", "K_GSSI", A},
+    {"G.S.S. Memur H.(%5)", "K_GSSP", A},
+    {"Para Cezası", "K_PCEZA", A},
     {"Giriş Aidatı", "AIDAT", A},
-    {"İcra Kesintisi", "ICRA", A},
-    {"% 100 Artış Tutarı", "ARTIS2", A},
-    {"Kefalet Kesintisi Tutarı", "KEFTUT", A},
-    {"Bireysel Emeklilik Sigortası", "BESTUT", A},
-    {"Sendika Kesintisi Tutarı", "SENTUT", A},
+    {"İcra Kesintisi", "K_ICRA", A},
+    {"% 100 Artış Tutarı", "K_ARTIS2", A},
+    {"Kefalet Kesintisi Tutarı", "K_KEFALET", A},
+    {"Bireysel Emeklilik Sigortası", "K_BES", A},
+    {"Sendika Kesintisi Tutarı", "K_SENTUT", A},
 }};
 
-// The tax block: computed, minimum-wage exemption, withheld.
+// The tax block: computed, minimum-wage exemption, withheld. The withheld column prints what the
+// deductions hold, the same amounts as the first two deduction lines.
 struct TaxLine {
     const char* caption;
     const char* computed;
@@ -85,9 +92,9 @@ const std::array<TaxLine, 6> kTaxes = {{
     {"Yıllık Toplam Matrah", "TOPMAT", "TOPMAT1", "", A},
     {"Gelir vergisi Matrahı", "GVMAT", "GVMAT1", "", A},
     {"Gelir Vergisi Oranı", "VORAN", "VORAN1", "", Format::General},
-    {"Gelir vergisi Tutarı", "GELVER", "GELVER1", "GELVERKESILEN", A},
+    {"Gelir vergisi Tutarı", "GELVER", "GELVER1", "K_GELVER", A},
     {"Damga Vergisi Matrahı", "DVMAT", "DVMAT1", "", A},
-    {"Damga Vergisi Tutarı", "DAMVER", "DAMVER1", "DAMVERKESILEN", A},
+    {"Damga Vergisi Tutarı", "DAMVER", "DAMVER1", "K_DAMVER", A},
 }};
 
 // Grand totals: the parts of the month's gross and deductions (storedmonth.h), so that each column
@@ -257,25 +264,52 @@ Band DetailedSheet::detail(qsizetype index) const {
     ded.points = 7.5;
     const double top = y + 4.5;
 
-    // Earnings, first column.
+    // Earnings, first column, ending with the meal line: its days, then its amount.
     y = top;
     for (const Line& l : kEarnings1) {
         addLine(band, 0, 40, 26, y, QString::fromUtf8(l.caption), QString::fromLatin1(l.field), l.format);
         y += kPitch;
     }
-    const double taxTop = y + 1;
-    // Earnings, second column, then the extra earnings in use one under another.
+    band.label(QRectF(0, y, 40, kPitch), QStringLiteral("Yemek Günü / Bedeli")).points = kPoints;
+    band.label(QRectF(40, y, 8, kPitch), QStringLiteral("%1 /").arg(p.integer("YEMEKGUN")), Qt::AlignRight | Qt::AlignVCenter)
+        .points = kPoints;
+    band.field(QRectF(48, y, 18, kPitch), "G_YEMEK", A).points = kPoints;
+    y += kPitch;
+    const double firstEnd = y;
+    // Earnings, second column, then the extra earnings in use one under another, a kind out of use
+    // that still paid this person an amount, and what the gross holds beyond its lines.
     y = top;
     for (const Line& l : kEarnings2) {
         addLine(band, 68, 40, 26, y, QString::fromUtf8(l.caption), QString::fromLatin1(l.field), l.format);
         y += kPitch;
     }
-    for (const KindHeading& k : month_.activeEarnings) {
-        addLine(band, 68, 40, 26, y, k.name, QStringLiteral("KAZ%1TUT").arg(k.number), A);
+    for (int n = 1; n <= 10; ++n) {
+        const QString field = QStringLiteral("G_KAZ%1").arg(n);
+        const auto active = std::find_if(month_.activeEarnings.begin(), month_.activeEarnings.end(),
+                                         [n](const KindHeading& k) { return k.number == n; });
+        if (active == month_.activeEarnings.end() && p.amount(field).isZero()) continue;
+        addLine(band, 68, 40, 26, y, active != month_.activeEarnings.end() ? active->name : earningCaption(month_, n),
+                field, A);
         y += kPitch;
     }
-    // The tax block.
-    y = taxTop;
+    if (!p.amount("G_FARK").isZero()) {
+        addLine(band, 68, 40, 26, y, QStringLiteral("Diğer (kalemlere ayrılamayan)"), "G_FARK", A);
+        y += kPitch;
+    }
+    // The earnings total under both columns.
+    y = std::max(y, firstEnd) + 0.5;
+    band.line(0, y, 134, y);
+    y += 0.3;
+    Cell& grossCaption = band.label(QRectF(68, y, 40, kPitch), QStringLiteral("KAZANÇLAR TOPLAMI"));
+    grossCaption.points = kPoints;
+    grossCaption.bold = true;
+    Cell& gross = band.field(QRectF(108, y, 26, kPitch), "GELTOP", A);
+    gross.points = kPoints;
+    gross.bold = true;
+    y += kPitch + 0.7;
+    band.line(0, y - 0.3, 134, y - 0.3);
+
+    // The tax block, below the earnings and outside their total.
     const std::array<const char*, 3> taxHeads = {"Hesaplanan", "Asgari Ücret", "Kesilen"};
     for (std::size_t i = 0; i < 3; ++i) {
         Cell& h = band.label(QRectF(40 + double(i) * 31, y, 31, kPitch), QString::fromUtf8(taxHeads[i]), Qt::AlignRight | Qt::AlignVCenter);
@@ -289,37 +323,72 @@ Band DetailedSheet::detail(qsizetype index) const {
         for (std::size_t i = 0; i < 3; ++i)
             if (*fields[i]) band.field(QRectF(40 + double(i) * 31, y, 31, kPitch), fields[i], t.format).points = kPoints;
     }
-    // Deductions, then the special deductions in use, then the totals of the block.
+    // The bases of the contributions, printed for information under the tax block.
+    y += kPitch + 0.5;
+    band.line(0, y, 134, y);
+    y += 0.3;
+    addLine(band, 0, 40, 26, y, QStringLiteral("Emekli Keseneği Matrahı"), "EKMAT", A);
+    addLine(band, 68, 40, 26, y, QStringLiteral("GSS Matrah"), "GSSMAT", A);
+    y += kPitch;
+    addLine(band, 0, 40, 26, y, QStringLiteral("P.E.K. Farkı"), "PEKFARK", A);
+    // The minimum wage of the period, the lower limit of the insurance base.
+    band.label(QRectF(68, y, 40, kPitch), QStringLiteral("P.E.K.Alt Sınırı")).points = kPoints;
+    band.label(QRectF(108, y, 26, kPitch), formatValue(r.ASUCR, Format::Amount), Qt::AlignRight | Qt::AlignVCenter)
+        .points = kPoints;
+    const double leftEnd = y + kPitch;
+
+    // Deductions, then the special deductions in use, a kind out of use that still took an amount
+    // from this person, and what the deductions hold beyond their lines.
     y = top;
     for (const Line& l : kDeductions) {
-        addLine(band, 136, 38, 28, y, QString::fromUtf8(l.caption), QString::fromLatin1(l.field), l.format);
+        addLine(band, 136, 40, 26, y, QString::fromUtf8(l.caption), QString::fromLatin1(l.field), l.format);
         y += kPitch;
     }
-    for (const KindHeading& k : month_.activeDeductions) {
-        addLine(band, 136, 38, 28, y, k.name, QStringLiteral("KES%1TUT").arg(k.number), A);
+    for (int n = 1; n <= 5; ++n) {
+        const QString field = QStringLiteral("K_KES%1").arg(n);
+        const auto active = std::find_if(month_.activeDeductions.begin(), month_.activeDeductions.end(),
+                                         [n](const KindHeading& k) { return k.number == n; });
+        if (active == month_.activeDeductions.end() && p.amount(field).isZero()) continue;
+        addLine(band, 136, 40, 26, y, active != month_.activeDeductions.end() ? active->name : deductionCaption(month_, n),
+                field, A);
+        y += kPitch;
+    }
+    if (!p.amount("K_FARK").isZero()) {
+        addLine(band, 136, 40, 26, y, QStringLiteral("Diğer (kalemlere ayrılamayan)"), "K_FARK", A);
         y += kPitch;
     }
     y += 0.5;
     band.line(136, y, kWidth, y);
-    const std::array<Line, 6> totals = {{
-        {"KAZANÇLAR TOPLAMI", "GELTOP", A}, {"P.E.K. Farkı", "PEKFARK", A}, {"", "", A},
-        {"KESİNTİLER TOPLAMI", "KESTOP", A}, {"MAAŞ TUTARI", "MAAS", A}, {"EMANETE ALINAN", "ACIKKES", A}}};
-    for (const Line& l : totals) {
-        if (*l.field) {
-            addLine(band, 136, 38, 28, y, QString::fromUtf8(l.caption), QString::fromLatin1(l.field), l.format, 3.1);
-        } else {  // the minimum wage of the period, the lower limit of the insurance base
-            band.label(QRectF(136, y, 38, 3.1), QStringLiteral("P.E.K.Alt Sınırı")).points = kPoints;
-            band.label(QRectF(174, y, 28, 3.1), formatValue(r.ASUCR, Format::Amount), Qt::AlignRight | Qt::AlignVCenter)
-                .points = kPoints;
+    y += 0.3;
+    Cell& deductionsCaption = band.label(QRectF(136, y, 40, kPitch), QStringLiteral("KESİNTİLER TOPLAMI"));
+    deductionsCaption.points = kPoints;
+    deductionsCaption.bold = true;
+    Cell& deductions = band.field(QRectF(176, y, 26, kPitch), "KESTOP", A);
+    deductions.points = kPoints;
+    deductions.bold = true;
+    y += kPitch + 0.7;
+    band.line(136, y - 0.3, kWidth, y - 0.3);
+    // After the totals: the allowance paid with the pay, the pay, what is withheld from a
+    // suspended person and the amount paid.
+    const std::array<std::pair<QString, const char*>, 4> net = {{
+        {QStringLiteral("Asgari Geçim İndirimi") + kOutside, "VIADE"},
+        {QStringLiteral("MAAŞ TUTARI"), "MAAS"},
+        {QStringLiteral("EMANETE ALINAN") + kOutside, "ACIKKES"},
+        {QStringLiteral("NET ÖDEME TOPLAMI"), "NET"}}};
+    for (std::size_t i = 0; i < net.size(); ++i) {
+        addLine(band, 136, 40, 26, y, net[i].first, net[i].second, A);
+        if (i == 3) {
+            band.cells.back().bold = true;
+            band.cells[band.cells.size() - 2].bold = true;
         }
-        y += 3.1;
+        y += kPitch;
     }
-    Cell& netCaption = band.label(QRectF(136, y, 38, 3.1), QStringLiteral("NET ÖDEME TOPLAMI"));
-    netCaption.points = kPoints;
-    netCaption.bold = true;
-    Cell& net = band.field(QRectF(174, y, 28, 3.1), "NET", A);
-    net.points = kPoints;
-    net.bold = true;
+    y = std::max(y, leftEnd) + 0.3;
+    Cell& rule = band.label(QRectF(0, y, kWidth, 2.8),
+                            QStringLiteral("MAAŞ TUTARI = KAZANÇLAR TOPLAMI − KESİNTİLER TOPLAMI + Asgari Geçim İndirimi;  "
+                                           "NET ÖDEME TOPLAMI = MAAŞ TUTARI − EMANETE ALINAN"),
+                            Qt::AlignRight | Qt::AlignVCenter);
+    rule.points = 5.5;
     band.line(0, kDetailHeight - 0.3, kWidth, kDetailHeight - 0.3);
     return band;
 }

@@ -274,19 +274,12 @@ void addDisplayFields(Row& row, bool deductedTaxes) {
     row.setAmount("DAMVERK", damverk);
     row.setAmount("GELVERF", deductedTaxes ? gelverk : a("GELVER"));
     row.setAmount("DAMVERF", deductedTaxes ? damverk : a("DAMVER"));
-    const Currency incomeWithheld = a("GELVER") - a("GELVER1");
-    row.setAmount("GELVERKESILEN", incomeWithheld.isNegative() ? Currency{} : incomeWithheld);
-    row.setAmount("DAMVERKESILEN", a("DAMVER") - a("DAMVER1"));
     for (int n = 1; n <= 10; ++n) row.set(QStringLiteral("KAZ%1TUT").arg(n), row.value(QStringLiteral("KAZ%1").arg(n)));
     for (int n = 1; n <= 5; ++n) row.set(QStringLiteral("KES%1TUT").arg(n), row.value(QStringLiteral("KES%1").arg(n)));
     // The amount paid: the computed pay less what is kept for a suspended person.
     const Currency withheld = a("ACIKKES");
     row.setAmount("NET", withheld.isNegative() || withheld.isZero() ? a("MAAS") : a("MAAS") - withheld);
-    // A person paid by the day ('D') shows 0 in the five salary rows of the detailed sheet.
     const bool daily = row.text("PERTUR") == QLatin1String("D");
-    for (const char* name : {"AYTUT", "EGOSTUT", "TABAY", "KIDAY", "YANOD"})
-        row.set(QLatin1String(name) + QLatin1String("_D"), daily ? QVariant(0.0) : row.value(QLatin1String(name)));
-    row.set("YEMEKTXT", QStringLiteral("%1 / %2").arg(row.integer("YEMEKGUN")).arg(formatValue(row.value("YEMEK"), Format::Amount)));
     addParts(row, daily, gelverk, damverk);
 }
 

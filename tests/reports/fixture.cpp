@@ -200,23 +200,40 @@ double ComputedMonth::storedSum(const QString& expression, int unit) const {
     return data::scalar(db_->db(), sql, binds).toDouble();
 }
 
-std::vector<PdfWord> pdfWords(const QString& pdf, int page) {
+namespace {
+
+// The words of pdftotext -bbox output, a list per page.
+std::vector<std::vector<PdfWord>> wordsOf(const QStringList& arguments) {
     QProcess p;
-    p.start("pdftotext", {"-bbox", "-enc", "UTF-8", "-f", QString::number(page), "-l", QString::number(page), pdf, "-"});
+    p.start("pdftotext", QStringList{"-bbox", "-enc", "UTF-8"} + arguments + QStringList{"-"});
     EXPECT_TRUE(p.waitForFinished(60000));
     const QString html = QString::fromUtf8(p.readAllStandardOutput());
-    static const QRegularExpression word(
-        "<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
-    std::vector<PdfWord> words;
-    for (auto it = word.globalMatch(html); it.hasNext();) {
+    static const QRegularExpression item(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>");
+    std::vector<std::vector<PdfWord>> pages;
+    for (auto it = item.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
+        if (m.captured(0) == QLatin1String("<page ")) {
+            pages.emplace_back();
+            continue;
+        }
         QString text = m.captured(5);
         text.replace("&amp;", "&").replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"");
-        words.push_back({text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                         m.captured(4).toDouble()});
+        if (pages.empty()) pages.emplace_back();
+        pages.back().push_back({text, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                m.captured(4).toDouble()});
     }
-    return words;
+    return pages;
 }
+
+}  // namespace
+
+std::vector<PdfWord> pdfWords(const QString& pdf, int page) {
+    auto pages = wordsOf({"-f", QString::number(page), "-l", QString::number(page), pdf});
+    return pages.empty() ? std::vector<PdfWord>{} : std::move(pages.front());
+}
+
+std::vector<std::vector<PdfWord>> pdfPageWords(const QString& pdf) { return wordsOf({pdf}); }
 
 QString pdfText(const QString& pdf, int first, int last) {
     QStringList args{"-layout", "-enc", "UTF-8"};

@@ -80,6 +80,8 @@ struct PdfWord {
     double xMin, yMin, xMax, yMax;
 };
 std::vector<PdfWord> pdfWords(const QString& pdf, int page);
+// The words of every page, in one pass.
+std::vector<std::vector<PdfWord>> pdfPageWords(const QString& pdf);
 
 // The text of a PDF (pdftotext -layout), every page or pages first..last (1-based).
 QString pdfText(const QString& pdf, int first = 0, int last = 0);

@@ -1,11 +1,13 @@
 // The printed documents add up: read back from the PDF, every total equals the sum of the lines
-// printed above it in its column, apart from the lines marked "toplam dışı", and the net equals
-// the gross less the deductions plus the minimum living allowance less the withheld pay. On a
-// month the payroll computed and stored (every kind of line) no line is left unexplained; on rows
-// written by hand the unexplained part has a line of its own. The collective sheet of all units
-// closes each unit with its own totals and signatories; large totals keep to their columns.
+// printed above it in its column (on the detailed sheet, in every person's block too), apart from
+// the lines marked "toplam dışı", and the net equals the gross less the deductions plus the
+// minimum living allowance less the withheld pay. On a month the payroll computed and stored
+// (every kind of line) no line is left unexplained; on rows written by hand the unexplained part
+// has a line of its own. The collective sheet of all units closes each unit with its own totals
+// and signatories; large totals keep to their columns.
 #include "fixture.h"
 
+#include "core/amount_format.h"
 #include "core/currency.h"
 #include "reports/collectivesheet.h"
 #include "reports/detailedsheet.h"
@@ -18,6 +20,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+
+namespace bordro {
+// Amounts in failure messages as the documents print them.
+inline void PrintTo(const Currency& amount, std::ostream* os) { *os << formatAmount(amount); }
+}  // namespace bordro
 
 namespace bordro::reports {
 namespace {
@@ -40,10 +48,9 @@ Currency amountOf(QString text) { return Currency::fromText(text.remove('.').toS
 
 Currency amountOf(double stored) { return Currency::fromDouble(stored); }
 
-// The lines of a page left of `middle` (or right of it), top to bottom. Words whose tops are within
-// a point of each other are one line.
-std::vector<PrintedLine> halfLines(std::vector<PdfWord> words, bool right, double middle) {
-    std::erase_if(words, [&](const PdfWord& w) { return (w.xMin >= middle) != right; });
+// The lines of `words` top to bottom; words whose tops are within a point of each other are one
+// line, its amount the last amount on it.
+std::vector<PrintedLine> linesOf(std::vector<PdfWord> words) {
     std::sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
         return a.yMin != b.yMin ? a.yMin < b.yMin : a.xMin < b.xMin;
     });
@@ -66,6 +73,12 @@ std::vector<PrintedLine> halfLines(std::vector<PdfWord> words, bool right, doubl
         lines.push_back(printed);
     }
     return lines;
+}
+
+// The lines of a page left of `middle` (or right of it), top to bottom.
+std::vector<PrintedLine> halfLines(std::vector<PdfWord> words, bool right, double middle) {
+    std::erase_if(words, [&](const PdfWord& w) { return (w.xMin >= middle) != right; });
+    return linesOf(std::move(words));
 }
 
 // The first line at or after `from` whose caption begins with `caption`.
@@ -276,6 +289,188 @@ TEST_F(ComputedMonthDocuments, PayslipsAddUpAndLabelEveryValue) {
     EXPECT_EQ(slips, int(month.persons.size()));
 }
 
+// A person's block of the detailed sheet read back from the PDF: the earnings of its two columns
+// and their total, the deductions and their total, the lines after it and the taxes withheld as
+// the tax block prints them.
+struct PersonBlock {
+    QString text;                  // every word of the block
+    Column earnings, deductions;
+    std::map<QString, Currency> after;  // the lines after the deductions total, by caption
+    Currency incomeTaxWithheld, stampTaxWithheld;
+    QStringList captions;          // of the lines added up
+    std::map<QString, Currency> deducted;  // the deduction lines, by caption
+};
+
+constexpr double kPointsPerMm = 72 / 25.4;
+
+// Adds the lines of `lines` from `top` to the line `total` into `column`.
+void addColumn(const std::vector<PrintedLine>& lines, double top, double totalY, Column& column) {
+    for (const PrintedLine& line : lines) {
+        if (line.y < top - 0.5 || line.y > totalY - 0.5) continue;
+        if (!line.amount || line.caption.contains(QStringLiteral("toplam dışı"))) continue;
+        column.sum += *line.amount;
+        ++column.lines;
+        column.captions << line.caption;
+    }
+}
+
+// The blocks of persons of a detailed sheet, two a page (the grand-total band has no person).
+std::vector<PersonBlock> readPersonBlocks(const QString& pdf) {
+    // Page geometry of the sheet, in mm: the left and top margins, the block's height, where the
+    // earnings' second column and the deductions begin.
+    constexpr double left = 3, top = 5, height = 142.65, secondColumn = left + 67, deductionsColumn = left + 135;
+    std::vector<PersonBlock> blocks;
+    for (const auto& page : pdfPageWords(pdf)) {
+        for (int slot = 0; slot < 2; ++slot) {
+            const double from = (top + slot * height) * kPointsPerMm, to = (top + (slot + 1) * height) * kPointsPerMm;
+            std::vector<PdfWord> first, second, right, earningsArea;
+            PersonBlock b;
+            for (const PdfWord& w : page) {
+                if (w.yMin < from || w.yMin >= to) continue;
+                b.text += w.text + ' ';
+                const double x = w.xMin / kPointsPerMm;
+                (x < secondColumn ? first : x < deductionsColumn ? second : right).push_back(w);
+                if (x < deductionsColumn) earningsArea.push_back(w);
+            }
+            if (!b.text.contains(QStringLiteral("Adı ve Soyadı"))) continue;
+            const auto c1 = linesOf(first), c2 = linesOf(second), d = linesOf(right), rows = linesOf(earningsArea);
+            // The lists begin with the line "Aylık Tutar" (above it the header's coefficients).
+            const PrintedLine* start = findLine(c1, QStringLiteral("Aylık Tutar"));
+            const PrintedLine* grossTotal = findLine(c2, QStringLiteral("KAZANÇLAR TOPLAMI"));
+            const PrintedLine* deductionsTotal = findLine(d, QStringLiteral("KESİNTİLER TOPLAMI"));
+            EXPECT_TRUE(start && grossTotal && deductionsTotal) << b.text.toStdString();
+            if (!start || !grossTotal || !deductionsTotal) continue;
+            b.earnings.total = grossTotal->amount.value_or(Currency{});
+            b.deductions.total = deductionsTotal->amount.value_or(Currency{});
+            addColumn(c1, start->y, grossTotal->y, b.earnings);
+            addColumn(c2, start->y, grossTotal->y, b.earnings);
+            addColumn(d, start->y, deductionsTotal->y, b.deductions);
+            b.captions = b.earnings.captions + b.deductions.captions;
+            for (const PrintedLine& line : d)
+                if (line.y > start->y - 0.5 && line.y < deductionsTotal->y - 0.5 && line.amount)
+                    b.deducted[line.caption] = *line.amount;
+            for (const PrintedLine& line : d)
+                if (line.y > deductionsTotal->y + 0.5 && line.amount) b.after[line.caption] = *line.amount;
+            // The tax block under the earnings total: the withheld column is the last amount.
+            const std::size_t below = std::size_t(findLine(rows, QStringLiteral("KAZANÇLAR TOPLAMI")) - rows.data());
+            b.incomeTaxWithheld = amountAt(rows, QStringLiteral("Gelir vergisi Tutarı"), below);
+            b.stampTaxWithheld = amountAt(rows, QStringLiteral("Damga Vergisi Tutarı"), below);
+            blocks.push_back(b);
+        }
+    }
+    return blocks;
+}
+
+Currency afterTotal(const PersonBlock& b, const QString& caption) {
+    for (const auto& [c, amount] : b.after)
+        if (c.startsWith(caption)) return amount;
+    ADD_FAILURE() << "no " << caption.toStdString() << " after the deductions total";
+    return {};
+}
+
+// The amount of the deduction line `caption` (0 when the block has no such line).
+Currency deducted(const PersonBlock& b, const QString& caption) {
+    const auto it = b.deducted.find(caption);
+    return it == b.deducted.end() ? Currency{} : it->second;
+}
+
+// Checks that a person's block adds up and agrees with the person's stored row: each total is
+// the sum of the lines above it, the pay is the earnings less the deductions plus the minimum
+// living allowance, the amount paid the pay less what is withheld from a suspended person, and
+// the tax block's withheld taxes are the ones among the deductions.
+// Rows written by hand have a pay of their own, not the one their totals give.
+void expectBlockAddsUp(const PersonBlock& b, const Row& person, bool computed = true) {
+    SCOPED_TRACE(person.text("ADSOY").toStdString());
+    EXPECT_TRUE(b.text.contains(person.text("ADSOY")));
+    EXPECT_EQ(b.earnings.sum, b.earnings.total) << b.earnings.captions.join(" | ").toStdString();
+    EXPECT_EQ(b.deductions.sum, b.deductions.total) << b.deductions.captions.join(" | ").toStdString();
+    EXPECT_EQ(b.earnings.total, person.amount("GELTOP"));
+    EXPECT_EQ(b.deductions.total, person.amount("KESTOP"));
+    EXPECT_GE(b.earnings.lines, 20);
+    EXPECT_GE(b.deductions.lines, 18);
+    const Currency allowance = afterTotal(b, QStringLiteral("Asgari Geçim İndirimi"));
+    const Currency pay = afterTotal(b, QStringLiteral("MAAŞ TUTARI"));
+    const Currency withheld = afterTotal(b, QStringLiteral("EMANETE ALINAN"));
+    const Currency net = afterTotal(b, QStringLiteral("NET ÖDEME TOPLAMI"));
+    EXPECT_EQ(allowance, person.amount("VIADE"));
+    EXPECT_EQ(withheld, person.amount("ACIKKES"));
+    EXPECT_EQ(pay, person.amount("MAAS"));
+    if (computed) EXPECT_EQ(pay, b.earnings.total - b.deductions.total + allowance);
+    EXPECT_EQ(net, withheld > Currency{} ? pay - withheld : pay);
+    EXPECT_EQ(b.incomeTaxWithheld, deducted(b, QStringLiteral("Gelir vergisi Kesilen")));
+    EXPECT_EQ(b.stampTaxWithheld, deducted(b, QStringLiteral("Damga Vergisi Kesilen")));
+}
+
+// Every person's block of the detailed sheet adds up, in each of its modes: the caller's rows
+// (the payroll view), the month with its totals, and one person (the payslip of the run window).
+TEST_F(ComputedMonthDocuments, DetailedSheetPersonBlocksAddUp) {
+    const StoredMonth all = read(std::nullopt), unit = read(1);
+    struct Case {
+        const char* name;
+        const StoredMonth& month;
+        DetailedMode mode;
+        std::optional<int> person;
+    };
+    const Case cases[] = {{"caller", all, DetailedMode::CallerRows, std::nullopt},
+                          {"month", unit, DetailedMode::Month, std::nullopt},
+                          {"one", all, DetailedMode::OnePerson, ComputedMonth::kDaily}};
+    std::vector<PersonBlock> everyone;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<const Row*> persons;
+        for (const Row& row : c.month.persons)
+            if (!c.person || row.integer("PKAYNO") == *c.person) persons.push_back(&row);
+        ASSERT_FALSE(persons.empty());
+        const auto blocks =
+            readPersonBlocks(write(DetailedSheet(c.month, c.mode, c.person), QStringLiteral("kisi-%1.pdf").arg(c.name)));
+        ASSERT_EQ(blocks.size(), persons.size());
+        for (std::size_t i = 0; i < blocks.size(); ++i) {
+            expectBlockAddsUp(blocks[i], *persons[i]);
+            // A computed month explains every amount by a line of its own kind.
+            for (const QString& caption : blocks[i].captions)
+                EXPECT_FALSE(caption.contains(kUnexplained)) << caption.toStdString();
+        }
+        if (c.mode == DetailedMode::CallerRows) everyone = blocks;
+    }
+    ASSERT_EQ(everyone.size(), all.persons.size());
+
+    // Each kind of deduction of the month is on its own lines: added over the persons, the lines
+    // give the stored sums.
+    struct Kind {
+        QString caption;
+        QString expression;
+    };
+    std::vector<Kind> kinds = {{"Para Cezası", "PCEZA"},
+                               {"Kira Kesintisi", "KIRA"},
+                               {"İcra Kesintisi", "ICRA"},
+                               {"Sendika Kesintisi Tutarı", "SEN1+SEN2+SEN3"},
+                               {"Bireysel Emeklilik Sigortası", "BES"},
+                               {"Emekli Keseneği (Memur)", "EMKESM"},
+                               {"G.S.S. Memur H.(%5)", "GSSP"}};
+    for (const KindHeading& k : all.activeDeductions) kinds.push_back({k.name, QStringLiteral("KES%1").arg(k.number)});
+    for (const Kind& k : kinds) {
+        Currency printedSum;
+        for (const PersonBlock& b : everyone) printedSum += deducted(b, k.caption);
+        const Currency stored = amountOf(month_->storedSum(k.expression));
+        EXPECT_GT(stored, Currency{}) << k.caption.toStdString();
+        EXPECT_EQ(printedSum, stored) << k.caption.toStdString();
+    }
+    // The fine; the service debt deducted, and the one paid in advance, which is not deducted.
+    auto blockOf = [&](int pkayno) -> const PersonBlock& {
+        for (std::size_t i = 0; i < all.persons.size(); ++i)
+            if (all.persons[i].integer("PKAYNO") == pkayno) return everyone[i];
+        ADD_FAILURE() << "no person " << pkayno;
+        return everyone.front();
+    };
+    EXPECT_EQ(deducted(blockOf(ComputedMonth::kFined), QStringLiteral("Para Cezası")), Currency::fromLira(150));
+    EXPECT_GT(deducted(blockOf(ComputedMonth::kDebtDeducted), QStringLiteral("Hizmet Borçlanması")), Currency{});
+    EXPECT_EQ(deducted(blockOf(ComputedMonth::kDebtInAdvance), QStringLiteral("Hizmet Borçlanması")), Currency{});
+    EXPECT_GT(afterTotal(blockOf(ComputedMonth::kSuspended), QStringLiteral("EMANETE ALINAN")), Currency{});
+    // The pension base is printed, outside every total.
+    EXPECT_TRUE(everyone.front().text.contains(QStringLiteral("Emekli Keseneği Matrahı")));
+    EXPECT_FALSE(everyone.front().captions.join('|').contains(QStringLiteral("Matrah")));
+}
+
 // Rows written straight into the table: their totals are not the sums of their columns. The
 // documents still add up, the part no column explains on a line of its own.
 TEST(HandWrittenRows, TheUnexplainedPartHasItsOwnLine) {
@@ -291,6 +486,22 @@ TEST(HandWrittenRows, TheUnexplainedPartHasItsOwnLine) {
     EXPECT_EQ(footing.deductions.total, amountOf(f.storedSum("KESTOP", kUnitA)));
     EXPECT_TRUE(footing.earnings.captions.join('|').contains(kUnexplained));
     EXPECT_TRUE(footing.deductions.captions.join('|').contains(kUnexplained));
+}
+
+// The detailed sheet's blocks of the same rows add up too, each with its own unexplained part; a
+// kind out of use that still has an amount is on a line under its name.
+TEST(HandWrittenRows, DetailedSheetBlocksAddUpWithTheUnexplainedPart) {
+    Fixture f;
+    const StoredMonth month = readStoredMonth(f.database().db(), kYear, kMonth, kUnitA);
+    const QString pdf = f.path("detay.pdf");
+    writePdf(DetailedSheet(month, DetailedMode::CallerRows), pdf);
+    const auto blocks = readPersonBlocks(pdf);
+    ASSERT_EQ(blocks.size(), month.persons.size());
+    for (std::size_t i = 0; i < blocks.size(); ++i) {
+        expectBlockAddsUp(blocks[i], month.persons[i], false);
+        EXPECT_TRUE(blocks[i].captions.join('|').contains(kUnexplained));
+        EXPECT_TRUE(blocks[i].captions.contains(QStringLiteral("Eski Prim")));
+    }
 }
 
 // The blocks of a sheet's text from the line before each line containing `marker` (the caption

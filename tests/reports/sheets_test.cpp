@@ -111,6 +111,8 @@ TEST_F(Sheets, CollectiveSheetTotalsEqualTheStoredSums) {
 }
 
 TEST_F(Sheets, DetailedSheetPrintsTwoAPageAndTheGrandTotalsOfTheStoredRows) {
+    // The persons of the first page have nothing of the kinds out of use.
+    data::execSql(f_.database().db(), "UPDATE MEMMAAS SET KAZ2=0, KES2=0 WHERE PKAYNO IN (1, 2)");
     const StoredMonth month = read(kUnitA);
     const QString pdf = write(DetailedSheet(month, DetailedMode::Month), "detay.pdf");
     ASSERT_EQ(pdfPageCount(pdf), 8);  // 15 persons two a page; the totals fit under the last
@@ -132,12 +134,16 @@ TEST_F(Sheets, DetailedSheetPrintsTwoAPageAndTheGrandTotalsOfTheStoredRows) {
     for (const char* s : {"Deniz Hazırlar", "Sevgi Sayar", "Kemal Harcar", "Düzenleyen", "Harcama Yetkilisi"})
         EXPECT_TRUE(totals.contains(QString::fromUtf8(s))) << s;
 
-    // Kinds in use packed one under another; kinds out of use absent.
+    // Kinds in use packed one under another; kinds out of use absent where the person has no
+    // amount of them, and under their names where it has (its amount is in its totals).
     const QString first = pdfText(pdf, 1, 1);
     EXPECT_EQ(lineOf(first, QStringLiteral("Ek Ders")), lineOf(first, QStringLiteral("Nöbet Ücreti")) + 1);
     EXPECT_EQ(lineOf(first, QStringLiteral("Spor Kulübü")), lineOf(first, QStringLiteral("Lojman Aidatı")) + 1);
     EXPECT_FALSE(first.contains(QStringLiteral("Eski Prim")));
     EXPECT_FALSE(first.contains(QStringLiteral("Kooperatif")));
+    const QString second = pdfText(pdf, 2, 2);
+    EXPECT_EQ(amountAfter(second, QStringLiteral("Eski Prim")), printed(stored("KAZ2", 3)));
+    EXPECT_EQ(amountAfter(second, QStringLiteral("Kooperatif")), printed(stored("KES2", 3)));
     EXPECT_EQ(first.count(QStringLiteral("MEMUR MAAŞ BORDROSU")), 2);
     EXPECT_TRUE(first.contains(QStringLiteral("ÖRNEK BELEDİYESİ")));
 
