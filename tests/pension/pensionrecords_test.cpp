@@ -11,6 +11,8 @@
 #include "exports/pensionrecords.h"
 #include "exports/pensionreports.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -289,6 +291,61 @@ TEST_F(PensionRecordsTest, AFailedFillChangesNothing) {
     EXPECT_EQ(data::scalar(db(), "SELECT LIST(PKAYNO||'/'||BKOD||'/'||AY||'/'||COALESCE(MEM,0), ' ') FROM EMKES").toString(),
               before);
     EXPECT_EQ(recordOf(db(), kSukru, kUnitWorks, 3).rows, 0);
+}
+
+// `bordro pension-records`: what filling would do, then the fill, through the same code.
+TEST_F(PensionRecordsTest, CommandLineShowsThenFills) {
+    const int before = data::scalar(db(), "SELECT COUNT(*) FROM EMKES").toInt();
+    db_->close();  // the command opens the file with the embedded engine of its own
+    struct Run {
+        int exitCode;
+        QString out, err;
+    };
+    auto bordro = [this](QStringList args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", dir_.filePath(".config"));
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(QStringLiteral(BORDRO_EXECUTABLE), QStringList{"pension-records"} + args);
+        EXPECT_TRUE(p.waitForFinished(180000));
+        return Run{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    };
+    Run run = bordro({"--year", "2024", "--db", file_});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("bordrosu kaydedilmiş aylar: MART, NİSAN")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("yeni kayıt: 2, boş kayıt: 0, bordroyla aynı: 0, elle girilmiş ve farklı: 2"))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("farklı: Ayşe Yılmaz (kayıt no 1), birim 2, MART")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("--fill")) << run.out.toStdString();
+
+    run = bordro({"--year", "2024", "--fill", "--db", file_});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("Emekli kesenek kayıtları dolduruldu: 2 kayıt.")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Elle girilmiş 2 farklı kayıt olduğu gibi bırakıldı.")) << run.out.toStdString();
+    run = bordro({"--year", "2024", "--month", "3", "--fill", "--overwrite", "--db", file_});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("Emekli kesenek kayıtları dolduruldu: 2 kayıt.")) << run.out.toStdString();
+
+    const struct {
+        QStringList args;
+        const char* says;
+    } bad[] = {
+        {{"--month", "3"}, "--year verilmedi"},
+        {{"--year", "2024", "--overwrite"}, "--overwrite yalnızca --fill ile"},
+        {{"--year", "2024", "--month", "13"}, "--month"},
+        {{"--year", "2024", "--unit", "1"}, "Bilinmeyen seçenek"},
+    };
+    for (const auto& b : bad) {
+        run = bordro(b.args + QStringList{"--db", file_});
+        EXPECT_EQ(run.exitCode, 2) << b.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(b.says))) << run.err.toStdString();
+    }
+
+    db_->open(file_, {});
+    // Two records added (Ayşe's April, Şükrü's March); the typed ones replaced in place.
+    EXPECT_EQ(data::scalar(db(), "SELECT COUNT(*) FROM EMKES").toInt(), before + 2);
+    EXPECT_EQ(countsOf(exports::planPensionRecords(db(), "2024", std::nullopt)), (PlanCounts{0, 0, 4, 0}));
 }
 
 TEST(NoticeWords, TotalAsCurrencyTextInWords) {
