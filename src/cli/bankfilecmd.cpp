@@ -113,6 +113,7 @@ int runBankFile(const QStringList& args, QTextStream& out, QTextStream& err) {
         const exports::BankListScope scope{input.year, o.month, o.unit, o.staff, o.withDifferences};
         input.rows = exports::readBankList(database.db(), scope, input.settings.kind());
         input.paymentTotal = exports::paymentTotal(input.rows);
+        const std::vector<exports::LeftOutRow> leftOut = exports::readLeftOut(database.db(), scope);
         database.close();
 
         const std::string_view month = monthName(o.month);
@@ -132,6 +133,9 @@ int runBankFile(const QStringList& args, QTextStream& out, QTextStream& err) {
         out << "Dosya oluşturma işlemi tamamlandı...\n"
             << path << " (" << period << ", " << input.rows.size() << " kişi, ödeme tutarı "
             << QString::fromStdString(formatAmount(input.paymentTotal)) << ")\n";
+        // The persons with pay whom the file leaves out, with the reasons.
+        out << exports::leftOutSummary(leftOut) << "\n";
+        if (!leftOut.empty()) out << exports::leftOutDetail(leftOut) << "\n";
         return kOk;
     } catch (const exports::ExportError& e) {
         err << "bordro: " << e.message() << "\n";

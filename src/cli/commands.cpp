@@ -3,6 +3,7 @@
 #include "cli/bankfilecmd.h"
 #include "cli/compute.h"
 #include "cli/pensionfilecmd.h"
+#include "cli/pensionrecordscmd.h"
 #include "cli/printcmd.h"
 #include "cli/rateservicecmd.h"
 #include "cli/repaircmd.h"
@@ -57,6 +58,10 @@ const char* const kUsageText =
     "                       Ayın emekli kesenek dosyasını yazar (E: Emekli Sandığı, 5: 5510 S.Kanun;\n"
     "                       --kind 1 Maaş, 2 Fark, 8 Enflasyon Farkı, 2+8 Fark Toplam; --out yoksa\n"
     "                       ayarlardaki EMKYOL klasörüne, örneğin 2024Mart_Emekli.TXT adıyla).\n"
+    "  pension-records --year YIL [--month AY] [--fill [--overwrite]] [--db YOL]\n"
+    "                       Yılın (ya da ayın) emekli kesenek kayıtlarını kaydedilmiş aylık bordrolarla\n"
+    "                       karşılaştırır; --fill ile boş ve eksik kayıtları bordrodan doldurur\n"
+    "                       (elle girilmiş farklı kayıtlar yalnızca --overwrite ile değişir).\n"
     "  bank-file --year YIL --month AY [--unit BKOD] [--with-differences] [--out DOSYA] [--db YOL]\n"
     "                       Ayın banka maaş dosyasını kurumun banka dosya türünde yazar (ayrıca\n"
     "                       --staff, --description, --type, --payment-date, --merge, --iban).\n"
@@ -219,6 +224,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!args.isEmpty() && args.first() == "sample") return runSample(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "print") return runPrint(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "pension-file") return runPensionFile(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "pension-records") return runPensionRecords(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "bank-file") return runBankFile(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "repair") return runRepairCommand(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "rate-service") return runRateService(args.mid(1), out, err);

@@ -57,9 +57,28 @@ QString sampleIdentityNumber(int p) {
     return nine + QString::number(tenth) + QString::number(eleventh);
 }
 
-const char* const kFirstNames[] = {"Ahmet", "Mehmet", "Ayşe", "Fatma", "Mustafa", "Emine", "Ali", "Hatice",
-                                   "Hüseyin", "Zeynep", "İbrahim", "Elif", "Hasan", "Şule", "Osman", "Gülşen",
-                                   "Murat", "Özlem", "Çağrı", "Ümit"};
+// A well-formed Turkish IBAN for an account of the sample's bank: "TR", the two check digits of
+// ISO 13616 (98 minus the remainder by 97 of the account text with "TR00" moved to its end and the
+// letters written as numbers, T = 29 and R = 27), the bank code 99999 (no real bank has it), the
+// reserved digit 0 and the sixteen-digit account number.
+QString sampleIban(const QString& account16) {
+    const QString bban = QStringLiteral("99999") + "0" + account16;
+    const QString digits = bban + "2927" + "00";
+    int remainder = 0;
+    for (const QChar c : digits) remainder = (remainder * 10 + c.digitValue()) % 97;
+    return "TR" + QString::number(98 - remainder).rightJustified(2, QChar('0')) + bban;
+}
+
+// The first names of the sample with the gender they are given to: 'E' (Erkek) or 'K' (Kadın);
+// 0 for the names given to both, whose gender the dice choose.
+struct FirstName {
+    const char* name;
+    char gender;
+};
+const FirstName kFirstNames[] = {{"Ahmet", 'E'},   {"Mehmet", 'E'}, {"Ayşe", 'K'},   {"Fatma", 'K'},   {"Mustafa", 'E'},
+                                 {"Emine", 'K'},   {"Ali", 'E'},    {"Hatice", 'K'}, {"Hüseyin", 'E'}, {"Zeynep", 'K'},
+                                 {"İbrahim", 'E'}, {"Elif", 'K'},   {"Hasan", 'E'},  {"Şule", 'K'},    {"Osman", 'E'},
+                                 {"Gülşen", 'K'},  {"Murat", 'E'},  {"Özlem", 'K'},  {"Çağrı", 0},     {"Ümit", 0}};
 const char* const kLastNames[] = {"Yılmaz", "Kaya", "Demir", "Şahin", "Çelik", "Yıldız", "Yıldırım", "Öztürk",
                                   "Aydın", "Özdemir", "Arslan", "Doğan", "Kılıç", "Aslan", "Çetin", "Kara",
                                   "Koç", "Kurt", "Özkan", "Şimşek"};
@@ -158,8 +177,8 @@ void fillSampleInstitution(const QSqlDatabase& db, const SampleOptions& options)
     Dice dice(options.seed);
     QSqlQuery sicil(db), card(db), icra(db), hizbor(db);
     sicil.prepare(
-        "INSERT INTO SICIL (PKAYNO, TUR, TCKNO, EMSNO, ADI, SOYADI, CINS, DTAR, KGT, MBKOD, BHN) "
-        "VALUES (?, 'M', ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        "INSERT INTO SICIL (PKAYNO, TUR, TCKNO, EMSNO, ADI, SOYADI, CINS, DTAR, KGT, MBKOD, BHN, INO) "
+        "VALUES (?, 'M', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     card.prepare(
         "INSERT INTO MEMBORBIL (PKAYNO, BKOD, PKOD, UKOD, DER, KAD, GOS, EGOS, MDER, MKAD, MGOS, MEGOS, KIDEM, "
         "MHAL, ESI, COC1, COC2, DIGCOC, AGI, ACOCYRD, SAKDER, YOP, OHT, EKOD, DTAZ, LTAZ, EKTAZ, DIGTAZ, MESAI, "
@@ -178,15 +197,25 @@ void fillSampleInstitution(const QSqlDatabase& db, const SampleOptions& options)
     const int units = static_cast<int>(std::size(kUnits));
     for (int p = 1; p <= options.persons; ++p) {
         const int bkod = kUnits[(p - 1) % units].BKOD;
-        const QString first = QString::fromUtf8(kFirstNames[dice.below(20)]);
+        const FirstName& firstName = kFirstNames[dice.below(20)];
+        const QString first = QString::fromUtf8(firstName.name);
         const QString last = QString::fromUtf8(kLastNames[dice.below(20)]);
+        // The gender of the first name; the dice are cast for every person, so that the draws
+        // after this one (and every figure of the sample) do not depend on the names.
+        const bool diceSayMan = dice.chance(50);
+        const char gender = firstName.gender ? firstName.gender : (diceSayMan ? 'E' : 'K');
         // Entry and birth dates, and the bank account paid into: every 12th person has no account
-        // and every 25th is paid otherwise, so the bank list leaves them out.
+        // and every 25th is paid otherwise, so the bank list leaves them out. The account is kept
+        // as "customer-account" for the text layout and as an IBAN whose characters 15-22 and
+        // 23-26 are the same customer and account numbers.
         const QDate entered(options.year.toInt() - 3 - p % 25, 1 + p % 12, 1 + p % 28);
-        const QString account = p % 12 == 0 ? QString()
-                                            : QStringLiteral("%1-%2").arg(40000000 + p * 37).arg(1000 + p);
+        const QString customer = QString::number(40000000 + p * 37);
+        const QString accountNo = QString::number(1000 + p);
+        const bool hasAccount = p % 12 != 0;
+        const QString account = hasAccount ? customer + "-" + accountNo : QString();
+        const QString iban = hasAccount ? sampleIban((customer + accountNo).rightJustified(16, QChar('0'))) : QString();
         run(sicil, {p, sampleIdentityNumber(p), QStringLiteral("E%1").arg(p, 8, 10, QChar('0')), first, last,
-                    dice.chance(50) ? "E" : "K", entered.addYears(-23), entered, p % 25 == 0 ? "H" : "E", account});
+                    QString(QChar(gender)), entered.addYears(-23), entered, p % 25 == 0 ? "H" : "E", account, iban});
 
         const int der = 1 + dice.below(12);
         const auto& steps = indicators.count(der) ? indicators.at(der) : std::array<int, 12>{};

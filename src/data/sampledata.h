@@ -2,8 +2,9 @@
 // period, three regular units with their signatories, earnings and deduction kinds, two unions,
 // and persons whose payroll cards cover the card's variety (pension fund and law 5510 insurance,
 // no insurance and deputies, families with children, partial months, unpaid leave, garnishments,
-// service debts, union members, private pension, a person with cards in two units). Every figure
-// is sample data; the institution's name says so.
+// service debts, union members, private pension, a person with cards in two units). Genders go
+// with the first names; accounts are kept as "customer-account" and as an IBAN. Every figure is
+// sample data; the institution's name says so.
 #pragma once
 
 #include <QDate>

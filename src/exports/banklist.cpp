@@ -1,5 +1,6 @@
 #include "exports/banklist.h"
 
+#include "core/amount_format.h"
 #include "core/period.h"
 #include "data/amounts.h"
 #include "data/connection.h"
@@ -61,6 +62,18 @@ namespace {
 QString monthText(int month) {
     const std::string_view name = monthName(month);
     return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+// The scope's conditions without the ones on the person's account: the month, the year, the kinds
+// and the unit or staff kind, as in the list's statements.
+QString scopeConditions(const BankListScope& scope) {
+    if (scope.unit) return "WHERE AY=:AA AND (M.TUR<>'2' AND M.TUR<>'8') AND M.YIL=:YL AND M.BKOD=:KK ";
+    switch (scope.staff) {
+    case StaffKind::All: return "WHERE AY=:AA AND (M.TUR<>'2' AND M.TUR<>'8') AND M.YIL=:YL ";
+    case StaffKind::Civil: return "WHERE AY=:AA AND B.MTUR='N' AND (M.TUR<>'2' AND M.TUR<>'8') AND M.YIL=:YL ";
+    case StaffKind::Other: return "WHERE AY=:AA AND B.MTUR<>'N' AND (M.TUR<>'2' AND M.TUR<>'8') AND M.YIL=:YL ";
+    }
+    return {};
 }
 
 QString listConditions(const BankListScope& scope) {
@@ -141,6 +154,79 @@ std::vector<BankListRow> readBankList(const QSqlDatabase& db, const BankListScop
         rows.push_back(std::move(r));
     }
     return rows;
+}
+
+std::vector<LeftOutRow> readLeftOut(const QSqlDatabase& db, const BankListScope& scope) {
+    // Every person and unit with stored rows in the scope, with the account fields the list's
+    // conditions test; the ones the list takes are dropped below.
+    const QString sql =
+        "SELECT M.BKOD,B.BIRIM,M.PKAYNO,D.ADI||' '||D.SOYADI ADSOY,D.BHN,D.MBKOD,"
+        "SUM(CASE WHEN M.MAAS>0 THEN M.MAAS ELSE 0 END) MAAS,COUNT(CASE WHEN M.MAAS>0 THEN 1 END) PAID "
+        "FROM MEMMAAS M "
+        "LEFT JOIN SICIL D ON(D.PKAYNO=M.PKAYNO) "
+        "LEFT JOIN BIRIM B ON(B.BKOD=M.BKOD AND B.TUR='M') " +
+        scopeConditions(scope) +
+        "GROUP BY M.BKOD,B.BIRIM,M.PKAYNO,D.ADI,D.SOYADI,D.BHN,D.MBKOD "
+        "ORDER BY M.BKOD,M.PKAYNO";
+    QVariantList binds{scope.month, scope.year};
+    if (scope.unit) binds << *scope.unit;
+    QSqlQuery q = execSql(db, sql, binds);
+    std::vector<LeftOutRow> rows;
+    while (q.next()) {
+        const QString account = q.value(4).toString().trimmed();
+        const QString transfer = q.value(5).toString().trimmed();
+        const bool paid = q.value(7).toInt() > 0;
+        LeftOutRow r;
+        if (!paid) r.reason = LeftOutReason::NothingToPay;
+        else if (account.isEmpty()) r.reason = LeftOutReason::NoAccount;
+        else if (transfer != QLatin1String("E") && transfer != QLatin1String("Evet")) r.reason = LeftOutReason::NotByTransfer;
+        else continue;  // in the list
+        r.BKOD = q.value(0).toInt();
+        r.BIRIM = q.value(1).toString().trimmed();
+        r.PKAYNO = q.value(2).toInt();
+        r.ADSOY = q.value(3).toString().trimmed();
+        r.MAAS = data::amountFromDouble(q.value(6));
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+namespace {
+
+QString personsAndSum(int persons, Currency sum) {
+    return QStringLiteral("%1 kişi, %2").arg(persons).arg(QString::fromStdString(formatAmount(sum)));
+}
+
+}  // namespace
+
+QString leftOutSummary(const std::vector<LeftOutRow>& rows) {
+    Currency sum;
+    for (const LeftOutRow& r : rows) sum += r.MAAS;
+    return QStringLiteral("Dosyaya girmeyen: ") + personsAndSum(int(rows.size()), sum);
+}
+
+QString leftOutDetail(const std::vector<LeftOutRow>& rows) {
+    struct Reason {
+        LeftOutReason reason;
+        QString text;
+    };
+    const Reason reasons[] = {
+        {LeftOutReason::NoAccount, QStringLiteral("Banka hesap numarası yok")},
+        {LeftOutReason::NotByTransfer, QStringLiteral("\"Banka Dosya Aktar\" işareti yok")},
+        {LeftOutReason::NothingToPay, QStringLiteral("Ödenecek maaşı yok")},
+    };
+    QStringList lines;
+    for (const Reason& reason : reasons) {
+        int persons = 0;
+        Currency sum;
+        for (const LeftOutRow& r : rows)
+            if (r.reason == reason.reason) {
+                ++persons;
+                sum += r.MAAS;
+            }
+        if (persons > 0) lines << reason.text + ": " + personsAndSum(persons, sum);
+    }
+    return lines.join('\n');
 }
 
 Currency paymentTotal(const std::vector<BankListRow>& rows) {

@@ -70,6 +70,37 @@ std::vector<BankListRow> readBankList(const QSqlDatabase& db, const BankListScop
 // "Ödeme Tutarı": the sum of MAAS of the list (without the differences and held amounts).
 Currency paymentTotal(const std::vector<BankListRow>& rows);
 
+// Why a person with stored pay in the list's month and scope is not in the list (and so not in the
+// file): the list takes only persons with a positive month pay, an account number and the transfer
+// mark ("Banka Dosya Aktar", MBKOD 'E' or "Evet").
+enum class LeftOutReason {
+    NothingToPay,   // no stored row of the month with a positive pay
+    NoAccount,      // BHN empty
+    NotByTransfer,  // MBKOD neither 'E' nor "Evet" (paid otherwise, or taken off the list)
+};
+
+// One person in one unit left out of the list.
+struct LeftOutRow {
+    int BKOD = 0;
+    QString BIRIM;
+    int PKAYNO = 0;
+    QString ADSOY;
+    Currency MAAS;  // the month pay the list would have shown (the positive rows, kinds but '2' and '8')
+    LeftOutReason reason = LeftOutReason::NoAccount;
+};
+
+// The persons with stored rows of the month in the scope (same year, month, unit or staff kind and
+// payroll kinds as the list) whom the list leaves out, by unit and record number. The list's rows
+// and these together hold every positive month pay of the scope. Throws data::DataError.
+std::vector<LeftOutRow> readLeftOut(const QSqlDatabase& db, const BankListScope& scope);
+
+// "Dosyaya girmeyen: 3 kişi, 12.345,67": the count and the sum of MAAS of `rows`, beside the list's
+// "Ödeme Tutarı" (which is also a sum of MAAS).
+QString leftOutSummary(const std::vector<LeftOutRow>& rows);
+// One line per reason with its count and sum ("Banka hesap numarası yok: 1 kişi, 1.600,00"),
+// reasons without persons omitted.
+QString leftOutDetail(const std::vector<LeftOutRow>& rows);
+
 // The units with pay in the month, for the unit choice.
 struct UnitChoice {
     int BKOD = 0;

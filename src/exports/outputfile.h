@@ -19,6 +19,11 @@ public:
 // output path. An existing file is replaced. Throws OutputFileError.
 void writeFileAtomically(const QString& path, const QByteArray& bytes);
 
+// Creates `folder` with every missing parent; nothing happens when it is there already. When it
+// cannot be made, throws OutputFileError naming the folder that is missing and the reason in
+// Turkish ("Dosyanın yazılacağı klasör yok ve oluşturulamadı: <folder> (yazma izni yok). ...").
+void createFolder(const QString& folder);
+
 // Moves a finished temporary file (for example one a converter wrote) over `path` in one step.
 // Throws OutputFileError; the temporary file is removed either way.
 void replaceFileWith(const QString& path, const QString& finishedTemporaryFile);

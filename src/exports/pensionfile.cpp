@@ -9,6 +9,7 @@
 #include "data/sql.h"
 #include "exports/outputfile.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QSqlQuery>
 
@@ -258,6 +259,13 @@ int writePensionFile(const QSqlDatabase& db, const PensionListRequest& request, 
         throw PensionFileError(kPensionFileFailed, e.fullText());
     }
     const QByteArray bytes = pensionFileBytes(db, request, rows, today);
+    // The folder of the files (by default the program's "EMKES") is made on first use; when it
+    // cannot be, the message names it and says why.
+    try {
+        createFolder(QFileInfo(path).absolutePath());
+    } catch (const OutputFileError& e) {
+        throw PensionFileError(kPensionFileFailed + "\n" + QString::fromStdString(e.what()), {});
+    }
     try {
         writeFileAtomically(path, bytes);
     } catch (const OutputFileError& e) {

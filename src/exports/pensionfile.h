@@ -111,8 +111,8 @@ QByteArray pensionFileBytes(const QSqlDatabase& db, const PensionListRequest& re
                             const std::vector<PensionListRow>& rows, const QDate& today);
 
 // Reads the list and writes the transfer file to `path` whole or not at all (an existing file is
-// replaced only when the new one is complete). Returns the number of lines written. Throws
-// PensionFileError.
+// replaced only when the new one is complete). A missing folder is created with its parents; when
+// it cannot be, the error names it. Returns the number of lines written. Throws PensionFileError.
 int writePensionFile(const QSqlDatabase& db, const PensionListRequest& request, const QString& path,
                      const QDate& today);
 

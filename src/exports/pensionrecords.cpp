@@ -1,10 +1,18 @@
 #include "exports/pensionrecords.h"
 
+#include "core/period.h"
 #include "data/amounts.h"
 #include "data/connection.h"
+#include "data/dataerror.h"
 #include "data/sql.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
+
+#include <algorithm>
+#include <map>
+#include <tuple>
 
 namespace bordro::exports {
 namespace {
@@ -106,6 +114,189 @@ void storePensionRecord(const QSqlDatabase& db, const std::optional<PensionRecor
                 binds);
     }
     transaction.commit();
+}
+
+int PensionRecordPlan::count(RecordFill action) const {
+    int n = 0;
+    for (const PensionRecordFill& r : records)
+        if (r.action == action) ++n;
+    return n;
+}
+
+namespace {
+
+using RecordKey = std::tuple<int, int, int>;  // AY, BKOD, PKAYNO
+
+// The five amounts filling writes.
+bool sameFilledAmounts(const PensionRecord& a, const PensionRecord& b) {
+    return a.MEM == b.MEM && a.DEV == b.DEV && a.ARTIS == b.ARTIS && a.BORC == b.BORC && a.CEZA == b.CEZA;
+}
+
+bool filledAmountsZero(const PensionRecord& r) { return sameFilledAmounts(r, PensionRecord{}); }
+
+QString monthCondition(std::optional<int> month, const char* column) {
+    return month ? QStringLiteral(" AND %1=:AY").arg(QLatin1String(column)) : QString();
+}
+
+PensionRecordPlan makePlan(const QSqlDatabase& db, const QString& year, std::optional<int> month) {
+    PensionRecordPlan plan;
+    plan.year = year;
+    plan.month = month;
+    QVariantList binds{year};
+    if (month) binds << *month;
+
+    std::map<RecordKey, PensionRecordFill> records;
+    QSqlQuery stored = execSql(db,
+                               "SELECT M.AY,M.BKOD,M.PKAYNO,MAX(S.ADI||' '||S.SOYADI),SUM(M.EMKESM),SUM(M.EMKESD),"
+                               "SUM(M.ARTIS),SUM(M.HIZBOR),SUM(M.PCEZA),MAX(B.BIRIM) FROM MEMMAAS M "
+                               "LEFT JOIN SICIL S ON(S.PKAYNO=M.PKAYNO) "
+                               "LEFT JOIN BIRIM B ON(B.BKOD=M.BKOD AND B.TUR='M') "
+                               "WHERE M.TUR='1' AND M.YIL=:YL" + monthCondition(month, "M.AY") +
+                                   " GROUP BY M.AY,M.BKOD,M.PKAYNO",
+                               binds);
+    while (stored.next()) {
+        PensionRecordFill r;
+        r.AY = stored.value(0).toInt();
+        r.BKOD = stored.value(1).toInt();
+        r.PKAYNO = stored.value(2).toInt();
+        r.ADSOY = stored.value(3).toString().trimmed();
+        r.BIRIM = stored.value(9).toString().trimmed();
+        r.stored.PKAYNO = r.PKAYNO;
+        r.stored.BKOD = r.BKOD;
+        r.stored.TUR = QStringLiteral("1");
+        r.stored.YIL = year;
+        r.stored.AY = r.AY;
+        r.stored.MEM = amountFromDouble(stored.value(4));
+        r.stored.DEV = amountFromDouble(stored.value(5));
+        r.stored.ARTIS = amountFromDouble(stored.value(6));
+        r.stored.BORC = amountFromDouble(stored.value(7));
+        r.stored.CEZA = amountFromDouble(stored.value(8));
+        records.emplace(RecordKey{r.AY, r.BKOD, r.PKAYNO}, r);
+    }
+
+    QSqlQuery existing = execSql(db,
+                                 "SELECT AY,BKOD,PKAYNO,MEM,DEV,ARTIS,BORC,ITAS,CEZA FROM EMKES "
+                                 "WHERE TUR='1' AND YIL=:YL" + monthCondition(month, "AY"),
+                                 binds);
+    while (existing.next()) {
+        const RecordKey key{existing.value(0).toInt(), existing.value(1).toInt(), existing.value(2).toInt()};
+        auto found = records.find(key);
+        if (found == records.end()) continue;  // no stored payroll for it: filling leaves it alone
+        PensionRecordFill& r = found->second;
+        if (!r.existing) {
+            PensionRecord sum;
+            sum.PKAYNO = r.PKAYNO;
+            sum.BKOD = r.BKOD;
+            sum.YIL = year;
+            sum.AY = r.AY;
+            r.existing = sum;
+        }
+        ++r.existingRows;
+        r.existing->MEM += amountFromDouble(existing.value(3));
+        r.existing->DEV += amountFromDouble(existing.value(4));
+        r.existing->ARTIS += amountFromDouble(existing.value(5));
+        r.existing->BORC += amountFromDouble(existing.value(6));
+        r.existing->ITAS += amountFromDouble(existing.value(7));
+        r.existing->CEZA += amountFromDouble(existing.value(8));
+    }
+
+    for (auto& [key, r] : records) {
+        if (plan.storedMonths.empty() || plan.storedMonths.back() != r.AY) plan.storedMonths.push_back(r.AY);
+        if (!r.existing) r.action = RecordFill::New;
+        else if (filledAmountsZero(*r.existing)) r.action = RecordFill::Empty;
+        else if (r.existingRows == 1 && sameFilledAmounts(*r.existing, r.stored)) r.action = RecordFill::Same;
+        else r.action = RecordFill::Differs;
+        // Nothing stored and nothing typed (a person insured elsewhere than the pension fund, a
+        // month without contributions): no record is needed.
+        if (filledAmountsZero(r.stored) && (r.action == RecordFill::New || r.action == RecordFill::Empty)) continue;
+        plan.records.push_back(r);
+    }
+    return plan;
+}
+
+bool written(const PensionRecordFill& r, bool overwrite) {
+    return r.action == RecordFill::New || r.action == RecordFill::Empty || (overwrite && r.action == RecordFill::Differs);
+}
+
+void run(QSqlQuery& q, const QVariantList& binds) {
+    for (int i = 0; i < binds.size(); ++i) q.bindValue(i, binds[i]);
+    if (!q.exec())
+        throw data::DataError(QStringLiteral("DİKKAT! Emekli kesenek kayıtları yazılamadı."), q.lastError().text());
+}
+
+}  // namespace
+
+PensionRecordPlan planPensionRecords(const QSqlDatabase& db, const QString& year, std::optional<int> month) {
+    return makePlan(db, year, month);
+}
+
+int recordsWritten(const PensionRecordPlan& plan, bool overwrite) {
+    int n = 0;
+    for (const PensionRecordFill& r : plan.records)
+        if (written(r, overwrite)) ++n;
+    return n;
+}
+
+PensionRecordPlan fillPensionRecords(const QSqlDatabase& db, const QString& year, std::optional<int> month,
+                                     bool overwrite) {
+    data::Transaction transaction(db);
+    PensionRecordPlan plan = makePlan(db, year, month);
+    QSqlQuery remove(db), insert(db);
+    remove.prepare("DELETE FROM EMKES WHERE PKAYNO=:PK AND BKOD=:BK AND TUR='1' AND YIL=:YL AND AY=:AY");
+    insert.prepare("INSERT INTO EMKES (PKAYNO,BKOD,TUR,YIL,AY,MEM,DEV,ARTIS,BORC,ITAS,CEZA) "
+                   "VALUES (:PK,:BK,'1',:YL,:AY,:MEM,:DEV,:ART,:BOR,:ITA,:CEZ)");
+    for (const PensionRecordFill& r : plan.records) {
+        if (!written(r, overwrite)) continue;
+        // The key's rows (several when a month was typed twice) become one record that keeps
+        // their correction amount.
+        const Currency correction = r.existing ? r.existing->ITAS : Currency{};
+        if (r.existing) run(remove, {r.PKAYNO, r.BKOD, year, r.AY});
+        run(insert, {r.PKAYNO, r.BKOD, year, r.AY, toDatabase(r.stored.MEM), toDatabase(r.stored.DEV),
+                     toDatabase(r.stored.ARTIS), toDatabase(r.stored.BORC), toDatabase(correction),
+                     toDatabase(r.stored.CEZA)});
+    }
+    transaction.commit();
+    return plan;
+}
+
+namespace {
+
+QString monthText(int month) {
+    if (month < 1 || month > 12) return QString::number(month);
+    const std::string_view name = monthName(month);
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+}  // namespace
+
+QString recordPlanScope(const PensionRecordPlan& plan) {
+    if (plan.month) return monthText(*plan.month) + " " + plan.year;
+    return plan.year + QStringLiteral(" yılı");
+}
+
+int monthsMissing(const PensionRecordPlan& plan) {
+    std::vector<int> months;
+    for (const PensionRecordFill& r : plan.records)
+        if ((r.action == RecordFill::New || r.action == RecordFill::Empty) &&
+            std::find(months.begin(), months.end(), r.AY) == months.end())
+            months.push_back(r.AY);
+    return int(months.size());
+}
+
+QString differingExamples(const PensionRecordPlan& plan, int limit) {
+    QStringList examples;
+    int differing = 0;
+    for (const PensionRecordFill& r : plan.records) {
+        if (r.action != RecordFill::Differs) continue;
+        if (++differing <= limit) {
+            QStringList parts{r.ADSOY, r.BIRIM, monthText(r.AY)};
+            parts.removeAll(QString());
+            examples << parts.join(' ');
+        }
+    }
+    QString text = examples.join(", ");
+    if (differing > limit) text += ", ...";
+    return text;
 }
 
 std::vector<YearlySheetLine> yearlySheetLines(const QSqlDatabase& db, const std::vector<YearlyPerson>& persons,

@@ -56,6 +56,68 @@ std::vector<PensionRecord> pensionRecords(const QSqlDatabase& db, int person, co
 // `before` identifies takes the new values. One transaction; throws DataError.
 void storePensionRecord(const QSqlDatabase& db, const std::optional<PensionRecord>& before, const PensionRecord& record);
 
+// ---- the yearly records from the stored payrolls ------------------------------------------------
+//
+// The records are typed by hand, so after a month is stored they stay empty and the yearly sheet
+// and the notice form print zeros. They can be filled from the stored monthly payroll (kind '1'):
+// per person, unit and month, MEM := EMKESM (employee contribution with its surcharge), DEV :=
+// EMKESD (employer contribution), ARTIS := ARTIS (the promotion increase), BORC := HIZBOR (the
+// service-debt instalment) and CEZA := PCEZA (the fine the transfer file reports), each the sum of
+// the person's stored rows of that unit and month. ITAS (a correction) has no stored source and is
+// kept. Records are of kind '1', as the records window stores them.
+
+// What filling does to one record (person, unit, month).
+enum class RecordFill {
+    New,      // no record: one is added
+    Empty,    // the record is there with zero or empty amounts: it is filled
+    Same,     // the record already holds the stored amounts: nothing to do
+    Differs,  // the record holds other, non-zero amounts (typed by hand): kept unless overwriting
+};
+
+struct PensionRecordFill {
+    int PKAYNO = 0;
+    int BKOD = 0;
+    int AY = 0;
+    QString ADSOY;
+    QString BIRIM;
+    PensionRecord stored;                   // the amounts from the stored payroll
+    std::optional<PensionRecord> existing;  // the record as it is (several rows of the key summed)
+    int existingRows = 0;
+    RecordFill action = RecordFill::New;
+};
+
+struct PensionRecordPlan {
+    QString year;
+    std::optional<int> month;
+    std::vector<int> storedMonths;  // months of the scope with a stored monthly payroll
+    std::vector<PensionRecordFill> records;  // by month, unit and person; records with nothing stored and nothing typed are left out
+    int count(RecordFill action) const;
+    // Records that filling would add or fill (New + Empty).
+    int missing() const { return count(RecordFill::New) + count(RecordFill::Empty); }
+};
+
+// What filling the records of `year` (or of one month) from the stored payrolls would do. Throws
+// DataError.
+PensionRecordPlan planPensionRecords(const QSqlDatabase& db, const QString& year, std::optional<int> month);
+
+// Fills the records in one transaction: new and empty records always, records typed with other
+// amounts only when `overwrite`. The plan is made again inside the transaction, so what is
+// written is what the database held at that moment. Returns that plan; its records of kind New and
+// Empty (and Differs when overwriting) were written. Throws DataError (nothing is changed then).
+PensionRecordPlan fillPensionRecords(const QSqlDatabase& db, const QString& year, std::optional<int> month,
+                                     bool overwrite);
+
+// How many records a fill writes for `plan`.
+int recordsWritten(const PensionRecordPlan& plan, bool overwrite);
+
+// The plan's scope as the messages name it: "2024 yılı" or "MART 2024".
+QString recordPlanScope(const PensionRecordPlan& plan);
+// The months (distinct) of the records filling would add or fill.
+int monthsMissing(const PensionRecordPlan& plan);
+// "Ayşe Yılmaz FEN İŞLERİ MART, Şükrü Güneş ZABITA NİSAN" for the first `limit` records typed with other amounts,
+// followed by ", ..." when there are more.
+QString differingExamples(const PensionRecordPlan& plan, int limit = 3);
+
 // A line of the yearly summary sheet: the person's values and, per month, the employee
 // contribution plus increase (MAY), the employer contribution plus increase (KAY) and the
 // service-debt payment (HAY). A month without a record is empty.

@@ -84,6 +84,64 @@ TEST(BankList, TransferFlagAndAccountDecide) {
     EXPECT_EQ(data::scalar(fixture.db(), "SELECT MBKOD FROM SICIL WHERE PKAYNO=1").toString(), "H");
 }
 
+TEST(BankList, LeftOutAreThePersonsWithPayTheListDoesNotTake) {
+    BankDatabase fixture;
+    // A person on unpaid leave: a stored row without pay, in a regular unit.
+    testing::committed(fixture.db(), "INSERT INTO SICIL (PKAYNO,TUR,TCKNO,EMSNO,ADI,SOYADI,BHN,MBKOD) "
+                                     "VALUES (8,'M','10000000008','E-8','Ece','İzinli','TR80','E')");
+    testing::committed(fixture.db(), "INSERT INTO MEMMAAS (PKAYNO,BKOD,PKOD,YIL,AY,TUR,MAAS) VALUES (8,2,8,'2024',3,'1',0)");
+    struct Left {
+        int pkayno;
+        LeftOutReason reason;
+        double maas;
+    };
+    struct Case {
+        const char* name;
+        BankListScope scope;
+        std::vector<Left> left;
+        const char* summary;
+    };
+    const Case cases[] = {
+        {"regular units",
+         {"2024", 3, std::nullopt, StaffKind::Civil, true},
+         {{3, LeftOutReason::NotByTransfer, 1500}, {4, LeftOutReason::NoAccount, 1600}, {8, LeftOutReason::NothingToPay, 0}},
+         "Dosyaya girmeyen: 3 kişi, 3.100,00"},
+        {"every unit",
+         {"2024", 3, std::nullopt, StaffKind::All, false},
+         {{3, LeftOutReason::NotByTransfer, 1500}, {4, LeftOutReason::NoAccount, 1600}, {8, LeftOutReason::NothingToPay, 0}},
+         "Dosyaya girmeyen: 3 kişi, 3.100,00"},
+        {"other staff", {"2024", 3, std::nullopt, StaffKind::Other, true}, {}, "Dosyaya girmeyen: 0 kişi, 0,00"},
+        {"unit 2", {"2024", 3, 2, StaffKind::Civil, true}, {{8, LeftOutReason::NothingToPay, 0}}, "Dosyaya girmeyen: 1 kişi, 0,00"},
+        {"another year", {"2023", 3, std::nullopt, StaffKind::All, true}, {}, "Dosyaya girmeyen: 0 kişi, 0,00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<LeftOutRow> left = readLeftOut(fixture.db(), c.scope);
+        ASSERT_EQ(left.size(), c.left.size());
+        for (size_t i = 0; i < left.size(); ++i) {
+            EXPECT_EQ(left[i].PKAYNO, c.left[i].pkayno);
+            EXPECT_EQ(left[i].reason, c.left[i].reason) << left[i].PKAYNO;
+            EXPECT_EQ(left[i].MAAS, Currency::fromDouble(c.left[i].maas)) << left[i].PKAYNO;
+        }
+        EXPECT_EQ(leftOutSummary(left), QString::fromUtf8(c.summary));
+        // Listed and left out together hold every positive month pay of the scope: nobody with
+        // pay falls between the two.
+        const std::vector<BankListRow> listed = readBankList(fixture.db(), c.scope, 'T');
+        Currency leftTotal;
+        for (const LeftOutRow& r : left) leftTotal += r.MAAS;
+        const double scopePay = c.scope.year == "2023" ? 999.0
+                                : c.scope.unit        ? 3000.0
+                                : c.scope.staff == StaffKind::Other ? 800.0
+                                : c.scope.staff == StaffKind::All   ? 10413.0
+                                                                    : 9613.0;
+        EXPECT_EQ(paymentTotal(listed) + leftTotal, Currency::fromDouble(scopePay));
+    }
+    EXPECT_EQ(leftOutDetail(readLeftOut(fixture.db(), cases[0].scope)),
+              QStringLiteral("Banka hesap numarası yok: 1 kişi, 1.600,00\n"
+                             "\"Banka Dosya Aktar\" işareti yok: 1 kişi, 1.500,00\n"
+                             "Ödenecek maaşı yok: 1 kişi, 0,00"));
+}
+
 TEST(BankList, UnitsWithPayInTheMonth) {
     BankDatabase fixture;
     const auto units = unitsWithPay(fixture.db(), "2024", 3);

@@ -12,13 +12,16 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace bordro;
 using namespace bordro::testing;
@@ -166,6 +169,86 @@ private slots:
         app::TFRMBNLIST again(bank.context());
         child<QPushButton>(again, "DosyaOlustur")->click();
         QCOMPARE(bank.asker.takeLast(), QStringLiteral("Şube Kodu 4 haneli olmalıdır."));
+    }
+
+    // The small button beside "Dosya Yeri" is a Save dialog (a new name can be typed) listing the
+    // layout's files; the name chosen becomes the output path and the file is written there.
+    void outputChooserIsASaveDialogWithTheLayoutsFilter() {
+        BankPlace bank;
+        app::TFRMBNLIST w(bank.context());
+        w.show();
+        const QString typed = bank.place.path("BANKA") + "/yeni_dosya.TXT";
+        QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+        QStringList filters;
+        QString startedIn;
+        // QFileDialog hides done() and accept(); it is driven as the QDialog it is.
+        bool wasFileDialog = false;
+        whenModal<QDialog>([&](QDialog* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            wasFileDialog = dialog != nullptr;
+            if (dialog) {
+                mode = dialog->acceptMode();
+                filters = dialog->nameFilters();
+                startedIn = dialog->directory().absolutePath();
+                dialog->selectFile(typed);
+            }
+            modal->accept();
+        });
+        child<QToolButton>(w, "DosyaYeriSec")->click();
+        QVERIFY(wasFileDialog);
+        QCOMPARE(mode, QFileDialog::AcceptSave);
+        QCOMPARE(filters, (QStringList{"Metin Dosyası (*.txt)", "Tüm Dosyalar (*)"}));
+        // The month's folder is made only when the file is written: the dialog starts in the
+        // nearest folder that is there.
+        QCOMPARE(startedIn, bank.place.path("BANKA"));
+        QCOMPARE(w.outputPath(), typed);
+        child<QPushButton>(w, "DosyaOlustur")->click();
+        QCOMPARE(bank.asker.takeLast(), QStringLiteral("Dosya oluşturma işlemi tamamlandı..."));
+        QVERIFY(contents(typed).startsWith("H000000"));
+
+        // Cancelling keeps the path.
+        whenModal<QDialog>([](QDialog* dialog) { dialog->reject(); });
+        child<QToolButton>(w, "DosyaYeriSec")->click();
+        QCOMPARE(w.outputPath(), typed);
+
+        // The filter of each bank file kind: its own extension first, then every file.
+        const struct {
+            char kind;
+            const char* first;
+        } kinds[] = {{'T', "Metin Dosyası (*.txt)"},
+                     {'Z', "Metin Dosyası (*.txt)"},  // an unknown kind writes the text layout
+                     {'E', "Excel Dosyası (*.xls *.xlsx)"},
+                     {'3', "Excel 97-2003 Dosyası (*.xls)"},
+                     {'5', "Excel 97-2003 Dosyası (*.xls)"},
+                     {'6', "Excel 97-2003 Dosyası (*.xls)"}};
+        for (const auto& k : kinds)
+            QCOMPARE(app::TFRMBNLIST::outputFilters(QChar(k.kind)),
+                     (QStringList{QString::fromUtf8(k.first), QStringLiteral("Tüm Dosyalar (*)")}));
+        QVERIFY2(bank.asker.messages.isEmpty(), qPrintable(bank.asker.messages.join('\n')));
+    }
+
+    // Beside "Ödeme Tutarı": how many persons with pay the file leaves out and their month pay,
+    // with the reasons in the tooltip; it follows the choices like the list.
+    void leftOutCountAndTotalBesideTheTotal() {
+        BankPlace bank;
+        app::TFRMBNLIST w(bank.context());
+        w.show();
+        auto* label = child<QLabel>(w, "DosyayaGirmeyen");
+        // Regular units: İsmail (not paid by transfer, 1.500,00) and Gül (no account, 1.600,00).
+        QCOMPARE(label->text(), QStringLiteral("Dosyaya girmeyen: 2 kişi, 3.100,00"));
+        QVERIFY(label->isVisible());
+        QVERIFY(label->toolTip().contains(QStringLiteral("Banka hesap numarası yok: 1 kişi, 1.600,00")));
+        QCOMPARE(int(w.leftOut().size()), 2);
+        // "Listeden Çıkar" moves a person from the list to the ones left out.
+        bank.asker.answers = {true};
+        w.ListedenCikar(1);  // Şükrü Güneş, 12,50
+        bank.asker.takeLast();
+        QCOMPARE(label->text(), QStringLiteral("Dosyaya girmeyen: 3 kişi, 3.112,50"));
+        QCOMPARE(child<QLineEdit>(w, "OdemeTutari")->text(), QStringLiteral("6.500,50"));
+        // The council unit's staff: its one person is listed, nobody left out.
+        child<QRadioButton>(w, "DigerPersonel")->setChecked(true);
+        QCOMPARE(label->text(), QStringLiteral("Dosyaya girmeyen: 0 kişi, 0,00"));
+        QVERIFY2(bank.asker.messages.isEmpty(), qPrintable(bank.asker.messages.join('\n')));
     }
 
     void missingBankFolderIsReported() {

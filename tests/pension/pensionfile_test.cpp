@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -183,10 +184,31 @@ TEST_F(PensionFileTest, FailureLeavesTheEarlierFileWhole) {
     }
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(QDir(dir_.path()).entryList({"*.TXT*"}, QDir::Files | QDir::Hidden), QStringList{"2024Mart_5510.TXT"});
-    // A missing folder is a failure with the same message.
-    EXPECT_THROW(exports::writePensionFile(db_->db(), request(exports::kPensionFund), dir_.filePath("yok/dosya.TXT"),
-                                           fixtureToday()),
-                 exports::PensionFileError);
+}
+
+TEST_F(PensionFileTest, MissingFolderIsCreatedOneThatCannotBeIsNamed) {
+    // A folder that is not there yet, with its parents: made, and the file written in it.
+    const QString nested = dir_.filePath("Yeni Kurulum/EMKES/2024");
+    const QString path = nested + "/2024Mart_Emekli.TXT";
+    ASSERT_EQ(exports::writePensionFile(db_->db(), request(exports::kPensionFund), path, fixtureToday()), 2);
+    EXPECT_EQ(readAll(path), windows1254Lines(expectedPensionFundLines()));
+
+    // A file where a folder of the path should be: the folder cannot be made; the message says
+    // which one and why, and nothing is written.
+    QFile blocker(dir_.filePath("dosya"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    try {
+        exports::writePensionFile(db_->db(), request(exports::kPensionFund), dir_.filePath("dosya/EMKES/x.TXT"),
+                                  fixtureToday());
+        ADD_FAILURE() << "written below a file";
+    } catch (const exports::PensionFileError& e) {
+        EXPECT_TRUE(e.message().startsWith(exports::kPensionFileFailed)) << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("klasör yok ve oluşturulamadı: " + dir_.filePath("dosya/EMKES")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains("klasör değil")) << e.message().toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(dir_.filePath("dosya")).isFile());
 }
 
 TEST_F(PensionFileTest, MinimumWageIsTheChosenMonthsHalfYear) {
@@ -256,9 +278,8 @@ TEST_F(PensionFileTest, CommandLineWritesTheWindowsBytesAndAnAuditRow) {
 
 TEST_F(PensionFileTest, CommandLineDefaultsToTheSettingsFolderAndRefusesBadInput) {
     db_->close();
-    // Without --out the file goes to EMKYOL under the month's name.
+    // Without --out the file goes to EMKYOL under the month's name; the folder is made on first use.
     const QString folder = dir_.filePath("EMKES");
-    QDir().mkpath(folder);
     QDir().mkpath(dir_.filePath(".config/TEVRA"));
     QFile ini(dir_.filePath(".config/TEVRA/MEMUR.conf"));
     ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
@@ -280,7 +301,7 @@ TEST_F(PensionFileTest, CommandLineDefaultsToTheSettingsFolderAndRefusesBadInput
         {{"--year", "2024", "--month", "3", "--insurance", "E", "--kind", "3", "--db", file_}, 2, "--kind"},
         {{"--year", "2024", "--month", "3", "--insurance", "E", "--unit", "1"}, 2, "Bilinmeyen seçenek"},
         {{"--year", "2024", "--month", "3", "--insurance", "E", "--db", dir_.filePath("yok.gdb")}, 1, "Veritabanı dosyası yok"},
-        {{"--year", "2024", "--month", "3", "--insurance", "E", "--out", dir_.filePath("yok/x.TXT"), "--db", file_},
+        {{"--year", "2024", "--month", "3", "--insurance", "E", "--out", dir_.filePath("PERSONEL.GDB/x.TXT"), "--db", file_},
          1,
          "Hata oluştuğundan işlem yapılamadı"},
     };

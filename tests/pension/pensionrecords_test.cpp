@@ -11,7 +11,10 @@
 #include "exports/pensionrecords.h"
 #include "exports/pensionreports.h"
 
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -157,6 +160,192 @@ TEST_F(PensionRecordsTest, NoticeSumsOfAUnitAndOfEveryUnit) {
     EXPECT_EQ(all.MEM, lira("1207"));                       // 100 + 7 + 1100
     EXPECT_EQ(all.TEDAVI, lira("60.60"));                   // every stored row of March
     EXPECT_EQ(exports::accountingOfficer(db(), kUnitPolice).name, QStringLiteral("Sayman Yetkili 2"));
+}
+
+// ---- filling the yearly records from the stored payrolls ----------------------------------------
+
+// The record of a person, unit and month (kind '1'): the amounts of the rows of that key, summed,
+// and how many rows there are.
+struct StoredRecord {
+    int rows = 0;
+    Currency MEM, DEV, ARTIS, BORC, ITAS, CEZA;
+};
+
+StoredRecord recordOf(const QSqlDatabase& db, int person, int unit, int month) {
+    QSqlQuery q = data::execSql(db,
+                                "SELECT COUNT(*),SUM(MEM),SUM(DEV),SUM(ARTIS),SUM(BORC),SUM(ITAS),SUM(CEZA) FROM EMKES "
+                                "WHERE PKAYNO=? AND BKOD=? AND TUR='1' AND YIL='2024' AND AY=?",
+                                {person, unit, month});
+    StoredRecord r;
+    if (!q.next()) return r;
+    r.rows = q.value(0).toInt();
+    auto amount = [&q](int i) { return Currency::fromText(QString::number(q.value(i).toDouble(), 'f', 4).toStdString()); };
+    r.MEM = amount(1);
+    r.DEV = amount(2);
+    r.ARTIS = amount(3);
+    r.BORC = amount(4);
+    r.ITAS = amount(5);
+    r.CEZA = amount(6);
+    return r;
+}
+
+struct PlanCounts {
+    int added, emptied, same, differing;
+    bool operator==(const PlanCounts&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const PlanCounts& c) {
+    return os << "{new " << c.added << ", empty " << c.emptied << ", same " << c.same << ", differs " << c.differing << "}";
+}
+PlanCounts countsOf(const exports::PensionRecordPlan& plan) {
+    return {plan.count(exports::RecordFill::New), plan.count(exports::RecordFill::Empty),
+            plan.count(exports::RecordFill::Same), plan.count(exports::RecordFill::Differs)};
+}
+
+TEST_F(PensionRecordsTest, FillingFromStoredMonthsKeepsTypedRecordsUnlessOverwriting) {
+    // Ayşe's March record of unit 1 is empty as the data repair makes it, with a correction typed
+    // in; her March record of unit 2 holds hand-typed amounts that differ from the stored month.
+    data::execSql(db(), "UPDATE EMKES SET MEM=NULL,DEV=NULL,ARTIS=0,BORC=NULL,ITAS=3,CEZA=NULL "
+                        "WHERE PKAYNO=1 AND BKOD=1 AND AY=3 AND TUR='1'");
+    const exports::PensionRecordPlan plan = exports::planPensionRecords(db(), "2024", std::nullopt);
+    EXPECT_EQ(plan.storedMonths, (std::vector<int>{3, 4}));
+    // New: Ayşe's April, Şükrü's March. The 5510 persons have no contribution to record, and the
+    // difference payrolls are not the monthly payroll.
+    EXPECT_EQ(countsOf(plan), (PlanCounts{2, 1, 0, 1}));
+    EXPECT_EQ(plan.missing(), 3);
+    EXPECT_EQ(exports::monthsMissing(plan), 2);
+    EXPECT_EQ(exports::differingExamples(plan), QStringLiteral("Ayşe Yılmaz ZABITA MART"));
+    const StoredRecord typed = recordOf(db(), kAyse, kUnitPolice, 3);
+
+    // Without overwriting: the new and the empty records are filled, the typed one stays.
+    exports::PensionRecordPlan done = exports::fillPensionRecords(db(), "2024", std::nullopt, false);
+    EXPECT_EQ(exports::recordsWritten(done, false), 3);
+    StoredRecord r = recordOf(db(), kAyse, kUnitWorks, 3);
+    EXPECT_EQ(r.rows, 1);
+    EXPECT_EQ(r.MEM, lira("1000.25"));  // EMKESM
+    EXPECT_EQ(r.DEV, lira("800"));      // EMKESD
+    EXPECT_EQ(r.ARTIS, lira("100"));
+    EXPECT_EQ(r.BORC, Currency{});
+    EXPECT_EQ(r.ITAS, lira("3"));  // the typed correction is kept
+    r = recordOf(db(), kSukru, kUnitWorks, 3);
+    EXPECT_EQ(r.rows, 1);
+    EXPECT_EQ(r.DEV, lira("999.99"));
+    EXPECT_EQ(r.ARTIS, lira("-10"));
+    EXPECT_EQ(r.CEZA, lira("25"));  // PCEZA
+    EXPECT_EQ(recordOf(db(), kAyse, kUnitWorks, 4).MEM, lira("777"));
+    const StoredRecord kept = recordOf(db(), kAyse, kUnitPolice, 3);
+    EXPECT_EQ(kept.MEM, typed.MEM);
+    EXPECT_EQ(kept.DEV, typed.DEV);
+    EXPECT_EQ(kept.ARTIS, typed.ARTIS);
+
+    // Filling again changes nothing.
+    const int rowsBefore = data::scalar(db(), "SELECT COUNT(*) FROM EMKES").toInt();
+    done = exports::fillPensionRecords(db(), "2024", std::nullopt, false);
+    EXPECT_EQ(exports::recordsWritten(done, false), 0);
+    EXPECT_EQ(countsOf(done), (PlanCounts{0, 0, 3, 1}));
+    EXPECT_EQ(data::scalar(db(), "SELECT COUNT(*) FROM EMKES").toInt(), rowsBefore);
+
+    // Overwriting replaces the typed record with the stored month's amounts.
+    done = exports::fillPensionRecords(db(), "2024", 3, true);
+    EXPECT_EQ(exports::recordsWritten(done, true), 1);
+    r = recordOf(db(), kAyse, kUnitPolice, 3);
+    EXPECT_EQ(r.rows, 1);
+    EXPECT_EQ(r.MEM, lira("234.25"));
+    EXPECT_EQ(r.DEV, lira("200"));
+    EXPECT_EQ(r.ARTIS, Currency{});
+    EXPECT_EQ(r.BORC, lira("12.345"));
+    EXPECT_EQ(countsOf(exports::planPensionRecords(db(), "2024", std::nullopt)), (PlanCounts{0, 0, 4, 0}));
+}
+
+TEST_F(PensionRecordsTest, NoticeSumsAfterFillingEqualTheStoredMonth) {
+    // Records as the data repair leaves them: rows without amounts.
+    data::execSql(db(), "UPDATE EMKES SET MEM=NULL,DEV=NULL,ARTIS=NULL,BORC=NULL");
+    for (int unit : {kUnitWorks, kUnitPolice})
+        EXPECT_EQ(exports::noticeSums(db(), "2024", 3, unit).MEM, Currency{}) << unit;
+    exports::fillPensionRecords(db(), "2024", 3, false);
+    for (int unit : {kUnitWorks, kUnitPolice}) {
+        // The stored monthly payroll of the unit, summed here on its own.
+        QSqlQuery q = data::execSql(db(),
+                                    "SELECT SUM(EMKESM),SUM(EMKESD),SUM(ARTIS),SUM(HIZBOR) FROM MEMMAAS "
+                                    "WHERE YIL='2024' AND AY=3 AND TUR='1' AND BKOD=?",
+                                    {unit});
+        ASSERT_TRUE(q.next());
+        auto amount = [&q](int i) { return Currency::fromText(QString::number(q.value(i).toDouble(), 'f', 4).toStdString()); };
+        const exports::NoticeSums sums = exports::noticeSums(db(), "2024", 3, unit);
+        EXPECT_NE(sums.MEM, Currency{}) << unit;
+        EXPECT_EQ(sums.MEM, amount(0)) << unit;
+        EXPECT_EQ(sums.ART100, amount(2)) << unit;
+        EXPECT_EQ(sums.KURUM, amount(1) + amount(2)) << unit;
+        EXPECT_EQ(sums.BORC, amount(3)) << unit;
+    }
+    // Every unit: the monthly payroll's contributions (1000,25 + 234,25 + 0).
+    EXPECT_EQ(exports::noticeSums(db(), "2024", 3, std::nullopt).MEM, lira("1234.5"));
+}
+
+TEST_F(PensionRecordsTest, AFailedFillChangesNothing) {
+    // The April record cannot be written; the March records written before it in the same
+    // transaction must not stay.
+    data::execSql(db(), "ALTER TABLE EMKES ADD CONSTRAINT EMKES_NOT_APRIL CHECK (AY<>4)");
+    const QString before =
+        data::scalar(db(), "SELECT LIST(PKAYNO||'/'||BKOD||'/'||AY||'/'||COALESCE(MEM,0), ' ') FROM EMKES").toString();
+    EXPECT_THROW(exports::fillPensionRecords(db(), "2024", std::nullopt, true), data::DataError);
+    EXPECT_EQ(data::scalar(db(), "SELECT LIST(PKAYNO||'/'||BKOD||'/'||AY||'/'||COALESCE(MEM,0), ' ') FROM EMKES").toString(),
+              before);
+    EXPECT_EQ(recordOf(db(), kSukru, kUnitWorks, 3).rows, 0);
+}
+
+// `bordro pension-records`: what filling would do, then the fill, through the same code.
+TEST_F(PensionRecordsTest, CommandLineShowsThenFills) {
+    const int before = data::scalar(db(), "SELECT COUNT(*) FROM EMKES").toInt();
+    db_->close();  // the command opens the file with the embedded engine of its own
+    struct Run {
+        int exitCode;
+        QString out, err;
+    };
+    auto bordro = [this](QStringList args) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", dir_.filePath(".config"));
+        p.setProcessEnvironment(env);
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(QStringLiteral(BORDRO_EXECUTABLE), QStringList{"pension-records"} + args);
+        EXPECT_TRUE(p.waitForFinished(180000));
+        return Run{p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    };
+    Run run = bordro({"--year", "2024", "--db", file_});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("bordrosu kaydedilmiş aylar: MART, NİSAN")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("yeni kayıt: 2, boş kayıt: 0, bordroyla aynı: 0, elle girilmiş ve farklı: 2"))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("farklı: Ayşe Yılmaz (kayıt no 1), birim 2, MART")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("--fill")) << run.out.toStdString();
+
+    run = bordro({"--year", "2024", "--fill", "--db", file_});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("Emekli kesenek kayıtları dolduruldu: 2 kayıt.")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Elle girilmiş 2 farklı kayıt olduğu gibi bırakıldı.")) << run.out.toStdString();
+    run = bordro({"--year", "2024", "--month", "3", "--fill", "--overwrite", "--db", file_});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("Emekli kesenek kayıtları dolduruldu: 2 kayıt.")) << run.out.toStdString();
+
+    const struct {
+        QStringList args;
+        const char* says;
+    } bad[] = {
+        {{"--month", "3"}, "--year verilmedi"},
+        {{"--year", "2024", "--overwrite"}, "--overwrite yalnızca --fill ile"},
+        {{"--year", "2024", "--month", "13"}, "--month"},
+        {{"--year", "2024", "--unit", "1"}, "Bilinmeyen seçenek"},
+    };
+    for (const auto& b : bad) {
+        run = bordro(b.args + QStringList{"--db", file_});
+        EXPECT_EQ(run.exitCode, 2) << b.args.join(' ').toStdString();
+        EXPECT_TRUE(run.err.contains(QString::fromUtf8(b.says))) << run.err.toStdString();
+    }
+
+    db_->open(file_, {});
+    // Two records added (Ayşe's April, Şükrü's March); the typed ones replaced in place.
+    EXPECT_EQ(data::scalar(db(), "SELECT COUNT(*) FROM EMKES").toInt(), before + 2);
+    EXPECT_EQ(countsOf(exports::planPensionRecords(db(), "2024", std::nullopt)), (PlanCounts{0, 0, 4, 0}));
 }
 
 TEST(NoticeWords, TotalAsCurrencyTextInWords) {

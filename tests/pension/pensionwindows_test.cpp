@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
@@ -106,12 +107,20 @@ private slots:
         QCOMPARE(int(window.rows().size()), 0);
         window.kindBox()->setCurrentIndex(0);
 
-        // The folder is missing: the failure message, no file.
+        // The folder cannot be made (a file of its name is in the way): the failure message names
+        // it, and there is no file.
+        {
+            QFile blocker(s.place.path("EMKES"));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+        }
         window.DosyaOlustur();
-        QCOMPARE(s.asker.takeLast(), exports::kPensionFileFailed);
+        const QString failure = s.asker.takeLast();
+        QVERIFY2(failure.startsWith(exports::kPensionFileFailed), qPrintable(failure));
+        QVERIFY2(failure.contains("klasör yok ve oluşturulamadı: " + s.place.path("EMKES")), qPrintable(failure));
         QVERIFY(!QFile::exists(window.filePath()));
 
-        QDir().mkpath(s.place.path("EMKES"));
+        // On first use the folder is not there yet: it is made and the file written in it.
+        QVERIFY(QFile::remove(s.place.path("EMKES")));
         for (int insurance : {1, 0}) {
             window.insuranceBox()->setCurrentIndex(insurance);
             window.DosyaOlustur();
@@ -277,6 +286,89 @@ private slots:
     }
 };
 
+class PensionRecordFillTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The month is stored but its records are empty: the notice window says so and prints zeros
+    // until "Bordrodan Doldur" fills the records, after asking; then the form carries the stored
+    // month's contributions and the note is gone.
+    void noticeWindowNotesAndFillsEmptyRecords() {
+        Setup s;
+        data::execSql(s.place.db(), "DELETE FROM EMKES WHERE AY=3");
+        app::TFRMEKIHR window(s.context);
+        window.show();
+        window.unitBox()->setCurrentIndex(window.unitBox()->findText("ZABITA"));
+        QVERIFY(window.noteLabel()->isVisible());
+        QVERIFY2(window.noteLabel()->text().contains("MART 2024 bordrosu kaydedilmiş"), qPrintable(window.noteLabel()->text()));
+        QCOMPARE(window.formValues().sums.MEM, Currency{});
+        screenshot(&window, "pension_TFRMEKIHR_note");
+
+        // "Hayır" changes nothing.
+        s.asker.answers = {false};
+        window.BordrodanDoldur();
+        QCOMPARE(s.asker.takeLast(), QStringLiteral("MART 2024 için kaydedilmiş bordrolardan 3 emekli kesenek kaydı "
+                                                    "doldurulacak (3 yeni, 0 boş kayıt). Onaylıyor musunuz?"));
+        QCOMPARE(data::scalar(s.place.db(), "SELECT COUNT(*) FROM EMKES WHERE AY=3").toInt(), 0);
+
+        s.asker.answers = {true};
+        window.findChild<QPushButton*>("BTDOLDUR")->click();
+        QCOMPARE(s.asker.takeLast(), QStringLiteral("Emekli kesenek kayıtları dolduruldu: 3 kayıt."));
+        QVERIFY(s.asker.takeLast().endsWith("Onaylıyor musunuz?"));
+        QVERIFY(!window.noteLabel()->isVisible());
+        // Ayşe's ZABITA row of March: EMKESM 234,25, EMKESD 200, HIZBOR 12,345.
+        const exports::NoticeSums sums = window.formValues().sums;
+        QCOMPARE(sums.MEM, Currency::fromText("234.25"));
+        QCOMPARE(sums.KURUM, Currency::fromText("200"));
+        QCOMPARE(sums.BORC, Currency::fromText("12.345"));
+        QVERIFY(window.amountBoxes()[0]->text().startsWith("234,25"));
+
+        // Nothing left to fill.
+        window.BordrodanDoldur();
+        QVERIFY(s.asker.takeLast().startsWith("Doldurulacak kayıt yok"));
+        QVERIFY2(s.asker.messages.isEmpty(), qPrintable(s.asker.messages.join('\n')));
+    }
+
+    // The yearly records window: the note counts the months, a typed record that differs is kept
+    // when the second question is answered "Hayır", replaced when it is answered "Evet".
+    void recordsWindowAsksBeforeReplacingTypedRecords() {
+        Setup s;
+        app::TFRMEMKES window(s.context);
+        window.show();
+        // March and April are stored; April has no record, March's records were typed by hand.
+        QVERIFY(window.noteLabel()->isVisible());
+        QVERIFY2(window.noteLabel()->text().contains("2024 yılı bordrosu kaydedilmiş 2 ayın 2 emekli kesenek kaydı boş"),
+                 qPrintable(window.noteLabel()->text()));
+
+        s.asker.answers = {true, false};
+        window.BordrodanDoldur();
+        QCOMPARE(s.asker.takeLast(), QStringLiteral("Emekli kesenek kayıtları dolduruldu: 2 kayıt."));
+        QCOMPARE(s.asker.takeLast(), QStringLiteral("Elle girilmiş 2 kayıt kaydedilmiş bordrodan farklı (Ayşe Yılmaz "
+                                                    "FEN İŞLERİ MART, Ayşe Yılmaz ZABITA MART). Bunların yerine de "
+                                                    "bordrodaki tutarlar yazılsın mı? Hayır derseniz elle girilen "
+                                                    "tutarlar olduğu gibi kalır."));
+        QCOMPARE(s.asker.takeLast(), QStringLiteral("2024 yılı için kaydedilmiş bordrolardan 2 emekli kesenek kaydı "
+                                                    "doldurulacak (2 yeni, 0 boş kayıt). Onaylıyor musunuz?"));
+        QVERIFY(!window.noteLabel()->isVisible());
+        QCOMPARE(data::scalar(s.place.db(), "SELECT MEM FROM EMKES WHERE PKAYNO=1 AND BKOD=2 AND AY=3 AND TUR='1'").toDouble(),
+                 1100.0);
+        // Ayşe's records on the grid: April from the stored month.
+        window.personGrid()->selectRow(0);
+        QTableWidget* grid = window.recordGrid();
+        bool april = false;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            if (grid->item(r, 0) && grid->item(r, 0)->text() == "4") april = grid->item(r, 2)->text() == "777,00";
+        QVERIFY(april);
+
+        s.asker.answers = {true};  // only the question about the typed records is left
+        window.BordrodanDoldur();
+        QCOMPARE(s.asker.takeLast(), QStringLiteral("Emekli kesenek kayıtları dolduruldu: 2 kayıt."));
+        QCOMPARE(data::scalar(s.place.db(), "SELECT MEM FROM EMKES WHERE PKAYNO=1 AND BKOD=2 AND AY=3 AND TUR='1'").toDouble(),
+                 234.25);
+        QVERIFY(s.asker.takeLast().startsWith("Elle girilmiş 2 kayıt"));
+        QVERIFY2(s.asker.messages.isEmpty(), qPrintable(s.asker.messages.join('\n')));
+    }
+};
+
 class UnitMergeTest : public QObject {
     Q_OBJECT
 private slots:
@@ -320,6 +412,7 @@ QObject* makePensionListTest() { return new PensionListTest; }
 QObject* makePensionCorrectionTest() { return new PensionCorrectionTest; }
 QObject* makePensionRecordsTest() { return new PensionRecordsTest; }
 QObject* makePensionNoticeTest() { return new PensionNoticeTest; }
+QObject* makePensionRecordFillTest() { return new PensionRecordFillTest; }
 QObject* makeUnitMergeTest() { return new UnitMergeTest; }
 
 #include "pensionwindows_test.moc"

@@ -6,6 +6,7 @@ QObject* makePensionListTest();
 QObject* makePensionCorrectionTest();
 QObject* makePensionRecordsTest();
 QObject* makePensionNoticeTest();
+QObject* makePensionRecordFillTest();
 QObject* makeUnitMergeTest();
 
 int main(int argc, char** argv) {
@@ -16,5 +17,6 @@ int main(int argc, char** argv) {
                                                {"records", makePensionRecordsTest},
                                                {"notice", makePensionNoticeTest},
                                                {"merge", makeUnitMergeTest},
+                                               {"fill", makePensionRecordFillTest},
                                            });
 }

@@ -91,6 +91,9 @@ TFRMBNLIST::TFRMBNLIST(const WindowContext& context, int month) : QDialog(contex
     total_ = named(new QLineEdit, "OdemeTutari");
     total_->setReadOnly(true);
     total_->setAlignment(Qt::AlignRight);
+    // The persons with pay in the month whom the file leaves out, so that nobody goes unpaid
+    // unnoticed; the reasons are in the tooltip.
+    leftOutLabel_ = named(new QLabel, "DosyayaGirmeyen");
     output_ = named(new QLineEdit, "DosyaYeri");
     auto* chooseOutput = named(new QToolButton, "DosyaYeriSec");
     chooseOutput->setText("...");
@@ -134,7 +137,10 @@ TFRMBNLIST::TFRMBNLIST(const WindowContext& context, int month) : QDialog(contex
     fileForm->addRow(QStringLiteral("Açıklama"), description_);
     fileForm->addRow(QStringLiteral("Türü"), recordType_);
     fileForm->addRow(QStringLiteral("Ödeme Tarihi"), paymentDate_);
-    fileForm->addRow(QStringLiteral("Ödeme Tutarı"), total_);
+    auto* totalRow = new QHBoxLayout;
+    totalRow->addWidget(total_, 1);
+    totalRow->addWidget(leftOutLabel_);
+    fileForm->addRow(QStringLiteral("Ödeme Tutarı"), totalRow);
     auto* outputRow = new QHBoxLayout;
     outputRow->addWidget(output_);
     outputRow->addWidget(chooseOutput);
@@ -245,8 +251,10 @@ void TFRMBNLIST::fillUnits() {
 
 void TFRMBNLIST::SORGULA() {
     rows_.clear();
+    leftOut_.clear();
     try {
         rows_ = exports::readBankList(context_.db, scope(), settings_.kind());
+        leftOut_ = exports::readLeftOut(context_.db, scope());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -268,6 +276,8 @@ void TFRMBNLIST::SORGULA() {
     }
     grid_->resizeColumnsToContents();
     total_->setText(amountText(exports::paymentTotal(rows_)));
+    leftOutLabel_->setText(exports::leftOutSummary(leftOut_));
+    leftOutLabel_->setToolTip(exports::leftOutDetail(leftOut_));
     updateOutputPath();
 }
 
@@ -277,11 +287,37 @@ void TFRMBNLIST::updateOutputPath() {
                                            settings_.KMUSNO, recordType_->text()));
 }
 
+QStringList TFRMBNLIST::outputFilters(QChar bdtur) {
+    // 'E' is written as a current workbook, the Halkbank and Ziraat kinds as Excel 97-2003 ones.
+    QStringList filters;
+    if (exports::writesTextLayout(bdtur)) filters << QStringLiteral("Metin Dosyası (*.txt)");
+    else if (bdtur == QChar('E')) filters << QStringLiteral("Excel Dosyası (*.xls *.xlsx)");
+    else filters << QStringLiteral("Excel 97-2003 Dosyası (*.xls)");
+    filters << QStringLiteral("Tüm Dosyalar (*)");
+    return filters;
+}
+
 void TFRMBNLIST::chooseOutput() {
-    const bool text = exports::writesTextLayout(settings_.kind());
-    const QString filter = text ? QStringLiteral("Text Dosyası |*.txt") : QStringLiteral("Excel Dosyası |*.xls");
-    if (const auto chosen = chooseFile_(QStringLiteral("Dosya Yeri"), QFileInfo(output_->text()).absolutePath(), filter))
-        output_->setText(*chosen);
+    // A Save dialog, so that a new file name can be typed; it starts on the proposed file.
+    const QFileInfo current(output_->text());
+    // The month's folder is made only when the file is written: start in the nearest folder that
+    // is there.
+    QString start = current.absolutePath();
+    while (!QFileInfo(start).isDir()) {
+        const QString parent = QFileInfo(start).absolutePath();
+        if (parent == start) break;
+        start = parent;
+    }
+    QFileDialog dialog(this, QStringLiteral("Dosya Yeri"), start);
+    dialog.setObjectName("DosyaYeriDialog");
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters(outputFilters(settings_.kind()));
+    dialog.setDefaultSuffix(exports::writesTextLayout(settings_.kind()) ? QStringLiteral("TXT") : QStringLiteral("XLS"));
+    dialog.selectFile(current.fileName());
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    const QString chosen = dialog.selectedFiles().constFirst();
+    if (!chosen.isEmpty()) output_->setText(chosen);
 }
 
 void TFRMBNLIST::DosyaOlustur() {
@@ -290,7 +326,8 @@ void TFRMBNLIST::DosyaOlustur() {
     const int m = month();
     exports::BankFileInput input;
     if (!exports::fillsTemplate(settings_.kind()) && merge_->isChecked()) {
-        const auto earlier = chooseFile_(QStringLiteral("Birleştirilecek Dosya"), folder + "/" + monthText(m), QString());
+        const auto earlier = chooseFile_(QStringLiteral("Birleştirilecek Dosya"), folder + "/" + monthText(m),
+                                         outputFilters(settings_.kind()).join(";;"));
         if (!earlier) return;
         input.earlierFile = *earlier;
     }
@@ -327,7 +364,8 @@ void TFRMBNLIST::DosyaOlustur() {
 void TFRMBNLIST::Gonder() {
     QString file = fileToSend_;
     if (file.isEmpty()) {
-        const auto chosen = chooseFile_(QStringLiteral("Gönderilecek Dosya"), bankFolder(), QString());
+        const auto chosen =
+            chooseFile_(QStringLiteral("Gönderilecek Dosya"), bankFolder(), outputFilters(settings_.kind()).join(";;"));
         if (!chosen) return;
         if (chosen->isEmpty()) {
             context_.asker->inform(this, QStringLiteral("DİKKAT! Gönderilecek Dosyayı Seçiniz..."));

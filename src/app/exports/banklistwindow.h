@@ -4,6 +4,7 @@
 #include "exports/banklist.h"
 
 #include <QDialog>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -12,6 +13,7 @@
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -31,22 +33,26 @@ public:
     // `month`: the month to start on (the run's payroll month when 0).
     TFRMBNLIST(const WindowContext& context, int month = 0);
 
-    // The open dialogs ("Birleştir", the small button beside "Dosya Yeri", "Gönder"); the file
-    // dialog unless replaced (tests).
+    // The open dialogs ("Birleştir", "Gönder"); the file dialog unless replaced (tests).
     void setFileChooser(FileChooser chooser) { chooseFile_ = std::move(chooser); }
 
-    void SORGULA();           // fills the list and "Ödeme Tutarı"
+    // The file types of the output chooser for a bank file kind: the layout's own extension
+    // first, then "Tüm Dosyalar (*)".
+    static QStringList outputFilters(QChar bdtur);
+
+    void SORGULA();           // fills the list, "Ödeme Tutarı" and the persons left out
     void DosyaOlustur();      // "Dosya Oluştur"
     void Gonder();            // "Gönder"
     void ListedenCikar(int row);  // pop-up "Listeden Çıkar" on a row of the list
 
     const std::vector<exports::BankListRow>& rows() const { return rows_; }
+    const std::vector<exports::LeftOutRow>& leftOut() const { return leftOut_; }
     QString outputPath() const;
 
 private:
     void fillUnits();
     void updateOutputPath();
-    void chooseOutput();
+    void chooseOutput();  // the small button beside "Dosya Yeri": a Save dialog
     exports::BankListScope scope() const;
     int month() const;
     QString bankFolder() const;
@@ -54,6 +60,7 @@ private:
     WindowContext context_;
     exports::BankSettings settings_;
     std::vector<exports::BankListRow> rows_;
+    std::vector<exports::LeftOutRow> leftOut_;
     QString fileToSend_;
     QString lastDefaultDescription_;
     FileChooser chooseFile_;
@@ -72,6 +79,7 @@ private:
     QLineEdit* recordType_;
     QDateEdit* paymentDate_;
     QLineEdit* total_;
+    QLabel* leftOutLabel_;
     QLineEdit* output_;
     QCheckBox* merge_;
     QCheckBox* iban_;

@@ -34,6 +34,15 @@ bool printPensionReport(const reports::Report& report, bool preview, bool withDi
 // the institution's audit trail is on.
 void writeAuditRow(const WindowContext& context, const data::AuditEntry& entry);
 
+// The note a records window shows when stored payrolls have contributions that the yearly records
+// lack (empty when nothing is missing).
+QString recordFillNote(const exports::PensionRecordPlan& plan);
+
+// "Bordrodan Doldur": fills the yearly records of the working year (or of one month) from the
+// stored payrolls after asking; typed records with other amounts are replaced only when the second
+// question is answered Yes. True when records were written.
+bool fillRecordsFromPayroll(const WindowContext& context, QWidget* parent, std::optional<int> month);
+
 // TFRMEKLIST, "EMEKLİ KESENEĞİ ": the month's contribution list of one insurance kind and the
 // transfer file written from it.
 class TFRMEKLIST : public QDialog {
@@ -109,6 +118,7 @@ public:
     void setPrinter(PensionReportPrinter printer) { printer_ = std::move(printer); }
     void YillikIcmalYazdir();   // "Yıllık İcmal Yazdır"
     void TekYazdir();           // "Tek Yazdır"
+    void BordrodanDoldur();     // "Bordrodan Doldur": the year's records from the stored payrolls
     void chooseUnit(int index);
 
     std::optional<int> unit() const;
@@ -119,11 +129,13 @@ public:
     QTableWidget* personGrid() const { return persons_grid_; }
     QTableWidget* recordGrid() const { return records_grid_; }
     QLabel* dateLabel() const { return date_; }
+    QLabel* noteLabel() const { return note_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void showNote();
     void showRecords();
     void recordEdited(int row);
     void print(const std::vector<exports::YearlyPerson>& persons, bool withDialog);
@@ -132,6 +144,7 @@ private:
     PensionReportPrinter printer_ = printPensionReport;
     QComboBox* unit_;
     QLabel* date_;
+    QLabel* note_;
     QTableWidget* persons_grid_;
     QTableWidget* records_grid_;
     std::vector<exports::PensionUnit> units_;
@@ -151,6 +164,7 @@ public:
     void setPrinter(PensionReportPrinter printer) { printer_ = std::move(printer); }
     void SORGULA();
     void Yazdir();  // "Yazdır"
+    void BordrodanDoldur();  // "Bordrodan Doldur": the month's records from the stored payrolls
     exports::NoticeFormValues formValues() const;
     const exports::NoticeSums& sums() const { return sums_; }
 
@@ -165,6 +179,7 @@ public:
     QLineEdit* correspondentEdit() const { return correspondent_; }
     QLineEdit* officerNameEdit() const { return officerName_; }
     QLineEdit* officerTitleEdit() const { return officerTitle_; }
+    QLabel* noteLabel() const { return note_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -185,6 +200,7 @@ private:
     QLineEdit* correspondent_;
     QLineEdit* officerName_;
     QLineEdit* officerTitle_;
+    QLabel* note_;
 };
 
 // TFRMEKBIR, "EMEKLİ KESENEKLERİ KURUM BİRLEŞTİRME İŞLEMLERİ": the units whose contributions belong

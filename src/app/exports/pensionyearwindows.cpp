@@ -46,7 +46,83 @@ QTableWidget* makeList(QWidget* parent, const QStringList& heads) {
     return grid;
 }
 
+// A note in the window's own words above the buttons: wrapped, in the warning colour, hidden when
+// there is nothing to say.
+QLabel* makeNote(QWidget* parent) {
+    auto* note = new QLabel(parent);
+    note->setObjectName("NOTKAYIT");
+    note->setWordWrap(true);
+    note->setStyleSheet(QStringLiteral("color: #a00000;"));
+    note->setVisible(false);
+    return note;
+}
+
+void setNote(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->setVisible(!text.isEmpty());
+}
+
 }  // namespace
+
+QString recordFillNote(const exports::PensionRecordPlan& plan) {
+    const int missing = plan.missing();
+    if (missing == 0) return {};
+    if (plan.month)
+        return QStringLiteral("DİKKAT! %1 bordrosu kaydedilmiş, fakat bu ayın %2 emekli kesenek kaydı boş: tutarlar "
+                              "eksik ya da 0,00 görünür. Kayıtları kaydedilmiş bordrodan doldurmak için \"Bordrodan "
+                              "Doldur\" düğmesine basınız.")
+            .arg(exports::recordPlanScope(plan))
+            .arg(missing);
+    return QStringLiteral("DİKKAT! %1 bordrosu kaydedilmiş %2 ayın %3 emekli kesenek kaydı boş: icmalde bu tutarlar "
+                          "eksik ya da 0,00 görünür. Kayıtları kaydedilmiş bordrolardan doldurmak için \"Bordrodan "
+                          "Doldur\" düğmesine basınız.")
+        .arg(exports::recordPlanScope(plan))
+        .arg(exports::monthsMissing(plan))
+        .arg(missing);
+}
+
+bool fillRecordsFromPayroll(const WindowContext& context, QWidget* parent, std::optional<int> month) {
+    const QString year = context.run.workingYear;
+    try {
+        const exports::PensionRecordPlan plan = exports::planPensionRecords(context.db, year, month);
+        const QString scope = exports::recordPlanScope(plan);
+        if (plan.storedMonths.empty()) {
+            context.asker->inform(parent, QStringLiteral("%1 için kaydedilmiş bordro yok; doldurulacak kayıt yok.").arg(scope));
+            return false;
+        }
+        const int missing = plan.missing();
+        const int differing = plan.count(exports::RecordFill::Differs);
+        if (missing == 0 && differing == 0) {
+            context.asker->inform(parent, QStringLiteral("Doldurulacak kayıt yok: %1 emekli kesenek kayıtları kaydedilmiş "
+                                                         "bordrolarla aynı.")
+                                              .arg(scope));
+            return false;
+        }
+        if (missing > 0 &&
+            !context.asker->confirm(parent, QStringLiteral("%1 için kaydedilmiş bordrolardan %2 emekli kesenek kaydı "
+                                                           "doldurulacak (%3 yeni, %4 boş kayıt). Onaylıyor musunuz?")
+                                                .arg(scope)
+                                                .arg(missing)
+                                                .arg(plan.count(exports::RecordFill::New))
+                                                .arg(plan.count(exports::RecordFill::Empty))))
+            return false;
+        const bool overwrite =
+            differing > 0 &&
+            context.asker->confirm(parent, QStringLiteral("Elle girilmiş %1 kayıt kaydedilmiş bordrodan farklı (%2). "
+                                                          "Bunların yerine de bordrodaki tutarlar yazılsın mı? Hayır "
+                                                          "derseniz elle girilen tutarlar olduğu gibi kalır.")
+                                               .arg(differing)
+                                               .arg(exports::differingExamples(plan)));
+        if (missing == 0 && !overwrite) return false;
+        const exports::PensionRecordPlan done = exports::fillPensionRecords(context.db, year, month, overwrite);
+        context.asker->inform(parent, QStringLiteral("Emekli kesenek kayıtları dolduruldu: %1 kayıt.")
+                                          .arg(exports::recordsWritten(done, overwrite)));
+        return true;
+    } catch (const data::DataError& e) {
+        context.asker->error(parent, e.message(), e.detail());
+        return false;
+    }
+}
 
 // --- TFRMEMKES -----------------------------------------------------------------------------------
 
@@ -78,10 +154,14 @@ TFRMEMKES::TFRMEMKES(const WindowContext& context, QWidget* parent) : QDialog(pa
     records_grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     records_grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                    QAbstractItemView::AnyKeyPressed);
+    note_ = makeNote(this);
+    auto* fill = new QPushButton(QStringLiteral("Bordrodan Doldur"), this);
+    fill->setObjectName("BTDOLDUR");
+    fill->setToolTip(QStringLiteral("Yılın emekli kesenek kayıtlarını kaydedilmiş aylık bordrolardan doldurur."));
     auto* yearly = new QPushButton(QStringLiteral("Yıllık İcmal Yazdır"), this);
     auto* single = new QPushButton(QStringLiteral("Tek Yazdır"), this);
     auto* exit = new QPushButton(QStringLiteral("Çıkış"), this);
-    for (QPushButton* b : {yearly, single, exit}) b->setAutoDefault(false);
+    for (QPushButton* b : {fill, yearly, single, exit}) b->setAutoDefault(false);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Birim"), this));
@@ -92,6 +172,7 @@ TFRMEMKES::TFRMEMKES(const WindowContext& context, QWidget* parent) : QDialog(pa
     middle->addWidget(personBox, 2);
     middle->addWidget(records_grid_, 3);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(fill);
     buttons->addStretch();
     buttons->addWidget(yearly);
     buttons->addWidget(single);
@@ -99,6 +180,7 @@ TFRMEMKES::TFRMEMKES(const WindowContext& context, QWidget* parent) : QDialog(pa
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle, 1);
+    layout->addWidget(note_);
     layout->addLayout(buttons);
     resize(1100, 600);
 
@@ -107,6 +189,7 @@ TFRMEMKES::TFRMEMKES(const WindowContext& context, QWidget* parent) : QDialog(pa
     connect(records_grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
         if (!filling_) recordEdited(item->row());
     });
+    connect(fill, &QPushButton::clicked, this, &TFRMEMKES::BordrodanDoldur);
     connect(yearly, &QPushButton::clicked, this, &TFRMEMKES::YillikIcmalYazdir);
     connect(single, &QPushButton::clicked, this, &TFRMEMKES::TekYazdir);
     connect(exit, &QPushButton::clicked, this, [this] {
@@ -129,6 +212,23 @@ void TFRMEMKES::showEvent(QShowEvent* event) {
     for (const exports::PensionUnit& u : units_) unit_->addItem(u.BIRIM, u.BKOD);
     unit_->setCurrentIndex(units_.empty() ? -1 : 0);
     chooseUnit(unit_->currentIndex());
+    showNote();
+}
+
+void TFRMEMKES::showNote() {
+    QString text;
+    try {
+        text = recordFillNote(exports::planPensionRecords(context_.db, context_.run.workingYear, std::nullopt));
+    } catch (const data::DataError& e) {
+        context_.asker->error(this, e.message(), e.detail());
+    }
+    setNote(note_, text);
+}
+
+void TFRMEMKES::BordrodanDoldur() {
+    if (!fillRecordsFromPayroll(context_, this, std::nullopt)) return;
+    showRecords();
+    showNote();
 }
 
 std::optional<int> TFRMEMKES::unit() const {
@@ -303,9 +403,13 @@ TFRMEKIHR::TFRMEKIHR(const WindowContext& context, QWidget* parent) : QDialog(pa
     rightForm->addRow(QStringLiteral("Yetkili Adı Soyadı"), officerName_);
     rightForm->addRow(QStringLiteral("Ünvanı"), officerTitle_);
 
+    note_ = makeNote(this);
+    auto* fill = new QPushButton(QStringLiteral("Bordrodan Doldur"), this);
+    fill->setObjectName("BTDOLDUR");
+    fill->setToolTip(QStringLiteral("Ayın emekli kesenek kayıtlarını kaydedilmiş aylık bordrodan doldurur."));
     auto* print = new QPushButton(QStringLiteral("Yazdır"), this);
     auto* exit = new QPushButton(QStringLiteral("Çıkış"), this);
-    for (QPushButton* b : {print, exit}) b->setAutoDefault(false);
+    for (QPushButton* b : {fill, print, exit}) b->setAutoDefault(false);
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Birim"), this));
     top->addWidget(unit_, 1);
@@ -315,16 +419,19 @@ TFRMEKIHR::TFRMEKIHR(const WindowContext& context, QWidget* parent) : QDialog(pa
     panels->addWidget(left);
     panels->addWidget(right, 1);
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(fill);
     buttons->addStretch();
     buttons->addWidget(print);
     buttons->addWidget(exit);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(panels);
+    layout->addWidget(note_);
     layout->addLayout(buttons);
     resize(820, 380);
 
     connect(unit_, &QComboBox::currentIndexChanged, this, &TFRMEKIHR::SORGULA);
+    connect(fill, &QPushButton::clicked, this, &TFRMEKIHR::BordrodanDoldur);
     connect(print, &QPushButton::clicked, this, &TFRMEKIHR::Yazdir);
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -369,6 +476,19 @@ void TFRMEKIHR::SORGULA() {
     issueDate_->setText(context_.today.toString("dd.MM.yyyy"));
     officerName_->setText(officer.name);
     officerTitle_->setText(officer.title);
+    // The sums come from the yearly records; a stored month whose records are empty would print
+    // zeros, so the window says so.
+    QString note;
+    try {
+        note = recordFillNote(exports::planPensionRecords(context_.db, context_.run.workingYear, context_.run.month));
+    } catch (const data::DataError& e) {
+        context_.asker->error(this, e.message(), e.detail());
+    }
+    setNote(note_, note);
+}
+
+void TFRMEKIHR::BordrodanDoldur() {
+    if (fillRecordsFromPayroll(context_, this, context_.run.month)) SORGULA();
 }
 
 exports::NoticeFormValues TFRMEKIHR::formValues() const {
