@@ -52,10 +52,10 @@ private slots:
         ScriptedAsker asker;
         app::TFRMMBOR window(contextOf(place.db(), asker));
         std::vector<Printed> printed;
-        window.setPrinter([&printed](const reports::Report& report, bool, QWidget*) {
+        window.setPrinter(printerOf([&printed](const reports::Report& report, bool, QWidget*) {
             printed.push_back({report.title(), report.detailCount()});
             return true;
-        });
+        }));
         QVERIFY(window.chooseUnit(0));
         int unpaid = -1;
         for (int i = 0; i < int(window.run().lines.size()); ++i)

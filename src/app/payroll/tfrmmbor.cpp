@@ -326,9 +326,7 @@ TFRMMBOR::TFRMMBOR(const WindowContext& context, QWidget* parent)
     : QWidget(parent), context_(context), db_(context.db), asker_(*context.asker) {
     setObjectName("TFRMMBOR");
     setWindowTitle(kCaption);
-    printer_ = [](const reports::Report& report, bool preview, QWidget* parent) {
-        return reports::printWithDialog(report, preview, parent);
-    };
+    printer_ = reports::dialogPrinter();
     // FormActivate: the unit list, the kinds' captions, then the list of the preselected unit.
     buildWindow();
     COMBODOLDUR();
@@ -443,9 +441,16 @@ void TFRMMBOR::buildWindow() {
     auto* printMenu = new QMenu(print);
     collective_ = printMenu->addAction(QStringLiteral("Toplu Yaz"));
     detailed_ = printMenu->addAction(QStringLiteral("Detay Yaz"));
+    printMenu->addSeparator();
+    // The month as it is stored, printed again without storing it again.
+    QMenu* storedMenu = printMenu->addMenu(QStringLiteral("Kayıtlı Bordroyu Yazdır"));
+    storedCollective_ = storedMenu->addAction(QStringLiteral("Toplu Yaz"));
+    storedDetailed_ = storedMenu->addAction(QStringLiteral("Detay Yaz"));
     print->setMenu(printMenu);
     connect(collective_, &QAction::triggered, this, &TFRMMBOR::TOPLUYAZ);
     connect(detailed_, &QAction::triggered, this, &TFRMMBOR::DETAYYAZ);
+    connect(storedCollective_, &QAction::triggered, this, [this] { KAYITLIYAZ(false); });
+    connect(storedDetailed_, &QAction::triggered, this, [this] { KAYITLIYAZ(true); });
     payButtons->addWidget(print);
     auto* slips = new QPushButton(QStringLiteral("Fiş Yazdır"), payPage);
     connect(slips, &QPushButton::clicked, this, &TFRMMBOR::FISYAZ);
@@ -1009,12 +1014,16 @@ void TFRMMBOR::BORDROHESAPLA() {
     if (!currentLine()) return;
     WindowContext c = context_;
     c.parent = this;
-    TFRMPBOR1 statement(c, run_, current_, currentUnit(), printer_, this);
+    // The statement prints through the window's printer, dialog and document in one step.
+    const ReportPrinter print = [printer = printer_](const reports::Report& report, bool preview, QWidget* parent) {
+        return reports::chooseAndPrint(*printer, report, preview, parent);
+    };
+    TFRMPBOR1 statement(c, run_, current_, currentUnit(), print, this);
     statement.exec();
     setCurrentRow(statement.currentIndex());
 }
 
-bool TFRMMBOR::store() {
+TFRMMBOR::StoreResult TFRMMBOR::store() {
     // Every stored row is computed with the rates and cards of the moment of storing.
     SORGULA();
     AskerStoreDialog dialog(asker_, this);
@@ -1030,17 +1039,20 @@ bool TFRMMBOR::store() {
     } catch (const data::DataError& e) {
         // A refused person or a concurrent store: nothing of the month was stored.
         asker_.error(this, e.message(), e.detail());
-        return false;
+        return StoreResult::Ended;
     }
-    return outcome.verdict == data::StoreVerdict::Store;
+    switch (outcome.verdict) {
+    case data::StoreVerdict::Store: return singlePerson_ ? StoreResult::NotStored : StoreResult::Stored;
+    case data::StoreVerdict::NotStored: return StoreResult::NotStored;
+    case data::StoreVerdict::Aborted: break;
+    }
+    return StoreResult::Ended;
 }
 
 namespace {
 
-// The month the sheets print: the stored rows of the scope after a store, or, with "Tek Kişi"
-// (nothing stored), the computed lines of the list.
-std::unique_ptr<reports::StoredMonth> monthToPrint(const QSqlDatabase& db, const data::MonthRun& run, bool fromRun) {
-    if (fromRun) return std::make_unique<reports::StoredMonth>(monthOfRun(db, run));
+// The stored month of the run's period and scope, as `bordro print` reads it.
+std::unique_ptr<reports::StoredMonth> storedMonthOf(const QSqlDatabase& db, const data::MonthRun& run) {
     std::optional<int> unit;
     if (!run.scope.all()) unit = run.scope.unit;
     return std::make_unique<reports::StoredMonth>(
@@ -1056,18 +1068,35 @@ void keepListed(reports::StoredMonth& month, const data::MonthRun& run) {
     });
 }
 
+std::unique_ptr<reports::Report> sheetOf(const reports::StoredMonth& month, bool detailed) {
+    if (detailed) return std::make_unique<reports::DetailedSheet>(month, reports::DetailedMode::Month);
+    return std::make_unique<reports::CollectiveSheet>(month);
+}
+
+// The page layout of a sheet, for the print dialog shown before the sheet exists.
+reports::PageSetup sheetSetup(bool detailed) { return sheetOf(reports::StoredMonth{}, detailed)->pageSetup(); }
+
 }  // namespace
 
-void TFRMMBOR::TOPLUYAZ() {
-    if (!store()) return;
+void TFRMMBOR::TOPLUYAZ() { printSheet(false); }
+
+void TFRMMBOR::DETAYYAZ() { printSheet(true); }
+
+void TFRMMBOR::printSheet(bool detailed) {
+    // The printer first: cancelling the print dialog leaves the stored month as it was.
+    if (!printer_->choose(sheetSetup(detailed), this)) return;
+    const StoreResult stored = store();
+    if (stored == StoreResult::Ended) return;
     try {
         std::unique_ptr<reports::StoredMonth> month;
         {
             BusyCursor busy;
-            month = monthToPrint(db_, run_, singlePerson_);
+            // What was stored prints from the stored rows; otherwise the computed lines print.
+            month = stored == StoreResult::Stored ? storedMonthOf(db_, run_)
+                                                  : std::make_unique<reports::StoredMonth>(monthOfRun(db_, run_));
         }
-        const reports::CollectiveSheet sheet(*month);
-        printer_(sheet, context_.run.institution.ONIZ == QLatin1String("E"), this);
+        const std::unique_ptr<reports::Report> sheet = sheetOf(*month, detailed);
+        printer_->print(*sheet, context_.run.institution.ONIZ == QLatin1String("E"), this);
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
     } catch (const std::exception& e) {
@@ -1075,21 +1104,9 @@ void TFRMMBOR::TOPLUYAZ() {
     }
 }
 
-void TFRMMBOR::DETAYYAZ() {
-    if (!store()) return;
-    try {
-        std::unique_ptr<reports::StoredMonth> month;
-        {
-            BusyCursor busy;
-            month = monthToPrint(db_, run_, singlePerson_);
-        }
-        const reports::DetailedSheet sheet(*month, reports::DetailedMode::Month);
-        printer_(sheet, context_.run.institution.ONIZ == QLatin1String("E"), this);
-    } catch (const data::DataError& e) {
-        asker_.error(this, e.message(), e.detail());
-    } catch (const std::exception& e) {
-        asker_.error(this, QStringLiteral("Bordro yazdırılamadı."), QString::fromUtf8(e.what()));
-    }
+void TFRMMBOR::KAYITLIYAZ(bool detailed) {
+    printStoredMonth(QStringLiteral("Bordro yazdırılamadı."),
+                     [detailed](const reports::StoredMonth& month) { return sheetOf(month, detailed); });
 }
 
 void TFRMMBOR::FISYAZ() {
@@ -1106,14 +1123,14 @@ void TFRMMBOR::printStoredMonth(const QString& failure,
                                 const std::function<std::unique_ptr<reports::Report>(const reports::StoredMonth&)>& make) {
     // The stored month of the scope (in "Tek Kişi" only the listed person); nothing stored, nothing printed.
     try {
-        std::unique_ptr<reports::StoredMonth> month = monthToPrint(db_, run_, false);
+        std::unique_ptr<reports::StoredMonth> month = storedMonthOf(db_, run_);
         if (singlePerson_) keepListed(*month, run_);
         if (month->persons.empty()) {
             asker_.inform(this, QStringLiteral("DİKKAT! Bu ay için kaydedilmiş bordro yok; önce bordroyu yazdırınız."));
             return;
         }
         const std::unique_ptr<reports::Report> report = make(*month);
-        printer_(*report, context_.run.institution.ONIZ == QLatin1String("E"), this);
+        reports::chooseAndPrint(*printer_, *report, context_.run.institution.ONIZ == QLatin1String("E"), this);
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
     } catch (const std::exception& e) {
