@@ -22,6 +22,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QScrollBar>
+#include <QTableView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -672,6 +674,131 @@ private slots:
             QVERIFY(asker.messages.isEmpty());
         }
         app::TFRMMBOR::monthStartChecks() = real;
+    }
+
+    // At the main window's own size (1294 × 733, what a 1366 × 768 screen shows) the window fits
+    // its workspace: the sizes it asks for fit, and every button of both pages, "Çıkış" included,
+    // lies inside the workspace.
+    void fitsTheMainWindow() {
+        Workplace place;
+        fillSample(place);
+        ScriptedAsker asker;
+        app::TFRMMENU main(place.options(asker));
+        main.resize(1294, 733);
+        main.show();
+        QVERIFY(main.startUp());
+        main.panelButton("Memur Bordrosu")->click();
+        app::TFRMMBOR* window = main.monthlyPayroll();
+        QVERIFY(window);
+        auto* workspace = main.findChild<QMdiArea*>("WORKSPACE");
+        QWidget* area = workspace->viewport();
+        QCoreApplication::processEvents();
+        const QSize room = window->size();  // the maximised child window's contents
+        QVERIFY2(room.width() <= area->width() && room.height() <= area->height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(room.width()).arg(room.height())));
+        for (const QSize wanted : {window->minimumSizeHint(), window->sizeHint(), window->minimumSize()})
+            QVERIFY2(wanted.width() <= room.width() && wanted.height() <= room.height(),
+                     qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                    .arg(wanted.width()).arg(wanted.height()).arg(room.width()).arg(room.height())));
+        auto* pages = window->findChild<QTabWidget*>();
+        for (int page = 0; page < 2; ++page) {
+            pages->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            int seen = 0;
+            for (QPushButton* b : window->findChildren<QPushButton*>()) {
+                if (!b->isVisible()) continue;
+                ++seen;
+                const QRect r(b->mapTo(area, QPoint(0, 0)), b->size());
+                QVERIFY2(area->rect().contains(r), qPrintable(b->text()));
+            }
+            QVERIFY(seen >= (page == 0 ? 13 : 7));
+        }
+        QVERIFY(window->button("Çıkış")->isVisible());
+        pages->setCurrentIndex(0);
+        QVERIFY(window->button("Hizmet Borçlanması")->isVisible());
+    }
+
+    // The result grid keeps the name in view while it scrolls sideways, and its totals row holds
+    // the sums of what the rows show.
+    void theResultGridKeepsTheNameAndShowsTotals() {
+        Workplace place;
+        fillSample(place);
+        // A person of salary kind 'D' shows no monthly salary: the total leaves it out.
+        data::execSql(place.db(), "UPDATE MEMBORBIL SET PERTUR='D' WHERE PKAYNO=3");
+        ScriptedAsker asker;
+        app::TFRMMBOR window(contextOf(place.db(), asker));
+        window.resize(1100, 660);
+        window.show();
+        window.findChild<QTabWidget*>()->setCurrentIndex(1);
+        QVERIFY(window.chooseUnit(0));
+        QCoreApplication::processEvents();
+        QTableWidget* grid = window.grid();
+        QTableView* names = window.frozenNames();
+        QVERIFY(names->isVisible());
+        QCOMPARE(names->model(), grid->model());
+        QCOMPARE(names->selectionModel(), grid->selectionModel());
+        QCOMPARE(names->width(), grid->columnWidth(0));
+        for (int c = 0; c < grid->columnCount(); ++c) QCOMPARE(names->isColumnHidden(c), c != 0);
+        QCOMPARE(names->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Adı Soyadı"));
+
+        // Scrolled to the far right the grid's own name column is out of view; the frozen view
+        // still shows the names at the left edge, level with the rows.
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(grid->columnAt(names->width() + 5) > 0);
+        const int row = grid->rowAt(grid->viewport()->height() / 2);
+        QVERIFY(row > 0);
+        const QModelIndex shown = names->indexAt(QPoint(5, grid->rowViewportPosition(row) + 2));
+        QCOMPARE(shown.row(), row);
+        QCOMPARE(shown.column(), 0);
+        QCOMPARE(shown.data().toString(), window.run().lines[std::size_t(row)].input.ADSOY);
+        // A click on a frozen name makes that person current.
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, QPoint(5, grid->rowViewportPosition(row) + 2));
+        QCOMPARE(window.currentRow(), row);
+        QCOMPARE(window.frozenPersonColumns()->model()->headerData(1, Qt::Horizontal).toString(),
+                 QStringLiteral("Adı Soyadı"));
+
+        // The totals row: the same columns and widths, scrolled with the grid.
+        QTableWidget* totals = window.totalsRow();
+        QCOMPARE(totals->columnCount(), grid->columnCount());
+        QCOMPARE(totals->horizontalScrollBar()->value(), grid->horizontalScrollBar()->value());
+        for (int c = 0; c < grid->columnCount(); ++c) QCOMPARE(totals->columnWidth(c), grid->columnWidth(c));
+        auto column = [grid](const QString& caption) {
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (grid->horizontalHeaderItem(c)->text() == caption) return c;
+            return -1;
+        };
+        auto total = [&](const QString& caption) { return totals->item(0, column(caption))->text(); };
+        // Expected: the engine's amounts as shown (to the kuruş), of the persons the column shows.
+        auto sum = [&window](const std::function<std::optional<Currency>(const data::RunLine&)>& shownOf) {
+            qint64 kurus = 0;
+            for (const data::RunLine& l : window.run().lines)
+                if (const std::optional<Currency> c = shownOf(l)) kurus += cents(*c);
+            return QString::fromStdString(formatAmount(Currency::fromUnits(kurus * Currency::unitsPerKurus)));
+        };
+        QCOMPARE(totals->item(0, 0)->text(), QStringLiteral("TOPLAM"));
+        QCOMPARE(total("NET MAAŞ"), sum([](const data::RunLine& l) { return l.result.MAAS; }));
+        QCOMPARE(total("GELİR TOPLAMI"), sum([](const data::RunLine& l) { return l.result.GELTOP; }));
+        QCOMPARE(total("KESİNTİ TOPLAMI"), sum([](const data::RunLine& l) { return l.result.KESTOP; }));
+        bool sawKindD = false;
+        QCOMPARE(total("Aylık Tutar"), sum([&sawKindD](const data::RunLine& l) -> std::optional<Currency> {
+                     if (l.input.card.PERTUR != 'D') return l.result.AYTUT;
+                     sawKindD = true;
+                     return std::nullopt;
+                 }));
+        QVERIFY(sawKindD);
+        QCOMPARE(total("Öz.Hiz.Taz."), sum([](const data::RunLine& l) -> std::optional<Currency> {
+                     if (l.input.UKOD == 15) return std::nullopt;
+                     return l.result.OHTTUT;
+                 }));
+        for (const char* rate : {"G.V.Oranı %", "A.Ü.G.V.Oranı %", "Kıstel Gün"}) QVERIFY2(total(rate).isEmpty(), rate);
+        QVERIFY(total("Hesap Durumu").isEmpty());
+
+        // Another unit: the totals follow the list.
+        QVERIFY(window.chooseUnit(2));
+        QCOMPARE(totals->columnCount(), grid->columnCount());
+        QCOMPARE(total("NET MAAŞ"), sum([](const data::RunLine& l) { return l.result.MAAS; }));
     }
 
     // The main window's "Memur Bordrosu" opens the window in the workspace once.

@@ -108,6 +108,42 @@ private slots:
         QVERIFY(shown);
     }
 
+    // The statement fits a 1366 × 768 screen and keeps its size while the navigator steps from a
+    // person with few lines (unpaid leave) through persons with many; its buttons stay in view.
+    void theStatementKeepsItsSize() {
+        Workplace place;
+        fillSample(place);
+        ScriptedAsker asker;
+        const app::WindowContext context = contextOf(place.db(), asker);
+        const data::MonthRun run = data::computeMonth(place.db(), {kYear, kMonth}, {0});
+        int unpaid = -1;
+        for (int i = 0; i < int(run.lines.size()); ++i)
+            if (run.lines[std::size_t(i)].input.card.DURUM == payroll::kDurumUnpaidLeave) unpaid = i;
+        QVERIFY(unpaid >= 0);
+        app::TFRMPBOR1 view(context, run, unpaid, 0, [](const reports::Report&, bool, QWidget*) { return false; });
+        view.show();
+        QCoreApplication::processEvents();
+        const QSize size = view.size();
+        const QSize screen(1366, 768 - 40);  // less the window's title bar and the desktop's panel
+        QVERIFY2(size.width() <= screen.width() && size.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        int lines = int(view.statement()->shownLines().size());
+        const int fewest = lines;
+        QPushButton* next = view.navigator()->button(2);
+        for (int steps = 0; next->isEnabled() && steps < 12; ++steps) {
+            next->click();
+            QCoreApplication::processEvents();
+            lines = std::max(lines, int(view.statement()->shownLines().size()));
+            QCOMPARE(view.size(), size);
+            const QSize wanted = view.minimumSizeHint();
+            QVERIFY2(wanted.width() <= size.width() && wanted.height() <= size.height(),
+                     qPrintable(QStringLiteral("%1x%2").arg(wanted.width()).arg(wanted.height())));
+            for (QPushButton* b : view.findChildren<QPushButton*>())
+                QVERIFY2(view.rect().contains(QRect(b->mapTo(&view, QPoint(0, 0)), b->size())), qPrintable(b->text()));
+        }
+        QVERIFY(lines > fewest + 10);  // the steps went through persons with many more lines
+    }
+
     // The calculator for a person of kind 'D': no monthly salary, the additional payment, the
     // calculator's own rules; its navigator follows the personnel list; the payslip prints the
     // computed values.

@@ -2,6 +2,7 @@
 #include "app/records/monthchecks.h"
 #include "app/registry/tfrmcoc.h"
 
+#include "app/payroll/frozengrid.h"
 #include "app/payroll/runsheet.h"
 #include "app/payroll/tfrmpbor.h"
 #include "core/amount_format.h"
@@ -67,6 +68,24 @@ private:
 
 QString amountText(Currency c) { return QString::fromStdString(formatAmount(c)); }
 QString percentText(double rate) { return QString::number(rate, 'g', 6); }
+
+// The columns that stay in view while the grids scroll sideways: number and name of the person
+// grid, the name of the result grid.
+constexpr int kFrozenPersonColumns = 2;
+constexpr int kFrozenResultColumns = 1;
+
+// The amount a grid cell shows ("1.234,56", "-0,50"); empty shows nothing and counts as zero;
+// no value when the text is not an amount.
+std::optional<Currency> shownAmount(const QString& text) {
+    QString plain = text.trimmed();
+    if (plain.isEmpty()) return Currency();
+    plain.remove(QLatin1Char('.'));
+    try {
+        return Currency::fromText(plain.toStdString());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 // Title code whose special-service compensation the grid does not show (it is still in GELTOP).
 constexpr int kNoSpecialServiceTitle = 15;
@@ -337,7 +356,14 @@ TFRMMBOR::TFRMMBOR(const WindowContext& context, QWidget* parent)
     SORGULA();
 }
 
-TFRMMBOR::~TFRMMBOR() = default;
+QSize TFRMMBOR::sizeHint() const { return QWidget::sizeHint().boundedTo(kPreferredSize); }
+
+TFRMMBOR::~TFRMMBOR() {
+    // The helpers of the grids go first, while the grids they follow are whole.
+    delete totals_;
+    delete frozenResults_;
+    delete frozenPersons_;
+}
 
 void TFRMMBOR::buildWindow() {
     auto* outer = new QVBoxLayout(this);
@@ -346,7 +372,7 @@ void TFRMMBOR::buildWindow() {
     header->addWidget(new QLabel(QStringLiteral("Birim Adı"), this), 0, 0);
     units_ = new QComboBox(this);
     units_->setObjectName("ComboBox1");
-    units_->setMinimumWidth(260);
+    units_->setMinimumWidth(220);
     header->addWidget(units_, 0, 1);
     header->addWidget(new QLabel(QStringLiteral(" Maaş Dönemi"), this), 1, 0);
     period_ = new QLabel(this);
@@ -358,14 +384,17 @@ void TFRMMBOR::buildWindow() {
         auto* value = new QLabel(this);
         value->setFrameShape(QFrame::Panel);
         value->setFrameShadow(QFrame::Sunken);
-        value->setMinimumWidth(90);
+        value->setMinimumWidth(70);
         header->addWidget(new QLabel(rateCaptions[i], this), i % 2, 2 + (i / 2) * 2);
         header->addWidget(value, i % 2, 3 + (i / 2) * 2);
         rateLabels_ << qMakePair(rateCaptions[i], value);
     }
     auto* scope = new QGroupBox(this);
     scope->setObjectName("RG2");
-    auto* scopeLayout = new QHBoxLayout(scope);
+    // The two choices one under the other, so that the header fits the workspace's width.
+    auto* scopeLayout = new QVBoxLayout(scope);
+    scopeLayout->setContentsMargins(6, 2, 6, 2);
+    scopeLayout->setSpacing(0);
     all_ = new QRadioButton(QStringLiteral("Tümü"), scope);
     one_ = new QRadioButton(QStringLiteral("Tek Kişi"), scope);
     all_->setChecked(true);
@@ -386,6 +415,7 @@ void TFRMMBOR::buildWindow() {
     auto* dataLayout = new QHBoxLayout(dataPage);
     auto* split = new QSplitter(Qt::Vertical, dataPage);
     personGrid_ = makeGrid(split, "DBGrid1");
+    frozenPersons_ = new FrozenColumns(personGrid_, kFrozenPersonColumns);
     split->addWidget(personGrid_);
     split->addWidget(buildCardEditor());
     split->setStretchFactor(0, 1);
@@ -435,7 +465,10 @@ void TFRMMBOR::buildWindow() {
     auto* payPage = new QWidget(pages_);
     auto* payLayout = new QVBoxLayout(payPage);
     resultGrid_ = makeGrid(payPage, "DBGrid2");
+    frozenResults_ = new FrozenColumns(resultGrid_, kFrozenResultColumns);
     payLayout->addWidget(resultGrid_, 1);
+    totals_ = new TotalsRow(resultGrid_, kFrozenResultColumns, payPage);
+    payLayout->addWidget(totals_);
     auto* payButtons = new QHBoxLayout;
     auto* print = new QPushButton(QStringLiteral("Bordro Yazdır"), payPage);
     auto* printMenu = new QMenu(print);
@@ -513,7 +546,7 @@ void TFRMMBOR::buildWindow() {
         readUnitSignatories();
         SORGULA();
     });
-    resize(1280, 760);
+    resize(kPreferredSize);
 }
 
 QWidget* TFRMMBOR::buildCardEditor() {
@@ -927,7 +960,50 @@ void TFRMMBOR::fillGrids() {
     fillTable(personGrid_, personColumns(), run_.lines);
     fillTable(resultGrid_, resultColumns(earningsNames_, deductionNames_), run_.lines);
     filling_ = false;
+    frozenPersons_->update();
+    frozenResults_->update();
+    fillTotals();
 }
+
+void TFRMMBOR::fillTotals() {
+    // The sums of what the rows show (the amounts as rounded on the screen), so that the totals
+    // row always equals the sum of the rows above it. Rates and day counts are not summed.
+    static const QStringList kNotSummed = {QStringLiteral("Kıstel Gün"), QStringLiteral("G.V.Oranı %"),
+                                           QStringLiteral("A.Ü.G.V.Oranı %")};
+    const std::vector<Column> columns = resultColumns(earningsNames_, deductionNames_);
+    QStringList texts;
+    QList<bool> amounts;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const Column& column = columns[std::size_t(c)];
+        if (c == 0) {
+            texts << QStringLiteral("TOPLAM");
+            amounts << false;
+            continue;
+        }
+        QString text;
+        if (column.amount && !kNotSummed.contains(column.caption)) {
+            Currency sum;
+            bool readable = true;
+            for (int row = 0; row < resultGrid_->rowCount() && readable; ++row) {
+                const QTableWidgetItem* item = resultGrid_->item(row, c);
+                const std::optional<Currency> shown = shownAmount(item ? item->text() : QString());
+                if (shown) sum += *shown;
+                else readable = false;
+            }
+            // A column whose cells are not amounts gets no total rather than a wrong one.
+            if (readable) text = amountText(sum);
+        }
+        texts << text;
+        amounts << column.amount;
+    }
+    totals_->setTexts(texts, amounts);
+}
+
+QTableView* TFRMMBOR::frozenNames() const { return frozenResults_->view(); }
+
+QTableView* TFRMMBOR::frozenPersonColumns() const { return frozenPersons_->view(); }
+
+QTableWidget* TFRMMBOR::totalsRow() const { return totals_->table(); }
 
 void TFRMMBOR::loadCard() {
     const data::RunLine* line = currentLine();

@@ -27,6 +27,7 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableView;
 class QTableWidget;
 
 namespace bordro::reports {
@@ -36,6 +37,9 @@ struct StoredMonth;
 }
 
 namespace bordro::app {
+
+class FrozenColumns;
+class TotalsRow;
 
 // Prints a report in one step: the print dialog, then preview or printer. Returns false when
 // cancelled. The program uses reports::printWithDialog; tests put in their own.
@@ -62,6 +66,11 @@ public:
 
     explicit TFRMMBOR(const WindowContext& context, QWidget* parent = nullptr);
     ~TFRMMBOR() override;
+
+    // The size the window asks for: what its layout wants, at most kPreferredSize; the grids and
+    // the card pages scroll within whatever the workspace gives.
+    static constexpr QSize kPreferredSize{1100, 640};
+    QSize sizeHint() const override;
 
     // The print dialog and the printing of every document of the window (the program uses
     // reports::dialogPrinter; tests put in their own).
@@ -106,6 +115,12 @@ public:
     void setCurrentRow(int row);
     QTableWidget* grid() const { return resultGrid_; }
     QTableWidget* personGrid() const { return personGrid_; }
+    // The view of the grids' columns that stay in view while scrolling sideways: the person's
+    // name on "Maaşlar" (and the number and name in the person grid).
+    QTableView* frozenNames() const;
+    QTableView* frozenPersonColumns() const;
+    // The totals row under the result grid: "TOPLAM" and the sums of the amount columns.
+    QTableWidget* totalsRow() const;
     QComboBox* unitList() const { return units_; }
     QAction* collectiveAction() const { return collective_; }
     QAction* detailedAction() const { return detailed_; }
@@ -138,6 +153,7 @@ private:
     void readUnitSignatories();
     void runMonthStartChecks();
     void fillGrids();
+    void fillTotals();
     void loadCard();
     void lockEditor(bool locked);
     QVariantMap editedChanges() const;
@@ -169,6 +185,9 @@ private:
     QTabWidget* pages_ = nullptr;
     QTableWidget* personGrid_ = nullptr;
     QTableWidget* resultGrid_ = nullptr;
+    FrozenColumns* frozenPersons_ = nullptr;
+    FrozenColumns* frozenResults_ = nullptr;
+    TotalsRow* totals_ = nullptr;
     QTabWidget* cardPages_ = nullptr;
     QPushButton* edit_ = nullptr;
     QList<QPushButton*> buttonColumn_;
