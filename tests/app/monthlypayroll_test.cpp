@@ -349,6 +349,16 @@ private slots:
         window.storedCollectiveAction()->trigger();
         QCOMPARE(printer->printed.size(), printedBefore);
 
+        // "Hayır" to the journal question ends the whole print: nothing stored, nothing printed.
+        data::execSql(place.db(), "UPDATE MEMMAAS SET YEVNO=77 WHERE BKOD=2");
+        const QStringList journaled = storedRows(place.db());
+        asker.messages.clear();
+        asker.answers = {false};
+        window.collectiveAction()->trigger();
+        QCOMPARE(asker.messages, QStringList{data::journalQuestion(QStringLiteral("77"))});
+        QCOMPARE(printer->printed.size(), printedBefore);
+        QCOMPARE(storedRows(place.db()), journaled);
+
         // In "Tek Kişi" the reprint holds the listed person only.
         window.setCurrentRow(0);
         window.chooseScope(true);
