@@ -757,6 +757,8 @@ private slots:
         grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
         QCoreApplication::processEvents();
         QVERIFY(grid->columnAt(names->width() + 5) > 0);
+        QDir().mkpath(screenshotFolder());
+        QVERIFY(window.grab().save(screenshotFolder() + "/TFRMMBOR-maaslar-sag.png"));
         const int row = grid->rowAt(grid->viewport()->height() / 2);
         QVERIFY(row > 0);
         const QModelIndex shown = names->indexAt(QPoint(5, grid->rowViewportPosition(row) + 2));

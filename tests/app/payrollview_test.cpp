@@ -13,6 +13,7 @@
 #include "reports/report.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -85,6 +86,7 @@ private slots:
             QCOMPARE(s->caption("H:KAZ1TUT"), QStringLiteral("Sabit Ödeme"));
             QVERIFY(!s->shownLines().contains("H:KAZ4TUT"));
             view->resize(1100, 640);
+            QCoreApplication::processEvents();  // the statement laid out for the new person's lines
             QDir().mkpath(screenshotFolder());
             QVERIFY(view->grab().save(screenshotFolder() + "/TFRMPBOR1.png"));
 
@@ -140,6 +142,16 @@ private slots:
                      qPrintable(QStringLiteral("%1x%2").arg(wanted.width()).arg(wanted.height())));
             for (QPushButton* b : view.findChildren<QPushButton*>())
                 QVERIFY2(view.rect().contains(QRect(b->mapTo(&view, QPoint(0, 0)), b->size())), qPrintable(b->text()));
+            // Every line shown keeps its own room (the statement scrolls rather than squeezes).
+            QList<QRect> shown;
+            for (const QString& key : view.statement()->shownLines()) {
+                auto* value = view.statement()->findChild<QLabel*>(key);
+                QVERIFY2(value, qPrintable(key));
+                const QRect r(value->mapTo(view.statement(), QPoint(0, 0)), value->size());
+                for (const QRect& other : shown) QVERIFY2(!r.intersects(other), qPrintable(key));
+                QVERIFY(r.height() >= value->fontMetrics().height());
+                shown << r;
+            }
         }
         QVERIFY(lines > fewest + 10);  // the steps went through persons with many more lines
     }

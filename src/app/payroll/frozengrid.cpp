@@ -91,6 +91,7 @@ TotalsRow::TotalsRow(QTableView* grid, int frozen, QWidget* parent) : QWidget(pa
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionMode(QAbstractItemView::NoSelection);
     table_->setFocusPolicy(Qt::NoFocus);
+    table_->setWordWrap(false);
     table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     table_->setFixedHeight(table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth());
     QFont bold = table_->font();

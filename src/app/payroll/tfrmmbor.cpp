@@ -34,6 +34,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -995,6 +996,13 @@ void TFRMMBOR::fillTotals() {
         }
         texts << text;
         amounts << column.amount;
+    }
+    // A column as wide as its total too (the totals are larger and bold), so none is cut short.
+    const QFontMetrics metrics(totals_->table()->font());
+    const int padding = 2 * resultGrid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, resultGrid_) + 8;
+    for (int c = 0; c < int(texts.size()) && c < resultGrid_->columnCount(); ++c) {
+        const int wanted = metrics.horizontalAdvance(texts[c]) + padding;
+        if (resultGrid_->columnWidth(c) < wanted) resultGrid_->setColumnWidth(c, wanted);
     }
     totals_->setTexts(texts, amounts);
 }
