@@ -757,6 +757,9 @@ private slots:
         grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
         QCoreApplication::processEvents();
         QVERIFY(grid->columnAt(names->width() + 5) > 0);
+        QTableWidget* totals = window.totalsRow();
+        QCOMPARE(totals->horizontalScrollBar()->value(), grid->horizontalScrollBar()->value());
+        QCOMPARE(totals->viewport()->width(), grid->viewport()->width());
         QDir().mkpath(screenshotFolder());
         QVERIFY(window.grab().save(screenshotFolder() + "/TFRMMBOR-maaslar-sag.png"));
         const int row = grid->rowAt(grid->viewport()->height() / 2);
@@ -766,13 +769,14 @@ private slots:
         QCOMPARE(shown.column(), 0);
         QCOMPARE(shown.data().toString(), window.run().lines[std::size_t(row)].input.ADSOY);
         // A click on a frozen name makes that person current.
+        const int scrolled = grid->horizontalScrollBar()->value();
         QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, QPoint(5, grid->rowViewportPosition(row) + 2));
         QCOMPARE(window.currentRow(), row);
+        QCOMPARE(grid->horizontalScrollBar()->value(), scrolled);  // the grid stays where it was
         QCOMPARE(window.frozenPersonColumns()->model()->headerData(1, Qt::Horizontal).toString(),
                  QStringLiteral("Adı Soyadı"));
 
         // The totals row: the same columns and widths, scrolled with the grid.
-        QTableWidget* totals = window.totalsRow();
         QCOMPARE(totals->columnCount(), grid->columnCount());
         QCOMPARE(totals->horizontalScrollBar()->value(), grid->horizontalScrollBar()->value());
         for (int c = 0; c < grid->columnCount(); ++c) QCOMPARE(totals->columnWidth(c), grid->columnWidth(c));

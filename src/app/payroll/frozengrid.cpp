@@ -39,12 +39,18 @@ FrozenColumns::FrozenColumns(QTableView* table, int count) : QObject(table), tab
             &QAbstractSlider::setValue);
     connect(table->verticalScrollBar(), &QAbstractSlider::valueChanged, frozen_->verticalScrollBar(),
             &QAbstractSlider::setValue);
+    connect(frozen_->verticalScrollBar(), &QAbstractSlider::rangeChanged, this,
+            [this] { frozen_->verticalScrollBar()->setValue(table_->verticalScrollBar()->value()); });
     // The header's signals, not the model's: a table's own model outlives its header while the
     // table is destroyed, and its last signals must not reach a half-destroyed table.
     connect(table->horizontalHeader(), &QHeaderView::sectionCountChanged, this, &FrozenColumns::update);
     // The table's signals of the rows, also when the frozen part was clicked.
     connect(frozen_, &QTableView::clicked, table, &QTableView::clicked);
     connect(frozen_, &QTableView::doubleClicked, table, &QTableView::doubleClicked);
+    // A click on a frozen name makes its row current, which would scroll the table back to the
+    // name's own column; the table keeps its sideways position instead.
+    frozen_->viewport()->installEventFilter(this);
+    connect(frozen_, &QTableView::pressed, this, [this] { table_->horizontalScrollBar()->setValue(pressedAt_); });
     table->installEventFilter(this);
     update();
 }
@@ -72,6 +78,9 @@ void FrozenColumns::update() {
 }
 
 bool FrozenColumns::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == frozen_->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick))
+        pressedAt_ = table_->horizontalScrollBar()->value();
     if (watched == table_ && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
                               event->type() == QEvent::LayoutRequest))
         update();
@@ -93,6 +102,7 @@ TotalsRow::TotalsRow(QTableView* grid, int frozen, QWidget* parent) : QWidget(pa
     table_->setFocusPolicy(Qt::NoFocus);
     table_->setWordWrap(false);
     table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    table_->verticalHeader()->setDefaultSectionSize(grid->verticalHeader()->defaultSectionSize());
     table_->setFixedHeight(table_->verticalHeader()->defaultSectionSize() + 2 * table_->frameWidth());
     QFont bold = table_->font();
     bold.setBold(true);
@@ -108,6 +118,9 @@ TotalsRow::TotalsRow(QTableView* grid, int frozen, QWidget* parent) : QWidget(pa
     connect(grid->horizontalScrollBar(), &QAbstractSlider::rangeChanged, this, &TotalsRow::follow);
     connect(grid->horizontalScrollBar(), &QAbstractSlider::valueChanged, table_->horizontalScrollBar(),
             &QAbstractSlider::setValue);
+    // The row's own range may follow the grid's a moment later; it then takes the grid's position.
+    connect(table_->horizontalScrollBar(), &QAbstractSlider::rangeChanged, this,
+            [this] { table_->horizontalScrollBar()->setValue(grid_->horizontalScrollBar()->value()); });
     grid->installEventFilter(this);
     grid->verticalScrollBar()->installEventFilter(this);
 }

@@ -33,6 +33,7 @@ private:
     QTableView* table_;
     QTableView* frozen_;
     int count_;
+    int pressedAt_ = 0;  // the table's sideways position when the frozen part was pressed
 };
 
 // A row of totals under a grid: the grid's columns with the same widths, moved sideways with the

@@ -298,6 +298,8 @@ QTableWidget* makeGrid(QWidget* parent, const QString& name) {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setVisible(false);
+    // Rows as high as their text needs, so that more persons show in the workspace's height.
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     return grid;
 }
 
