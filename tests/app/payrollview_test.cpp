@@ -190,7 +190,11 @@ private slots:
             QVERIFY(view->grab().save(screenshotFolder() + "/TFRMPBOR.png"));
 
             // The next card of the list has meal days; the calculator pays no meal allowance.
+            QCoreApplication::processEvents();
+            const QSize size = view->size();
             view->navigator()->button(2)->click();
+            QCoreApplication::processEvents();
+            QCOMPARE(view->size(), size);  // the statement scrolls; the window keeps its size
             QCOMPARE(view->currentIndex(), 1);
             QCOMPARE(view->computed().lines[0].input.card.PKAYNO, 6);
             QVERIFY(view->computed().lines[0].result.YEMEK.isZero());
