@@ -48,16 +48,39 @@ void previewReport(const Report& report, QWidget* parent, const PdfFileChooser& 
     preview(report, printer, parent, choosePdf);
 }
 
-bool printWithDialog(const Report& report, bool showPreview, QWidget* parent) {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setPageLayout(report.pageSetup().layout());
-    QPrintDialog dialog(&printer, parent);
-    if (dialog.exec() != QDialog::Accepted) return false;
-    if (showPreview)
-        preview(report, printer, parent, askPdfFile);
-    else
-        printReport(report, printer);
+namespace {
+
+class DialogPrinter final : public Printer {
+public:
+    bool choose(const PageSetup& setup, QWidget* parent) override {
+        printer_.setPageLayout(setup.layout());
+        QPrintDialog dialog(&printer_, parent);
+        return dialog.exec() == QDialog::Accepted;
+    }
+    void print(const Report& report, bool showPreview, QWidget* parent) override {
+        if (showPreview)
+            preview(report, printer_, parent, askPdfFile);
+        else
+            printReport(report, printer_);
+    }
+
+private:
+    QPrinter printer_{QPrinter::HighResolution};
+};
+
+}  // namespace
+
+std::unique_ptr<Printer> dialogPrinter() { return std::make_unique<DialogPrinter>(); }
+
+bool chooseAndPrint(Printer& printer, const Report& report, bool preview, QWidget* parent) {
+    if (!printer.choose(report.pageSetup(), parent)) return false;
+    printer.print(report, preview, parent);
     return true;
+}
+
+bool printWithDialog(const Report& report, bool showPreview, QWidget* parent) {
+    DialogPrinter printer;
+    return chooseAndPrint(printer, report, showPreview, parent);
 }
 
 }  // namespace bordro::reports

@@ -4,6 +4,8 @@
 #include "app/shell/mainwindow.h"
 #include "data/connection.h"
 #include "data/settings.h"
+#include "reports/preview.h"
+#include "reports/report.h"
 
 #include <QApplication>
 #include <QDate>
@@ -18,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace bordro::testing {
 
@@ -42,6 +45,45 @@ public:
         return answers.isEmpty() ? false : answers.takeFirst();
     }
 };
+
+// Stands in for the print dialog and the printer: answers the dialog from a script and keeps what
+// was handed over for printing.
+class TestPrinter final : public reports::Printer {
+public:
+    struct Printed {
+        QString title;
+        qsizetype persons = 0;  // detail bands of the report
+        bool preview = false;
+    };
+    QList<bool> dialogAnswers;  // the print dialog: true OK, false cancelled, in order; OK when run out
+    int dialogs = 0;            // how many times the print dialog was shown
+    std::vector<Printed> printed;
+    // Called with every printed report, for a closer look.
+    std::function<void(const reports::Report&)> inspect;
+
+    bool choose(const reports::PageSetup&, QWidget*) override {
+        ++dialogs;
+        return dialogAnswers.isEmpty() ? true : dialogAnswers.takeFirst();
+    }
+    void print(const reports::Report& report, bool preview, QWidget*) override {
+        printed.push_back({report.title(), report.detailCount(), preview});
+        if (inspect) inspect(report);
+    }
+};
+
+// A printer whose dialog is always answered OK and whose printing is `print` (its result unused).
+inline std::shared_ptr<reports::Printer> printerOf(std::function<bool(const reports::Report&, bool, QWidget*)> print) {
+    class FunctionPrinter final : public reports::Printer {
+    public:
+        explicit FunctionPrinter(std::function<bool(const reports::Report&, bool, QWidget*)> f) : f_(std::move(f)) {}
+        bool choose(const reports::PageSetup&, QWidget*) override { return true; }
+        void print(const reports::Report& report, bool preview, QWidget* parent) override { f_(report, preview, parent); }
+
+    private:
+        std::function<bool(const reports::Report&, bool, QWidget*)> f_;
+    };
+    return std::make_shared<FunctionPrinter>(std::move(print));
+}
 
 // The date every test runs on (second half-year).
 inline QDate testToday() { return QDate(2024, 9, 20); }

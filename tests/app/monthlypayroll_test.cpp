@@ -18,9 +18,12 @@
 #include <QComboBox>
 #include <QDir>
 #include "app/shell/numberfields.h"
+#include <QLayout>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QProcess>
+#include <QScrollBar>
+#include <QTableView>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -157,43 +160,52 @@ private slots:
         QVERIFY(window.grid()->rowCount() > 0);
     }
 
-    // "Toplu Yaz": the store step's questions answered through the window, then the collective
-    // sheet of the stored month to the printer (previews off).
+    // "Toplu Yaz": the print dialog, then the store step's questions answered through the window,
+    // then the collective sheet to the printer (previews off): the stored month when it was
+    // stored, the computed lines when the officer kept the stored month, nothing when the print
+    // dialog was cancelled or the store failed.
     void collectivePrintStoresTheMonthThenPrintsIt() {
+        enum class Sheet { None, Stored, Computed };
         struct Case {
             const char* name;
             int unit;             // 0: "Tümü"
             bool storedBefore;    // the month was stored before, then a card changed
+            bool printerOk;       // the print dialog answered OK, not cancelled
             QList<bool> answers;  // to the "already stored" question
             bool stores;
+            Sheet sheet;
             bool refuseOneRow = false;  // the database refuses the MEMMAAS row of the list's 5th person
         };
         const Case cases[] = {
-            {"first store of the month asks nothing", 0, false, {}, true},
-            {"one unit only", 1, false, {}, true},
-            {"restore refused keeps the stored month", 0, true, {false}, false},
-            {"restore accepted replaces the month", 0, true, {true}, true},
-            {"a refused row stores nobody and names the person", 0, true, {true}, false, true},
+            {"first store of the month asks nothing", 0, false, true, {}, true, Sheet::Stored},
+            {"one unit only", 1, false, true, {}, true, Sheet::Stored},
+            {"cancel at the printer keeps the stored month", 0, true, false, {}, false, Sheet::None},
+            {"cancel at the printer stores nothing", 1, false, false, {}, false, Sheet::None},
+            {"restore refused keeps the stored month and prints the computed one", 0, true, true, {false}, false,
+             Sheet::Computed},
+            {"restore accepted replaces the month", 0, true, true, {true}, true, Sheet::Stored},
+            {"a refused row stores nobody and names the person", 0, true, true, {true}, false, Sheet::None, true},
         };
         for (const Case& c : cases) {
             Workplace place;
             fillSample(place);
             ScriptedAsker asker;
-            std::vector<PrintCall> printed;
+            auto printer = std::make_shared<TestPrinter>();
             app::TFRMMBOR window(contextOf(place.db(), asker));
-            window.setPrinter([&printed](const reports::Report& report, bool preview, QWidget*) {
-                printed.push_back({report.title(), report.detailCount(), preview});
-                return false;  // the print dialog cancelled
-            });
+            window.setPrinter(printer);
+            Currency storedNetOfFirst;
             if (c.storedBefore) {
                 QVERIFY(window.chooseUnit(0));
                 window.collectiveAction()->trigger();
-                QCOMPARE(int(printed.size()), 1);
-                printed.clear();
+                QCOMPARE(int(printer->printed.size()), 1);
+                printer->printed.clear();
+                printer->dialogs = 0;
+                storedNetOfFirst = window.run().lines[0].result.MAAS;
                 data::execSql(place.db(), "UPDATE MEMBORBIL SET GOS=GOS+800 WHERE PKAYNO=?",
                               {window.run().lines[0].input.card.PKAYNO});
             }
             const QStringList before = storedRows(place.db());
+            const int auditBefore = count(place.db(), "SELECT COUNT(*) FROM IZLEM");
             QVERIFY2(window.chooseUnit(c.unit), c.name);
             QString refusedName;
             if (c.refuseOneRow) {
@@ -206,9 +218,20 @@ private slots:
             }
             asker.messages.clear();
             asker.answers = c.answers;
+            printer->dialogAnswers = {c.printerOk};
+            const reports::Row* firstPrinted = nullptr;
+            Currency printedNetOfFirst;
+            printer->inspect = [&](const reports::Report& report) {
+                QVERIFY(report.detailCount() > 0);
+                firstPrinted = report.detail(0).row;
+                if (firstPrinted) printedNetOfFirst = firstPrinted->amount("MAAS");
+            };
             window.collectiveAction()->trigger();
+            QCOMPARE(printer->dialogs, 1);  // the print dialog comes first, every time
 
-            QStringList asked = c.storedBefore ? QStringList{data::alreadyStoredQuestion(kMonth)} : QStringList{};
+            // No question is asked after a cancelled print dialog.
+            QStringList asked =
+                c.storedBefore && c.printerOk ? QStringList{data::alreadyStoredQuestion(kMonth)} : QStringList{};
             if (c.refuseOneRow) {
                 const QString error = asker.takeLast();
                 QVERIFY2(error.contains(refusedName), qPrintable(error));
@@ -218,7 +241,20 @@ private slots:
             const QString scope = c.unit ? QStringLiteral(" AND BKOD=%1").arg(c.unit) : QString();
             if (!c.stores) {
                 QVERIFY2(storedRows(place.db()) == before, c.name);
-                QVERIFY2(printed.empty(), c.name);
+                QCOMPARE(count(place.db(), "SELECT COUNT(*) FROM IZLEM"), auditBefore);
+            }
+            if (c.sheet == Sheet::None) {
+                QVERIFY2(printer->printed.empty(), c.name);
+                continue;
+            }
+            QCOMPARE(int(printer->printed.size()), 1);
+            QCOMPARE(printer->printed[0].title, QStringLiteral("MEMUR MAAŞ BORDROSU"));
+            QCOMPARE(printer->printed[0].persons, qsizetype(run.lines.size()));
+            QCOMPARE(printer->printed[0].preview, false);
+            if (c.sheet == Sheet::Computed) {
+                // The sheet shows the changed card's computed net, not the stored one.
+                QVERIFY(window.run().lines[0].result.MAAS != storedNetOfFirst);
+                QCOMPARE(printedNetOfFirst, window.run().lines[0].result.MAAS);
                 continue;
             }
             QCOMPARE(count(place.db(), "SELECT COUNT(*) FROM MEMMAAS WHERE TUR='1' AND YIL=? AND AY=?" + scope,
@@ -237,11 +273,98 @@ private slots:
             if (c.unit != 0)  // the other units were not touched
                 QCOMPARE(count(place.db(), "SELECT COUNT(*) FROM MEMMAAS WHERE BKOD<>?", {c.unit}), 0);
             if (c.storedBefore) QVERIFY2(storedRows(place.db()) != before, c.name);  // the changed card
-            QCOMPARE(int(printed.size()), 1);
-            QCOMPARE(printed[0].title, QStringLiteral("MEMUR MAAŞ BORDROSU"));
-            QCOMPARE(printed[0].persons, qsizetype(run.lines.size()));
-            QCOMPARE(printed[0].preview, false);
+            QCOMPARE(cents(printedNetOfFirst), cents(run.lines[0].result.MAAS));
         }
+    }
+
+    // "Hayır" to the "already stored" question keeps the stored month and still opens the preview
+    // of the computed sheet; "Kayıtlı Bordroyu Yazdır" prints the stored month again, from its
+    // stored rows, without writing anything.
+    void theStoredMonthPrintsAgainWithoutStoring() {
+        Workplace place;
+        fillSample(place);
+        data::execSql(place.db(), "UPDATE PTANIM SET ONIZ='E', IZL='E', UDUR='E'");
+        ScriptedAsker asker;
+        auto printer = std::make_shared<TestPrinter>();
+        app::TFRMMBOR window(contextOf(place.db(), asker));
+        window.setPrinter(printer);
+        QVERIFY(window.chooseUnit(2));
+
+        // Nothing stored yet: the reprint says so and prints nothing.
+        window.storedDetailedAction()->trigger();
+        QCOMPARE(asker.takeLast(), QStringLiteral("DİKKAT! Bu ay için kaydedilmiş bordro yok; önce bordroyu yazdırınız."));
+        QVERIFY(printer->printed.empty());
+
+        window.detailedAction()->trigger();
+        QCOMPARE(int(printer->printed.size()), 1);
+        const QStringList stored = storedRows(place.db());
+        QCOMPARE(stored.size(), int(window.run().lines.size()));
+        const int audit = count(place.db(), "SELECT COUNT(*) FROM IZLEM");
+        QVERIFY(audit > 0);  // the store wrote its audit row
+
+        // A card changes after the store: the computed month now differs from the stored one.
+        const int person = window.run().lines[0].input.card.PKAYNO;
+        const Currency storedNet = window.run().lines[0].result.MAAS;
+        data::execSql(place.db(), "UPDATE MEMBORBIL SET GOS=GOS+800 WHERE PKAYNO=?", {person});
+
+        Currency printedNet;
+        printer->inspect = [&printedNet](const reports::Report& report) {
+            printedNet = report.detail(0).row->amount("MAAS");
+        };
+        // "Hayır": nothing stored, no audit row, the computed sheet in the preview.
+        asker.messages.clear();
+        asker.answers = {false};
+        window.collectiveAction()->trigger();
+        QCOMPARE(asker.messages, QStringList{data::alreadyStoredQuestion(kMonth)});
+        QCOMPARE(storedRows(place.db()), stored);
+        QCOMPARE(count(place.db(), "SELECT COUNT(*) FROM IZLEM"), audit);
+        QCOMPARE(int(printer->printed.size()), 2);
+        QCOMPARE(printer->printed[1].title, QStringLiteral("MEMUR MAAŞ BORDROSU"));
+        QVERIFY(printer->printed[1].preview);
+        QVERIFY(window.run().lines[0].result.MAAS != storedNet);
+        QCOMPARE(printedNet, window.run().lines[0].result.MAAS);
+
+        // The reprint: the stored figures, no question, nothing written.
+        struct Reprint {
+            QAction* action;
+            qsizetype persons;
+        };
+        asker.messages.clear();
+        for (const Reprint& r : {Reprint{window.storedCollectiveAction(), qsizetype(stored.size())},
+                                 Reprint{window.storedDetailedAction(), qsizetype(stored.size())}}) {
+            const int dialogs = printer->dialogs;
+            r.action->trigger();
+            QCOMPARE(printer->dialogs, dialogs + 1);
+            QCOMPARE(printer->printed.back().persons, r.persons);
+            QCOMPARE(printer->printed.back().title, QStringLiteral("MEMUR MAAŞ BORDROSU"));
+            QCOMPARE(cents(printedNet), cents(storedNet));
+        }
+        QVERIFY2(asker.messages.isEmpty(), qPrintable(asker.messages.join(" / ")));
+        QCOMPARE(storedRows(place.db()), stored);
+        QCOMPARE(count(place.db(), "SELECT COUNT(*) FROM IZLEM"), audit);
+
+        // Cancelled at the print dialog: nothing printed.
+        const std::size_t printedBefore = printer->printed.size();
+        printer->dialogAnswers = {false};
+        window.storedCollectiveAction()->trigger();
+        QCOMPARE(printer->printed.size(), printedBefore);
+
+        // "Hayır" to the journal question ends the whole print: nothing stored, nothing printed.
+        data::execSql(place.db(), "UPDATE MEMMAAS SET YEVNO=77 WHERE BKOD=2");
+        const QStringList journaled = storedRows(place.db());
+        asker.messages.clear();
+        asker.answers = {false};
+        window.collectiveAction()->trigger();
+        QCOMPARE(asker.messages, QStringList{data::journalQuestion(QStringLiteral("77"))});
+        QCOMPARE(printer->printed.size(), printedBefore);
+        QCOMPARE(storedRows(place.db()), journaled);
+
+        // In "Tek Kişi" the reprint holds the listed person only.
+        window.setCurrentRow(0);
+        window.chooseScope(true);
+        window.storedCollectiveAction()->trigger();
+        QCOMPARE(printer->printed.back().persons, qsizetype(1));
+        QCOMPARE(storedRows(place.db()), stored);
     }
 
     // Codes show as texts, the kinds in use give the captions of the editor and of the result
@@ -399,10 +522,10 @@ private slots:
         ScriptedAsker asker;
         app::TFRMMBOR window(contextOf(place.db(), asker));
         std::vector<PrintCall> printed;
-        window.setPrinter([&printed](const reports::Report& report, bool preview, QWidget*) {
+        window.setPrinter(printerOf([&printed](const reports::Report& report, bool preview, QWidget*) {
             printed.push_back({report.title(), report.detailCount(), preview});
             return true;
-        });
+        }));
         QVERIFY(window.chooseUnit(0));
         const std::size_t everyone = window.run().lines.size();
         int unitOf2 = 0;  // person 2 has cards in two units
@@ -435,7 +558,7 @@ private slots:
         reports::Row totals;
         qsizetype persons = 0;
         QTemporaryDir dir;
-        window.setPrinter([&](const reports::Report& report, bool, QWidget*) {
+        window.setPrinter(printerOf([&](const reports::Report& report, bool, QWidget*) {
             const auto* sheet = dynamic_cast<const reports::DetailedSheet*>(&report);
             if (!sheet) return false;
             totals = sheet->totals();
@@ -447,7 +570,7 @@ private slots:
             p.waitForFinished(60000);
             pdfText = QString::fromUtf8(p.readAllStandardOutput());
             return true;
-        });
+        }));
         QVERIFY(window.chooseUnit(2));
         window.detailedAction()->trigger();
         QVERIFY2(asker.messages.isEmpty(), qPrintable(asker.messages.join('\n')));
@@ -463,10 +586,10 @@ private slots:
 
         // Payslips and the summary of the stored month; in "Tek Kişi" of the one person.
         std::vector<PrintCall> printed;
-        window.setPrinter([&printed](const reports::Report& report, bool preview, QWidget*) {
+        window.setPrinter(printerOf([&printed](const reports::Report& report, bool preview, QWidget*) {
             printed.push_back({report.title(), report.detailCount(), preview});
             return true;
-        });
+        }));
         window.button("Fiş Yazdır")->click();
         window.button("Maaş İcmali")->click();
         QCOMPARE(int(printed.size()), 2);
@@ -561,6 +684,137 @@ private slots:
             QVERIFY(asker.messages.isEmpty());
         }
         app::TFRMMBOR::monthStartChecks() = real;
+    }
+
+    // At the main window's own size (1294 × 733, what a 1366 × 768 screen shows) the window fits
+    // its workspace: the sizes it asks for fit, and every button of both pages, "Çıkış" included,
+    // lies inside the workspace.
+    void fitsTheMainWindow() {
+        Workplace place;
+        fillSample(place);
+        ScriptedAsker asker;
+        app::TFRMMENU main(place.options(asker));
+        main.resize(1294, 733);
+        main.show();
+        QVERIFY(main.startUp());
+        main.panelButton("Memur Bordrosu")->click();
+        app::TFRMMBOR* window = main.monthlyPayroll();
+        QVERIFY(window);
+        auto* workspace = main.findChild<QMdiArea*>("WORKSPACE");
+        QWidget* area = workspace->viewport();
+        QCoreApplication::processEvents();
+        const QSize room = window->size();  // the maximised child window's contents
+        QVERIFY2(room.width() <= area->width() && room.height() <= area->height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(room.width()).arg(room.height())));
+        for (const QSize wanted : {window->minimumSizeHint(), window->sizeHint(), window->minimumSize()})
+            QVERIFY2(wanted.width() <= room.width() && wanted.height() <= room.height(),
+                     qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                    .arg(wanted.width()).arg(wanted.height()).arg(room.width()).arg(room.height())));
+        auto* pages = window->findChild<QTabWidget*>();
+        for (int page = 0; page < 2; ++page) {
+            pages->setCurrentIndex(page);
+            QCoreApplication::processEvents();
+            int seen = 0;
+            for (QPushButton* b : window->findChildren<QPushButton*>()) {
+                if (!b->isVisible()) continue;
+                ++seen;
+                const QRect r(b->mapTo(area, QPoint(0, 0)), b->size());
+                QVERIFY2(area->rect().contains(r), qPrintable(b->text()));
+            }
+            QVERIFY(seen >= (page == 0 ? 13 : 7));
+        }
+        QVERIFY(window->button("Çıkış")->isVisible());
+        pages->setCurrentIndex(0);
+        QVERIFY(window->button("Hizmet Borçlanması")->isVisible());
+    }
+
+    // The result grid keeps the name in view while it scrolls sideways, and its totals row holds
+    // the sums of what the rows show.
+    void theResultGridKeepsTheNameAndShowsTotals() {
+        Workplace place;
+        fillSample(place);
+        // A person of salary kind 'D' shows no monthly salary: the total leaves it out.
+        data::execSql(place.db(), "UPDATE MEMBORBIL SET PERTUR='D' WHERE PKAYNO=3");
+        ScriptedAsker asker;
+        app::TFRMMBOR window(contextOf(place.db(), asker));
+        window.resize(1100, 660);
+        window.show();
+        window.findChild<QTabWidget*>()->setCurrentIndex(1);
+        QVERIFY(window.chooseUnit(0));
+        QCoreApplication::processEvents();
+        QTableWidget* grid = window.grid();
+        QTableView* names = window.frozenNames();
+        QVERIFY(names->isVisible());
+        QCOMPARE(names->model(), grid->model());
+        QCOMPARE(names->selectionModel(), grid->selectionModel());
+        QCOMPARE(names->width(), grid->columnWidth(0));
+        for (int c = 0; c < grid->columnCount(); ++c) QCOMPARE(names->isColumnHidden(c), c != 0);
+        QCOMPARE(names->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Adı Soyadı"));
+
+        // Scrolled to the far right the grid's own name column is out of view; the frozen view
+        // still shows the names at the left edge, level with the rows.
+        grid->horizontalScrollBar()->setValue(grid->horizontalScrollBar()->maximum());
+        grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        QVERIFY(grid->columnAt(names->width() + 5) > 0);
+        QTableWidget* totals = window.totalsRow();
+        QCOMPARE(totals->horizontalScrollBar()->value(), grid->horizontalScrollBar()->value());
+        QCOMPARE(totals->viewport()->width(), grid->viewport()->width());
+        QDir().mkpath(screenshotFolder());
+        QVERIFY(window.grab().save(screenshotFolder() + "/TFRMMBOR-maaslar-sag.png"));
+        const int row = grid->rowAt(grid->viewport()->height() / 2);
+        QVERIFY(row > 0);
+        const QModelIndex shown = names->indexAt(QPoint(5, grid->rowViewportPosition(row) + 2));
+        QCOMPARE(shown.row(), row);
+        QCOMPARE(shown.column(), 0);
+        QCOMPARE(shown.data().toString(), window.run().lines[std::size_t(row)].input.ADSOY);
+        // A click on a frozen name makes that person current.
+        const int scrolled = grid->horizontalScrollBar()->value();
+        QTest::mouseClick(names->viewport(), Qt::LeftButton, {}, QPoint(5, grid->rowViewportPosition(row) + 2));
+        QCOMPARE(window.currentRow(), row);
+        QCOMPARE(grid->horizontalScrollBar()->value(), scrolled);  // the grid stays where it was
+        QCOMPARE(window.frozenPersonColumns()->model()->headerData(1, Qt::Horizontal).toString(),
+                 QStringLiteral("Adı Soyadı"));
+
+        // The totals row: the same columns and widths, scrolled with the grid.
+        QCOMPARE(totals->columnCount(), grid->columnCount());
+        QCOMPARE(totals->horizontalScrollBar()->value(), grid->horizontalScrollBar()->value());
+        for (int c = 0; c < grid->columnCount(); ++c) QCOMPARE(totals->columnWidth(c), grid->columnWidth(c));
+        auto column = [grid](const QString& caption) {
+            for (int c = 0; c < grid->columnCount(); ++c)
+                if (grid->horizontalHeaderItem(c)->text() == caption) return c;
+            return -1;
+        };
+        auto total = [&](const QString& caption) { return totals->item(0, column(caption))->text(); };
+        // Expected: the engine's amounts as shown (to the kuruş), of the persons the column shows.
+        auto sum = [&window](const std::function<std::optional<Currency>(const data::RunLine&)>& shownOf) {
+            qint64 kurus = 0;
+            for (const data::RunLine& l : window.run().lines)
+                if (const std::optional<Currency> c = shownOf(l)) kurus += cents(*c);
+            return QString::fromStdString(formatAmount(Currency::fromUnits(kurus * Currency::unitsPerKurus)));
+        };
+        QCOMPARE(totals->item(0, 0)->text(), QStringLiteral("TOPLAM"));
+        QCOMPARE(total("NET MAAŞ"), sum([](const data::RunLine& l) { return l.result.MAAS; }));
+        QCOMPARE(total("GELİR TOPLAMI"), sum([](const data::RunLine& l) { return l.result.GELTOP; }));
+        QCOMPARE(total("KESİNTİ TOPLAMI"), sum([](const data::RunLine& l) { return l.result.KESTOP; }));
+        bool sawKindD = false;
+        QCOMPARE(total("Aylık Tutar"), sum([&sawKindD](const data::RunLine& l) -> std::optional<Currency> {
+                     if (l.input.card.PERTUR != 'D') return l.result.AYTUT;
+                     sawKindD = true;
+                     return std::nullopt;
+                 }));
+        QVERIFY(sawKindD);
+        QCOMPARE(total("Öz.Hiz.Taz."), sum([](const data::RunLine& l) -> std::optional<Currency> {
+                     if (l.input.UKOD == 15) return std::nullopt;
+                     return l.result.OHTTUT;
+                 }));
+        for (const char* rate : {"G.V.Oranı %", "A.Ü.G.V.Oranı %", "Kıstel Gün"}) QVERIFY2(total(rate).isEmpty(), rate);
+        QVERIFY(total("Hesap Durumu").isEmpty());
+
+        // Another unit: the totals follow the list.
+        QVERIFY(window.chooseUnit(2));
+        QCOMPARE(totals->columnCount(), grid->columnCount());
+        QCOMPARE(total("NET MAAŞ"), sum([](const data::RunLine& l) { return l.result.MAAS; }));
     }
 
     // The main window's "Memur Bordrosu" opens the window in the workspace once.

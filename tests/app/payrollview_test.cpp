@@ -13,6 +13,7 @@
 #include "reports/report.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -52,10 +53,10 @@ private slots:
         ScriptedAsker asker;
         app::TFRMMBOR window(contextOf(place.db(), asker));
         std::vector<Printed> printed;
-        window.setPrinter([&printed](const reports::Report& report, bool, QWidget*) {
+        window.setPrinter(printerOf([&printed](const reports::Report& report, bool, QWidget*) {
             printed.push_back({report.title(), report.detailCount()});
             return true;
-        });
+        }));
         QVERIFY(window.chooseUnit(0));
         int unpaid = -1;
         for (int i = 0; i < int(window.run().lines.size()); ++i)
@@ -85,6 +86,7 @@ private slots:
             QCOMPARE(s->caption("H:KAZ1TUT"), QStringLiteral("Sabit Ödeme"));
             QVERIFY(!s->shownLines().contains("H:KAZ4TUT"));
             view->resize(1100, 640);
+            QCoreApplication::processEvents();  // the statement laid out for the new person's lines
             QDir().mkpath(screenshotFolder());
             QVERIFY(view->grab().save(screenshotFolder() + "/TFRMPBOR1.png"));
 
@@ -106,6 +108,52 @@ private slots:
         });
         emit window.grid()->cellDoubleClicked(2, 0);
         QVERIFY(shown);
+    }
+
+    // The statement fits a 1366 × 768 screen and keeps its size while the navigator steps from a
+    // person with few lines (unpaid leave) through persons with many; its buttons stay in view.
+    void theStatementKeepsItsSize() {
+        Workplace place;
+        fillSample(place);
+        ScriptedAsker asker;
+        const app::WindowContext context = contextOf(place.db(), asker);
+        const data::MonthRun run = data::computeMonth(place.db(), {kYear, kMonth}, {0});
+        int unpaid = -1;
+        for (int i = 0; i < int(run.lines.size()); ++i)
+            if (run.lines[std::size_t(i)].input.card.DURUM == payroll::kDurumUnpaidLeave) unpaid = i;
+        QVERIFY(unpaid >= 0);
+        app::TFRMPBOR1 view(context, run, unpaid, 0, [](const reports::Report&, bool, QWidget*) { return false; });
+        view.show();
+        QCoreApplication::processEvents();
+        const QSize size = view.size();
+        const QSize screen(1366, 768 - 40);  // less the window's title bar and the desktop's panel
+        QVERIFY2(size.width() <= screen.width() && size.height() <= screen.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        int lines = int(view.statement()->shownLines().size());
+        const int fewest = lines;
+        QPushButton* next = view.navigator()->button(2);
+        for (int steps = 0; next->isEnabled() && steps < 12; ++steps) {
+            next->click();
+            QCoreApplication::processEvents();
+            lines = std::max(lines, int(view.statement()->shownLines().size()));
+            QCOMPARE(view.size(), size);
+            const QSize wanted = view.minimumSizeHint();
+            QVERIFY2(wanted.width() <= size.width() && wanted.height() <= size.height(),
+                     qPrintable(QStringLiteral("%1x%2").arg(wanted.width()).arg(wanted.height())));
+            for (QPushButton* b : view.findChildren<QPushButton*>())
+                QVERIFY2(view.rect().contains(QRect(b->mapTo(&view, QPoint(0, 0)), b->size())), qPrintable(b->text()));
+            // Every line shown keeps its own room (the statement scrolls rather than squeezes).
+            QList<QRect> shown;
+            for (const QString& key : view.statement()->shownLines()) {
+                auto* value = view.statement()->findChild<QLabel*>(key);
+                QVERIFY2(value, qPrintable(key));
+                const QRect r(value->mapTo(view.statement(), QPoint(0, 0)), value->size());
+                for (const QRect& other : shown) QVERIFY2(!r.intersects(other), qPrintable(key));
+                QVERIFY(r.height() >= value->fontMetrics().height());
+                shown << r;
+            }
+        }
+        QVERIFY(lines > fewest + 10);  // the steps went through persons with many more lines
     }
 
     // The calculator for a person of kind 'D': no monthly salary, the additional payment, the
@@ -142,7 +190,11 @@ private slots:
             QVERIFY(view->grab().save(screenshotFolder() + "/TFRMPBOR.png"));
 
             // The next card of the list has meal days; the calculator pays no meal allowance.
+            QCoreApplication::processEvents();
+            const QSize size = view->size();
             view->navigator()->button(2)->click();
+            QCoreApplication::processEvents();
+            QCOMPARE(view->size(), size);  // the statement scrolls; the window keeps its size
             QCOMPARE(view->currentIndex(), 1);
             QCOMPARE(view->computed().lines[0].input.card.PKAYNO, 6);
             QVERIFY(view->computed().lines[0].result.YEMEK.isZero());

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QTimer>
@@ -195,6 +196,50 @@ TEST(Output, ThePreviewShowsTheSamePagesAndSavesThemAsPdf) {
     EXPECT_EQ(previewPages, 3);
     ASSERT_TRUE(savedFromPreview);
     EXPECT_EQ(pdfText(saved), pdfText(written));
+}
+
+// The window's printer in its two steps: a cancelled print dialog says so (the caller then does
+// nothing), an accepted one leaves the printer chosen for the document that follows.
+TEST(Output, TheDialogPrinterAsksFirstAndPrintsAfterwards) {
+    TestReport report(10, 50);
+    const std::unique_ptr<Printer> printer = dialogPrinter();
+    // Answers the next print dialog; gives up after a few seconds so that a missing one fails.
+    auto answer = [](bool accept, bool* seen) {
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        auto tries = std::make_shared<int>(0);
+        QObject::connect(timer, &QTimer::timeout, [timer, accept, seen, tries] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog && ++*tries < 250) return;
+            timer->stop();
+            timer->deleteLater();
+            if (!dialog) return;
+            *seen = true;
+            if (accept) dialog->accept();
+            else dialog->reject();
+        });
+        timer->start();
+    };
+    bool seen = false;
+    answer(false, &seen);
+    EXPECT_FALSE(printer->choose(report.pageSetup(), nullptr));
+    EXPECT_TRUE(seen);
+
+    seen = false;
+    answer(true, &seen);
+    ASSERT_TRUE(printer->choose(report.pageSetup(), nullptr));
+    EXPECT_TRUE(seen);
+    int previewPages = -1;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QPrintPreviewDialog*>(w);
+            if (!dialog || !dialog->isVisible()) continue;
+            if (auto* widget = dialog->findChild<QPrintPreviewWidget*>()) previewPages = widget->pageCount();
+            dialog->reject();
+        }
+    });
+    printer->print(report, true, nullptr);
+    EXPECT_EQ(previewPages, 3);
 }
 
 // Character-grid drawing on an image: black pixels where the lines must be, none elsewhere.

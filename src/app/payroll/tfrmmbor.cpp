@@ -2,6 +2,7 @@
 #include "app/records/monthchecks.h"
 #include "app/registry/tfrmcoc.h"
 
+#include "app/payroll/frozengrid.h"
 #include "app/payroll/runsheet.h"
 #include "app/payroll/tfrmpbor.h"
 #include "app/shell/numberfields.h"
@@ -33,6 +34,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QSpinBox>
+#include <QStyle>
 #include <QSplitter>
 #include <QSqlQuery>
 #include <QTabWidget>
@@ -67,6 +69,24 @@ private:
 
 // Tax rates in percent: "15", "27,5".
 QString percentText(double rate) { return rateText(rate, 4); }
+
+// The columns that stay in view while the grids scroll sideways: number and name of the person
+// grid, the name of the result grid.
+constexpr int kFrozenPersonColumns = 2;
+constexpr int kFrozenResultColumns = 1;
+
+// The amount a grid cell shows ("1.234,56", "-0,50"); empty shows nothing and counts as zero;
+// no value when the text is not an amount.
+std::optional<Currency> shownAmount(const QString& text) {
+    QString plain = text.trimmed();
+    if (plain.isEmpty()) return Currency();
+    plain.remove(QLatin1Char('.'));
+    try {
+        return Currency::fromText(plain.toStdString());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
 
 // Title code whose special-service compensation the grid does not show (it is still in GELTOP).
 constexpr int kNoSpecialServiceTitle = 15;
@@ -278,6 +298,8 @@ QTableWidget* makeGrid(QWidget* parent, const QString& name) {
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->verticalHeader()->setVisible(false);
+    // Rows as high as their text needs, so that more persons show in the workspace's height.
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     return grid;
 }
 
@@ -326,9 +348,7 @@ TFRMMBOR::TFRMMBOR(const WindowContext& context, QWidget* parent)
     : QWidget(parent), context_(context), db_(context.db), asker_(*context.asker) {
     setObjectName("TFRMMBOR");
     setWindowTitle(kCaption);
-    printer_ = [](const reports::Report& report, bool preview, QWidget* parent) {
-        return reports::printWithDialog(report, preview, parent);
-    };
+    printer_ = reports::dialogPrinter();
     // FormActivate: the unit list, the kinds' captions, then the list of the preselected unit.
     buildWindow();
     COMBODOLDUR();
@@ -339,7 +359,14 @@ TFRMMBOR::TFRMMBOR(const WindowContext& context, QWidget* parent)
     SORGULA();
 }
 
-TFRMMBOR::~TFRMMBOR() = default;
+QSize TFRMMBOR::sizeHint() const { return QWidget::sizeHint().boundedTo(kPreferredSize); }
+
+TFRMMBOR::~TFRMMBOR() {
+    // The helpers of the grids go first, while the grids they follow are whole.
+    delete totals_;
+    delete frozenResults_;
+    delete frozenPersons_;
+}
 
 void TFRMMBOR::buildWindow() {
     auto* outer = new QVBoxLayout(this);
@@ -348,7 +375,7 @@ void TFRMMBOR::buildWindow() {
     header->addWidget(new QLabel(QStringLiteral("Birim Adı"), this), 0, 0);
     units_ = new QComboBox(this);
     units_->setObjectName("ComboBox1");
-    units_->setMinimumWidth(260);
+    units_->setMinimumWidth(220);
     header->addWidget(units_, 0, 1);
     header->addWidget(new QLabel(QStringLiteral(" Maaş Dönemi"), this), 1, 0);
     period_ = new QLabel(this);
@@ -360,14 +387,17 @@ void TFRMMBOR::buildWindow() {
         auto* value = new QLabel(this);
         value->setFrameShape(QFrame::Panel);
         value->setFrameShadow(QFrame::Sunken);
-        value->setMinimumWidth(90);
+        value->setMinimumWidth(70);
         header->addWidget(new QLabel(rateCaptions[i], this), i % 2, 2 + (i / 2) * 2);
         header->addWidget(value, i % 2, 3 + (i / 2) * 2);
         rateLabels_ << qMakePair(rateCaptions[i], value);
     }
     auto* scope = new QGroupBox(this);
     scope->setObjectName("RG2");
-    auto* scopeLayout = new QHBoxLayout(scope);
+    // The two choices one under the other, so that the header fits the workspace's width.
+    auto* scopeLayout = new QVBoxLayout(scope);
+    scopeLayout->setContentsMargins(6, 2, 6, 2);
+    scopeLayout->setSpacing(0);
     all_ = new QRadioButton(QStringLiteral("Tümü"), scope);
     one_ = new QRadioButton(QStringLiteral("Tek Kişi"), scope);
     all_->setChecked(true);
@@ -388,6 +418,7 @@ void TFRMMBOR::buildWindow() {
     auto* dataLayout = new QHBoxLayout(dataPage);
     auto* split = new QSplitter(Qt::Vertical, dataPage);
     personGrid_ = makeGrid(split, "DBGrid1");
+    frozenPersons_ = new FrozenColumns(personGrid_, kFrozenPersonColumns);
     split->addWidget(personGrid_);
     split->addWidget(buildCardEditor());
     split->setStretchFactor(0, 1);
@@ -437,15 +468,25 @@ void TFRMMBOR::buildWindow() {
     auto* payPage = new QWidget(pages_);
     auto* payLayout = new QVBoxLayout(payPage);
     resultGrid_ = makeGrid(payPage, "DBGrid2");
+    frozenResults_ = new FrozenColumns(resultGrid_, kFrozenResultColumns);
     payLayout->addWidget(resultGrid_, 1);
+    totals_ = new TotalsRow(resultGrid_, kFrozenResultColumns, payPage);
+    payLayout->addWidget(totals_);
     auto* payButtons = new QHBoxLayout;
     auto* print = new QPushButton(QStringLiteral("Bordro Yazdır"), payPage);
     auto* printMenu = new QMenu(print);
     collective_ = printMenu->addAction(QStringLiteral("Toplu Yaz"));
     detailed_ = printMenu->addAction(QStringLiteral("Detay Yaz"));
+    printMenu->addSeparator();
+    // The month as it is stored, printed again without storing it again.
+    QMenu* storedMenu = printMenu->addMenu(QStringLiteral("Kayıtlı Bordroyu Yazdır"));
+    storedCollective_ = storedMenu->addAction(QStringLiteral("Toplu Yaz"));
+    storedDetailed_ = storedMenu->addAction(QStringLiteral("Detay Yaz"));
     print->setMenu(printMenu);
     connect(collective_, &QAction::triggered, this, &TFRMMBOR::TOPLUYAZ);
     connect(detailed_, &QAction::triggered, this, &TFRMMBOR::DETAYYAZ);
+    connect(storedCollective_, &QAction::triggered, this, [this] { KAYITLIYAZ(false); });
+    connect(storedDetailed_, &QAction::triggered, this, [this] { KAYITLIYAZ(true); });
     payButtons->addWidget(print);
     auto* slips = new QPushButton(QStringLiteral("Fiş Yazdır"), payPage);
     connect(slips, &QPushButton::clicked, this, &TFRMMBOR::FISYAZ);
@@ -508,7 +549,7 @@ void TFRMMBOR::buildWindow() {
         readUnitSignatories();
         SORGULA();
     });
-    resize(1280, 760);
+    resize(kPreferredSize);
 }
 
 QWidget* TFRMMBOR::buildCardEditor() {
@@ -924,7 +965,57 @@ void TFRMMBOR::fillGrids() {
     fillTable(personGrid_, personColumns(), run_.lines);
     fillTable(resultGrid_, resultColumns(earningsNames_, deductionNames_), run_.lines);
     filling_ = false;
+    frozenPersons_->update();
+    frozenResults_->update();
+    fillTotals();
 }
+
+void TFRMMBOR::fillTotals() {
+    // The sums of what the rows show (the amounts as rounded on the screen), so that the totals
+    // row always equals the sum of the rows above it. Rates and day counts are not summed.
+    static const QStringList kNotSummed = {QStringLiteral("Kıstel Gün"), QStringLiteral("G.V.Oranı %"),
+                                           QStringLiteral("A.Ü.G.V.Oranı %")};
+    const std::vector<Column> columns = resultColumns(earningsNames_, deductionNames_);
+    QStringList texts;
+    QList<bool> amounts;
+    for (int c = 0; c < int(columns.size()); ++c) {
+        const Column& column = columns[std::size_t(c)];
+        if (c == 0) {
+            texts << QStringLiteral("TOPLAM");
+            amounts << false;
+            continue;
+        }
+        QString text;
+        if (column.amount && !kNotSummed.contains(column.caption)) {
+            Currency sum;
+            bool readable = true;
+            for (int row = 0; row < resultGrid_->rowCount() && readable; ++row) {
+                const QTableWidgetItem* item = resultGrid_->item(row, c);
+                const std::optional<Currency> shown = shownAmount(item ? item->text() : QString());
+                if (shown) sum += *shown;
+                else readable = false;
+            }
+            // A column whose cells are not amounts gets no total rather than a wrong one.
+            if (readable) text = amountText(sum);
+        }
+        texts << text;
+        amounts << column.amount;
+    }
+    // A column as wide as its total too (the totals are larger and bold), so none is cut short.
+    const QFontMetrics metrics(totals_->table()->font());
+    const int padding = 2 * resultGrid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, resultGrid_) + 8;
+    for (int c = 0; c < int(texts.size()) && c < resultGrid_->columnCount(); ++c) {
+        const int wanted = metrics.horizontalAdvance(texts[c]) + padding;
+        if (resultGrid_->columnWidth(c) < wanted) resultGrid_->setColumnWidth(c, wanted);
+    }
+    totals_->setTexts(texts, amounts);
+}
+
+QTableView* TFRMMBOR::frozenNames() const { return frozenResults_->view(); }
+
+QTableView* TFRMMBOR::frozenPersonColumns() const { return frozenPersons_->view(); }
+
+QTableWidget* TFRMMBOR::totalsRow() const { return totals_->table(); }
 
 void TFRMMBOR::loadCard() {
     const data::RunLine* line = currentLine();
@@ -1013,12 +1104,16 @@ void TFRMMBOR::BORDROHESAPLA() {
     if (!currentLine()) return;
     WindowContext c = context_;
     c.parent = this;
-    TFRMPBOR1 statement(c, run_, current_, currentUnit(), printer_, this);
+    // The statement prints through the window's printer, dialog and document in one step.
+    const ReportPrinter print = [printer = printer_](const reports::Report& report, bool preview, QWidget* parent) {
+        return reports::chooseAndPrint(*printer, report, preview, parent);
+    };
+    TFRMPBOR1 statement(c, run_, current_, currentUnit(), print, this);
     statement.exec();
     setCurrentRow(statement.currentIndex());
 }
 
-bool TFRMMBOR::store() {
+TFRMMBOR::StoreResult TFRMMBOR::store() {
     // Every stored row is computed with the rates and cards of the moment of storing.
     SORGULA();
     AskerStoreDialog dialog(asker_, this);
@@ -1034,17 +1129,20 @@ bool TFRMMBOR::store() {
     } catch (const data::DataError& e) {
         // A refused person or a concurrent store: nothing of the month was stored.
         asker_.error(this, e.message(), e.detail());
-        return false;
+        return StoreResult::Ended;
     }
-    return outcome.verdict == data::StoreVerdict::Store;
+    switch (outcome.verdict) {
+    case data::StoreVerdict::Store: return singlePerson_ ? StoreResult::NotStored : StoreResult::Stored;
+    case data::StoreVerdict::NotStored: return StoreResult::NotStored;
+    case data::StoreVerdict::Aborted: break;
+    }
+    return StoreResult::Ended;
 }
 
 namespace {
 
-// The month the sheets print: the stored rows of the scope after a store, or, with "Tek Kişi"
-// (nothing stored), the computed lines of the list.
-std::unique_ptr<reports::StoredMonth> monthToPrint(const QSqlDatabase& db, const data::MonthRun& run, bool fromRun) {
-    if (fromRun) return std::make_unique<reports::StoredMonth>(monthOfRun(db, run));
+// The stored month of the run's period and scope, as `bordro print` reads it.
+std::unique_ptr<reports::StoredMonth> storedMonthOf(const QSqlDatabase& db, const data::MonthRun& run) {
     std::optional<int> unit;
     if (!run.scope.all()) unit = run.scope.unit;
     return std::make_unique<reports::StoredMonth>(
@@ -1060,18 +1158,35 @@ void keepListed(reports::StoredMonth& month, const data::MonthRun& run) {
     });
 }
 
+std::unique_ptr<reports::Report> sheetOf(const reports::StoredMonth& month, bool detailed) {
+    if (detailed) return std::make_unique<reports::DetailedSheet>(month, reports::DetailedMode::Month);
+    return std::make_unique<reports::CollectiveSheet>(month);
+}
+
+// The page layout of a sheet, for the print dialog shown before the sheet exists.
+reports::PageSetup sheetSetup(bool detailed) { return sheetOf(reports::StoredMonth{}, detailed)->pageSetup(); }
+
 }  // namespace
 
-void TFRMMBOR::TOPLUYAZ() {
-    if (!store()) return;
+void TFRMMBOR::TOPLUYAZ() { printSheet(false); }
+
+void TFRMMBOR::DETAYYAZ() { printSheet(true); }
+
+void TFRMMBOR::printSheet(bool detailed) {
+    // The printer first: cancelling the print dialog leaves the stored month as it was.
+    if (!printer_->choose(sheetSetup(detailed), this)) return;
+    const StoreResult stored = store();
+    if (stored == StoreResult::Ended) return;
     try {
         std::unique_ptr<reports::StoredMonth> month;
         {
             BusyCursor busy;
-            month = monthToPrint(db_, run_, singlePerson_);
+            // What was stored prints from the stored rows; otherwise the computed lines print.
+            month = stored == StoreResult::Stored ? storedMonthOf(db_, run_)
+                                                  : std::make_unique<reports::StoredMonth>(monthOfRun(db_, run_));
         }
-        const reports::CollectiveSheet sheet(*month);
-        printer_(sheet, context_.run.institution.ONIZ == QLatin1String("E"), this);
+        const std::unique_ptr<reports::Report> sheet = sheetOf(*month, detailed);
+        printer_->print(*sheet, context_.run.institution.ONIZ == QLatin1String("E"), this);
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
     } catch (const std::exception& e) {
@@ -1079,21 +1194,9 @@ void TFRMMBOR::TOPLUYAZ() {
     }
 }
 
-void TFRMMBOR::DETAYYAZ() {
-    if (!store()) return;
-    try {
-        std::unique_ptr<reports::StoredMonth> month;
-        {
-            BusyCursor busy;
-            month = monthToPrint(db_, run_, singlePerson_);
-        }
-        const reports::DetailedSheet sheet(*month, reports::DetailedMode::Month);
-        printer_(sheet, context_.run.institution.ONIZ == QLatin1String("E"), this);
-    } catch (const data::DataError& e) {
-        asker_.error(this, e.message(), e.detail());
-    } catch (const std::exception& e) {
-        asker_.error(this, QStringLiteral("Bordro yazdırılamadı."), QString::fromUtf8(e.what()));
-    }
+void TFRMMBOR::KAYITLIYAZ(bool detailed) {
+    printStoredMonth(QStringLiteral("Bordro yazdırılamadı."),
+                     [detailed](const reports::StoredMonth& month) { return sheetOf(month, detailed); });
 }
 
 void TFRMMBOR::FISYAZ() {
@@ -1110,14 +1213,14 @@ void TFRMMBOR::printStoredMonth(const QString& failure,
                                 const std::function<std::unique_ptr<reports::Report>(const reports::StoredMonth&)>& make) {
     // The stored month of the scope (in "Tek Kişi" only the listed person); nothing stored, nothing printed.
     try {
-        std::unique_ptr<reports::StoredMonth> month = monthToPrint(db_, run_, false);
+        std::unique_ptr<reports::StoredMonth> month = storedMonthOf(db_, run_);
         if (singlePerson_) keepListed(*month, run_);
         if (month->persons.empty()) {
             asker_.inform(this, QStringLiteral("DİKKAT! Bu ay için kaydedilmiş bordro yok; önce bordroyu yazdırınız."));
             return;
         }
         const std::unique_ptr<reports::Report> report = make(*month);
-        printer_(*report, context_.run.institution.ONIZ == QLatin1String("E"), this);
+        reports::chooseAndPrint(*printer_, *report, context_.run.institution.ONIZ == QLatin1String("E"), this);
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
     } catch (const std::exception& e) {

@@ -27,17 +27,22 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTableView;
 class QTableWidget;
 
 namespace bordro::reports {
+class Printer;
 class Report;
 struct StoredMonth;
 }
 
 namespace bordro::app {
 
-// Prints a report: the print dialog, then preview or printer. Returns false when cancelled.
-// The program uses reports::printWithDialog; tests put in their own.
+class FrozenColumns;
+class TotalsRow;
+
+// Prints a report in one step: the print dialog, then preview or printer. Returns false when
+// cancelled. The program uses reports::printWithDialog; tests put in their own.
 using ReportPrinter = std::function<bool(const reports::Report& report, bool preview, QWidget* parent)>;
 
 class TFRMMBOR : public QWidget {
@@ -62,7 +67,14 @@ public:
     explicit TFRMMBOR(const WindowContext& context, QWidget* parent = nullptr);
     ~TFRMMBOR() override;
 
-    void setPrinter(ReportPrinter printer) { printer_ = std::move(printer); }
+    // The size the window asks for: what its layout wants, at most kPreferredSize; the grids and
+    // the card pages scroll within whatever the workspace gives.
+    static constexpr QSize kPreferredSize{1100, 640};
+    QSize sizeHint() const override;
+
+    // The print dialog and the printing of every document of the window (the program uses
+    // reports::dialogPrinter; tests put in their own).
+    void setPrinter(std::shared_ptr<reports::Printer> printer) { printer_ = std::move(printer); }
 
     // SORGULA: recomputes the listed persons with the period's rates and the cards' current
     // values, keeping the current person when he or she is still listed.
@@ -70,10 +82,16 @@ public:
     // "Bordro Hesapla" (and a double click on the result grid): refresh, then the statement of
     // the current person (TFRMPBOR1), modal.
     void BORDROHESAPLA();
-    // "Toplu Yaz" / "Detay Yaz": store the month (BORDROYAZ, nothing with "Tek Kişi"), then print
-    // the collective or the detailed sheet.
+    // "Toplu Yaz" / "Detay Yaz": the print dialog, then the store step (BORDROYAZ: its questions,
+    // then the month stored; nothing with "Tek Kişi"), then the collective or the detailed sheet.
+    // Cancelling the print dialog stores nothing. A stored month prints from its stored rows; when
+    // the store step stored nothing (a "Hayır", a refusing check, "Tek Kişi") the sheet of the
+    // computed lines still prints; a "Hayır" to the journal question or a failed store ends it.
     void TOPLUYAZ();
     void DETAYYAZ();
+    // "Kayıtlı Bordroyu Yazdır" → "Toplu Yaz" / "Detay Yaz": the sheet of the month as it is
+    // stored (in "Tek Kişi" of the listed person), without storing anything.
+    void KAYITLIYAZ(bool detailed);
     // "Fiş Yazdır": payslips of the list; "Maaş İcmali": the summary of the list.
     void FISYAZ();
     void ICMALYAZ();
@@ -97,9 +115,17 @@ public:
     void setCurrentRow(int row);
     QTableWidget* grid() const { return resultGrid_; }
     QTableWidget* personGrid() const { return personGrid_; }
+    // The view of the grids' columns that stay in view while scrolling sideways: the person's
+    // name on "Maaşlar" (and the number and name in the person grid).
+    QTableView* frozenNames() const;
+    QTableView* frozenPersonColumns() const;
+    // The totals row under the result grid: "TOPLAM" and the sums of the amount columns.
+    QTableWidget* totalsRow() const;
     QComboBox* unitList() const { return units_; }
     QAction* collectiveAction() const { return collective_; }
     QAction* detailedAction() const { return detailed_; }
+    QAction* storedCollectiveAction() const { return storedCollective_; }
+    QAction* storedDetailedAction() const { return storedDetailed_; }
     QPushButton* button(const QString& caption) const;
     // The card editor's control of a column (the first one when two show the same column).
     QWidget* cardControl(const QString& column) const;
@@ -127,17 +153,22 @@ private:
     void readUnitSignatories();
     void runMonthStartChecks();
     void fillGrids();
+    void fillTotals();
     void loadCard();
     void lockEditor(bool locked);
     QVariantMap editedChanges() const;
     void openOther(const QString& name, bool unitWindow, bool refresh);
-    bool store();
+    // What the store step came to: the month stored, nothing stored (the computed lines may
+    // still be printed), or the whole print ended (a "Hayır" to the journal question, an error).
+    enum class StoreResult { Stored, NotStored, Ended };
+    StoreResult store();
+    void printSheet(bool detailed);
     void closeWindow();
 
     WindowContext context_;
     QSqlDatabase db_;
     Asker& asker_;
-    ReportPrinter printer_;
+    std::shared_ptr<reports::Printer> printer_;
     data::MonthRun run_;
     int current_ = -1;
     bool singlePerson_ = false;
@@ -154,11 +185,16 @@ private:
     QTabWidget* pages_ = nullptr;
     QTableWidget* personGrid_ = nullptr;
     QTableWidget* resultGrid_ = nullptr;
+    FrozenColumns* frozenPersons_ = nullptr;
+    FrozenColumns* frozenResults_ = nullptr;
+    TotalsRow* totals_ = nullptr;
     QTabWidget* cardPages_ = nullptr;
     QPushButton* edit_ = nullptr;
     QList<QPushButton*> buttonColumn_;
     QAction* collective_ = nullptr;
     QAction* detailed_ = nullptr;
+    QAction* storedCollective_ = nullptr;
+    QAction* storedDetailed_ = nullptr;
     QLabel* garnishment_ = nullptr;
     std::multimap<QString, Control> controls_;
     std::array<QLabel*, 10> earningsLabels_{};

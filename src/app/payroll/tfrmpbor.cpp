@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -30,6 +31,19 @@ QHBoxLayout* bottomRow(QDialog* dialog, RecordNavigator* navigator, const std::f
     QObject::connect(exit, &QPushButton::clicked, dialog, &QDialog::reject);
     row->addWidget(exit);
     return row;
+}
+
+// The statement in a scroll area: the lines shown change from person to person, and the window
+// keeps its size (fitting a 1366 × 768 screen) instead of growing with them.
+PayrollStatement* scrolledStatement(QDialog* dialog, QVBoxLayout* layout) {
+    auto* scroll = new QScrollArea(dialog);
+    scroll->setObjectName("STATEMENT_SCROLL");
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* statement = new PayrollStatement(scroll);
+    scroll->setWidget(statement);
+    layout->addWidget(scroll, 1);
+    return statement;
 }
 
 bool previewOn(const WindowContext& context) {
@@ -81,8 +95,7 @@ TFRMPBOR1::TFRMPBOR1(const WindowContext& context, const data::MonthRun& run, in
     setObjectName("TFRMPBOR1");
     setWindowTitle(kCaption);
     auto* layout = new QVBoxLayout(this);
-    statement_ = new PayrollStatement(this);
-    layout->addWidget(statement_, 1);
+    statement_ = scrolledStatement(this, layout);
     navigator_ = new RecordNavigator(this);
     layout->addLayout(bottomRow(this, navigator_, [this] { FISYAZ(); }));
     connect(navigator_, &RecordNavigator::moved, this, &TFRMPBOR1::setCurrentIndex);
@@ -136,8 +149,7 @@ TFRMPBOR::TFRMPBOR(const WindowContext& context, std::vector<CardKey> cards, int
     setObjectName("TFRMPBOR");
     setWindowTitle(kCaption);
     auto* layout = new QVBoxLayout(this);
-    statement_ = new PayrollStatement(this);
-    layout->addWidget(statement_, 1);
+    statement_ = scrolledStatement(this, layout);
     navigator_ = new RecordNavigator(this);
     layout->addLayout(bottomRow(this, navigator_, [this] { FISYAZ(); }));
     connect(navigator_, &RecordNavigator::moved, this, &TFRMPBOR::setCurrentIndex);
