@@ -254,7 +254,7 @@ private slots:
             "SELECT FIRST 1 M.PKAYNO, M.BKOD, M.PKOD, M.GOS, M.EGOS, M.SNFKOD, M.SNFALTKOD, S.EMSNO, "
             "S.ADI || ' ' || S.SOYADI AS ADSOY FROM MEMBORBIL M JOIN SICIL S ON S.PKAYNO=M.PKAYNO "
             "ORDER BY M.BKOD, M.PKAYNO").first();
-        for (const QString& column : {"PKAYNO", "BKOD", "PKOD", "GOS", "EGOS", "SNFKOD", "SNFALTKOD", "EMSNO", "ADSOY"})
+        for (const char* column : {"PKAYNO", "BKOD", "PKOD", "GOS", "EGOS", "SNFKOD", "SNFALTKOD", "EMSNO", "ADSOY"})
             card_.insert(column, card.value(column));
         QVariantList unitCards;  // the unit's cards, for the navigators
         for (const data::Record& r : data::readRecords(db, "SELECT PKAYNO FROM MEMBORBIL WHERE BKOD=? ORDER BY PKAYNO",
@@ -307,7 +307,7 @@ private slots:
         QStringList missing;
         const std::vector<Opening> list = openings();
         for (const Opening& o : list) QVERIFY2(app::windowAvailable(o.name), qPrintable(o.name));
-        for (const QString& name : {"TFRMMBOR", "TFRMPER"})
+        for (const char* name : {"TFRMMBOR", "TFRMPER"})
             if (!app::windowAvailable(name)) missing << name;
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }

@@ -1,4 +1,6 @@
 #include "app/payroll/tfrmmbor.h"
+
+#include "core/number_text.h"
 #include "app/records/monthchecks.h"
 #include "app/registry/tfrmcoc.h"
 
@@ -7,6 +9,7 @@
 #include "app/payroll/tfrmpbor.h"
 #include "app/shell/numberfields.h"
 #include "core/amount_format.h"
+#include "core/number_text.h"
 #include "core/period.h"
 #include "data/cardstore.h"
 #include "data/dataerror.h"
@@ -78,14 +81,9 @@ constexpr int kFrozenResultColumns = 1;
 // The amount a grid cell shows ("1.234,56", "-0,50"); empty shows nothing and counts as zero;
 // no value when the text is not an amount.
 std::optional<Currency> shownAmount(const QString& text) {
-    QString plain = text.trimmed();
+    const QString plain = text.trimmed();
     if (plain.isEmpty()) return Currency();
-    plain.remove(QLatin1Char('.'));
-    try {
-        return Currency::fromText(plain.toStdString());
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    return readAmount(plain.toStdString()).value;
 }
 
 // Title code whose special-service compensation the grid does not show (it is still in GELTOP).
