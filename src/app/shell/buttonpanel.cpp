@@ -1,6 +1,10 @@
 #include "app/shell/buttonpanel.h"
 
+#include <QEvent>
+#include <QFontMetrics>
 #include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,15 +43,79 @@ ButtonGroup::ButtonGroup(const QString& title, QWidget* parent) : QWidget(parent
 
 QString ButtonGroup::title() const { return header_->text(); }
 
+QString wrapCaption(const QString& caption, const QFontMetrics& metrics, int width) {
+    // The pieces a line may end after: words, and the parts of hyphenated words with their hyphen.
+    struct Piece {
+        QString text;
+        bool afterSpace;  // a space stood before it (dropped when the line breaks there)
+    };
+    QList<Piece> pieces;
+    for (const QString& word : caption.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        bool first = true;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            if (word[i] == QLatin1Char('-') && i + 1 < word.size()) {
+                pieces.push_back({word.mid(start, i + 1 - start), first});
+                first = false;
+                start = i + 1;
+            }
+        }
+        pieces.push_back({word.mid(start), first});
+    }
+    QStringList lines;
+    QString line;
+    for (const Piece& piece : pieces) {
+        const QString joined = line.isEmpty() ? piece.text : line + (piece.afterSpace ? QStringLiteral(" ") : QString()) + piece.text;
+        if (line.isEmpty() || metrics.horizontalAdvance(joined) <= width) {
+            line = joined;
+        } else {
+            lines << line;
+            line = piece.text;
+        }
+    }
+    if (!line.isEmpty()) lines << line;
+    return lines.join(QLatin1Char('\n'));
+}
+
 namespace {
-// Buttons take the panel's width rather than widening it past its 180 pixels.
-void fitToPanel(QPushButton* button) { button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed); }
+
+// A button of the panel: it takes the panel's width rather than widening it past its 180 pixels,
+// and shows a caption too long for that width on several lines. The caption stays its object name.
+class PanelButton final : public QPushButton {
+public:
+    PanelButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent), caption_(caption) {
+        setObjectName(caption);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QPushButton::resizeEvent(event);
+        rewrap();
+    }
+    void changeEvent(QEvent* event) override {
+        QPushButton::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) rewrap();
+    }
+
+private:
+    void rewrap() {
+        // What the style puts around the text (frame, margins) is not room for the text.
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        option.text.clear();
+        const int around = style()->sizeFromContents(QStyle::CT_PushButton, &option, QSize(0, 0), this).width();
+        const QString wrapped = wrapCaption(caption_, fontMetrics(), width() - around);
+        if (wrapped != text()) setText(wrapped);  // a new height follows from the size hint
+    }
+
+    QString caption_;
+};
+
 }  // namespace
 
 QPushButton* ButtonGroup::addButton(const QString& caption) {
-    auto* button = new QPushButton(caption, body_);
-    button->setObjectName(caption);
-    fitToPanel(button);
+    auto* button = new PanelButton(caption, body_);
     bodyLayout_->addWidget(button);
     return button;
 }
@@ -64,9 +132,7 @@ QWidget* ButtonGroup::addSubPanel(QPushButton* toggle) {
 }
 
 QPushButton* ButtonGroup::addSubPanelButton(QWidget* subPanel, const QString& caption) {
-    auto* button = new QPushButton(caption, subPanel);
-    button->setObjectName(caption);
-    fitToPanel(button);
+    auto* button = new PanelButton(caption, subPanel);
     subPanel->layout()->addWidget(button);
     return button;
 }
