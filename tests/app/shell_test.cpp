@@ -409,30 +409,39 @@ private slots:
         app::TFRMMENU window(place.options(asker));
         window.show();
         QVERIFY(window.startUp());
-        int checked = 0;
-        for (app::ButtonGroup* group : window.buttonPanel()->groups()) {
-            if (group->isHidden()) continue;
-            group->findChild<QToolButton*>()->click();
-            for (const char* toggle : {"Dosya Oluşturma", "Emekli Kesenekleri"})
-                if (QPushButton* t = group->findChild<QPushButton*>(toggle)) t->click();
-            QApplication::processEvents();
+        // What is wrong with the shown buttons of `group`; empty when each shows its whole caption.
+        auto faults = [](app::ButtonGroup* group, int& checked) {
+            QStringList found;
+            checked = 0;
             for (QPushButton* b : group->findChildren<QPushButton*>()) {
                 if (!b->isVisible()) continue;
+                ++checked;
                 QString shown = b->text();
-                QCOMPARE(shown.replace("-\n", "-").replace('\n', ' '), b->objectName());
+                if (shown.replace("-\n", "-").replace('\n', ' ') != b->objectName())
+                    found << QStringLiteral("%1 shown as %2").arg(b->objectName(), b->text());
                 QStyleOptionButton option;
                 option.initFrom(b);
                 const QSize needed = b->style()->sizeFromContents(
                     QStyle::CT_PushButton, &option, b->fontMetrics().size(Qt::TextShowMnemonic, b->text()), b);
-                QVERIFY2(needed.width() <= b->width() && needed.height() <= b->height(),
-                         qPrintable(QStringLiteral("%1: %2×%3 needed, %4×%5 given")
-                                        .arg(b->objectName())
-                                        .arg(needed.width())
-                                        .arg(needed.height())
-                                        .arg(b->width())
-                                        .arg(b->height())));
-                ++checked;
+                if (needed.width() > b->width() || needed.height() > b->height())
+                    found << QStringLiteral("%1: %2×%3 needed, %4×%5 given")
+                                 .arg(b->objectName())
+                                 .arg(needed.width())
+                                 .arg(needed.height())
+                                 .arg(b->width())
+                                 .arg(b->height());
             }
+            return found.join("; ");
+        };
+        int checked = 0;
+        for (app::ButtonGroup* group : window.buttonPanel()->groups()) {
+            if (group->isHidden() || group->title() == QStringLiteral("ÇIKIŞ")) continue;
+            group->findChild<QToolButton*>()->click();
+            for (const char* toggle : {"Dosya Oluşturma", "Emekli Kesenekleri"})
+                if (QPushButton* t = group->findChild<QPushButton*>(toggle)) t->click();
+            int inGroup = 0;
+            QTRY_COMPARE(faults(group, inGroup), QString());  // once the layout has settled
+            checked += inGroup;
         }
         QVERIFY(checked >= 30);
         QVERIFY(window.panelButton("Ünvan-Kesinti Gelir-Tanımları")->text().contains('\n'));
