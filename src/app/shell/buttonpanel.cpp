@@ -1,6 +1,5 @@
 #include "app/shell/buttonpanel.h"
 
-#include <QEvent>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QStyle>
@@ -43,7 +42,9 @@ ButtonGroup::ButtonGroup(const QString& title, QWidget* parent) : QWidget(parent
 
 QString ButtonGroup::title() const { return header_->text(); }
 
-QString wrapCaption(const QString& caption, const QFontMetrics& metrics, int width) {
+namespace {
+
+QString wrapAt(const QString& caption, const QFontMetrics& metrics, int width, bool atHyphens) {
     // The pieces a line may end after: words, and the parts of hyphenated words with their hyphen.
     struct Piece {
         QString text;
@@ -54,7 +55,7 @@ QString wrapCaption(const QString& caption, const QFontMetrics& metrics, int wid
         bool first = true;
         qsizetype start = 0;
         for (qsizetype i = 0; i < word.size(); ++i) {
-            if (word[i] == QLatin1Char('-') && i + 1 < word.size()) {
+            if (atHyphens && word[i] == QLatin1Char('-') && i + 1 < word.size()) {
                 pieces.push_back({word.mid(start, i + 1 - start), first});
                 first = false;
                 start = i + 1;
@@ -77,36 +78,59 @@ QString wrapCaption(const QString& caption, const QFontMetrics& metrics, int wid
     return lines.join(QLatin1Char('\n'));
 }
 
+}  // namespace
+
+QString wrapCaption(const QString& caption, const QFontMetrics& metrics, int width) {
+    // Whole words keep together when that is enough ("Ünvan-Kesinti" over "Gelir-Tanımları").
+    const QString atSpaces = wrapAt(caption, metrics, width, false);
+    bool fits = true;
+    for (const QString& line : atSpaces.split(QLatin1Char('\n')))
+        fits = fits && metrics.horizontalAdvance(line) <= width;
+    return fits ? atSpaces : wrapAt(caption, metrics, width, true);
+}
+
 namespace {
 
 // A button of the panel: it takes the panel's width rather than widening it past its 180 pixels,
-// and shows a caption too long for that width on several lines. The caption stays its object name.
+// and shows a caption too long for that width on several lines, as tall as they need (the layout
+// asks heightForWidth, so the height is right in the first layout pass). The caption stays its
+// object name.
 class PanelButton final : public QPushButton {
 public:
     PanelButton(const QString& caption, QWidget* parent) : QPushButton(caption, parent), caption_(caption) {
         setObjectName(caption);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        QSizePolicy policy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
     }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return sizeFor(wrappedFor(width)).height(); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QPushButton::resizeEvent(event);
-        rewrap();
-    }
-    void changeEvent(QEvent* event) override {
-        QPushButton::changeEvent(event);
-        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) rewrap();
+        const QString wrapped = wrappedFor(width());
+        if (wrapped != text()) setText(wrapped);
     }
 
 private:
-    void rewrap() {
-        // What the style puts around the text (frame, margins) is not room for the text.
+    // The caption broken for a button `width` pixels wide: what the style puts around the text
+    // (frame, margins) is not room for the text.
+    QString wrappedFor(int width) const {
+        const int around = sizeFor(QString()).width();
+        return wrapCaption(caption_, fontMetrics(), width - around);
+    }
+    // The size the style gives a button showing `text`.
+    QSize sizeFor(const QString& text) const {
         QStyleOptionButton option;
         initStyleOption(&option);
+        option.text = text;
+        const QSize textSize = text.isEmpty() ? QSize(0, fontMetrics().height())
+                                              : fontMetrics().size(Qt::TextShowMnemonic, text);
+        // Without a text the style adds no minimum width: only the frame and the margins count.
         option.text.clear();
-        const int around = style()->sizeFromContents(QStyle::CT_PushButton, &option, QSize(0, 0), this).width();
-        const QString wrapped = wrapCaption(caption_, fontMetrics(), width() - around);
-        if (wrapped != text()) setText(wrapped);  // a new height follows from the size hint
+        return style()->sizeFromContents(QStyle::CT_PushButton, &option, textSize, this);
     }
 
     QString caption_;
