@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QThread>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -592,6 +593,13 @@ void TFRMMENU::continueShutdown() {
         // done() rather than reject(): some dialogs refuse Esc and their window frame.
         if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
         else modal->close();
+        return;
+    }
+    // A dialog just ended still has its event loop, and the code that opened it, on the stack
+    // until control returns there; closing now would delete windows that code still uses. Close
+    // once only the program's own event loop runs (none during the start-up).
+    if (QThread::currentThread()->loopLevel() > 1) {
+        if (shutdownDeadline_.hasExpired()) stopAtOnce();
         return;
     }
     shutdownTimer_->stop();
