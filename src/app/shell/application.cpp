@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 
 #include <cstdio>
@@ -20,7 +21,8 @@ namespace bordro::app {
 bool useTurkishLocale() {
     const QLocale turkish(QLocale::Turkish, QLocale::Turkey);
     QLocale::setDefault(turkish);
-    static QTranslator* installed = nullptr;
+    // Installed once per application object (the application owns and deletes it).
+    static QPointer<QTranslator> installed;
     if (installed) return true;
     auto translator = std::make_unique<QTranslator>();
     if (!translator->load(turkish, QStringLiteral("qtbase"), QStringLiteral("_"),
