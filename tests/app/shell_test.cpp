@@ -31,6 +31,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <sys/types.h>
 
 using namespace bordro;
@@ -472,27 +473,37 @@ private slots:
         QCOMPARE(data::scalar(place.db(), "SELECT CYIL FROM PTANIM").toString(), storedYear);
     }
 
-    // The login dialog refuses Esc and its window frame, yet a shut-down request ends it and the
-    // start-up with it.
-    void aShutDownRequestDuringTheLoginEndsTheStartUp() {
-        Workplace place;
-        place.createDatabase();
-        data::execSql(place.db(), "UPDATE PTANIM SET UDUR='E'");
-        ScriptedAsker asker;
-        app::TFRMMENU window(place.options(asker));
-        window.show();
-        bool sawLogin = false;
-        whenModal<app::TFRMPSSWD>([&](app::TFRMPSSWD* dialog) {
-            sawLogin = true;
-            pressKey(dialog, Qt::Key_Escape);
-            QVERIFY(dialog->isVisible());
-            window.shutDownOnRequest();
-        });
-        QVERIFY(!window.startUp());
-        QVERIFY(sawLogin);
-        QVERIFY(window.shutdownRequested());
-        QVERIFY(!window.isVisible());
-        QVERIFY(!window.db().isOpen());
+    // The start-up's dialogs (the login, the database location) refuse Esc and their window
+    // frame, yet a shut-down request ends them and the start-up with them.
+    void aShutDownRequestDuringAStartUpDialogEndsTheStartUp() {
+        const struct {
+            const char* dialog;
+            std::function<void(Workplace&)> prepare;
+        } cases[] = {
+            {"TFRMPSSWD", [](Workplace& place) { data::execSql(place.db(), "UPDATE PTANIM SET UDUR='E'"); }},
+            {"TFRMSYSTEM", [](Workplace& place) { place.pointSettingsAt(place.path("YOK")); }},
+        };
+        for (const auto& c : cases) {
+            Workplace place;
+            place.createDatabase();
+            c.prepare(place);
+            ScriptedAsker asker;
+            app::TFRMMENU window(place.options(asker));
+            window.show();
+            QString seen;
+            whenModal<QDialog>([&](QDialog* dialog) {
+                seen = dialog->objectName();
+                pressKey(dialog, Qt::Key_Escape);
+                QVERIFY(dialog->isVisible());
+                window.shutDownOnRequest();
+            });
+            QVERIFY2(!window.startUp(), c.dialog);
+            QCOMPARE(seen, QString::fromLatin1(c.dialog));
+            QVERIFY(window.shutdownRequested());
+            QVERIFY(!window.isVisible());
+            QVERIFY(!window.db().isOpen());
+            QVERIFY(asker.messages.isEmpty());
+        }
     }
 
     // The real program, started without a command, ends cleanly on the system's shut-down
