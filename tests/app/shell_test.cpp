@@ -397,7 +397,8 @@ private slots:
         } wraps[] = {
             {"Ünvan-Kesinti Gelir-Tanımları", 1000, "Ünvan-Kesinti Gelir-Tanımları"},
             {"Ünvan-Kesinti Gelir-Tanımları", word, "Ünvan-Kesinti\nGelir-Tanımları"},
-            {"Ünvan-Kesinti Gelir-Tanımları", metrics.horizontalAdvance("Tanımları"), "Ünvan-\nKesinti\nGelir-\nTanımları"},
+            {"Ünvan-Kesinti Gelir-Tanımları", metrics.horizontalAdvance("Tanımları"),
+             "Ünvan-\nKesinti\nGelir-\nTanımları"},
             {"Yıllık İcmal Bordrosu", metrics.horizontalAdvance("Yıllık İcmal"), "Yıllık İcmal\nBordrosu"},
             {"Kullanıcı", 5, "Kullanıcı"},  // a word wider than the room stays whole
         };
@@ -577,7 +578,10 @@ private slots:
             const QByteArray err = program.readAllStandardError();
             QVERIFY2(ended, qPrintable(QStringLiteral("%1: still running").arg(c.name)));
             QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
-                     qPrintable(QStringLiteral("%1: exit %2\n%3").arg(c.name).arg(program.exitCode()).arg(QString::fromUtf8(err))));
+                     qPrintable(QStringLiteral("%1: exit %2\n%3")
+                                    .arg(c.name)
+                                    .arg(program.exitCode())
+                                    .arg(QString::fromUtf8(err))));
             QCOMPARE(QSettings(settingsFile, QSettings::IniFormat).value("BFORM").toString(), QStringLiteral("2"));
             QVERIFY2(othersAttached() == 0, c.name);
             QCOMPARE(data::scalar(own.db(), "SELECT COUNT(*) FROM PTANIM").toInt(), 1);

@@ -48,7 +48,8 @@ int runWindows() {
     // Listening starts before anything else, so that no request is lost while the program starts.
     ShutdownRequests requests;
     bool requestedEarly = false;
-    auto early = QObject::connect(&requests, &ShutdownRequests::requested, [&requestedEarly] { requestedEarly = true; });
+    auto early =
+        QObject::connect(&requests, &ShutdownRequests::requested, [&requestedEarly] { requestedEarly = true; });
 
     TFRMSPLASH splash;
     splash.show();

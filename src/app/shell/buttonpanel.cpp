@@ -66,7 +66,8 @@ QString wrapAt(const QString& caption, const QFontMetrics& metrics, int width, b
     QStringList lines;
     QString line;
     for (const Piece& piece : pieces) {
-        const QString joined = line.isEmpty() ? piece.text : line + (piece.afterSpace ? QStringLiteral(" ") : QString()) + piece.text;
+        const QString separator = piece.afterSpace ? QStringLiteral(" ") : QString();
+        const QString joined = line.isEmpty() ? piece.text : line + separator + piece.text;
         if (line.isEmpty() || metrics.horizontalAdvance(joined) <= width) {
             line = joined;
         } else {
