@@ -12,6 +12,7 @@ packages=(
   libxlsxwriter-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core poppler-utils xvfb xauth
+  qt6-translations-l10n
   libreoffice-calc-nogui
 )
 server_dir="${BORDRO_FIREBIRD_SERVER_DIR:-/var/cache/bordro/firebird3.0-server}"

@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QCoreApplication::setOrganizationName("TEVRA");
     QCoreApplication::setApplicationName("MEMUR");
+    bordro::app::prepareWindowsApplication();
     const int code = bordro::app::runWindows();
     bordro::data::shutdownEmbeddedEngine();
     return code;

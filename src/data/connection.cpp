@@ -88,7 +88,12 @@ void Database::open(const QString& name, const QString& password) {
 void Database::close() {
     if (QSqlDatabase::contains(connectionName_)) {
         QSqlDatabase db = QSqlDatabase::database(connectionName_, false);
-        if (db.isOpen()) db.close();
+        if (db.isOpen()) {
+            // An open transaction is rolled back before detaching, so that closing never keeps
+            // half a change. With none open this does nothing.
+            db.rollback();
+            db.close();
+        }
     }
 }
 

@@ -37,6 +37,7 @@ public:
     // Opens `name` (see databaseName). Throws DataError with a Turkish message naming the
     // database; the password never appears in it.
     void open(const QString& name, const QString& password);
+    // Rolls back an open transaction, then closes the connection.
     void close();
     bool isOpen() const;
     QSqlDatabase db() const;

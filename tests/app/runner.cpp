@@ -1,6 +1,7 @@
 // Test runner of the windows: one QApplication (offscreen platform), a private Firebird root and
 // lock directory, and the test class named by the first argument.
 #include "apptest.h"
+#include "app/shell/application.h"
 #include "data/firebirdenv.h"
 
 #include <QApplication>
@@ -17,6 +18,8 @@ int bordro::testing::runWindowTests(int argc, char** argv,
     qputenv("BORDRO_FIREBIRD_ROOT", (engineDir.path() + "/root").toUtf8());
     qputenv("BORDRO_FIREBIRD_LOCK", (engineDir.path() + "/lock").toUtf8());
     QApplication app(argc, argv);
+    // Turkish locale, the toolkit's Turkish texts and the program's icon, as the program has them.
+    bordro::app::prepareWindowsApplication();
     QStringList args = app.arguments();
     const QString which = args.size() > 1 ? args.takeAt(1) : QString();
     int failed = 0;

@@ -112,6 +112,33 @@ TEST(Transaction, RollsBackUnlessCommitted) {
     EXPECT_EQ(data::scalar(db->db(), "SELECT LIST(BIRIM) FROM BIRIM").toString(), "KAYDEDİLEN");
 }
 
+// Closing a connection in the middle of a transaction (the program closing on a shut-down request)
+// keeps none of its changes and leaves no attachment behind.
+TEST(Database, CloseRollsBackAnOpenTransactionAndDetaches) {
+    ScratchDir scratch;
+    const QString file = scratch.path("CLOSE.GDB");
+    const auto watcher = openNewDatabase(file, "close-watcher");
+    auto attachedOthers = [&] {
+        return data::scalar(watcher->db(),
+                            "SELECT COUNT(*) FROM MON$ATTACHMENTS "
+                            "WHERE MON$ATTACHMENT_ID <> CURRENT_CONNECTION AND MON$SYSTEM_FLAG = 0")
+            .toInt();
+    };
+    data::Database closing("close-test");
+    closing.open(file, {});
+    ASSERT_EQ(attachedOthers(), 1);
+    ASSERT_TRUE(closing.db().transaction());
+    data::execSql(closing.db(), "INSERT INTO BIRIM (BKOD, BIRIM, TUR) VALUES (3, 'YARIM', 'M')");
+    closing.close();
+    EXPECT_FALSE(closing.isOpen());
+    EXPECT_EQ(attachedOthers(), 0);
+    EXPECT_EQ(data::scalar(watcher->db(), "SELECT COUNT(*) FROM BIRIM WHERE BKOD=3").toInt(), 0);
+
+    // The same connection opens again and works.
+    closing.open(file, {});
+    EXPECT_EQ(data::scalar(closing.db(), "SELECT COUNT(*) FROM BIRIM WHERE BKOD=3").toInt(), 0);
+}
+
 // Two copies of the program on one machine work on the same local file: this process keeps the
 // file open with an uncommitted change while a second process opens it, checks its version and
 // sees only committed rows.

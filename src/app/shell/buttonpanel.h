@@ -5,11 +5,16 @@
 
 #include <vector>
 
+class QFontMetrics;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
 namespace bordro::app {
+
+// Breaks `caption` into lines no wider than `width` pixels in `metrics`: at spaces (dropped) when
+// that is enough, else also after hyphens (kept). A piece wider than `width` stays whole.
+QString wrapCaption(const QString& caption, const QFontMetrics& metrics, int width);
 
 // One collapsible group of the main window's button panel: a header and its buttons.
 class ButtonGroup : public QWidget {

@@ -13,9 +13,11 @@
 #include "app/users/usersadmin.h"
 #include "core/period.h"
 #include "data/dataerror.h"
+#include "data/firebirdenv.h"
 #include "data/upgrade.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -28,14 +30,19 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QThread>
 #include <QTime>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace bordro::app {
 namespace {
 
 const QString kNotYetAvailable = QStringLiteral("Bu pencere henüz kullanılamıyor.");
+const QString kExitQuestion = QStringLiteral("Programdan çıkmak istiyor musunuz?");
 
 Date toDate(const QDate& d) {
     return std::chrono::year_month_day{std::chrono::year{d.year()}, std::chrono::month{unsigned(d.month())},
@@ -46,7 +53,7 @@ QString halfYearOf(const QDate& d) { return QString(QChar(bordro::halfYearOf(d.m
 
 // The buttons of the panel, group by group, as the payroll officer knows them. `window` names the
 // window a button opens; those built by later versions of the program are shown disabled.
-enum class Action { Later, None, SubPanel, SubPanelItem, Users, Audit, Repair, MonthlyPayroll };
+enum class Action { Later, SubPanel, SubPanelItem, Users, Audit, Repair, MonthlyPayroll };
 struct Dispatch {
     const char* group;
     const char* caption;
@@ -72,7 +79,7 @@ const Dispatch kDispatch[] = {
     {"BORDRO İŞLEMLERİ", "Emekli Kesenek Dosyası", Action::SubPanelItem, "TFRMEKLIST"},
     {"BORDRO İŞLEMLERİ", "Banka Maaş Dosyası", Action::SubPanelItem, "TFRMBNLIST"},
     {"EK İŞLEMLER", "A.G.İndirim Bordrosu", Action::Later, "TFRMASGIND"},
-    {"EK İŞLEMLER", "Yolluklar", Action::None, nullptr},
+    {"EK İŞLEMLER", "Yolluklar", Action::Later, nullptr},
     {"EK İŞLEMLER", "Emekli Kesenekleri", Action::SubPanel, nullptr},
     {"EK İŞLEMLER", "Yıllık İcmal Bordrosu", Action::SubPanelItem, "TFRMEMKES"},
     {"EK İŞLEMLER", "Aylık İcmal ve İhbar Fişi", Action::SubPanelItem, "TFRMEKIHR"},
@@ -266,7 +273,6 @@ void TFRMMENU::buildPanel() {
                 button->setToolTip(kNotYetAvailable);
             }
             break;
-        case Action::None: break;
         case Action::SubPanel: subPanel = group->addSubPanel(button); break;
         case Action::Users: connect(button, &QPushButton::clicked, this, &TFRMMENU::openUsers); break;
         case Action::Audit: connect(button, &QPushButton::clicked, this, &TFRMMENU::openAudit); break;
@@ -280,13 +286,15 @@ void TFRMMENU::buildPanel() {
     reports->setVisible(false);
     ButtonGroup* exitGroup = panel_->addGroup(QStringLiteral("ÇIKIŞ"));
     connect(panel_, &ButtonPanel::groupExpanded, this, [this, exitGroup](ButtonGroup* expanded) {
-        if (expanded == exitGroup) close();
+        if (expanded != exitGroup) return;
+        if (asker_->confirm(this, kExitQuestion)) close();
+        else exitGroup->setExpanded(false);  // asked again on the next click
     });
 }
 
 QPushButton* TFRMMENU::panelButton(const QString& caption) const {
     for (QPushButton* b : panel_->findChildren<QPushButton*>())
-        if (b->text() == caption) return b;
+        if (b->objectName() == caption) return b;
     return nullptr;
 }
 
@@ -324,7 +332,7 @@ bool TFRMMENU::VERKONT() {
 }
 
 bool TFRMMENU::startUp() {
-    if (started_ || terminateRequested_) return started_;
+    if (started_ || terminateRequested_ || shutdownRequested_) return started_;
     if (connectionFailed_) {
         TFRMSYSTEM dialog(*settings_, database_, *asker_, this);
         if (dialog.exec() != QDialog::Accepted || !dialog.saved()) {
@@ -374,7 +382,9 @@ bool TFRMMENU::startUp() {
     loadLogo();
     run_.rightsFlagK = QStringLiteral("E");
     started_ = true;
-    return true;
+    // A shut-down request that came while a start-up dialog was open ended that dialog; the
+    // program ends instead of going on.
+    return !shutdownRequested_;
 }
 
 void TFRMMENU::TANIMOKU() {
@@ -450,8 +460,8 @@ void TFRMMENU::IZLKAYIT(const data::AuditEntry& entry) {
 
 void TFRMMENU::openWorkingYear() {
     if (!started_) return;
-    TFRMCALYIL dialog(run_.workingYear, run_.halfYear, this);
-    dialog.exec();
+    TFRMCALYIL dialog(run_.workingYear, run_.halfYear, *asker_, this);
+    if (dialog.exec() != QDialog::Accepted) return;  // Esc or the window frame: nothing changes
     run_.halfYear = dialog.halfYear();
     try {
         data::saveWorkingYear(db(), dialog.year());
@@ -540,15 +550,72 @@ void TFRMMENU::resizeEvent(QResizeEvent* event) {
 }
 
 void TFRMMENU::closeEvent(QCloseEvent* event) {
-    // Shut-down: the window state, the identity-query folder and the last login name.
-    if (isMaximized()) userSettings_.BFORM = QStringLiteral("1");
-    else if (!isMinimized()) userSettings_.BFORM = QStringLiteral("2");
-    userSettings_.USR = user_->text();
-    settings_->saveShutdownValues(userSettings_);
+    if (closed_) {  // closed already (for example by a shut-down request during the start-up)
+        event->accept();
+        return;
+    }
+    closed_ = true;
+    writeShutdownSettings();
     clockTimer_->stop();
     qDeleteAll(workspace_->subWindowList());
     database_.close();
     event->accept();
+}
+
+void TFRMMENU::writeShutdownSettings() {
+    // The window state, the identity-query folder and the last login name.
+    if (isMaximized()) userSettings_.BFORM = QStringLiteral("1");
+    else if (!isMinimized()) userSettings_.BFORM = QStringLiteral("2");
+    userSettings_.USR = user_->text();
+    settings_->saveShutdownValues(userSettings_);
+}
+
+void TFRMMENU::shutDownOnRequest() {
+    if (shutdownRequested_) return;
+    shutdownRequested_ = true;
+    shutdownDeadline_ = QDeadlineTimer(kShutdownGraceMs);
+    // Dialogs end one at a time: each one's exec() returns only when the event loop is back in
+    // it, and the code after it may open another one, so the timer looks again until none is left.
+    shutdownTimer_ = new QTimer(this);
+    shutdownTimer_->setInterval(20);
+    connect(shutdownTimer_, &QTimer::timeout, this, &TFRMMENU::continueShutdown);
+    shutdownTimer_->start();
+    continueShutdown();
+}
+
+void TFRMMENU::continueShutdown() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        return;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (shutdownDeadline_.hasExpired()) stopAtOnce();
+        // done() rather than reject(): some dialogs refuse Esc and their window frame.
+        if (auto* dialog = qobject_cast<QDialog*>(modal)) dialog->done(QDialog::Rejected);
+        else modal->close();
+        return;
+    }
+    // A dialog just ended still has its event loop, and the code that opened it, on the stack
+    // until control returns there; closing now would delete windows that code still uses. Close
+    // once only the program's own event loop runs (none during the start-up).
+    if (QThread::currentThread()->loopLevel() > 1) {
+        if (shutdownDeadline_.hasExpired()) stopAtOnce();
+        return;
+    }
+    shutdownTimer_->stop();
+    close();
+    emit closedOnRequest();
+}
+
+void TFRMMENU::stopAtOnce() {
+    if (!closed_) {
+        closed_ = true;
+        writeShutdownSettings();
+    }
+    database_.close();
+    data::shutdownEmbeddedEngine();
+    std::fflush(nullptr);
+    std::_Exit(0);
 }
 
 }  // namespace bordro::app

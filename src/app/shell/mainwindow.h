@@ -7,6 +7,7 @@
 #include "data/settings.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -83,6 +84,21 @@ public:
     // Opens a window of the table of windows by its name; false when it is not available.
     bool openNamedWindow(const QString& name, const QVariantMap& arguments = {});
 
+    // A request of the system to end the program (logout, shut-down, SIGTERM): every open dialog
+    // is ended as if cancelled, then the main window closes as on "ÇIKIŞ" (settings written, any
+    // open transaction rolled back, the connection closed) without asking, and the event loop
+    // ends with code 0. Should dialogs keep reappearing for kShutdownGraceMs, the program stops
+    // at once the same way without waiting for them.
+    void shutDownOnRequest();
+    bool shutdownRequested() const { return shutdownRequested_; }
+    static constexpr int kShutdownGraceMs = 3000;
+
+signals:
+    // The main window has closed on a shut-down request; the program's event loop ends on it.
+    void closedOnRequest();
+
+public:
+    // The panel's button whose caption is `caption` (a long caption is shown on several lines).
     QPushButton* panelButton(const QString& caption) const;
     ButtonPanel* buttonPanel() const { return panel_; }
 
@@ -102,6 +118,9 @@ private:
     void tickClock();
     void refreshInstitutionLabels();
     void applyWindowState();
+    void writeShutdownSettings();
+    void continueShutdown();
+    [[noreturn]] void stopAtOnce();
 
     ShellOptions options_;
     Asker* asker_;
@@ -114,6 +133,10 @@ private:
     bool secondCopyWarned_ = false;
     bool started_ = false;
     bool terminateRequested_ = false;
+    bool shutdownRequested_ = false;
+    bool closed_ = false;
+    QTimer* shutdownTimer_ = nullptr;
+    QDeadlineTimer shutdownDeadline_;
 
     ButtonPanel* panel_ = nullptr;
     QMdiArea* workspace_ = nullptr;

@@ -1,5 +1,7 @@
 #include "app/shell/workingyeardialog.h"
 
+#include "app/shell/asker.h"
+
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
@@ -9,7 +11,8 @@
 
 namespace bordro::app {
 
-TFRMCALYIL::TFRMCALYIL(const QString& year, const QString& halfYear, QWidget* parent) : QDialog(parent) {
+TFRMCALYIL::TFRMCALYIL(const QString& year, const QString& halfYear, Asker& asker, QWidget* parent)
+    : QDialog(parent), asker_(asker) {
     setObjectName("TFRMCALYIL");
     setWindowTitle(QStringLiteral("ÇALIŞMA YILI"));
     year_ = new QLineEdit(year, this);
@@ -29,6 +32,15 @@ TFRMCALYIL::TFRMCALYIL(const QString& year, const QString& halfYear, QWidget* pa
     layout->addLayout(form);
     layout->addWidget(ok, 0, Qt::AlignRight);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TFRMCALYIL::accept() {
+    if (year().size() != 4) {
+        asker_.inform(this, QStringLiteral("Çalışma yılını dört haneli yazınız (örneğin 2025)."));
+        year_->setFocus();
+        return;
+    }
+    QDialog::accept();
 }
 
 QString TFRMCALYIL::year() const { return year_->text().trimmed(); }
