@@ -372,7 +372,7 @@ private slots:
         std::vector<std::pair<QString, std::unique_ptr<QWidget>>> dialogs;
         dialogs.emplace_back("TFRMPSSWD", std::make_unique<app::TFRMPSSWD>(db, asker_, "TEVRA"));
         dialogs.emplace_back("TFRMSYSTEM", std::make_unique<app::TFRMSYSTEM>(elsewhere.settings(), unused, asker_));
-        dialogs.emplace_back("TFRMCALYIL", std::make_unique<app::TFRMCALYIL>(kYear, "2"));
+        dialogs.emplace_back("TFRMCALYIL", std::make_unique<app::TFRMCALYIL>(kYear, "2", asker_));
         dialogs.emplace_back("TFRMUSERSTAN", std::make_unique<app::TFRMUSERSTAN>(db, asker_));
         dialogs.emplace_back("TFRMUSER", std::make_unique<app::TFRMUSER>(db, asker_, user));
         dialogs.emplace_back("TFRMIZLEM", std::make_unique<app::TFRMIZLEM>(db, asker_, testToday()));
