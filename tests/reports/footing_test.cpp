@@ -395,7 +395,9 @@ void expectBlockAddsUp(const PersonBlock& b, const Row& person, bool computed = 
     EXPECT_EQ(allowance, person.amount("VIADE"));
     EXPECT_EQ(withheld, person.amount("ACIKKES"));
     EXPECT_EQ(pay, person.amount("MAAS"));
-    if (computed) EXPECT_EQ(pay, b.earnings.total - b.deductions.total + allowance);
+    if (computed) {
+        EXPECT_EQ(pay, b.earnings.total - b.deductions.total + allowance);
+    }
     EXPECT_EQ(net, withheld > Currency{} ? pay - withheld : pay);
     EXPECT_EQ(b.incomeTaxWithheld, deducted(b, QStringLiteral("Gelir vergisi Kesilen")));
     EXPECT_EQ(b.stampTaxWithheld, deducted(b, QStringLiteral("Damga Vergisi Kesilen")));
