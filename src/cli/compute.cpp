@@ -2,6 +2,7 @@
 
 
 #include "cli/commands.h"
+#include "core/file_write.h"
 
 #include "payroll/cardcolumns.h"
 #include "payroll/ratecolumns.h"
@@ -520,8 +521,19 @@ int runCompute(const QStringList& args, QTextStream& out, QTextStream& err)
         const std::string text = compute(input, warning);
         if (!warning.isEmpty())
             err << "bordro compute: " << warning << "\n";
-        out << QString::fromStdString(text);
+        // Written on standard output (usually redirected to a file): every byte is checked and,
+        // for a file, synced, so a full disk ends with exit 1 and the reason, never with 0.
+        const auto* device = qobject_cast<const QFile*>(out.device());
+        if (device && device->handle() == 1) {
+            out.flush();
+            writeStandardOutputWhole(text);
+        } else {
+            out << QString::fromStdString(text);
+        }
         return kOk;
+    } catch (const FileWriteError& e) {
+        err << "bordro compute: " << QString::fromUtf8(e.what()) << "\n";
+        return kFailed;
     } catch (const InputError& e) {
         err << "bordro compute: " << QString::fromStdString(e.what()) << "\n";
         return kUsage;

@@ -14,10 +14,9 @@ namespace bordro {
 // CR or LF, which would break the file's one-record-per-line layout.
 std::string encodeCp1254Lines(std::span<const std::string> lines);
 
-// Writes encodeCp1254Lines(lines) to `path`, replacing an existing file. The
-// whole text is encoded before anything is written, and it is written to a
-// temporary file next to `path` that then takes its place, so a failure never
-// leaves a half-written file. Throws std::runtime_error when writing fails.
+// Writes encodeCp1254Lines(lines) to `path` through writeFileWhole (core/file_write.h),
+// readable by the owner only. The whole text is encoded before anything is written.
+// Throws FileWriteError (a std::runtime_error) when writing fails.
 void writeCp1254File(const std::filesystem::path& path, std::span<const std::string> lines);
 
 }  // namespace bordro

@@ -15,6 +15,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -113,11 +114,16 @@ public:
             worksheet_set_column(sheet_, lxw_col_t(column), lxw_col_t(column), width, nullptr);
     }
     void close() {
+        errno = 0;
         const lxw_error result = workbook_close(book_);
+        const int systemError = errno;
         book_ = nullptr;
-        if (result != LXW_NO_ERROR)
-            throw ExportError(kBankFileFailed, QStringLiteral("Çalışma kitabı yazılamadı: %1")
-                                                   .arg(QString::fromUtf8(lxw_strerror(result))));
+        if (result != LXW_NO_ERROR) {
+            // A failed write of the workbook leaves the system's reason (a full disk) in errno.
+            const QString reason = systemError != 0 ? QString::fromStdString(fileErrorReason(systemError))
+                                                    : QString::fromUtf8(lxw_strerror(result));
+            throw ExportError(kBankFileFailed, QStringLiteral("Çalışma kitabı yazılamadı: %1").arg(reason));
+        }
     }
 
 private:
@@ -362,6 +368,11 @@ QByteArray bankTextFile(const BankFileInput& in, const QByteArray& earlierFile) 
 }
 
 void writeBankFile(const QString& path, const BankFileInput& in) {
+    try {
+        requireRegularOutput(path);
+    } catch (const OutputFileError& e) {
+        throw ExportError(kBankFileFailed, QString::fromUtf8(e.what()));
+    }
     const QChar kind = in.settings.kind();
     if (writesTextLayout(kind)) {
         QByteArray earlier;

@@ -2,23 +2,19 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
 namespace bordro::exports {
 
-void writeFileAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw OutputFileError(QStringLiteral("Dosya oluşturulamadı: %1 (%2)").arg(path, file.errorString()).toStdString());
-    }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        throw OutputFileError(QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(path, file.errorString()).toStdString());
-    }
+std::filesystem::path filePath(const QString& path) { return std::filesystem::path(path.toStdU16String()); }
+
+void writeFileAtomically(const QString& path, const QByteArray& bytes, FileAccess access) {
+    writeFileWhole(filePath(path), std::string_view(bytes.constData(), std::size_t(bytes.size())), access);
 }
+
+void requireRegularOutput(const QString& path) { requireRegularTarget(filePath(path)); }
 
 namespace {
 
@@ -51,18 +47,30 @@ void createFolder(const QString& folder) {
         throw OutputFileError(QStringLiteral("Dosyanın yazılacağı klasör yok ve oluşturulamadı: %1 (%2). Klasörü "
                                              "oluşturunuz ya da ayarlardan başka bir klasör seçiniz.")
                                   .arg(folder, folderFailureReason(error))
-                                  .toStdString());
+                                  .toStdString(),
+                              error.value());
     }
 }
 
-void replaceFileWith(const QString& path, const QString& finishedTemporaryFile) {
-    // rename(2) replaces the target in one step on the same file system.
-    const QByteArray from = QFile::encodeName(finishedTemporaryFile);
-    const QByteArray to = QFile::encodeName(path);
-    if (std::rename(from.constData(), to.constData()) != 0) {
-        QFile::remove(finishedTemporaryFile);
-        throw OutputFileError(QStringLiteral("Dosya yazılamadı: %1").arg(path).toStdString());
-    }
+void replaceFileWith(const QString& path, const QString& finishedTemporaryFile, FileAccess access) {
+    struct RemoveWhenDone {
+        const QString& file;
+        ~RemoveWhenDone() { QFile::remove(file); }
+    } removeWhenDone{finishedTemporaryFile};
+    QFile finished(finishedTemporaryFile);
+    if (!finished.open(QIODevice::ReadOnly))
+        throw OutputFileError(QStringLiteral("Dosya yazılamadı: %1 (hazırlanan dosya okunamadı: %2)")
+                                  .arg(path, finished.errorString())
+                                  .toStdString(),
+                              0);
+    const QByteArray bytes = finished.readAll();
+    if (finished.error() != QFileDevice::NoError)
+        throw OutputFileError(QStringLiteral("Dosya yazılamadı: %1 (hazırlanan dosya okunamadı: %2)")
+                                  .arg(path, finished.errorString())
+                                  .toStdString(),
+                              0);
+    finished.close();
+    writeFileAtomically(path, bytes, access);
 }
 
 }  // namespace bordro::exports

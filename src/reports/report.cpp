@@ -1,6 +1,7 @@
 #include "reports/report.h"
 
 #include "core/amount_format.h"
+#include "core/file_write.h"
 #include "data/amounts.h"
 
 #include <QFontMetrics>
@@ -8,11 +9,13 @@
 #include <QLocale>
 #include <QPageSize>
 #include <QPainter>
+#include <QBuffer>
 #include <QPdfWriter>
 #include <QPrinter>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 namespace bordro::reports {
 namespace {
@@ -210,16 +213,38 @@ void paintReport(const Report& report, QPainter& painter, const std::function<bo
 }
 
 void writePdf(const Report& report, const QString& file) {
-    QPdfWriter writer(file);
-    writer.setResolution(600);
-    writer.setPageLayout(report.pageSetup().layout());
-    writer.setTitle(report.title());
-    writer.setCreator(QStringLiteral("Bordro"));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw ReportError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(file));
-    paintReport(report, painter, [&writer] { return writer.newPage(); });
-    if (!painter.end()) throw ReportError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(file));
+    const std::filesystem::path target(file.toStdU16String());
+    try {
+        // Refused before the pages are drawn, not after.
+        requireRegularTarget(target);
+    } catch (const FileWriteError& e) {
+        throw ReportError(QString::fromUtf8(e.what()));
+    }
+    // The document is made in memory and written to the disk in one checked step, so a failure
+    // (a full disk) never leaves a cut PDF at the target nor loses an earlier one there.
+    QBuffer document;
+    document.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&document);
+        writer.setResolution(600);
+        writer.setPageLayout(report.pageSetup().layout());
+        writer.setTitle(report.title());
+        writer.setCreator(QStringLiteral("Bordro"));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw ReportError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(file));
+        paintReport(report, painter, [&writer] { return writer.newPage(); });
+        if (!painter.end()) throw ReportError(QStringLiteral("PDF dosyası yazılamadı: %1").arg(file));
+    }
+    const QByteArray& bytes = document.data();
+    try {
+        // The pages name persons and their pay: readable by the owner only.
+        writeFileWhole(target, std::string_view(bytes.constData(), std::size_t(bytes.size())), FileAccess::OwnerOnly);
+    } catch (const FileWriteError& e) {
+        if (e.systemError() == 0) throw ReportError(QString::fromUtf8(e.what()));
+        throw ReportError(QStringLiteral("PDF dosyası yazılamadı: %1 (%2)")
+                              .arg(file, QString::fromStdString(fileErrorReason(e.systemError()))));
+    }
 }
 
 void printReport(const Report& report, QPrinter& printer) {

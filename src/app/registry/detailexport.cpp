@@ -8,6 +8,8 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
+
 #include <cmath>
 
 namespace bordro::app::registry {
@@ -104,20 +106,23 @@ void writeDetailWorkbook(const QString& path, const std::vector<data::PersonnelD
     const QFileInfo target(path);
     if (!target.dir().exists())
         throw exports::OutputFileError(QStringLiteral("Klasör bulunamadı: %1").arg(target.absolutePath()).toStdString());
+    exports::requireRegularOutput(path);
     // The workbook is written beside its final place and takes that place only when complete.
     QString temporaryPath;
     {
         QTemporaryFile reserve(target.dir().filePath(QStringLiteral(".%1.XXXXXX.xlsx").arg(target.completeBaseName())));
         reserve.setAutoRemove(false);
         if (!reserve.open())
-            throw exports::OutputFileError(QStringLiteral("Dosya yazılamadı: %1").arg(path).toStdString());
+            throw exports::OutputFileError(
+                QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(path, reserve.errorString()).toStdString());
         temporaryPath = reserve.fileName();
     }
     const QByteArray file = QFile::encodeName(temporaryPath);
     lxw_workbook* workbook = workbook_new(file.constData());
     if (!workbook) {
         QFile::remove(temporaryPath);
-        throw exports::OutputFileError(QStringLiteral("Dosya yazılamadı: %1").arg(path).toStdString());
+        throw exports::OutputFileError(
+            QStringLiteral("Dosya yazılamadı: %1 (çalışma kitabı oluşturulamadı)").arg(path).toStdString());
     }
     lxw_worksheet* sheet = workbook_add_worksheet(workbook, "PERSONEL");
     lxw_format* heading = workbook_add_format(workbook);
@@ -130,9 +135,9 @@ void writeDetailWorkbook(const QString& path, const std::vector<data::PersonnelD
     lxw_format* date = workbook_add_format(workbook);
     format_set_num_format(date, "dd.mm.yyyy");
 
-    bool failed = false;
+    lxw_error failure = LXW_NO_ERROR;
     auto check = [&](lxw_error error) {
-        if (error != LXW_NO_ERROR) failed = true;
+        if (error != LXW_NO_ERROR && failure == LXW_NO_ERROR) failure = error;
     };
     const QStringList& headings = detailHeadings();
     for (int c = 0; c < headings.size(); ++c)
@@ -165,12 +170,18 @@ void writeDetailWorkbook(const QString& path, const std::vector<data::PersonnelD
         }
         ++line;
     }
-    if (workbook_close(workbook) != LXW_NO_ERROR) failed = true;
-    if (failed) {
+    errno = 0;
+    check(workbook_close(workbook));
+    const int systemError = errno;
+    if (failure != LXW_NO_ERROR) {
         QFile::remove(temporaryPath);
-        throw exports::OutputFileError(QStringLiteral("Dosya yazılamadı: %1").arg(path).toStdString());
+        // The library's own words, and the system's reason when a write of it failed.
+        QString reason = QString::fromUtf8(lxw_strerror(failure));
+        if (systemError != 0) reason = QString::fromStdString(fileErrorReason(systemError));
+        throw exports::OutputFileError(
+            QStringLiteral("Dosya yazılamadı: %1 (%2)").arg(path, reason).toStdString(), systemError);
     }
-    QFile::setPermissions(temporaryPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    // A list of persons: readable by the owner only, like every file with personal data.
     exports::replaceFileWith(path, temporaryPath);
 }
 
