@@ -2,6 +2,7 @@
 #include "bankfixture.h"
 
 #include "exports/bankfiles.h"
+#include "fulldisk.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,6 +12,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace bordro::testing {
 namespace {
@@ -126,6 +130,69 @@ TEST(BankFileCommand, SpreadsheetKindsNeedLibreOffice) {
     const Outcome o = bankFile({"--year", "2024", "--month", "3", "--out", out, "--db", fixture.file()});
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_TRUE(contents(out).startsWith("\xD0\xCF\x11\xE0"));
+}
+
+// Mode bits of a path (0 when it cannot be read).
+unsigned modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode) : 0u;
+}
+
+// The file holds account numbers: it is readable by its owner only, whatever the umask, and a
+// replaced file is not left more open than that. A path that is not a regular file is never
+// written over, and a full disk keeps the earlier file and says so.
+TEST(BankFileCommand, OutputIsPrivateWholeAndNeverOverADevice) {
+    BankDatabase fixture;
+    committed(fixture.db(), "UPDATE SICIL SET BHN='1234567-00012345' WHERE PKAYNO=1");
+    const QStringList month{"--year", "2024", "--month", "3", "--unit", "1", "--db", fixture.file()};
+    const mode_t umaskBefore = ::umask(022);
+    QTemporaryDir dir;
+
+    const QString fresh = dir.filePath("yeni.txt");
+    Outcome o = bankFile(month + QStringList{"--out", fresh});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(modeOf(fresh) & 07777, 0600u);
+    const QByteArray good = contents(fresh);
+    ASSERT_FALSE(good.isEmpty());
+
+    const QString open = dir.filePath("acik.txt");
+    QFile f(open);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(open).constData(), 0644), 0);
+    o = bankFile(month + QStringList{"--out", open});
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(modeOf(open) & 07777, 0600u);
+    EXPECT_EQ(contents(open), good);
+    ::umask(umaskBefore);
+
+    // A device and a named pipe: refused, still what they were.
+    const QString fifo = dir.filePath("kanal");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& target : {QStringLiteral("/dev/null"), fifo}) {
+        const unsigned before = modeOf(target);
+        o = bankFile(month + QStringList{"--out", target});
+        EXPECT_EQ(o.exitCode, 1) << target.toStdString();
+        EXPECT_TRUE(o.err.contains(QStringLiteral("normal bir dosya değil"))) << o.err.toStdString();
+        EXPECT_EQ(modeOf(target), before) << target.toStdString();
+    }
+    EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
+    EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
+
+    // A full disk: exit 1 with the reason, the earlier file byte for byte, no temporary file.
+    QTemporaryDir config;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.path());
+    const QByteArray earlier = "H ESKI DOSYA\r\nT0000000\r\n";
+    const FullDiskRun full = runOnFullDisk(bordroExecutable(), QStringList{"bank-file"} + month +
+                                                                    QStringList{"--out", "@FOLDER@/banka.txt"},
+                                           "banka.txt", earlier, env);
+    if (!full.ran) GTEST_SKIP() << "no small file system could be mounted here: " << full.err.toStdString();
+    EXPECT_EQ(full.exitCode, 1) << full.out.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("diskte yer yok"))) << full.err.toStdString();
+    EXPECT_FALSE(full.out.contains(QStringLiteral("tamamlandı"))) << full.out.toStdString();
+    EXPECT_EQ(full.fileAfter, earlier);
+    EXPECT_EQ(full.folderAfter, QStringList{"banka.txt"});
 }
 
 }  // namespace
