@@ -1,6 +1,7 @@
 // The pension contribution transfer file: service time, file names, both layouts byte for byte,
 // payroll kinds, order, failures, and the command line writing the same bytes.
 #include "pensionfixture.h"
+#include "fulldisk.h"
 
 #include "data/connection.h"
 #include "data/dataerror.h"
@@ -15,6 +16,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace bordro::testing {
 namespace {
@@ -311,6 +315,44 @@ TEST_F(PensionFileTest, CommandLineDefaultsToTheSettingsFolderAndRefusesBadInput
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(b.says))) << run.err.toStdString();
     }
     db_->open(file_, {});
+}
+
+unsigned modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode) : 0u;
+}
+
+// The file holds identity numbers: readable by the owner only under the usual umask; a device
+// is never written over; a full disk keeps the earlier file and says so.
+TEST_F(PensionFileTest, CommandLineOutputIsPrivateWholeAndNeverOverADevice) {
+    db_->close();
+    const QStringList month{"--year", "2024", "--month", "3", "--insurance", "E", "--db", file_};
+    const mode_t umaskBefore = ::umask(022);
+    const QString fresh = dir_.filePath("yeni.TXT");
+    CommandRun run = runCommand(dir_.path(), month + QStringList{"--out", fresh});
+    ::umask(umaskBefore);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(modeOf(fresh) & 07777, 0600u);
+
+    run = runCommand(dir_.path(), month + QStringList{"--out", "/dev/null"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("normal bir dosya değil"))) << run.err.toStdString();
+    EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", dir_.path());
+    env.insert("XDG_CONFIG_HOME", dir_.path() + "/.config");
+    const QByteArray earlier = "ESKI EMEKLILIK DOSYASI\r\n";
+    const FullDiskRun full =
+        runOnFullDisk(QStringLiteral(BORDRO_EXECUTABLE),
+                      QStringList{"pension-file"} + month + QStringList{"--out", "@FOLDER@/EMEKLI.TXT"}, "EMEKLI.TXT",
+                      earlier, env);
+    db_->open(file_, {});
+    if (!full.ran) GTEST_SKIP() << "no small file system could be mounted here: " << full.err.toStdString();
+    EXPECT_EQ(full.exitCode, 1) << full.out.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("diskte yer yok"))) << full.err.toStdString();
+    EXPECT_EQ(full.fileAfter, earlier);
+    EXPECT_EQ(full.folderAfter, QStringList{"EMEKLI.TXT"});
 }
 
 }  // namespace
