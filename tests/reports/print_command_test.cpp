@@ -1,11 +1,15 @@
 // `bordro print` run as a program: usage errors, failures and a written PDF.
 #include "fixture.h"
+#include "fulldisk.h"
 
 #include <QDate>
 #include <QFileInfo>
 #include <QProcess>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 namespace bordro::testing {
 namespace {
@@ -132,6 +136,43 @@ TEST(PrintCommand, TheSampleMonthStoredByTheRunPrintsTheRunsTotals) {
         const QStringList amounts = amountsIn(line.mid(line.indexOf(QString::fromUtf8(caption))));
         EXPECT_EQ(amounts.value(0), totals[index]) << caption;
     }
+}
+
+unsigned modeOf(const QString& path) {
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode) : 0u;
+}
+
+// The pages name persons and their pay: the PDF is readable by its owner only under the usual
+// umask, a device is never written over, and a full disk keeps the earlier PDF and says so.
+TEST(PrintCommand, PdfIsPrivateWholeAndNeverOverADevice) {
+    Fixture f;
+    const QStringList month{"--report", "summary", "--year", "2024", "--month", "3", "--unit", "1",
+                            "--db", f.databaseFile()};
+    const mode_t umaskBefore = ::umask(022);
+    const QString fresh = f.path("yeni.pdf");
+    Outcome o = runBordro(month + QStringList{"--pdf", fresh});
+    ::umask(umaskBefore);
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(modeOf(fresh) & 07777, 0600u);
+    EXPECT_EQ(pdfPageCount(fresh), 1);
+
+    o = runBordro(month + QStringList{"--pdf", "/dev/null"});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.contains(QStringLiteral("normal bir dosya değil"))) << o.err.toStdString();
+    EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
+
+    const QByteArray earlier = "%PDF-1.4 eski rapor\n";
+    const FullDiskRun full =
+        runOnFullDisk(bordroExecutable(), QStringList{"print"} + month + QStringList{"--pdf", "@FOLDER@/icmal.pdf"},
+                      "icmal.pdf", earlier, QProcessEnvironment::systemEnvironment());
+    if (!full.ran) GTEST_SKIP() << "no small file system could be mounted here: " << full.err.toStdString();
+    EXPECT_EQ(full.exitCode, 1) << full.out.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("PDF dosyası yazılamadı"))) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("diskte yer yok"))) << full.err.toStdString();
+    EXPECT_EQ(full.out, "");
+    EXPECT_EQ(full.fileAfter, earlier);
+    EXPECT_EQ(full.folderAfter, QStringList{"icmal.pdf"});
 }
 
 }  // namespace
