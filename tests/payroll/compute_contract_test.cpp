@@ -292,6 +292,39 @@ TEST_F(ComputeContract, AnAmountBeyondTheMoneyRangeIsReportedByCard)
     EXPECT_NE(rate.err.find("cards[0]"), std::string::npos) << rate.err;
 }
 
+// The results go to standard output, usually redirected to a file: when they cannot all be
+// written (a full disk, a size limit) the command says why and exits 1, never 0.
+TEST_F(ComputeContract, AnOutputThatCannotBeWrittenExitsOneWithTheReason)
+{
+    const fs::path in = write("in.json", document(kCivilServant + ", " + kCivilServant));
+    const Outcome whole = compute("--input '" + in.string() + "'");
+    ASSERT_EQ(whole.exitCode, 0) << whole.err;
+    ASSERT_GT(whole.out.size(), 2048u);  // more than the size limit below lets through
+
+    struct Case {
+        const char* name;
+        std::string shellBefore;  // run before the command, in the same shell
+        std::string target;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"full device", "", "/dev/full", "diskte yer yok"},
+        // SIGXFSZ ignored: the write then fails with EFBIG instead of killing the program.
+        {"size limit", "trap '' XFSZ; ulimit -f 1; ", (folder_ / "sonuc.json").string(), "dosya boyutu sınırı aşıldı"},
+    };
+    for (const Case& c : cases) {
+        const fs::path err = folder_ / "stderr";
+        const std::string command = "sh -c \"" + c.shellBefore + "exec '" BORDRO_EXECUTABLE "' compute --input '" +
+                                    in.string() + "' > '" + c.target + "' 2> '" + err.string() + "'\"";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << c.name;
+        EXPECT_EQ(WEXITSTATUS(status), 1) << c.name;
+        const std::string said = readFile(err);
+        EXPECT_NE(said.find("bordro compute: Sonuç standart çıktıya yazılamadı"), std::string::npos) << said;
+        EXPECT_NE(said.find(c.says), std::string::npos) << c.name << ": " << said;
+    }
+}
+
 TEST_F(ComputeContract, UsageErrors)
 {
     for (const std::string args : {"--bogus", "--input", "extra"}) {
