@@ -195,5 +195,40 @@ TEST(BankFileCommand, OutputIsPrivateWholeAndNeverOverADevice) {
     EXPECT_EQ(full.folderAfter, QStringList{"banka.txt"});
 }
 
+// The spreadsheet kind: written by the spreadsheet library in a work folder beside the output,
+// then put in place through the same checked path as the text files.
+TEST(BankFileCommand, SpreadsheetIsPrivateAndAFullDiskKeepsTheEarlierFile) {
+    BankDatabase fixture("E");
+    const QStringList month{"--year", "2024", "--month", "3", "--unit", "1", "--db", fixture.file()};
+    QTemporaryDir dir;
+    const mode_t umaskBefore = ::umask(022);
+    const QString fresh = dir.filePath("MEM_MART.XLSX");
+    Outcome o = bankFile(month + QStringList{"--out", fresh});
+    ::umask(umaskBefore);
+    ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
+    EXPECT_EQ(modeOf(fresh) & 07777, 0600u);
+    EXPECT_TRUE(contents(fresh).startsWith("PK"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"MEM_MART.XLSX"});
+
+    o = bankFile(month + QStringList{"--out", "/dev/null"});
+    EXPECT_EQ(o.exitCode, 1);
+    EXPECT_TRUE(o.err.contains(QStringLiteral("normal bir dosya değil"))) << o.err.toStdString();
+    EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
+
+    QTemporaryDir config;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config.path());
+    const QByteArray earlier = "PK eski tablo";
+    const FullDiskRun full = runOnFullDisk(bordroExecutable(), QStringList{"bank-file"} + month +
+                                                                    QStringList{"--out", "@FOLDER@/banka.xlsx"},
+                                           "banka.xlsx", earlier, env);
+    if (!full.ran) GTEST_SKIP() << "no small file system could be mounted here: " << full.err.toStdString();
+    EXPECT_EQ(full.exitCode, 1) << full.out.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("yazılamadı"))) << full.err.toStdString();
+    EXPECT_EQ(full.fileAfter, earlier);
+    EXPECT_EQ(full.folderAfter, QStringList{"banka.xlsx"});
+}
+
 }  // namespace
 }  // namespace bordro::testing
