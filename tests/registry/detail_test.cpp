@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -147,10 +148,14 @@ private slots:
             QVERIFY(old.open(QIODevice::WriteOnly));
             old.write("old");
         }
+        // A list of persons: the replaced file is left readable by its owner only.
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
         window.pathEdit()->setText(path);
         QVERIFY(window.AKTAR());
         QCOMPARE(asker.takeLast(), app::TFRMPERDET::kDone);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"PER.xlsx"});
+        QCOMPARE(QFileInfo(path).permissions() & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
 
         const std::map<QString, QString> cells = readSheet(path);
         QVERIFY(!cells.empty());
@@ -243,6 +248,17 @@ private slots:
         QVERIFY(!window.AKTAR());
         QCOMPARE(asker.takeLast(), app::TFRMPERDET::kFailed);
         QVERIFY(!QFile::exists(path));
+    }
+
+    void exportOverADeviceIsRefused() {
+        prepare();
+        ScriptedAsker asker;
+        app::TFRMPERDET window(contextOf(*place_, asker), 0);
+        window.pathEdit()->setText(QStringLiteral("/dev/null"));
+        QVERIFY(!window.AKTAR());
+        QCOMPARE(asker.takeLast(), app::TFRMPERDET::kFailed);
+        QVERIFY(!QFileInfo(QStringLiteral("/dev/null")).isFile());
+        QVERIFY(QFileInfo::exists(QStringLiteral("/dev/null")));
     }
 };
 
