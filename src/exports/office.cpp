@@ -1,4 +1,5 @@
 #include "exports/office.h"
+#include "exports/outputfile.h"
 
 #include "exports/exporterror.h"
 
@@ -312,10 +313,13 @@ void FlatWorkbook::setNumber(const QString& sheet, int row, int column, double v
 }
 
 void FlatWorkbook::save(const QString& fodsFile) const {
-    QFile file(fodsFile);
-    const QByteArray bytes = doc_.toByteArray(1);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        throw ExportError(kBankFileFailed, QStringLiteral("Dosya yazılamadı: %1").arg(fodsFile));
+    // Through the checked path as well: a work file cut by a full disk would otherwise be
+    // converted into a bank file with rows missing.
+    try {
+        writeFileAtomically(fodsFile, doc_.toByteArray(1));
+    } catch (const OutputFileError& e) {
+        throw ExportError(kBankFileFailed, QString::fromUtf8(e.what()));
+    }
 }
 
 std::vector<double> FlatWorkbook::columnWidths(const QString& sheet) const {
