@@ -14,6 +14,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace bordro {
@@ -118,18 +119,22 @@ TEST_F(FileWriteTest, PathsThatAreNotRegularFilesAreRefusedAndLeftAsTheyAre)
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const fs::path folder = directory_ / "klasor";
     fs::create_directory(folder);
+    // A device node of the test's own (like /dev/null), so that a fault replaces it and not the
+    // system's; a named pipe where device nodes may not be made.
+    const fs::path device = directory_ / "aygit";
+    if (::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) ASSERT_EQ(::mkfifo(device.c_str(), 0600), 0);
     const fs::path linkToDevice = directory_ / "aygit-baglantisi";
-    fs::create_symlink("/dev/null", linkToDevice);
-    for (const fs::path& target : {fs::path("/dev/null"), fifo, folder, linkToDevice}) {
+    fs::create_symlink(device, linkToDevice);
+    for (const fs::path& target : {device, fifo, folder, linkToDevice}) {
         const std::string said = messageOf(target, "kişisel veri");
         EXPECT_NE(said.find("normal bir dosya değil"), std::string::npos) << target << ": " << said;
         EXPECT_NE(said.find("Başka bir dosya adı seçiniz."), std::string::npos) << said;
     }
-    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+    EXPECT_TRUE(fs::is_character_file(device) || fs::is_fifo(device));
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_directory(folder));
     EXPECT_TRUE(fs::is_symlink(linkToDevice));
-    EXPECT_EQ(namesIn(directory_).size(), 3u);
+    EXPECT_EQ(namesIn(directory_).size(), 4u);
 }
 
 TEST_F(FileWriteTest, ALinkIsKeptAndTheFileItPointsToReplaced)

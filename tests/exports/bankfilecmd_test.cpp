@@ -3,6 +3,7 @@
 
 #include "exports/bankfiles.h"
 #include "fulldisk.h"
+#include "devicenode.h"
 
 #include <QDir>
 #include <QFile>
@@ -167,17 +168,18 @@ TEST(BankFileCommand, OutputIsPrivateWholeAndNeverOverADevice) {
     ::umask(umaskBefore);
 
     // A device and a named pipe: refused, still what they were.
+    const QString device = dir.filePath("aygit");
+    ASSERT_TRUE(makeDeviceNode(device.toStdString()));
     const QString fifo = dir.filePath("kanal");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    for (const QString& target : {QStringLiteral("/dev/null"), fifo}) {
+    for (const QString& target : {device, fifo}) {
         const unsigned before = modeOf(target);
         o = bankFile(month + QStringList{"--out", target});
         EXPECT_EQ(o.exitCode, 1) << target.toStdString();
         EXPECT_TRUE(o.err.contains(QStringLiteral("normal bir dosya değil"))) << o.err.toStdString();
         EXPECT_EQ(modeOf(target), before) << target.toStdString();
+        EXPECT_TRUE(isDeviceNode(target.toStdString())) << target.toStdString();
     }
-    EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
-    EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
 
     // A full disk: exit 1 with the reason, the earlier file byte for byte, no temporary file.
     QTemporaryDir config;
@@ -211,10 +213,12 @@ TEST(BankFileCommand, SpreadsheetIsPrivateAndAFullDiskKeepsTheEarlierFile) {
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"MEM_MART.XLSX"});
 
-    o = bankFile(month + QStringList{"--out", "/dev/null"});
+    const QString device = dir.filePath("aygit");
+    ASSERT_TRUE(makeDeviceNode(device.toStdString()));
+    o = bankFile(month + QStringList{"--out", device});
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_TRUE(o.err.contains(QStringLiteral("normal bir dosya değil"))) << o.err.toStdString();
-    EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
+    EXPECT_TRUE(isDeviceNode(device.toStdString()));
 
     QTemporaryDir config;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

@@ -2,6 +2,7 @@
 // payroll kinds, order, failures, and the command line writing the same bytes.
 #include "pensionfixture.h"
 #include "fulldisk.h"
+#include "devicenode.h"
 
 #include "data/connection.h"
 #include "data/dataerror.h"
@@ -334,10 +335,12 @@ TEST_F(PensionFileTest, CommandLineOutputIsPrivateWholeAndNeverOverADevice) {
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_EQ(modeOf(fresh) & 07777, 0600u);
 
-    run = runCommand(dir_.path(), month + QStringList{"--out", "/dev/null"});
+    const QString device = dir_.filePath("aygit");
+    ASSERT_TRUE(makeDeviceNode(device.toStdString()));
+    run = runCommand(dir_.path(), month + QStringList{"--out", device});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("normal bir dosya değil"))) << run.err.toStdString();
-    EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
+    EXPECT_TRUE(isDeviceNode(device.toStdString()));
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", dir_.path());

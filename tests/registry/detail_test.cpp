@@ -20,6 +20,8 @@
 
 #include <map>
 
+#include <sys/stat.h>
+
 using namespace bordro;
 using namespace bordro::testing;
 
@@ -254,11 +256,14 @@ private slots:
         prepare();
         ScriptedAsker asker;
         app::TFRMPERDET window(contextOf(*place_, asker), 0);
-        window.pathEdit()->setText(QStringLiteral("/dev/null"));
+        // A named pipe of the test's own: a fault writes over it, never over a system device.
+        const QString pipe = place_->path("kanal");
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        window.pathEdit()->setText(pipe);
         QVERIFY(!window.AKTAR());
         QCOMPARE(asker.takeLast(), app::TFRMPERDET::kFailed);
-        QVERIFY(!QFileInfo(QStringLiteral("/dev/null")).isFile());
-        QVERIFY(QFileInfo::exists(QStringLiteral("/dev/null")));
+        QVERIFY(!QFileInfo(pipe).isFile());
+        QVERIFY(QFileInfo::exists(pipe));
     }
 };
 

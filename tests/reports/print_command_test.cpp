@@ -1,6 +1,7 @@
 // `bordro print` run as a program: usage errors, failures and a written PDF.
 #include "fixture.h"
 #include "fulldisk.h"
+#include "devicenode.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -157,10 +158,12 @@ TEST(PrintCommand, PdfIsPrivateWholeAndNeverOverADevice) {
     EXPECT_EQ(modeOf(fresh) & 07777, 0600u);
     EXPECT_EQ(pdfPageCount(fresh), 1);
 
-    o = runBordro(month + QStringList{"--pdf", "/dev/null"});
+    const QString device = f.path("aygit");
+    ASSERT_TRUE(makeDeviceNode(device.toStdString()));
+    o = runBordro(month + QStringList{"--pdf", device});
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_TRUE(o.err.contains(QStringLiteral("normal bir dosya değil"))) << o.err.toStdString();
-    EXPECT_TRUE(S_ISCHR(modeOf("/dev/null")));
+    EXPECT_TRUE(isDeviceNode(device.toStdString()));
 
     const QByteArray earlier = "%PDF-1.4 eski rapor\n";
     const FullDiskRun full =
