@@ -195,8 +195,7 @@ int doInit(const Invocation& inv, const SettingsStore& store, const UserSettings
 
 int doUpgrade(const Invocation& inv, const SettingsStore& store, const UserSettings& settings,
               QTextStream& out, QTextStream& err) {
-    const QString name = existingDatabaseName(inv.db, settings, err);
-    if (name.isEmpty()) return kFailed;
+    const QString name = inv.db.isEmpty() ? databaseName(settings.SRV, settings.YOL) : inv.db;
     Database database(QStringLiteral("bordro-upgrade"));
     database.open(name, installationPassword(&store));
     const UpgradeReport report = VERKONT(database.db(), upgradeContext(settings), messagePrinter(out, err));
