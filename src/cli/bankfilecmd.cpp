@@ -96,10 +96,8 @@ int runBankFile(const QStringList& args, QTextStream& out, QTextStream& err) {
     try {
         data::SettingsStore store;
         const data::UserSettings settings = store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
-        const QString name = existingDatabaseName(o.db, settings, err);
-        if (name.isEmpty()) return kFailed;
         data::Database database(QStringLiteral("bordro-bank-file"));
-        database.open(name, data::installationPassword(&store));
+        if (const int code = openCommandDatabase(database, o.db, store, settings, err); code != kOk) return code;
 
         exports::BankFileInput input;
         input.settings = exports::readBankSettings(database.db());

@@ -173,6 +173,12 @@ int doInit(const Invocation& inv, const SettingsStore& store, const UserSettings
            QTextStream& out, QTextStream& err) {
     const QString name = inv.db.isEmpty() ? databaseName(settings.SRV, settings.YOL) : inv.db;
     if (inv.keepExisting && isLocalDatabaseName(name) && QFileInfo::exists(name)) {
+        // The existing database is kept only when this program can work on it.
+        Database database(QStringLiteral("bordro-init"));
+        if (const int code = openCheckedDatabase(database, name, installationPassword(&store), err,
+                                                 OlderDatabase::Accepted);
+            code != kOk)
+            return code;
         out << "Veritabanı zaten var: " << name << "\n";
         return kOk;
     }
@@ -276,6 +282,42 @@ QString existingDatabaseName(const QString& option, const data::UserSettings& se
         return {};
     }
     return name;
+}
+
+int openCheckedDatabase(data::Database& database, const QString& name, const QString& password, QTextStream& err,
+                        OlderDatabase older) {
+    database.open(name, password);
+    const data::SchemaVersionCheck check = data::checkSchemaVersion(database.db());
+    const QString program = data::formatSchemaVersion(data::kProgramSchemaVersion);
+    switch (check.state) {
+    case data::SchemaVersionState::Current:
+        return kOk;
+    case data::SchemaVersionState::Older:
+        if (older == OlderDatabase::Accepted) return kOk;
+        database.close();
+        err << "bordro: DİKKAT! Veritabanı eski bir sürümde (" << data::formatSchemaVersion(check.version)
+            << "); bu program " << program << " sürümüyle çalışır. Önce veritabanını güncelleyiniz: bordro upgrade --db "
+            << name << "\n";
+        return kFailed;
+    case data::SchemaVersionState::Newer:
+        database.close();
+        err << "bordro: " << data::databaseNewerMessage() << "\n"
+            << "Veritabanı " << data::formatSchemaVersion(check.version) << " sürümünde, bu program " << program
+            << " sürümünde; programın yeni sürümünü kurunuz. Veritabanında hiçbir şey değiştirilmedi.\n";
+        return kDatabaseNewer;
+    case data::SchemaVersionState::Unreadable:
+        break;
+    }
+    database.close();
+    err << "bordro: " << data::versionUnreadableMessage(check.raw) << "\n";
+    return kFailed;
+}
+
+int openCommandDatabase(data::Database& database, const QString& option, const data::SettingsStore& store,
+                        const data::UserSettings& settings, QTextStream& err) {
+    const QString name = existingDatabaseName(option, settings, err);
+    if (name.isEmpty()) return kFailed;
+    return openCheckedDatabase(database, name, data::installationPassword(&store), err);
 }
 
 QString readOption(const QStringList& args, qsizetype& i, const QStringList& valued, const QStringList& flags,

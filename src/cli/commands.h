@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/connection.h"
 #include "data/settings.h"
 
 #include <QStringList>
@@ -21,6 +22,25 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err);
 // The database a command works on: `option` (--db) when given, else the one the settings name.
 // Empty, with the reason written to `err`, when it names a local file that does not exist.
 QString existingDatabaseName(const QString& option, const data::UserSettings& settings, QTextStream& err);
+
+// Whether a command may work on a database of an earlier schema version.
+enum class OlderDatabase {
+    Refused,   // the command reads or writes payroll tables: the database is upgraded first
+    Accepted,  // the command only needs the database to exist (init and sample --keep-existing)
+};
+
+// Opens the database `name` for a command and checks its schema version before anything else reads
+// it. Returns kOk with `database` open when the command may work on it. Otherwise the reason is on
+// `err`, `database` is closed again, nothing was written, and the return value is the command's
+// exit code: kDatabaseNewer for a newer program's database, kFailed for an unreadable version or
+// a refused older one. A failed connection throws DataError, as Database::open does.
+int openCheckedDatabase(data::Database& database, const QString& name, const QString& password, QTextStream& err,
+                        OlderDatabase older = OlderDatabase::Refused);
+
+// The one way a command opens its database: the database `option` (--db) names, else the one the
+// settings name, which must exist when it is a local file; then openCheckedDatabase.
+int openCommandDatabase(data::Database& database, const QString& option, const data::SettingsStore& store,
+                        const data::UserSettings& settings, QTextStream& err);
 
 // The option at args[i] of a command: "--name value" or "--name=value" for the names in `valued`,
 // "--name" alone for those in `flags`; `i` moves past a separate value. Returns an error text

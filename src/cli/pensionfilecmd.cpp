@@ -84,10 +84,8 @@ int runPensionFile(const QStringList& args, QTextStream& out, QTextStream& err) 
                                    o.request.year, o.request.month, o.request.insurance, o.request.kind))
                              : o.out;
     try {
-        const QString name = existingDatabaseName(o.db, settings, err);
-        if (name.isEmpty()) return kFailed;
         data::Database database(QStringLiteral("bordro-pension-file"));
-        database.open(name, data::installationPassword(&store));
+        if (const int code = openCommandDatabase(database, o.db, store, settings, err); code != kOk) return code;
         const data::Institution institution = data::readInstitution(database.db());
         // The audit row the window writes: for the pension fund after a failure too.
         auto audit = [&] {

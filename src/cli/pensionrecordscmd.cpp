@@ -86,10 +86,8 @@ int runPensionRecords(const QStringList& args, QTextStream& out, QTextStream& er
     const data::UserSettings settings = store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
     const QString year = QString::number(o.year);
     try {
-        const QString name = existingDatabaseName(o.db, settings, err);
-        if (name.isEmpty()) return kFailed;
         data::Database database(QStringLiteral("bordro-pension-records"));
-        database.open(name, data::installationPassword(&store));
+        if (const int code = openCommandDatabase(database, o.db, store, settings, err); code != kOk) return code;
         const exports::PensionRecordPlan plan = exports::planPensionRecords(database.db(), year, o.month);
         printPlan(plan, out);
         if (!o.fill) {

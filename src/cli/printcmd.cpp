@@ -106,10 +106,8 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
     try {
         data::SettingsStore store;
         const data::UserSettings settings = store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
-        const QString name = existingDatabaseName(o.db, settings, err);
-        if (name.isEmpty()) return kFailed;
         data::Database database(QStringLiteral("bordro-print"));
-        database.open(name, data::installationPassword(&store));
+        if (const int code = openCommandDatabase(database, o.db, store, settings, err); code != kOk) return code;
         const reports::StoredMonth month = reports::readStoredMonth(database.db(), o.year, o.month, o.unit);
         database.close();
         const QString period = QStringLiteral("%1 %2").arg(QString::fromUtf8(monthName(o.month).data())).arg(o.year);

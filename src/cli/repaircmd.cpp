@@ -42,10 +42,8 @@ int runRepairCommand(const QStringList& args, QTextStream& out, QTextStream& err
     try {
         data::SettingsStore store;
         const data::UserSettings settings = store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
-        const QString name = existingDatabaseName(db, settings, err);
-        if (name.isEmpty()) return kFailed;
         data::Database database(QStringLiteral("bordro-repair"));
-        database.open(name, data::installationPassword(&store));
+        if (const int code = openCommandDatabase(database, db, store, settings, err); code != kOk) return code;
         const QString year = data::readInstitution(database.db()).CYIL;
 
         data::RepairHooks hooks;

@@ -130,9 +130,9 @@ void printTotals(const MonthRun& run, QTextStream& out) {
 
 int doRun(const RunOptions& o, QTextStream& out, QTextStream& err) {
     SettingsStore settings;
-    const QString name = databaseNameFrom(o.db, settings);
+    const UserSettings user = settings.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
     Database database(QStringLiteral("bordro-run"));
-    database.open(name, installationPassword(&settings));
+    if (const int code = openCommandDatabase(database, o.db, settings, user, err); code != kOk) return code;
     const QSqlDatabase db = database.db();
     const Institution institution = readInstitution(db);
     if (institution.CYIL != QString::number(o.year)) {
@@ -162,7 +162,6 @@ int doRun(const RunOptions& o, QTextStream& out, QTextStream& err) {
     CommandLineDialog dialog(o.yes, err);
     StoreRequest request;
     request.auditOn = institution.auditOn();
-    const UserSettings user = settings.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
     request.user = {user.USR, QStringLiteral("bordro run")};
     if (terminal && run.lines.size() >= 1000) err << "Kaydediliyor...\n";
     const StoreOutcome outcome = BORDROYAZ(db, run, dialog, request);
@@ -279,6 +278,12 @@ int runSample(const QStringList& args, QTextStream& out, QTextStream& err) {
         SettingsStore settings;
         const QString name = databaseNameFrom(db, settings);
         if (keepExisting && isLocalDatabaseName(name) && QFileInfo::exists(name)) {
+            // The existing database is kept only when this program can work on it.
+            Database existing(QStringLiteral("bordro-sample"));
+            if (const int code = openCheckedDatabase(existing, name, installationPassword(&settings), err,
+                                                     OlderDatabase::Accepted);
+                code != kOk)
+                return code;
             out << "Veritabanı zaten var: " << name << "\n";
             return kOk;
         }

@@ -1,6 +1,7 @@
 #include "data/firebirdenv.h"
 
 #include "data/dataerror.h"
+#include "data/lockfolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -47,18 +48,38 @@ void writeIfChanged(const QString& path, const QByteArray& content) {
         throw DataError(QStringLiteral("DİKKAT! Firebird ayar dosyası yazılamadı: %1").arg(path));
 }
 
+bool sameFolder(const QString& a, const QString& b) {
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+// The lock folder: BORDRO_FIREBIRD_LOCK, else the engine's own FIREBIRD_LOCK (so a machine set up
+// for Firebird keeps its one lock folder), else the default. When both variables are set they must
+// name the same folder: the engine reads FIREBIRD_LOCK, and quietly replacing it would leave this
+// program and the user's other Firebird programs locking in different folders.
+QString lockFolder() {
+    const QString own = qEnvironmentVariable("BORDRO_FIREBIRD_LOCK");
+    const QString engine = qEnvironmentVariable("FIREBIRD_LOCK");
+    if (own.isEmpty()) return engine.isEmpty() ? QStringLiteral("/tmp/bordro-firebird-lock") : engine;
+    if (!engine.isEmpty() && !sameFolder(own, engine))
+        throw DataError(QStringLiteral("DİKKAT! BORDRO_FIREBIRD_LOCK (%1) ile FIREBIRD_LOCK (%2) farklı kilit "
+                                       "klasörleri gösteriyor. Aynı veritabanını açan bütün programlar tek bir "
+                                       "kilit klasörü kullanmalıdır: ikisine aynı klasörü veriniz ya da birini "
+                                       "kaldırınız.")
+                            .arg(own, engine));
+    return own;
+}
+
 EngineDirs prepare() {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     EngineDirs dirs;
     dirs.root = envOr("BORDRO_FIREBIRD_ROOT", dataHome + "/TEVRA/MEMUR/firebird");
-    dirs.lock = envOr("BORDRO_FIREBIRD_LOCK", QStringLiteral("/tmp/bordro-firebird-lock"));
+    dirs.lock = lockFolder();
 
-    QDir dir;
-    if (!dir.mkpath(dirs.root + "/intl") || !dir.mkpath(dirs.lock))
-        throw DataError(QStringLiteral("DİKKAT! Firebird klasörleri oluşturulamadı: %1, %2")
-                            .arg(dirs.root, dirs.lock));
-    // Every user of the machine shares the lock directory.
-    QFile::setPermissions(dirs.lock, QFileDevice::Permissions(0x7777));
+    // Every user of the machine shares the lock folder; it is refused when someone else could
+    // delete the engine's lock files in it.
+    if (const QString refusal = prepareSharedLockFolder(dirs.lock); !refusal.isEmpty()) throw DataError(refusal);
+    if (!QDir().mkpath(dirs.root + "/intl"))
+        throw DataError(QStringLiteral("DİKKAT! Firebird klasörü oluşturulamadı: %1").arg(dirs.root));
 
     const QString system = envOr("BORDRO_FIREBIRD_SYSTEM_DIR", QStringLiteral(BORDRO_FIREBIRD_SYSTEM_DIR));
     copyIfChanged(system + "/intl/fbintl.conf", dirs.root + "/intl/fbintl.conf");

@@ -18,8 +18,11 @@ struct EngineDirs {
 // The private root runs the embedded engine as SuperClassic, so that several copies of the program
 // on one machine can open the same local database file at once; they coordinate through the one
 // lock directory. Defaults: root under the user's data folder, lock directory
-// /tmp/bordro-firebird-lock; the environment variables BORDRO_FIREBIRD_ROOT and
-// BORDRO_FIREBIRD_LOCK override them. Throws DataError when the directories cannot be prepared.
+// /tmp/bordro-firebird-lock; the environment variable BORDRO_FIREBIRD_ROOT overrides the root,
+// BORDRO_FIREBIRD_LOCK (else the engine's own FIREBIRD_LOCK) the lock directory. Throws DataError
+// with a Turkish message when the directories cannot be prepared, when BORDRO_FIREBIRD_LOCK and
+// FIREBIRD_LOCK name different folders, or when someone else could delete the lock files (see
+// lockfolder.h); the engine is then never started.
 EngineDirs prepareEmbeddedEngine();
 
 // Stops the embedded engine's threads and closes what the client library still holds, after

@@ -155,6 +155,18 @@ QString versionUnreadableMessage(const QString& value) {
         .arg(value);
 }
 
+SchemaVersionCheck checkSchemaVersion(const QSqlDatabase& db) {
+    SchemaVersionCheck check;
+    check.raw = scalar(db, "SELECT MVER FROM PTANIM").toString();
+    const std::optional<int> version = parseSchemaVersion(check.raw.trimmed());
+    if (!version) return check;
+    check.version = *version;
+    check.state = *version > kProgramSchemaVersion   ? SchemaVersionState::Newer
+                  : *version < kProgramSchemaVersion ? SchemaVersionState::Older
+                                                     : SchemaVersionState::Current;
+    return check;
+}
+
 UpgradeReport upgradeTo(const QSqlDatabase& db, const UpgradeContext& context, int target,
                         const MessageSink& onMessage) {
     UpgradeReport report;
@@ -163,22 +175,21 @@ UpgradeReport upgradeTo(const QSqlDatabase& db, const UpgradeContext& context, i
         if (onMessage) onMessage(message);
     };
 
-    const QString raw = scalar(db, "SELECT MVER FROM PTANIM").toString();
-    const std::optional<int> version = parseSchemaVersion(raw.trimmed());
-    if (!version) {
+    const SchemaVersionCheck check = checkSchemaVersion(db);
+    if (check.state == SchemaVersionState::Unreadable) {
         report.outcome = UpgradeOutcome::VersionUnreadable;
-        say(versionUnreadableMessage(raw));
+        say(versionUnreadableMessage(check.raw));
         return report;
     }
-    report.fromVersion = report.toVersion = *version;
-    if (*version > kProgramSchemaVersion) {
+    report.fromVersion = report.toVersion = check.version;
+    if (check.state == SchemaVersionState::Newer) {
         report.outcome = UpgradeOutcome::DatabaseNewer;
         say(databaseNewerMessage());
         return report;
     }
     report.outcome = UpgradeOutcome::UpToDate;
     for (const UpgradeStep& step : upgradeSteps()) {
-        if (step.version <= *version || step.version > target) continue;
+        if (step.version <= check.version || step.version > target) continue;
         try {
             runStep(db, step, context);
         } catch (const DataError& e) {

@@ -58,6 +58,24 @@ struct UpgradeReport {
     bool mayContinue() const { return outcome == UpgradeOutcome::UpToDate; }
 };
 
+// Where a database's schema version stands against this program's.
+enum class SchemaVersionState {
+    Current,     // the program's version: every part of the program may work on it
+    Older,       // an earlier version: the upgrade chain brings it up to date
+    Newer,       // written by a newer program: this one must not touch it
+    Unreadable,  // MVER is empty or malformed
+};
+
+struct SchemaVersionCheck {
+    SchemaVersionState state = SchemaVersionState::Unreadable;
+    int version = 0;  // 0 when unreadable
+    QString raw;      // MVER as stored
+};
+
+// Reads MVER and compares it with the program's version; changes nothing. Throws DataError when
+// PTANIM cannot be read.
+SchemaVersionCheck checkSchemaVersion(const QSqlDatabase& db);
+
 // Called with each message as it is produced (success of a step, failure, refusal).
 using MessageSink = std::function<void(const QString&)>;
 

@@ -43,10 +43,17 @@ QStringList columnsOf(const data::Database& db, const QString& table) {
 QString bordroExecutable() { return QStringLiteral(BORDRO_EXECUTABLE); }
 
 Outcome runBordro(const QStringList& args, const QString& tevraPassword) {
+    return runBordroWith(args, {{"BORDRO_TEVRA_PASSWORD", tevraPassword}});
+}
+
+Outcome runBordroWith(const QStringList& args, const std::vector<std::pair<QString, QString>>& changes) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.remove("BORDRO_TEVRA_PASSWORD");
-    if (!tevraPassword.isNull()) env.insert("BORDRO_TEVRA_PASSWORD", tevraPassword);
+    env.insert("BORDRO_TEVRA_PASSWORD", "sifre");
+    for (const auto& [name, value] : changes) {
+        env.remove(name);
+        if (!value.isNull()) env.insert(name, value);
+    }
     p.setProcessEnvironment(env);
     p.setStandardInputFile(QProcess::nullDevice());  // never a terminal
     p.start(bordroExecutable(), args);

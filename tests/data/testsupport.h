@@ -11,6 +11,8 @@
 
 #include <memory>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 // Readable QString values in test failure messages.
 inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
@@ -56,5 +58,9 @@ struct Outcome {
 // Runs `bordro` with `args`, standard input never a terminal, and TEVRA's first password set to
 // `tevraPassword` (a null string: not set at all).
 Outcome runBordro(const QStringList& args, const QString& tevraPassword = QStringLiteral("sifre"));
+
+// Runs `bordro` with the environment changed: each name set to its value, or removed when the
+// value is a null string (TEVRA's first password is "sifre" unless changed).
+Outcome runBordroWith(const QStringList& args, const std::vector<std::pair<QString, QString>>& changes);
 
 }  // namespace bordro::testing

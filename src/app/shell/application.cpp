@@ -4,6 +4,8 @@
 #include "app/shell/mainwindow.h"
 #include "app/shell/shutdownrequests.h"
 #include "app/shell/splash.h"
+#include "data/dataerror.h"
+#include "data/firebirdenv.h"
 #include "data/settings.h"
 
 #include <QApplication>
@@ -56,6 +58,15 @@ int runWindows() {
     QApplication::processEvents();
 
     MessageBoxAsker asker;
+    // The engine's folders are checked before any window opens: with a lock folder that others can
+    // empty, two copies of the program could write the same database unaware of each other.
+    try {
+        data::prepareEmbeddedEngine();
+    } catch (const data::DataError& e) {
+        splash.close();
+        asker.error(nullptr, e.message(), e.detail());
+        return 1;
+    }
     data::SettingsStore settings;
     ShellOptions options;
     options.settings = &settings;
