@@ -13,9 +13,11 @@
 #include <QDate>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -25,6 +27,9 @@
 #include <cerrno>
 #include <csignal>
 #include <functional>
+
+#include <sys/mount.h>
+#include <sys/statvfs.h>
 
 using namespace bordro;
 using namespace bordro::data;
@@ -239,6 +244,64 @@ TEST(StoreFailure, AShutDownOrLostConnectionNamesItsCauseAndNoPerson) {
         EXPECT_EQ(storedMonth(after.db()), before);
         EXPECT_EQ(archiveRows(after.db()), before.size());
     }
+}
+
+// A small file system of the test's own (tmpfs), unmounted when the test ends; not made where the
+// test may not mount.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(int megabytes) {
+        mounted_ = ::mount("tmpfs", dir_.path().toLocal8Bit().constData(), "tmpfs", 0,
+                           QStringLiteral("size=%1m").arg(megabytes).toLatin1().constData()) == 0;
+    }
+    ~SmallFileSystem() {
+        if (mounted_) ::umount2(dir_.path().toLocal8Bit().constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    qint64 freeBytes() const {
+        struct statvfs s {};
+        if (::statvfs(dir_.path().toLocal8Bit().constData(), &s) != 0) return 0;
+        return static_cast<qint64>(s.f_bavail) * static_cast<qint64>(s.f_frsize);
+    }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
+
+TEST(StoreFailure, AFullDiskNamesTheDiskAndKeepsThePreviousMonth) {
+    SmallFileSystem disk(64);
+    if (!disk.mounted()) GTEST_SKIP() << "no permission to mount a small file system here";
+    const QString file = disk.path("DOLU.GDB");
+    QStringList before;
+    {
+        auto db = openNewDatabase(file, "full-setup");
+        prepareStoredMonth(db->db(), 3000);
+        before = storedMonth(db->db());
+    }
+    std::printf("[ full disk ] database %lld bytes, %lld bytes free\n", QFileInfo(file).size(), disk.freeBytes());
+    // All but a few pages of the file system taken: the new month's row versions need more.
+    {
+        QFile filler(disk.path("dolgu"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 16, 'x');
+        while (disk.freeBytes() > 3 * block.size())
+            if (filler.write(block) != block.size()) break;
+        filler.close();
+    }
+    const Outcome full = runBordro(storeCommand(file));
+    EXPECT_EQ(full.exitCode, 1) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("Veritabanının bulunduğu diskte yer kalmadı."))) << full.err.toStdString();
+    EXPECT_TRUE(full.err.contains(QStringLiteral("Diskte yer açtıktan sonra kaydı yeniden yapınız.")));
+    EXPECT_FALSE(full.err.contains(QStringLiteral("kişisinin"))) << full.err.toStdString();
+    EXPECT_FALSE(full.out.contains(QStringLiteral("Bordro kaydedildi")));
+
+    ASSERT_TRUE(QFile::remove(disk.path("dolgu")));
+    Database after("full-check");
+    after.open(file, {});
+    EXPECT_TRUE(storedMonth(after.db()) == before) << "the previous month changed";
+    EXPECT_EQ(archiveRows(after.db()), before.size());
 }
 
 TEST(StoreFailure, AnEndRequestAroundTheCommitNeverReportsAStoredMonthAsFailed) {
