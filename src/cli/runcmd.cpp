@@ -96,8 +96,9 @@ private:
 
 // Requests to end the program (SIGTERM, SIGINT, SIGHUP) while `run --store` works. The database
 // client installs handlers of its own that shut its connections down at once, so a request that
-// came just after the commit would fail the reading of the stored totals and report a stored month
-// as not stored. These handlers, installed after the connection is open, only note the request:
+// came just after the commit failed the statements that followed it and the command reported a
+// stored month as failed. These handlers, installed after the connection is open, only note the
+// request:
 // before the commit the store is rolled back and reported as not stored; after it, the month is
 // reported as stored. They stay until the process ends, which the command does right after.
 volatile sig_atomic_t endRequested = 0;

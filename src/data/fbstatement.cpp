@@ -99,7 +99,7 @@ FbCause fbCauseOf(const std::intptr_t* status) {
     // The vector is a list of (kind, value) pairs ending in isc_arg_end; only isc_arg_cstring
     // takes two values (length, text).
     for (const ISC_STATUS* p = status; *p != isc_arg_end; p += (p[0] == isc_arg_cstring ? 3 : 2)) {
-        if (p[0] == isc_arg_unix && (p[1] == ENOSPC || p[1] == EDQUOT || p[1] == EFBIG)) diskFull = true;
+        if (p[0] == isc_arg_unix && (p[1] == ENOSPC || p[1] == EDQUOT)) diskFull = true;
         if (p[0] != isc_arg_gds) continue;
         switch (p[1]) {
         case isc_shutdown:
