@@ -325,9 +325,11 @@ TEST(StoreFailure, AnEndRequestAroundTheCommitNeverReportsAStoredMonthAsFailed) 
     }
     int fullRun = static_cast<int>(timer.elapsed());
 
+    // The signal moves towards the commit: later after a run that did not store, earlier after one
+    // that did, in shrinking steps, so that most signals land just before or just after it.
     int stored = 0, notStored = 0;
-    const double moments[] = {0.1, 0.4, 0.6, 0.75, 0.85, 0.9, 0.95, 1.0, 1.05, 1.1, 1.2, 1.4};
-    for (std::size_t attempt = 0; attempt < std::size(moments); ++attempt) {
+    double delay = fullRun * 0.5, step = fullRun * 0.25;
+    for (int attempt = 0; attempt < 14; ++attempt) {
         QStringList before;
         {
             Database db("sigterm-check");
@@ -335,18 +337,12 @@ TEST(StoreFailure, AnEndRequestAroundTheCommitNeverReportsAStoredMonthAsFailed) 
             execSql(db.db(), "UPDATE MEMBORBIL SET MESAI=?", {static_cast<double>(attempt + 20)});
             before = storedMonth(db.db());
         }
-        const int delay = static_cast<int>(fullRun * moments[attempt]);
         QProcess p;
-        QElapsedTimer runTime;
         p.start(bordroExecutable(), storeCommand(file));
         ASSERT_TRUE(p.waitForStarted());
-        runTime.start();
-        if (!p.waitForFinished(delay)) {
+        if (!p.waitForFinished(static_cast<int>(delay))) {
             p.terminate();  // SIGTERM
             ASSERT_TRUE(p.waitForFinished(120000));
-        } else {
-            // The run ended before its signal: later moments land inside the shorter runs.
-            fullRun = std::min(fullRun, static_cast<int>(runTime.elapsed()));
         }
         const QString out = QString::fromUtf8(p.readAllStandardOutput());
         const QString err = QString::fromUtf8(p.readAllStandardError());
@@ -361,18 +357,25 @@ TEST(StoreFailure, AnEndRequestAroundTheCommitNeverReportsAStoredMonthAsFailed) 
         db.open(file, {});
         const QStringList after = storedMonth(db.db());
         EXPECT_EQ(archiveRows(db.db()), after.size());
-        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
-            EXPECT_NE(after, before);
+        const bool exitedOk = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+        std::printf("[ sigterm ] after %d ms: %s\n", static_cast<int>(delay),
+                    exitedOk ? "stored, exit 0"
+                             : qPrintable(QStringLiteral("not stored, %1 %2")
+                                              .arg(p.exitStatus() == QProcess::NormalExit ? "exit" : "signal")
+                                              .arg(p.exitCode())));
+        if (exitedOk) {
+            EXPECT_TRUE(after != before) << "exit 0 without the new month";
             EXPECT_EQ(after.size(), before.size());
             EXPECT_TRUE(out.contains(QStringLiteral("Bordro kaydedildi: "))) << out.toStdString();
             ++stored;
-            std::printf("[ sigterm ] after %d ms: stored, exit 0\n", delay);
+            delay -= step;
         } else {
-            EXPECT_EQ(after, before) << "the month was stored but the command reported a failure";
+            EXPECT_TRUE(after == before) << "the month was stored but the command reported a failure";
             EXPECT_FALSE(out.contains(QStringLiteral("Bordro kaydedildi")));
             ++notStored;
-            std::printf("[ sigterm ] after %d ms: not stored, %s %d\n", delay, p.exitStatus() == QProcess::NormalExit ? "exit" : "signal", p.exitCode());
+            delay += step;
         }
+        step = std::max(step * 0.7, 3.0);
     }
     std::printf("[ sigterm ] whole run %d ms: %d runs stored and exited 0, %d ended without storing\n", fullRun,
                 stored, notStored);
