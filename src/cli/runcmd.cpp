@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <csignal>
 #include <unistd.h>
 
 #include <map>
@@ -93,6 +94,25 @@ private:
     QTextStream& err_;
 };
 
+// Requests to end the program (SIGTERM, SIGINT, SIGHUP) while `run --store` works. The database
+// client installs handlers of its own that shut its connections down at once, so a request that
+// came just after the commit failed the statements that followed it and the command reported a
+// stored month as failed. These handlers, installed after the connection is open, only note the
+// request:
+// before the commit the store is rolled back and reported as not stored; after it, the month is
+// reported as stored. They stay until the process ends, which the command does right after.
+volatile sig_atomic_t endRequested = 0;
+
+extern "C" void noteEndRequest(int) { endRequested = 1; }
+
+void noteEndRequests() {
+    struct sigaction action {};
+    action.sa_handler = noteEndRequest;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &action, nullptr);
+}
+
 QString amount(Currency value) { return QString::fromStdString(formatAmount(value)); }
 
 void printTotals(const MonthRun& run, QTextStream& out) {
@@ -134,6 +154,7 @@ int doRun(const RunOptions& o, QTextStream& out, QTextStream& err) {
     Database database(QStringLiteral("bordro-run"));
     if (const int code = openCommandDatabase(database, o.db, settings, user, err); code != kOk) return code;
     const QSqlDatabase db = database.db();
+    if (o.store) noteEndRequests();
     const Institution institution = readInstitution(db);
     if (institution.CYIL != QString::number(o.year)) {
         err << "bordro: DİKKAT! --year " << o.year << " çalışma yılı ile aynı değil (çalışma yılı: "
@@ -159,14 +180,27 @@ int doRun(const RunOptions& o, QTextStream& out, QTextStream& err) {
     out.flush();
     if (!o.store) return kOk;
 
+    if (endRequested) {
+        err << "bordro: DİKKAT! Programı kapatma isteği geldi; ayın bordrosu kaydedilmedi, önceki kayıtlar olduğu "
+               "gibi duruyor.\n";
+        return kFailed;
+    }
     CommandLineDialog dialog(o.yes, err);
     StoreRequest request;
     request.auditOn = institution.auditOn();
     request.user = {user.USR, QStringLiteral("bordro run")};
+    request.cancelled = [] { return endRequested != 0; };
     if (terminal && run.lines.size() >= 1000) err << "Kaydediliyor...\n";
     const StoreOutcome outcome = BORDROYAZ(db, run, dialog, request);
     switch (outcome.verdict) {
     case StoreVerdict::Store:
+        if (!outcome.totalsError.isEmpty()) {
+            out << "Bordro kaydedildi: " << outcome.storedPersons << " kişi.\n";
+            out.flush();
+            err << "Kayıtlı toplamlar okunamadı; bordro kaydedildi, toplamları \"bordro print\" ile görebilirsiniz.\n"
+                << outcome.totalsError << "\n";
+            return kOk;
+        }
         out << "Bordro kaydedildi: " << outcome.storedPersons << " kişi. Kayıtlı net ödeme: "
             << amount(outcome.totals.value("MAAS")) << ", kesintiler: " << amount(outcome.totals.value("KESTOP"))
             << "\n";

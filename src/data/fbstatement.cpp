@@ -4,10 +4,12 @@
 
 #include <ibase.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 #include <vector>
 
 namespace bordro::data {
@@ -31,19 +33,8 @@ QString statusText(const ISC_STATUS* status) {
     return text;
 }
 
-bool isConflictStatus(const ISC_STATUS* status) {
-    // The vector is a list of (kind, value) pairs ending in isc_arg_end; error numbers follow
-    // isc_arg_gds.
-    for (const ISC_STATUS* p = status; *p != isc_arg_end; p += 2) {
-        if (p[0] == isc_arg_gds &&
-            (p[1] == isc_lock_conflict || p[1] == isc_deadlock || p[1] == isc_update_conflict))
-            return true;
-    }
-    return false;
-}
-
 [[noreturn]] void fail(const QString& message, const ISC_STATUS* status) {
-    throw FbError(message, statusText(status), static_cast<long>(status[1]), isConflictStatus(status));
+    throw FbError(message, statusText(status), static_cast<long>(status[1]), fbCauseOf(status));
 }
 
 XSQLDA* allocateDescriptor(int count) {
@@ -101,6 +92,72 @@ int utf8CutLength(std::string_view text, std::size_t limit) {
 }  // namespace
 
 // --- FbTransaction ---
+
+FbCause fbCauseOf(const std::intptr_t* status) {
+    static_assert(std::is_same_v<ISC_STATUS, std::intptr_t>);
+    bool shutdown = false, connection = false, diskFull = false, storage = false, conflict = false;
+    // The vector is a list of (kind, value) pairs ending in isc_arg_end; only isc_arg_cstring
+    // takes two values (length, text).
+    for (const ISC_STATUS* p = status; *p != isc_arg_end; p += (p[0] == isc_arg_cstring ? 3 : 2)) {
+        if (p[0] == isc_arg_unix && (p[1] == ENOSPC || p[1] == EDQUOT)) diskFull = true;
+        if (p[0] != isc_arg_gds) continue;
+        switch (p[1]) {
+        case isc_shutdown:
+        case isc_att_shutdown:
+        case isc_shutinprog:
+        case isc_net_server_shutdown:
+            shutdown = true;
+            break;
+        case isc_network_error:
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_net_connect_err:
+        case isc_net_lookup_err:
+        case isc_net_init_error:
+        case isc_conn_lost:
+        case isc_lost_db_connection:
+        case isc_connect_reject:
+        case isc_bad_db_handle:
+            connection = true;
+            break;
+        case isc_old_no_space:
+        case isc_out_of_temp_space:
+            diskFull = true;
+            break;
+        case isc_io_error:
+        case isc_io_create_err:
+        case isc_io_open_err:
+        case isc_io_close_err:
+        case isc_io_read_err:
+        case isc_io_write_err:
+        case isc_io_access_err:
+        case isc_io_32bit_exceeded_err:
+        case isc_sort_err:
+        case isc_db_corrupt:
+        case isc_bug_check:
+        case isc_virmemexh:
+        case isc_lockmanerr:
+        case isc_lock_dir_access:
+        case isc_read_only_database:
+            storage = true;
+            break;
+        case isc_lock_conflict:
+        case isc_deadlock:
+        case isc_update_conflict:
+        case isc_lock_timeout:
+            conflict = true;
+            break;
+        default:
+            break;
+        }
+    }
+    if (shutdown) return FbCause::Shutdown;
+    if (connection) return FbCause::Connection;
+    if (diskFull) return FbCause::DiskFull;
+    if (storage) return FbCause::Storage;
+    if (conflict) return FbCause::Conflict;
+    return FbCause::Statement;
+}
 
 FbTransaction::FbTransaction(const QSqlDatabase& db, Mode mode) {
     const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();

@@ -21,6 +21,7 @@
 #include <QTime>
 #include <QVariant>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -28,18 +29,41 @@
 
 namespace bordro::data {
 
+// What a refusal of the database is about, read from its error numbers. Only `Statement` concerns
+// the statement and the values it was given (a value that does not fit its column, a rule of the
+// database refusing a row); the others concern the database, the connection or the machine, and
+// any statement would have failed the same way.
+enum class FbCause {
+    Statement,   // the statement or its values
+    Conflict,    // another transaction holds or changed the same rows: lock or update conflict,
+                 // deadlock
+    DiskFull,    // no space left for the database file or the engine's temporary files
+    Storage,     // the database file could not be read or written, or the engine failed
+    Connection,  // the connection to the server was lost or could not be made
+    Shutdown,    // the database, the server or this connection was shut down
+};
+
+// The cause of a Firebird status vector: error numbers after isc_arg_gds and the system's error
+// numbers after isc_arg_unix (ENOSPC, EDQUOT: a full disk). The first of Shutdown, Connection,
+// DiskFull, Storage, Conflict that any number belongs to, else Statement.
+FbCause fbCauseOf(const std::intptr_t* status);
+
 // A refusal of the client library or the database: `detail()` holds the database's own words.
 class FbError : public DataError {
 public:
-    FbError(const QString& message, const QString& detail, long errorCode, bool conflict)
-        : DataError(message, detail), errorCode_(errorCode), conflict_(conflict) {}
+    FbError(const QString& message, const QString& detail, long errorCode, FbCause cause)
+        : DataError(message, detail), errorCode_(errorCode), cause_(cause) {}
     long errorCode() const { return errorCode_; }  // the first Firebird error number (isc_...)
+    FbCause cause() const { return cause_; }
     // True when the failure is a lock or update conflict with another transaction.
-    bool isConflict() const { return conflict_; }
+    bool isConflict() const { return cause_ == FbCause::Conflict; }
+    // True when the failure is the database's, the connection's or the machine's, not the
+    // statement's or its values'.
+    bool isSystemFailure() const { return cause_ != FbCause::Statement && cause_ != FbCause::Conflict; }
 
 private:
     long errorCode_;
-    bool conflict_;
+    FbCause cause_;
 };
 
 // A transaction on the attachment of an open QIBASE connection. Rolls back on scope exit unless

@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <optional>
 #include <cmath>
 
 namespace bordro::data {
@@ -206,6 +207,87 @@ QString personName(const RunLine& line) {
         .arg(line.input.ADSOY.trimmed(), QString::number(line.input.PKOD), QString::number(line.input.card.BKOD));
 }
 
+// The first of `values` that does not fit its column of `columns`: a text longer than its VARCHAR,
+// a number outside SMALLINT. Empty when every value fits.
+struct Misfit {
+    QString column;
+    QString value;
+};
+std::optional<Misfit> firstMisfit(const std::vector<Column>& columns, const QVariantList& values) {
+    const auto count = std::min(columns.size(), static_cast<std::size_t>(values.size()));
+    for (std::size_t i = 0; i < count; ++i) {
+        const Column& c = columns[i];
+        const QVariant& v = values[static_cast<qsizetype>(i)];
+        if (v.isNull()) continue;
+        if (c.type.startsWith(QLatin1String("VARCHAR("))) {
+            const int length = c.type.mid(8, c.type.size() - 9).toInt();
+            // Firebird counts a UTF8 column's length in characters (code points).
+            if (v.toString().toUcs4().size() > length) return Misfit{c.name, v.toString()};
+        } else if (c.type == QLatin1String("SMALLINT")) {
+            const double n = v.toDouble();
+            if (n < -32768 || n > 32767) return Misfit{c.name, v.toString()};
+        }
+    }
+    return std::nullopt;
+}
+
+// Why the database refused a person's rows, for the message: the column whose value does not fit
+// when there is one, else the database's reason follows in the detail.
+QString refusedPersonMessage(const MonthRun& run, const RunLine& line) {
+    const QString tail = QStringLiteral(" Ayın bordrosu kaydedilmedi, önceki kayıtlar olduğu gibi duruyor.");
+    std::optional<Misfit> misfit = firstMisfit(storedColumnTypes(), storedValues(run, line));
+    QString table = QStringLiteral("MEMMAAS");
+    if (!misfit) {
+        misfit = firstMisfit(archiveColumnTypes(), archiveValues(run, line));
+        table = QStringLiteral("MEMARSIV");
+    }
+    if (misfit)
+        return QStringLiteral("DİKKAT! %1 kişisinin bordrosu kaydedilemedi: %2 tablosunun %3 sütununa yazılacak "
+                              "\"%4\" değeri sütuna sığmıyor; kişinin bilgilerini düzeltip yeniden kaydediniz.")
+                   .arg(personName(line), table, misfit->column, misfit->value) +
+               tail;
+    return QStringLiteral("DİKKAT! %1 kişisinin bordrosu kaydedilemedi; ayın bordrosu kaydedilmedi, önceki "
+                          "kayıtlar olduğu gibi duruyor.")
+        .arg(personName(line));
+}
+
+// The message of a store that the database, the connection or the machine made fail. A
+// connection that ended during the commit leaves the outcome unknown to this side.
+QString systemFailureMessage(FbCause cause, bool outcomeUnknown) {
+    if (outcomeUnknown)
+        return QStringLiteral(
+            "DİKKAT! Kayıt onaylanırken veritabanı bağlantısı kesildi; ayın bordrosunun kaydedilip "
+            "kaydedilmediği bu bilgisayardan anlaşılamıyor. Bordro ya bütünüyle kaydedildi ya da hiç "
+            "kaydedilmedi: bağlantı yeniden kurulunca ayın kayıtlı bordrosunu kontrol ediniz, kaydedilmemişse "
+            "kaydı yeniden yapınız.");
+    const QString notStored = QStringLiteral(
+        " Ayın bordrosu kaydedilmedi; yapılan değişiklikler geri alındı, önceki kayıtlar olduğu gibi duruyor. ");
+    switch (cause) {
+    case FbCause::DiskFull:
+        return QStringLiteral("DİKKAT! Veritabanının bulunduğu diskte yer kalmadı.") + notStored +
+               QStringLiteral("Diskte yer açtıktan sonra kaydı yeniden yapınız.");
+    case FbCause::Storage:
+        return QStringLiteral("DİKKAT! Veritabanı dosyası okunamadı ya da yazılamadı (disk ya da dosya hatası).") +
+               notStored + QStringLiteral("Diski ve veritabanını kontrol ettirdikten sonra kaydı yeniden yapınız.");
+    case FbCause::Connection:
+        return QStringLiteral("DİKKAT! Veritabanı sunucusuyla bağlantı koptu.") + notStored +
+               QStringLiteral("Sunucunun çalıştığını ve ağ bağlantısını kontrol edip kaydı yeniden yapınız.");
+    case FbCause::Shutdown:
+        return QStringLiteral("DİKKAT! Veritabanı ya da bu bilgisayarın veritabanı bağlantısı kapatıldı (sunucu "
+                              "durduruldu ya da veritabanı bakıma alındı).") +
+               notStored + QStringLiteral("Veritabanı yeniden kullanıma açılınca kaydı yeniden yapınız.");
+    case FbCause::Statement:
+    case FbCause::Conflict:
+        break;
+    }
+    return QStringLiteral("DİKKAT! Veritabanı kaydı tamamlayamadı.") + notStored;
+}
+
+QString cancelledMessage() {
+    return QStringLiteral("DİKKAT! Programı kapatma isteği geldi; ayın bordrosu kaydedilmedi, önceki kayıtlar olduğu "
+                          "gibi duruyor.");
+}
+
 QString unitCondition(const RunScope& scope) {
     return scope.all() ? QString() : QStringLiteral(" AND BKOD=?");
 }
@@ -319,7 +401,8 @@ QVariantList archiveValues(const MonthRun& run, const RunLine& line) {
     return row.values;
 }
 
-void writeMonthRows(FbTransaction& transaction, const MonthRun& run, int batchPersons) {
+void writeMonthRows(FbTransaction& transaction, const MonthRun& run, int batchPersons,
+                    const std::function<bool()>& cancelled) {
     fbExec(transaction, "DELETE FROM MEMMAAS WHERE AY=? AND YIL=? AND TUR='1'" + unitCondition(run.scope),
            withUnit({run.period.month, run.period.year}, run.scope));
     fbExec(transaction, "DELETE FROM MEMARSIV WHERE AY=? AND TUR='1' AND YIL=?" + unitCondition(run.scope),
@@ -353,7 +436,8 @@ void writeMonthRows(FbTransaction& transaction, const MonthRun& run, int batchPe
 
     // A batch the database refuses is written again person by person (the failed statement left
     // nothing behind) to name the person whose row it refuses. A conflict with another
-    // transaction is no one person's fault and goes to the caller as it is.
+    // transaction, or a failure of the database, the connection or the machine, is no one
+    // person's fault and goes to the caller as it is.
     auto writeOne = [&](std::size_t p) {
         const RunLine& line = run.lines[p];
         try {
@@ -364,31 +448,46 @@ void writeMonthRows(FbTransaction& transaction, const MonthRun& run, int batchPe
             emitArchiveRow(run, line, archiveRow);
             archive->execute();
         } catch (const FbError& e) {
-            if (e.isConflict()) throw;
-            throw StorePersonError(QStringLiteral("DİKKAT! %1 kişisinin bordrosu kaydedilemedi; ayın bordrosu "
-                                                  "kaydedilmedi, önceki kayıtlar olduğu gibi duruyor.")
-                                       .arg(personName(line)),
-                                   e.detail(), line.input.card.PKAYNO, line.input.card.BKOD);
+            if (e.isConflict() || e.isSystemFailure()) throw;
+            throw StorePersonError(refusedPersonMessage(run, line), e.detail(), line.input.card.PKAYNO,
+                                   line.input.card.BKOD);
+        } catch (const DataError& e) {
+            // A setter refused a value the statement cannot take (a number outside its column).
+            throw StorePersonError(refusedPersonMessage(run, line), e.fullText(), line.input.card.PKAYNO,
+                                   line.input.card.BKOD);
         }
+    };
+    auto checkCancelled = [&] {
+        if (cancelled && cancelled())
+            throw StoreCancelled(cancelledMessage());
     };
     std::size_t p = 0;
     if (full) {
         const auto batch = static_cast<std::size_t>(batchPersons);
         for (; p + batch <= total; p += batch) {
-            StatementRow row{*full};
-            for (std::size_t i = p; i < p + batch; ++i) {
-                emitStoredRow(run, run.lines[i], row);
-                emitArchiveRow(run, run.lines[i], row);
-            }
+            checkCancelled();
+            bool refused = false;
             try {
+                StatementRow row{*full};
+                for (std::size_t i = p; i < p + batch; ++i) {
+                    emitStoredRow(run, run.lines[i], row);
+                    emitArchiveRow(run, run.lines[i], row);
+                }
                 full->execute();
             } catch (const FbError& e) {
-                if (e.isConflict()) throw;
-                for (std::size_t i = p; i < p + batch; ++i) writeOne(i);
+                if (e.isConflict() || e.isSystemFailure()) throw;
+                refused = true;
+            } catch (const DataError&) {
+                refused = true;
             }
+            if (refused)
+                for (std::size_t i = p; i < p + batch; ++i) writeOne(i);
         }
     }
-    for (; p < total; ++p) writeOne(p);
+    for (; p < total; ++p) {
+        if (p % 64 == 0) checkCancelled();
+        writeOne(p);
+    }
 }
 
 StoreOutcome BORDROYAZ(const QSqlDatabase& db, const MonthRun& run, StoreDialog& dialog, const StoreRequest& request) {
@@ -403,18 +502,15 @@ StoreOutcome BORDROYAZ(const QSqlDatabase& db, const MonthRun& run, StoreDialog&
     if (outcome.verdict != StoreVerdict::Store) return outcome;
 
     if (!request.singlePerson) {
+        bool committing = false;
         try {
             // Without the undo log: a store that fails is marked rolled back as a whole.
             FbTransaction store(db, FbTransaction::Mode::Bulk);
             // The units' rows serve as the lock of the month's store: a second workstation storing
             // an overlapping scope waits here, and its snapshot transaction then fails with an
             // update conflict once the first has committed.
-            try {
-                fbExec(store, "UPDATE BIRIM SET BKOD=BKOD WHERE TUR='M'" + unitCondition(run.scope),
-                       withUnit({}, run.scope));
-            } catch (const DataError& e) {
-                throw StoreConflict(kConcurrentStoreMessage, e.detail());
-            }
+            fbExec(store, "UPDATE BIRIM SET BKOD=BKOD WHERE TUR='M'" + unitCondition(run.scope),
+                   withUnit({}, run.scope));
             // The user answered the questions on what was stored then; if another workstation
             // stored in between, those answers no longer hold.
             const StoreFacts now = storeFacts(run, request.today, [&](const QString& sql, const QVariantList& binds) {
@@ -423,16 +519,31 @@ StoreOutcome BORDROYAZ(const QSqlDatabase& db, const MonthRun& run, StoreDialog&
             if (!(now == facts))
                 throw StoreConflict(kConcurrentStoreMessage,
                                     QStringLiteral("Kayıtlı aylar sorular sorulduktan sonra değişti."));
-            writeMonthRows(store, run, storeBatchPersons(db));
+            writeMonthRows(store, run, storeBatchPersons(db), request.cancelled);
             if (request.auditOn) insertStoreAuditRow(store, run, request);
+            // The last moment a request to end the program can still leave the month as it was;
+            // one that comes later is answered once the commit has returned.
+            if (request.cancelled && request.cancelled())
+                throw StoreCancelled(cancelledMessage());
+            committing = true;
             store.commit();
         } catch (const FbError& e) {
             if (e.isConflict()) throw StoreConflict(kConcurrentStoreMessage, e.detail());
+            if (e.isSystemFailure()) {
+                const bool unknown = committing && (e.cause() == FbCause::Connection || e.cause() == FbCause::Shutdown);
+                throw StoreSystemError(systemFailureMessage(e.cause(), unknown), e.detail(), e.cause(), unknown);
+            }
             throw;
         }
         outcome.storedPersons = static_cast<int>(run.lines.size());
     }
-    outcome.totals = ALTTOPLAM(db, run.period, run.scope);
+    // The month is stored: a failure to read its totals now changes nothing of that.
+    try {
+        outcome.totals = ALTTOPLAM(db, run.period, run.scope);
+    } catch (const DataError& e) {
+        if (request.singlePerson) throw;
+        outcome.totalsError = e.fullText();
+    }
     return outcome;
 }
 

@@ -5,7 +5,9 @@
 // tests answer from a script), and then writes the month in ONE transaction: the scope's kind-'1'
 // rows of the month are deleted, one MEMMAAS and one MEMARSIV row per person are inserted, and the
 // audit row is added. Either every person is stored or none is: a failing row rolls everything
-// back, the month stays as it was, and the error names the person and the database's reason.
+// back, the month stays as it was, and the error names the person and the database's reason. A
+// failure of the database, the connection or the machine (full disk, I/O error, connection lost,
+// database shut down) names no person: it says what failed and what to do.
 #pragma once
 
 #include "core/currency.h"
@@ -19,6 +21,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace bordro::data {
@@ -72,6 +75,13 @@ struct StoreRequest {
     AuditUser user;
     QDate today = QDate::currentDate();
     QDateTime now = QDateTime::currentDateTime();
+    std::function<bool()> cancelled;
+};
+
+// The store was ended on request before its commit; nothing was stored.
+class StoreCancelled : public DataError {
+public:
+    using DataError::DataError;
 };
 
 // The stored month lost against another workstation that stored the same month at the same time.
@@ -89,6 +99,20 @@ public:
     int BKOD;
 };
 
+enum class FbCause;
+
+// The database, the connection or the machine failed during the store (a full disk, an I/O error,
+// a lost or shut-down connection): no row of the month is at fault. Nothing was stored, unless
+// `outcomeUnknown`: the connection ended while the commit was under way, and the month is either
+// stored whole or not at all.
+class StoreSystemError : public DataError {
+public:
+    StoreSystemError(const QString& message, const QString& detail, FbCause cause, bool outcomeUnknown)
+        : DataError(message, detail), cause(cause), outcomeUnknown(outcomeUnknown) {}
+    FbCause cause;
+    bool outcomeUnknown;
+};
+
 inline const QString kConcurrentStoreMessage = QStringLiteral(
     "DİKKAT! Bu ayın bordrosu aynı anda başka bir iş istasyonunda kaydedildi; bu kayıt yapılmadı. "
     "Kaydedilen bordroyu kontrol ediniz.");
@@ -101,10 +125,17 @@ struct StoreOutcome {
     StoreVerdict verdict = StoreVerdict::NotStored;
     int storedPersons = 0;
     UnitTotals totals;  // filled when the store step ran
+    // Why the totals could not be read after the month was stored (the month stays stored);
+    // empty when they were read.
+    QString totalsError;
 };
 
 // `BORDROYAZ`. Throws StorePersonError (one person's row refused; nothing changed), StoreConflict
-// (another workstation stored the month meanwhile; nothing of this run stored) or DataError.
+// (another workstation stored the month meanwhile; nothing of this run stored), StoreSystemError
+// (the database, the connection or the machine failed) or DataError. Once the month is committed it
+// returns the stored outcome whatever happens next. `cancelled`, when given, is asked before the
+// rows are written, between blocks of rows and last before the commit: true ends the store with
+// StoreCancelled and nothing stored.
 StoreOutcome BORDROYAZ(const QSqlDatabase& db, const MonthRun& run, StoreDialog& dialog, const StoreRequest& request);
 
 class FbTransaction;
@@ -113,8 +144,11 @@ class FbTransaction;
 // kind-'1' rows of the month, then MEMMAAS and MEMARSIV rows: two plain INSERTs per person, or with
 // `batchPersons` of 2 or more that many persons per EXECUTE BLOCK, at most as many as fit one
 // statement (what BORDROYAZ does over a server, where every statement is a round trip).
-// Throws StorePersonError (one person's row refused; the caller rolls back) or FbError.
-void writeMonthRows(FbTransaction& transaction, const MonthRun& run, int batchPersons = 1);
+// Throws StorePersonError (one person's row refused; the caller rolls back) or FbError (a conflict
+// or a failure of the database, the connection or the machine). `cancelled`, when given, is asked
+// between blocks of rows; true throws StoreCancelled.
+void writeMonthRows(FbTransaction& transaction, const MonthRun& run, int batchPersons = 1,
+                    const std::function<bool()>& cancelled = {});
 
 // `ALTTOPLAM` of the stored kind-'1' rows of the period, of one unit or of all units.
 UnitTotals ALTTOPLAM(const QSqlDatabase& db, const RunPeriod& period, const RunScope& scope);

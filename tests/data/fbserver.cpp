@@ -121,6 +121,11 @@ FirebirdServer::~FirebirdServer() {
     }
 }
 
+void FirebirdServer::kill() {
+    process_.kill();
+    process_.waitForFinished(10000);
+}
+
 std::unique_ptr<FirebirdServer>& FirebirdServerEnvironment::instance() {
     static std::unique_ptr<FirebirdServer> server;
     return server;

@@ -24,6 +24,9 @@ public:
     const QString& password() const { return password_; }
     // A folder the server may create database files in.
     QString dataFolder() const { return root_.path() + "/data"; }
+    // Ends the server at once (SIGKILL), as a crash of the server machine would: its clients'
+    // connections are lost.
+    void kill();
 
 private:
     QTemporaryDir root_;

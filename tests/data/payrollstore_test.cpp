@@ -15,6 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <string_view>
+
 #include <deque>
 
 using namespace bordro;
@@ -363,6 +367,65 @@ TEST_F(MonthStore, ARefusedRowAnywhereInTheMonthStoresNothingAndNamesItsPerson) 
     // Without the refusal the same run stores.
     EXPECT_EQ(store(run).verdict, StoreVerdict::Store);
     EXPECT_NE(storedRows(5), before);
+}
+
+TEST_F(MonthStore, AValueThatDoesNotFitItsColumnNamesThePersonAndTheColumn) {
+    // A text longer than its column is refused by the database, a number outside SMALLINT before
+    // it is sent; either way the message names the person and the column, whether the rows went
+    // one statement per row or in blocks of persons, and the stored month stays as it was.
+    store(compute(5));
+    const QStringList before = storedRows(5);
+    const int archiveBefore = count("SELECT COUNT(*) FROM MEMARSIV WHERE AY=5 AND TUR='1'");
+    execSql(db(), "UPDATE MEMBORBIL SET MESAI=MESAI+100");
+    const MonthRun run = compute(5);
+    ASSERT_EQ(run.lines.size(), 31u);
+    const auto archiveIndex = [](const char* column) {
+        const auto it = std::find_if(kArchiveCardColumns.begin(), kArchiveCardColumns.end(),
+                                     [&](const char* c) { return std::string_view(c) == column; });
+        return static_cast<std::size_t>(it - kArchiveCardColumns.begin());
+    };
+
+    struct Case {
+        const char* name;
+        std::size_t line;  // the person named
+        const char* column;
+        std::function<void(MonthRun&)> spoil;
+    };
+    const Case cases[] = {
+        {"a union name of 31 letters", 20, "SENDIKA",
+         [&](MonthRun& r) { r.lines[20].input.archive[archiveIndex("SENDIKA")] = QString(31, QChar(u'Ş')); }},
+        {"a seniority beyond SMALLINT", 13, "KIDEM",
+         [&](MonthRun& r) { r.lines[13].input.archive[archiveIndex("KIDEM")] = 40000; }},
+        {"an earnings name of 16 letters, in every row", 0, "KAZA3",
+         [](MonthRun& r) { r.earningsNames[2] = QStringLiteral("ÇOK UZUN KAZANÇA"); }},
+    };
+    for (const int batch : {1, 100}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", persons per statement " + std::to_string(batch));
+            MonthRun spoilt = run;
+            c.spoil(spoilt);
+            const RunLine& refused = spoilt.lines[c.line];
+            try {
+                if (batch == 1) {
+                    store(spoilt);
+                } else {
+                    FbTransaction transaction(db(), FbTransaction::Mode::Bulk);
+                    writeMonthRows(transaction, spoilt, batch);
+                    transaction.commit();
+                }
+                ADD_FAILURE() << "the store succeeded";
+            } catch (const StorePersonError& e) {
+                EXPECT_EQ(e.PKAYNO, refused.input.card.PKAYNO);
+                EXPECT_TRUE(e.message().contains(refused.input.ADSOY.trimmed())) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("%1 sütununa").arg(QLatin1String(c.column))))
+                    << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("sütuna sığmıyor"))) << e.message().toStdString();
+                EXPECT_TRUE(e.message().contains(QStringLiteral("Ayın bordrosu kaydedilmedi"))) << e.message().toStdString();
+            }
+            EXPECT_EQ(storedRows(5), before);
+            EXPECT_EQ(count("SELECT COUNT(*) FROM MEMARSIV WHERE AY=5 AND TUR='1'"), archiveBefore);
+        }
+    }
 }
 
 // Every column of the month's MEMMAAS and MEMARSIV rows, NULLs marked and doubles with all their

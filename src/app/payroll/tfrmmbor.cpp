@@ -1125,7 +1125,8 @@ TFRMMBOR::StoreResult TFRMMBOR::store() {
         BusyCursor busy;
         outcome = data::BORDROYAZ(db_, run_, dialog, request);
     } catch (const data::DataError& e) {
-        // A refused person or a concurrent store: nothing of the month was stored.
+        // A refused person, a concurrent store, or a failure of the database, the connection or
+        // the machine: the message says which, and whether anything of the month was stored.
         asker_.error(this, e.message(), e.detail());
         return StoreResult::Ended;
     }
