@@ -7,6 +7,7 @@
 #include "rateservice/rateclient.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTcpSocket>
 #include <QTest>
 
@@ -157,6 +158,35 @@ private slots:
             QFAIL("accepted");
         } catch (const data::DataError& e) {
             QVERIFY2(e.message().contains(message), qPrintable(e.message()));
+        }
+    }
+
+    // A rates file is a few KiB; one larger than 4 MiB, or an endless device, is refused quickly
+    // instead of being read into memory without end.
+    void oversizedRatesFilesAreRefused() {
+        // Up to the limit the file is read: the rates and a long comment line, exactly 4 MiB.
+        const QByteArray rates = sampleRatesText().toUtf8() + "#";
+        const QString padded = dir_.filePath("dolgulu.txt");
+        QFile file(padded);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(rates + QByteArray(4 * 1024 * 1024 - rates.size() - 1, 'x') + "\n");
+        file.close();
+        QCOMPARE(QFileInfo(padded).size(), qint64(4 * 1024 * 1024));
+        QVERIFY(data::readRatesFile(padded).find("2024", "2"));
+
+        // One byte more, or a device that never ends: refused by the command with exit code 1.
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("\n");
+        file.close();
+        for (const QString& path : {padded, QStringLiteral("/dev/zero")}) {
+            QProcess p;
+            p.start(QStringLiteral(BORDRO_EXECUTABLE), {"rate-service", "--port", "0", "--rates", path});
+            QVERIFY(p.waitForFinished(20000));
+            QCOMPARE(p.exitCode(), 1);
+            const QString err = QString::fromUtf8(p.readAllStandardError());
+            QVERIFY2(err.contains(QStringLiteral("Oran dosyası çok büyük: %1 en çok 4 MiB olabilir.").arg(path)),
+                     qPrintable(err));
+            QCOMPARE(p.readAllStandardOutput(), QByteArray());
         }
     }
 
