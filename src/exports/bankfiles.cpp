@@ -4,6 +4,7 @@
 #include "core/cp1254.h"
 #include "core/period.h"
 #include "core/text_file.h"
+#include "data/boundedread.h"
 #include "exports/exporterror.h"
 #include "exports/office.h"
 #include "exports/outputfile.h"
@@ -457,9 +458,19 @@ void writeBankFile(const QString& path, const BankFileInput& in) {
         QByteArray earlier;
         if (!in.earlierFile.isEmpty()) {
             QFile file(in.earlierFile);
-            if (!file.open(QIODevice::ReadOnly))
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
                 throw ExportError(kBankFileFailed, QStringLiteral("Birleştirilecek dosya okunamadı: %1").arg(in.earlierFile));
-            earlier = file.readAll();
+            // A bank file of the largest institution is a few MiB; a larger "file" (a device, a
+            // wrong choice) is refused before it fills the memory.
+            constexpr qint64 kEarlierFileLimit = 64 * 1024 * 1024;
+            data::BoundedRead read = data::readAtMost(file, kEarlierFileLimit);
+            if (read.tooLarge)
+                throw ExportError(kBankFileFailed, QStringLiteral("Birleştirilecek dosya çok büyük: %1 en çok %2 olabilir.")
+                                                       .arg(in.earlierFile, data::sizeLimitText(kEarlierFileLimit)));
+            if (!read.error.isEmpty())
+                throw ExportError(kBankFileFailed,
+                                  QStringLiteral("Birleştirilecek dosya okunamadı: %1 (%2)").arg(in.earlierFile, read.error));
+            earlier = std::move(read.bytes);
         }
         const QByteArray bytes = bankTextFile(in, earlier);
         try {

@@ -228,6 +228,22 @@ TEST(BankTextFile, MergeReadsAmountsWithAPointToo) {
     }
 }
 
+TEST(BankTextFile, AnEarlierFileBeyond64MiBIsNotMerged) {
+    // A device that never ends as the earlier file: refused after 64 MiB, nothing written.
+    QTemporaryDir dir;
+    BankFileInput in = sampleInput();
+    in.earlierFile = "/dev/zero";
+    const QString path = dir.filePath("BİRLEŞİK.TXT");
+    try {
+        writeBankFile(path, in);
+        ADD_FAILURE() << "merged";
+    } catch (const ExportError& e) {
+        EXPECT_EQ(e.message(), kBankFileFailed);
+        EXPECT_EQ(e.detail(), "Birleştirilecek dosya çok büyük: /dev/zero en çok 64 MiB olabilir.");
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
+}
+
 TEST(BankTextFile, AFailedWriteLeavesTheEarlierFileInPlace) {
     QTemporaryDir dir;
     const QString path = dir.filePath("MEM.TXT");
