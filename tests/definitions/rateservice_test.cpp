@@ -320,8 +320,8 @@ private slots:
         const int requests = pipe.size / 40 + 50;
         for (int i = 0; i < requests; ++i)
             QVERIFY2(exchange(port, "MKAT1\r\n2024\r\n2\r\n\r\n").startsWith("1.5\r\n"), qPrintable(QString::number(i)));
-        QVERIFY(pipe.full());
-        QVERIFY2(pipe.waiting() > 4096, qPrintable(QString::number(pipe.waiting())));
+        // The log is written behind the answers: it fills the pipe shortly.
+        QTRY_VERIFY_WITH_TIMEOUT(pipe.full() && pipe.waiting() > 4096, 10000);
 
         pipe.closeRead();
         for (int i = 0; i < 50; ++i)
