@@ -106,7 +106,9 @@ void LogWriter::run() {
         if (gone) {
             std::lock_guard lock(mutex_);
             stopped_ = true;
-            dropped_ += (lines.size() - written) + queue_.size();
+            // The log lines of the batch not written (the count's own line is none of them).
+            const std::size_t logLines = lines.size() - (unsaid > 0 ? 1 : 0);
+            dropped_ += (logLines > written ? logLines - written : 0) + queue_.size();
             queue_.clear();
             droppedUnsaid_ = 0;
             return;
