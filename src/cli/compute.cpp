@@ -3,6 +3,7 @@
 
 #include "cli/commands.h"
 #include "core/file_write.h"
+#include "data/boundedread.h"
 
 #include "payroll/cardcolumns.h"
 #include "payroll/ratecolumns.h"
@@ -33,7 +34,13 @@ const char* const kComputeUsage =
     "\n"
     "Bir JSON belgesindeki bordro kartlarının aylık bordrosunu hesaplar ve sonuçları JSON olarak\n"
     "standart çıktıya yazar. DOSYA verilmezse ya da \"-\" ise girdi standart girdiden okunur.\n"
-    "Hatalı girdide hatalı alanı adıyla standart hataya yazar ve 2 koduyla çıkar.\n";
+    "Hatalı girdide hatalı alanı adıyla standart hataya yazar ve 2 koduyla çıkar. 256 MiB'tan\n"
+    "büyük girdi okunmaz; 1 koduyla çıkar.\n";
+
+// The largest input read. A card with its history is a few KiB of JSON, so the largest
+// institution's month is some tens of MiB; more than this is a wrong file or an endless stream
+// (a device, a pipe that never ends), refused before it fills the memory.
+constexpr qint64 kInputLimit = 256 * 1024 * 1024;
 
 // A fault of the input, named by the path of the field ("cards[2].GOS").
 class InputError : public std::runtime_error {
@@ -508,13 +515,25 @@ int runCompute(const QStringList& args, QTextStream& out, QTextStream& err)
     }
 
     QFile file;
-    const bool opened = inputName == "-" ? file.open(stdin, QIODevice::ReadOnly)
-                                         : (file.setFileName(inputName), file.open(QIODevice::ReadOnly));
+    const bool opened = inputName == "-" ? file.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)
+                                         : (file.setFileName(inputName),
+                                            file.open(QIODevice::ReadOnly | QIODevice::Unbuffered));
     if (!opened) {
         err << "bordro compute: girdi dosyası okunamadı: " << inputName << " (" << file.errorString() << ")\n";
         return kUsage;
     }
-    const QByteArray input = file.readAll();
+    const QString shownName = inputName == "-" ? QStringLiteral("standart girdi") : inputName;
+    const data::BoundedRead read = data::readAtMost(file, kInputLimit);
+    if (read.tooLarge) {
+        err << "bordro compute: girdi çok büyük: " << shownName << " en çok " << data::sizeLimitText(kInputLimit)
+            << " olabilir. Doğru dosyanın verildiğini kontrol edin.\n";
+        return kFailed;
+    }
+    if (!read.error.isEmpty()) {
+        err << "bordro compute: girdi okunamadı: " << shownName << " (" << read.error << ")\n";
+        return kFailed;
+    }
+    const QByteArray& input = read.bytes;
 
     try {
         QString warning;

@@ -3,10 +3,13 @@
 #include "cli/commands.h"
 #include "data/dataerror.h"
 #include "data/ratefile.h"
+#include "rateservice/logwriter.h"
 #include "rateservice/rateserver.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
+
+#include <cstdio>
 
 namespace bordro::cli {
 
@@ -50,17 +53,19 @@ int runRateService(const QStringList& args, QTextStream& out, QTextStream& err) 
         err << e.fullText() << "\n";
         return kFailed;
     }
-    rateservice::RateServer server(std::move(rates), [&out](const QString& line) {
-        out << line << "\n";
-        out.flush();
-    });
+    // The log goes to standard output through its own writer: a reader that stalls or goes away
+    // costs log lines, never the service (a closed pipe is an error to the writer, not the end of
+    // the process).
+    out.flush();
+    rateservice::ignoreBrokenPipe();
+    rateservice::LogWriter log(fileno(stdout));
+    rateservice::RateServer server(std::move(rates), [&log](const QString& line) { log.write(line); });
     QString error;
     if (!server.listen(address, quint16(port), error)) {
         err << QStringLiteral("Oran servisi %1:%2 adresinde dinleyemedi: %3\n").arg(bind).arg(port).arg(error);
         return kFailed;
     }
-    out << QStringLiteral("Oran servisi %1:%2 adresinde dinliyor\n").arg(bind).arg(server.port());
-    out.flush();
+    log.write(QStringLiteral("Oran servisi %1:%2 adresinde dinliyor").arg(bind).arg(server.port()));
     return QCoreApplication::exec() == 0 ? kOk : kFailed;
 }
 

@@ -1,5 +1,6 @@
 #include "data/ratefile.h"
 
+#include "data/boundedread.h"
 #include "data/dataerror.h"
 
 #include <QFile>
@@ -103,9 +104,15 @@ RatesFile parseRatesText(const QString& text, const QString& name) {
 
 RatesFile readRatesFile(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw DataError(QStringLiteral("Oran dosyası okunamadı: %1").arg(path), f.errorString());
-    return parseRatesText(QString::fromUtf8(f.readAll()), path);
+    const BoundedRead read = readAtMost(f, kRatesFileLimit);
+    if (read.tooLarge)
+        throw DataError(QStringLiteral("Oran dosyası çok büyük: %1 en çok %2 olabilir. Doğru dosyanın verildiğini "
+                                       "kontrol edin.")
+                            .arg(path, sizeLimitText(kRatesFileLimit)));
+    if (!read.error.isEmpty()) throw DataError(QStringLiteral("Oran dosyası okunamadı: %1").arg(path), read.error);
+    return parseRatesText(QString::fromUtf8(read.bytes), path);
 }
 
 }  // namespace bordro::data

@@ -45,7 +45,12 @@ struct RatesFile {
     const PeriodRates* find(const QString& year, const QString& period) const;
 };
 
-// Reads a rates file. Throws DataError with a Turkish message naming the file and the line.
+// The largest rates file read: one period takes about 1 KiB, so a century of periods is some
+// 300 KiB; anything beyond this is not a rates file and is refused.
+inline constexpr qint64 kRatesFileLimit = 4 * 1024 * 1024;
+
+// Reads a rates file. Throws DataError with a Turkish message naming the file and the line, or
+// saying that the file is larger than kRatesFileLimit.
 RatesFile readRatesFile(const QString& path);
 RatesFile parseRatesText(const QString& text, const QString& name);
 

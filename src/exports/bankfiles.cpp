@@ -4,6 +4,7 @@
 #include "core/cp1254.h"
 #include "core/period.h"
 #include "core/text_file.h"
+#include "data/boundedread.h"
 #include "exports/exporterror.h"
 #include "exports/office.h"
 #include "exports/outputfile.h"
@@ -16,6 +17,7 @@
 #include <xlsxwriter.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -33,9 +35,73 @@ QString trimmedAmount(Currency amount) { return QString::fromStdString(formatTri
 // The amount rounded to kuruş as a number cell takes it.
 double kurusValue(Currency amount) { return std::stod(formatFixed(amount, 2, '.')); }
 
-// Padding of the text layout; a value as long as the width or longer is written whole.
+// Padding of the text layout's fixed-width fields; the value has been checked to fit.
 QString padRight(const QString& value, int width) { return value.leftJustified(width, ' ', false); }
 QString padZeros(const QString& value, int width) { return value.rightJustified(width, '0', false); }
+
+// The text layout's field widths and record lengths. The amount of a detail record stands at
+// positions 26-43, where a merge reads it back, so every field before it has its full width.
+constexpr int kRecordTypeWidth = 3;
+constexpr int kCustomerWidth = 11;
+constexpr int kAccountWidth = 8;
+constexpr int kAmountWidth = 18;
+constexpr int kNameWidth = 50;
+constexpr int kDescriptionWidth = 100;
+constexpr int kCountWidth = 7;
+constexpr int kHeaderLength = 1 + kCustomerWidth + kRecordTypeWidth + 10 + 8 + 8 + 1 + kDescriptionWidth;
+constexpr int kDetailLength = 2 + 4 + kCustomerWidth + kAccountWidth + kAmountWidth + 2 * kNameWidth + kDescriptionWidth;
+constexpr int kTrailerLength = 1 + kCountWidth + kAmountWidth;
+
+// A value too long for its field is refused, never cut: the message names the field (and the
+// person), so that the officer can mend it where it is kept.
+void requireWidth(const QString& value, int width, const QString& field, const QString& person = {}) {
+    if (value.size() <= width) return;
+    const QString who = person.isEmpty() ? QString() : person + ": ";
+    throw ExportError(QStringLiteral("DİKKAT! %1%2 en çok %3 karakter olabilir (yazılan %4 karakter: \"%5\").")
+                          .arg(who, field)
+                          .arg(width)
+                          .arg(value.size())
+                          .arg(value.size() > 40 ? value.left(40) + "…" : value));
+}
+
+bool hasControlCharacter(const QString& value) {
+    return std::any_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+}
+
+// The record type ("Türü"): three digits, which also keep the file name that carries it plain.
+void checkRecordType(const QString& type) {
+    const bool digits = std::all_of(type.begin(), type.end(), [](QChar c) { return c >= '0' && c <= '9'; });
+    if (type.size() != kRecordTypeWidth || !digits)
+        throw ExportError(QStringLiteral("DİKKAT! Türü 3 rakamdan oluşmalıdır (örneğin 001); yazılan: \"%1\".")
+                              .arg(type.size() > 40 ? type.left(40) + "…" : type));
+}
+
+void checkDescription(const QString& description) {
+    requireWidth(description, kDescriptionWidth, QStringLiteral("Açıklama"));
+    if (hasControlCharacter(description))
+        throw ExportError(QStringLiteral("DİKKAT! Açıklama satır sonu, sekme gibi denetim karakterleri içeremez."));
+}
+
+// The account number of a detail record: at most eight characters, written with leading zeros to
+// eight (as the customer number to its eleven), so that the amount after it stays in its place.
+QString accountField(const BankListRow& r) {
+    const QString& account = r.account.HESNO;
+    if (account.isEmpty())
+        throw ExportError(QStringLiteral("DİKKAT! %1: banka hesabında Hesap No yok (\"%2\"); kişinin banka hesabını "
+                                         "\"müşteri no-hesap no\" biçiminde düzeltin.")
+                              .arg(r.ADSOY, r.BHN));
+    requireWidth(account, kAccountWidth, QStringLiteral("Hesap No"), r.ADSOY);
+    return padZeros(account, kAccountWidth);
+}
+
+// Every record has its layout's length; a longer or shorter one would move the fields after it.
+void requireLength(const QString& record, int length, const char* kind) {
+    if (record.size() != length)
+        throw ExportError(kBankFileFailed, QStringLiteral("%1 kaydı %2 karakter olmalıydı, %3 karakter oldu.")
+                                               .arg(QString::fromUtf8(kind))
+                                               .arg(length)
+                                               .arg(record.size()));
+}
 
 // ---- text layout -----------------------------------------------------------------------------
 
@@ -45,7 +111,8 @@ struct MergedLines {
     Currency total;
 };
 
-// The "DH" lines of an earlier file, unchanged, with their amounts (positions 26-43).
+// The "DH" lines of an earlier file, unchanged, with their amounts (positions 26-43). A line of
+// another length than a detail record's is refused: its amount would not be where it is read.
 MergedLines detailLinesOf(const QByteArray& earlier) {
     MergedLines merged;
     int lineNo = 0;
@@ -63,6 +130,13 @@ MergedLines detailLinesOf(const QByteArray& earlier) {
                                   .arg(lineNo)
                                   .arg(QString::fromLatin1(line.mid(25, 18))));
         }
+        if (line.size() != kDetailLength)
+            throw ExportError(kBankFileFailed,
+                              QStringLiteral("Birleştirilecek dosyanın %1. satırı %2 karakter; banka kaydı %3 karakter "
+                                             "olmalı.")
+                                  .arg(lineNo)
+                                  .arg(line.size())
+                                  .arg(kDetailLength));
         merged.bytes += line + "\r\n";
         ++merged.count;
     }
@@ -344,26 +418,43 @@ void prepareBankFolder(const QString& bankFolder, int month) {
 QByteArray bankTextFile(const BankFileInput& in, const QByteArray& earlierFile) {
     const QString branch = in.settings.SBKOD;
     if (branch.size() != 4) throw ExportError(QStringLiteral("Şube Kodu 4 haneli olmalıdır."));
-    const QString description = padRight(in.description, 100);
+    requireWidth(in.settings.KMUSNO, kCustomerWidth, QStringLiteral("Kurum Müşteri No"));
+    checkRecordType(in.recordType);
+    checkDescription(in.description);
+    const QString description = padRight(in.description, kDescriptionWidth);
     std::vector<QString> lines;
-    lines.push_back("H" + padZeros(in.settings.KMUSNO, 11) + in.recordType + in.createdAt.toString("yyMMddHHmm") +
-                    in.createdAt.toString("yyyyMMdd") + in.paymentDate.toString("yyyyMMdd") + "2" + description);
+    lines.push_back("H" + padZeros(in.settings.KMUSNO, kCustomerWidth) + in.recordType +
+                    in.createdAt.toString("yyMMddHHmm") + in.createdAt.toString("yyyyMMdd") +
+                    in.paymentDate.toString("yyyyMMdd") + "2" + description);
+    requireLength(lines.back(), kHeaderLength, "Başlık");
     int count = 0;
     Currency total;
     for (const BankListRow& r : in.rows) {
         if (r.MAAS <= Currency()) continue;
-        lines.push_back("DH" + branch + padZeros(r.account.MUSNO, 11) + r.account.HESNO +
-                        padZeros(trimmedAmount(r.NET), 18) + padRight(r.ADI, 50) + padRight(r.SOYADI, 50) +
+        requireWidth(r.account.MUSNO, kCustomerWidth, QStringLiteral("Müşteri No"), r.ADSOY);
+        const QString amount = trimmedAmount(r.NET);
+        requireWidth(amount, kAmountWidth, QStringLiteral("Net Tutar"), r.ADSOY);
+        requireWidth(r.ADI, kNameWidth, QStringLiteral("Adı"), r.ADSOY);
+        requireWidth(r.SOYADI, kNameWidth, QStringLiteral("Soyadı"), r.ADSOY);
+        lines.push_back("DH" + branch + padZeros(r.account.MUSNO, kCustomerWidth) + accountField(r) +
+                        padZeros(amount, kAmountWidth) + padRight(r.ADI, kNameWidth) + padRight(r.SOYADI, kNameWidth) +
                         description);
+        requireLength(lines.back(), kDetailLength, "Ayrıntı");
         ++count;
         total += r.NET;
     }
     const MergedLines merged = detailLinesOf(earlierFile);
     count += merged.count;
     total += merged.total;
+    const QString countText = QString::number(count);
+    const QString totalText = trimmedAmount(total);
+    requireWidth(countText, kCountWidth, QStringLiteral("Kayıt sayısı"));
+    requireWidth(totalText, kAmountWidth, QStringLiteral("Toplam tutar"));
+    const QString trailer = "T" + padZeros(countText, kCountWidth) + padZeros(totalText, kAmountWidth);
+    requireLength(trailer, kTrailerLength, "Son");
     QByteArray bytes = encodeLines(lines);
     bytes += merged.bytes;
-    bytes += encodeLines({"T" + padZeros(QString::number(count), 7) + padZeros(trimmedAmount(total), 18)});
+    bytes += encodeLines({trailer});
     return bytes;
 }
 
@@ -378,9 +469,19 @@ void writeBankFile(const QString& path, const BankFileInput& in) {
         QByteArray earlier;
         if (!in.earlierFile.isEmpty()) {
             QFile file(in.earlierFile);
-            if (!file.open(QIODevice::ReadOnly))
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
                 throw ExportError(kBankFileFailed, QStringLiteral("Birleştirilecek dosya okunamadı: %1").arg(in.earlierFile));
-            earlier = file.readAll();
+            // A bank file of the largest institution is a few MiB; a larger "file" (a device, a
+            // wrong choice) is refused before it fills the memory.
+            constexpr qint64 kEarlierFileLimit = 64 * 1024 * 1024;
+            data::BoundedRead read = data::readAtMost(file, kEarlierFileLimit);
+            if (read.tooLarge)
+                throw ExportError(kBankFileFailed, QStringLiteral("Birleştirilecek dosya çok büyük: %1 en çok %2 olabilir.")
+                                                       .arg(in.earlierFile, data::sizeLimitText(kEarlierFileLimit)));
+            if (!read.error.isEmpty())
+                throw ExportError(kBankFileFailed,
+                                  QStringLiteral("Birleştirilecek dosya okunamadı: %1 (%2)").arg(in.earlierFile, read.error));
+            earlier = std::move(read.bytes);
         }
         const QByteArray bytes = bankTextFile(in, earlier);
         try {

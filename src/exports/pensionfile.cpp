@@ -74,6 +74,16 @@ QString insuranceKindText(QChar insurance) {
     return insurance == kSocialInsurance ? QStringLiteral("5510 S.Kanun") : QStringLiteral("Emekli Sandığı");
 }
 
+QString payKindText(PensionPayKind kind) {
+    switch (kind) {
+    case PensionPayKind::Monthly: return QStringLiteral("Maaş");
+    case PensionPayKind::Difference: return QStringLiteral("Fark");
+    case PensionPayKind::Inflation: return QStringLiteral("Enflasyon Farkı");
+    case PensionPayKind::DifferenceTotal: return QStringLiteral("Fark ve Enflasyon Farkı");
+    }
+    return QStringLiteral("Maaş");
+}
+
 QString pensionMonthText(int month) {
     if (month < 1 || month > 12) return {};
     return QString::fromUtf8(kMonthTexts[month - 1]);
@@ -250,11 +260,34 @@ QByteArray pensionFileBytes(const QSqlDatabase& db, const PensionListRequest& re
     }
 }
 
+namespace {
+
+// Why the list of the request is empty, as the refusal says it.
+QString emptyListMessage(const QSqlDatabase& db, const PensionListRequest& request) {
+    const QString month = pensionMonthText(request.month) + " " + request.year;
+    const QString kind = payKindText(request.kind);
+    const int stored = data::scalar(db, "SELECT COUNT(*) FROM MEMMAAS M WHERE M.AY=:A AND " +
+                                            kindCondition(request.kind, "M.TUR") + " AND M.YIL=:YL",
+                                    {request.month, request.year})
+                           .toInt();
+    if (stored == 0)
+        return QStringLiteral("DİKKAT! %1 için kayıtlı %2 bordrosu yok; önce ayın bordrosunu hesaplayıp kaydedin. "
+                              "Dosya yazılmadı.")
+            .arg(month, kind);
+    return QStringLiteral("DİKKAT! %1 %2 bordrosunda sigorta türü %3 olan kimse yok. Dosya yazılmadı.")
+        .arg(month, kind, insuranceKindText(request.insurance));
+}
+
+}  // namespace
+
 int writePensionFile(const QSqlDatabase& db, const PensionListRequest& request, const QString& path,
                      const QDate& today) {
     std::vector<PensionListRow> rows;
     try {
         rows = readPensionList(db, request);
+        // A file without a line would tell the pension authority that nobody was paid: refused,
+        // and an earlier file at the path stays as it is.
+        if (rows.empty()) throw PensionFileError(emptyListMessage(db, request), {});
     } catch (const data::DataError& e) {
         throw PensionFileError(kPensionFileFailed, e.fullText());
     }

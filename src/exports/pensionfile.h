@@ -72,6 +72,8 @@ std::vector<PensionListRow> readPensionList(const QSqlDatabase& db, const Pensio
 QString pensionFileName(const QString& year, int month, QChar insurance, PensionPayKind kind);
 // "Ocak" .. "Aralık".
 QString pensionMonthText(int month);
+// "Maaş", "Fark", "Enflasyon Farkı", "Fark ve Enflasyon Farkı".
+QString payKindText(PensionPayKind kind);
 
 // Field 13 of both layouts: six characters from the seniority entry date and today (six spaces
 // for an empty date). The days since the entry date, counted as a date from 30.12.1899, give
@@ -112,7 +114,9 @@ QByteArray pensionFileBytes(const QSqlDatabase& db, const PensionListRequest& re
 
 // Reads the list and writes the transfer file to `path` whole or not at all (an existing file is
 // replaced only when the new one is complete). A missing folder is created with its parents; when
-// it cannot be, the error names it. Returns the number of lines written. Throws PensionFileError.
+// it cannot be, the error names it. An empty list writes nothing: the error says whether the
+// month's payroll of the chosen kind is not stored or has nobody of the insurance kind. Returns
+// the number of lines written. Throws PensionFileError.
 int writePensionFile(const QSqlDatabase& db, const PensionListRequest& request, const QString& path,
                      const QDate& today);
 

@@ -48,17 +48,17 @@ void RateServer::accept() {
 void RateServer::finish(QTcpSocket* socket, const QString& request, const QString& outcome) {
     if (socket->property("bordroFinished").toBool()) return;
     socket->setProperty("bordroFinished", true);
-    if (log_) {
-        // What a client sent is shown printable and short, whatever bytes it was.
-        QString shown = request.left(80);
-        for (QChar& c : shown)
-            if (!c.isPrint()) c = QLatin1Char('?');
-        const QString peer = socket->peerAddress().toString() + ":" + QString::number(socket->peerPort());
-        log_(QStringLiteral("%1 %2 \"%3\" %4")
-                 .arg(QDateTime::currentDateTime().toString(Qt::ISODate), peer, shown, outcome));
-    }
+    // What a client sent is shown printable and short, whatever bytes it was.
+    QString shown = request.left(80);
+    for (QChar& c : shown)
+        if (!c.isPrint()) c = QLatin1Char('?');
+    const QString peer = socket->peerAddress().toString() + ":" + QString::number(socket->peerPort());
+    // The client first: the answer goes out and the connection closes before the log line.
     socket->disconnectFromHost();
     if (socket->state() == QAbstractSocket::UnconnectedState) socket->deleteLater();
+    if (log_)
+        log_(QStringLiteral("%1 %2 \"%3\" %4")
+                 .arg(QDateTime::currentDateTime().toString(Qt::ISODate), peer, shown, outcome));
 }
 
 void RateServer::serve(QTcpSocket* socket) {
@@ -102,6 +102,7 @@ void RateServer::serve(QTcpSocket* socket) {
     QByteArray answer;
     for (double v : values) answer += data::rateNumberText(v).toLatin1() + "\r\n";
     socket->write(answer);
+    socket->flush();
     finish(socket, request, QStringLiteral("%1 satır gönderildi").arg(values.size()));
 }
 

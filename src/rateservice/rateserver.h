@@ -5,7 +5,8 @@
 // exactly "MKAT1"/"MKAT2", a four-digit year, a period code 1..3 and an empty line, a line longer
 // than a request line can be, or a client silent for longer than the idle time gets its connection
 // closed; so does a period the file does not hold (the protocol has no error answer). One log line
-// is written per request.
+// is handed to the log per request, after the answer has gone out; the log must not wait (see
+// LogWriter).
 #pragma once
 
 #include "data/ratefile.h"

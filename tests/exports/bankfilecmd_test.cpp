@@ -72,7 +72,11 @@ TEST(BankFileCommand, WrongUsageExitsWithTwoAndSaysWhy) {
 
 TEST(BankFileCommand, WritesTheTextFileOfTheMonth) {
     BankDatabase fixture;
+    // The text layout reads "customer-account"; the fixture's IBANs would not fit its fields.
     committed(fixture.db(), "UPDATE SICIL SET BHN='1234567-00012345' WHERE PKAYNO=1");
+    committed(fixture.db(), "UPDATE SICIL SET BHN='7654321-87654321' WHERE PKAYNO=2");
+    committed(fixture.db(), "UPDATE SICIL SET BHN='5555555-00055555' WHERE PKAYNO=5");
+    committed(fixture.db(), "UPDATE SICIL SET BHN='6666666-00066666' WHERE PKAYNO=6");
     const QString out = fixture.path("banka.txt");
     const Outcome o = bankFile({"--year", "2024", "--month", "3", "--unit", "1", "--out", out, "--payment-date",
                                 "14.03.2024", "--db", fixture.file()});
@@ -107,6 +111,17 @@ TEST(BankFileCommand, FailuresSayWhyAndWriteNothing) {
     Outcome o = bankFile({"--year", "2024", "--month", "4", "--out", dir.filePath("a.txt"), "--db", fixture.file()});
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_TRUE(o.err.contains("banka listesinde kimse yok")) << o.err.toStdString();
+    // Values too long for their fixed-width fields: refused naming the field, nothing written.
+    const std::pair<QStringList, const char*> tooLong[] = {
+        {{"--type", "001001001001"}, "DİKKAT! Türü 3 rakamdan oluşmalıdır (örneğin 001)"},
+        {{"--description", QString(100000, 'A')}, "DİKKAT! Açıklama en çok 100 karakter olabilir (yazılan 100000 karakter"},
+    };
+    for (const auto& [options, says] : tooLong) {
+        o = bankFile(QStringList{"--year", "2024", "--month", "3", "--out", dir.filePath("c.txt"), "--db", fixture.file()} +
+                     options);
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(says))) << o.err.left(300).toStdString();
+    }
     // A branch code of three characters.
     committed(fixture.db(), "UPDATE PTANIM SET SBKOD='456'");
     o = bankFile({"--year", "2024", "--month", "3", "--out", dir.filePath("b.txt"), "--db", fixture.file()});

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace bordro::exports {
 namespace {
 
@@ -86,15 +88,76 @@ TEST(BankTextFile, FixedWidthPositions) {
     EXPECT_TRUE(lines[5].isEmpty());
 }
 
-TEST(BankTextFile, LongValuesAreWrittenWhole) {
+// Whatever the options and the persons' values, every record has its layout's length: values that
+// fit are padded (a short account number with zeros, as the customer number), values too long for
+// their field are refused with a message naming the field (and the person), and nothing is written.
+TEST(BankTextFile, EveryRecordHasItsLayoutsLengthOrTheFileIsRefused) {
+    struct Case {
+        const char* name;
+        std::function<void(BankFileInput&)> change;
+        const char* refusal;  // the start of the message; null: written
+    };
+    const Case cases[] = {
+        {"description of 100", [](BankFileInput& in) { in.description = QString(100, u'Ş'); }, nullptr},
+        {"names of 50", [](BankFileInput& in) { in.rows[0].ADI = in.rows[0].SOYADI = QString(50, u'ı'); }, nullptr},
+        {"customer numbers of 11", [](BankFileInput& in) { in.settings.KMUSNO = in.rows[1].account.MUSNO = "12345678901"; },
+         nullptr},
+        {"short account number", [](BankFileInput& in) { in.rows[1].account.HESNO = "5001"; }, nullptr},
+        {"another record type", [](BankFileInput& in) { in.recordType = "002"; }, nullptr},
+        {"description of 101", [](BankFileInput& in) { in.description = QString(101, 'A'); },
+         "DİKKAT! Açıklama en çok 100 karakter olabilir (yazılan 101 karakter: \"AAAA"},
+        {"description of 100,000", [](BankFileInput& in) { in.description = QString(100000, 'A'); },
+         "DİKKAT! Açıklama en çok 100 karakter olabilir (yazılan 100000 karakter"},
+        {"description with a line break", [](BankFileInput& in) { in.description = "MART\r\nH999"; },
+         "DİKKAT! Açıklama satır sonu, sekme gibi denetim karakterleri içeremez."},
+        {"record type of 12", [](BankFileInput& in) { in.recordType = "001001001001"; },
+         "DİKKAT! Türü 3 rakamdan oluşmalıdır (örneğin 001); yazılan: \"001001001001\"."},
+        {"record type of 1", [](BankFileInput& in) { in.recordType = "1"; }, "DİKKAT! Türü 3 rakamdan oluşmalıdır"},
+        {"record type with a slash", [](BankFileInput& in) { in.recordType = "0/1"; }, "DİKKAT! Türü 3 rakamdan oluşmalıdır"},
+        {"institution's customer number of 12", [](BankFileInput& in) { in.settings.KMUSNO = "123456789012"; },
+         "DİKKAT! Kurum Müşteri No en çok 11 karakter olabilir (yazılan 12 karakter: \"123456789012\")."},
+        {"customer number of 12", [](BankFileInput& in) { in.rows[1].account.MUSNO = "123456789012"; },
+         "DİKKAT! İsmail Çelik: Müşteri No en çok 11 karakter olabilir (yazılan 12 karakter"},
+        {"an IBAN as customer number", [](BankFileInput& in) { in.rows[2].account.MUSNO = "TR120001000012345678901234"; },
+         "DİKKAT! Ayşe Yılmaz: Müşteri No en çok 11 karakter olabilir"},
+        {"account number of 9", [](BankFileInput& in) { in.rows[0].account.HESNO = "123456789"; },
+         "DİKKAT! Şükrü Güneş: Hesap No en çok 8 karakter olabilir (yazılan 9 karakter: \"123456789\")."},
+        {"no account number", [](BankFileInput& in) { in.rows[0].account.HESNO.clear(); in.rows[0].BHN = "7654321"; },
+         "DİKKAT! Şükrü Güneş: banka hesabında Hesap No yok (\"7654321\")"},
+        {"first name of 51", [](BankFileInput& in) { in.rows[2].ADI = QString(51, 'B'); },
+         "DİKKAT! Ayşe Yılmaz: Adı en çok 50 karakter olabilir"},
+        {"surname of 51", [](BankFileInput& in) { in.rows[2].SOYADI = QString(51, 'B'); },
+         "DİKKAT! Ayşe Yılmaz: Soyadı en çok 50 karakter olabilir"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BankFileInput in = sampleInput();
+        c.change(in);
+        const QString path = dir.filePath("MEM.TXT");
+        QFile::remove(path);
+        try {
+            writeBankFile(path, in);
+            EXPECT_EQ(c.refusal, nullptr) << "written";
+        } catch (const ExportError& e) {
+            ASSERT_NE(c.refusal, nullptr) << e.message().toStdString() << " " << e.detail().toStdString();
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.refusal))) << e.message().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(path));
+            continue;
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QList<QByteArray> lines = file.readAll().split('\n');
+        ASSERT_EQ(lines.size(), 6);
+        EXPECT_EQ(lines[0].size(), 142 + 1);
+        for (int i = 1; i <= 3; ++i) EXPECT_EQ(lines[i].size(), 243 + 1) << i;
+        EXPECT_EQ(lines[4].size(), 26 + 1);
+        EXPECT_EQ(lines[4], "T0000003000000000002247,25\r");  // the amounts stay at positions 26-43
+    }
+    // The short account number is written with leading zeros.
     BankFileInput in = sampleInput();
-    in.description = QString(120, 'A');
-    in.rows.resize(1);
-    in.rows[0].ADI = QString(55, 'B');
-    const QList<QByteArray> lines = bankTextFile(in).split('\n');
-    EXPECT_TRUE(lines[0].endsWith(QByteArray(120, 'A') + "\r"));
-    EXPECT_EQ(lines[0].size(), 1 + 11 + 3 + 10 + 8 + 8 + 1 + 120 + 1);
-    EXPECT_TRUE(lines[1].contains(QByteArray(55, 'B') + "G\xFCne\xFE" + spaces(45) + QByteArray(120, 'A')));
+    in.rows[1].account.HESNO = "5001";
+    EXPECT_TRUE(bankTextFile(in).contains("DH0456" "00001234567" "00005001" "000000000000001234"));
 }
 
 TEST(BankTextFile, BranchCodeMustHaveFourCharacters) {
@@ -147,6 +210,14 @@ TEST(BankTextFile, MergeReadsAmountsWithAPointToo) {
     const QList<QByteArray> lines = bankTextFile(in, earlier).split('\n');
     ASSERT_EQ(lines.size(), 5);
     EXPECT_EQ(lines[3], "T0000002000000000000000113\r");
+    // A detail line of another length (its amount would not be at 26-43) stops the merge.
+    try {
+        bankTextFile(in, "DH0456" "00000000001" "00000001" "0000000000000100.5" + spaces(201) + "\r\n");
+        ADD_FAILURE() << "a longer line accepted";
+    } catch (const ExportError& e) {
+        EXPECT_EQ(e.message(), kBankFileFailed);
+        EXPECT_TRUE(e.detail().contains("1. satırı 244 karakter; banka kaydı 243 karakter olmalı")) << e.detail().toStdString();
+    }
     // An amount that cannot be read stops the merge with the general message.
     try {
         bankTextFile(in, "DH0456" "00000000001" "00000001" "0000000000000ABC,5" "\r\n");
@@ -155,6 +226,22 @@ TEST(BankTextFile, MergeReadsAmountsWithAPointToo) {
         EXPECT_EQ(e.message(), kBankFileFailed);
         EXPECT_TRUE(e.detail().contains("1. satır"));
     }
+}
+
+TEST(BankTextFile, AnEarlierFileBeyond64MiBIsNotMerged) {
+    // A device that never ends as the earlier file: refused after 64 MiB, nothing written.
+    QTemporaryDir dir;
+    BankFileInput in = sampleInput();
+    in.earlierFile = "/dev/zero";
+    const QString path = dir.filePath("BİRLEŞİK.TXT");
+    try {
+        writeBankFile(path, in);
+        ADD_FAILURE() << "merged";
+    } catch (const ExportError& e) {
+        EXPECT_EQ(e.message(), kBankFileFailed);
+        EXPECT_EQ(e.detail(), "Birleştirilecek dosya çok büyük: /dev/zero en çok 64 MiB olabilir.");
+    }
+    EXPECT_FALSE(QFileInfo::exists(path));
 }
 
 TEST(BankTextFile, AFailedWriteLeavesTheEarlierFileInPlace) {

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <filesystem>
@@ -61,6 +62,22 @@ protected:
         const std::string command = "QT_QPA_PLATFORM=offscreen '" BORDRO_EXECUTABLE "' compute " + args + " < '" +
                                     in.string() + "' > '" + out.string() + "' 2> '" + err.string() + "'";
         const int status = std::system(command.c_str());
+        Outcome run;
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        run.out = readFile(out);
+        run.err = readFile(err);
+        return run;
+    }
+
+    // Runs the shell command `command`, in which BORDRO stands for the program, and returns its
+    // outcome; a program that does not end within two minutes is stopped (exit code 124).
+    Outcome shell(std::string command) const
+    {
+        const std::string program = "QT_QPA_PLATFORM=offscreen timeout 120 '" BORDRO_EXECUTABLE "'";
+        command.replace(command.find("BORDRO"), 6, program);
+        const fs::path out = folder_ / "stdout";
+        const fs::path err = folder_ / "stderr";
+        const int status = std::system((command + " > '" + out.string() + "' 2> '" + err.string() + "'").c_str());
         Outcome run;
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         run.out = readFile(out);
@@ -341,6 +358,43 @@ TEST_F(ComputeContract, UsageErrors)
     const Outcome help = compute("--help");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.out.find("Kullanım: bordro compute"), std::string::npos);
+}
+
+// An input larger than 256 MiB is refused with exit code 1 whatever it comes from: a file is
+// refused by its size, unread; a device or a pipe that never ends is read no further than the
+// limit, so the program's memory stays bounded (the unbounded read grew to many GiB).
+TEST_F(ComputeContract, OversizedInputIsRefusedWithBoundedMemory)
+{
+    constexpr std::uintmax_t kLimit = std::uintmax_t(256) * 1024 * 1024;
+    const fs::path above = folder_ / "above.json";
+    const fs::path exact = folder_ / "exact.json";
+    std::ofstream(above).close();
+    std::ofstream(exact).close();
+    fs::resize_file(above, kLimit + 1);  // sparse files: no disk space is used
+    fs::resize_file(exact, kLimit);
+
+    const std::string commands[] = {
+        "BORDRO compute --input '" + above.string() + "'",
+        "BORDRO compute < '" + above.string() + "'",
+        "BORDRO compute --input /dev/zero",
+        "BORDRO compute < /dev/zero",
+        "cat /dev/zero | BORDRO compute",
+    };
+    for (const std::string& command : commands) {
+        const Outcome run = shell(command);
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_EQ(run.out, "") << command;
+        EXPECT_NE(run.err.find("girdi çok büyük"), std::string::npos) << command << ": " << run.err;
+        EXPECT_NE(run.err.find("en çok 256 MiB olabilir"), std::string::npos) << command << ": " << run.err;
+    }
+    rusage children{};
+    ASSERT_EQ(::getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(children.ru_maxrss, 1024L * 1024) << "KiB at most in one run";
+
+    // Exactly the limit is read whole: here it is no JSON, which is bad input (exit code 2).
+    const Outcome atLimit = shell("BORDRO compute < '" + exact.string() + "'");
+    EXPECT_EQ(atLimit.exitCode, 2) << atLimit.err;
+    EXPECT_NE(atLimit.err.find("geçerli bir JSON değil"), std::string::npos) << atLimit.err;
 }
 
 }  // namespace

@@ -166,12 +166,51 @@ TEST_F(PensionFileTest, PayrollKindsChooseTheStoredRows) {
     }
 }
 
-TEST_F(PensionFileTest, EmptyListWritesAnEmptyFile) {
-    PensionListRequest r = request(exports::kSocialInsurance, PensionPayKind::Difference);
-    const QString path = dir_.filePath("empty.TXT");
-    EXPECT_EQ(exports::writePensionFile(db_->db(), r, path, fixtureToday()), 0);
-    EXPECT_TRUE(QFile::exists(path));
-    EXPECT_EQ(readAll(path).size(), 0);
+// An empty list is refused, saying whether the month's payroll of the kind is not stored or has
+// nobody of the insurance kind; an earlier file at the path stays as it was and nothing is added.
+TEST_F(PensionFileTest, EmptyListIsRefusedAndWritesNothing) {
+    struct Case {
+        int month;
+        QChar insurance;
+        PensionPayKind kind;
+        const char* message;
+    };
+    const Case cases[] = {
+        {5, exports::kPensionFund, PensionPayKind::Monthly,
+         "DİKKAT! Mayıs 2024 için kayıtlı Maaş bordrosu yok; önce ayın bordrosunu hesaplayıp kaydedin. "
+         "Dosya yazılmadı."},
+        {3, exports::kPensionFund, PensionPayKind::Difference,  // stored, and nobody else is
+         nullptr},
+        {2, exports::kSocialInsurance, PensionPayKind::DifferenceTotal,
+         "DİKKAT! Şubat 2024 için kayıtlı Fark ve Enflasyon Farkı bordrosu yok; önce ayın bordrosunu hesaplayıp "
+         "kaydedin. Dosya yazılmadı."},
+        {3, exports::kSocialInsurance, PensionPayKind::Difference,
+         "DİKKAT! Mart 2024 Fark bordrosunda sigorta türü 5510 S.Kanun olan kimse yok. Dosya yazılmadı."},
+        {3, exports::kSocialInsurance, PensionPayKind::Inflation,
+         "DİKKAT! Mart 2024 Enflasyon Farkı bordrosunda sigorta türü 5510 S.Kanun olan kimse yok. Dosya yazılmadı."},
+    };
+    const QString path = dir_.filePath("2024_kesenek.TXT");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.month);
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("önceki ayın dosyası\r\n");
+        earlier.close();
+        PensionListRequest r = request(c.insurance, c.kind);
+        r.month = c.month;
+        if (!c.message) {
+            EXPECT_EQ(exports::writePensionFile(db_->db(), r, path, fixtureToday()), 1);
+            continue;
+        }
+        try {
+            exports::writePensionFile(db_->db(), r, path, fixtureToday());
+            ADD_FAILURE() << "an empty list was written";
+        } catch (const exports::PensionFileError& e) {
+            EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
+        }
+        EXPECT_EQ(readAll(path), "önceki ayın dosyası\r\n");
+        EXPECT_EQ(QDir(dir_.path()).entryList({"*.TXT*"}, QDir::Files | QDir::Hidden), QStringList{"2024_kesenek.TXT"});
+    }
 }
 
 TEST_F(PensionFileTest, FailureLeavesTheEarlierFileWhole) {
@@ -279,6 +318,33 @@ TEST_F(PensionFileTest, CommandLineWritesTheWindowsBytesAndAnAuditRow) {
     const QString month = QString::number(QDate::currentDate().month());
     EXPECT_EQ(rows.count(QStringLiteral("YIL:2024 AY:%1 SİGORTA TÜRÜ:Emekli Sandığı").arg(month)), 2) << rows.toStdString();
     EXPECT_EQ(rows.count(QStringLiteral("YIL:2024 AY:%1 SİGORTA TÜRÜ:5510 S.Kanun").arg(month)), 1) << rows.toStdString();
+}
+
+TEST_F(PensionFileTest, CommandLineRefusesAMonthNotStored) {
+    db_->close();
+    // Into the settings folder (which the command would make) and onto an existing file: neither
+    // is touched.
+    const QString folder = dir_.filePath("EMKES");
+    QDir().mkpath(dir_.filePath(".config/TEVRA"));
+    QFile ini(dir_.filePath(".config/TEVRA/MEMUR.conf"));
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(("[General]\nEMKYOL=" + folder + "\n").toUtf8());
+    ini.close();
+    const QString existing = dir_.filePath("eski.TXT");
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("eski\r\n");
+    file.close();
+    for (const QStringList& out : {QStringList{}, QStringList{"--out", existing}}) {
+        const CommandRun run =
+            runCommand(dir_.path(), QStringList{"--year", "2024", "--month", "7", "--insurance", "E", "--db", file_} + out);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains("DİKKAT! Temmuz 2024 için kayıtlı Maaş bordrosu yok")) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(exports::kPensionFileDone)) << run.out.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder));
+    EXPECT_EQ(readAll(existing), "eski\r\n");
+    db_->open(file_, {});
 }
 
 TEST_F(PensionFileTest, CommandLineDefaultsToTheSettingsFolderAndRefusesBadInput) {

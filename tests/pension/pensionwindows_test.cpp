@@ -105,6 +105,13 @@ private slots:
         window.kindBox()->setCurrentIndex(1);
         QCOMPARE(window.filePath(), s.place.path("EMKES/2024Mart_5510_fark.TXT"));
         QCOMPARE(int(window.rows().size()), 0);
+        // An empty list is refused: no file, not even an empty one.
+        window.DosyaOlustur();
+        const QString empty = s.asker.takeLast();
+        QVERIFY2(empty.startsWith(QStringLiteral(
+                     "DİKKAT! Mart 2024 Fark bordrosunda sigorta türü 5510 S.Kanun olan kimse yok. Dosya yazılmadı.")),
+                 qPrintable(empty));
+        QVERIFY(!QFile::exists(window.filePath()));
         window.kindBox()->setCurrentIndex(0);
 
         // The folder cannot be made (a file of its name is in the way): the failure message names

@@ -85,6 +85,9 @@ TFRMBNLIST::TFRMBNLIST(const WindowContext& context, int month) : QDialog(contex
     withDifferences_->setChecked(true);
     description_ = named(new QLineEdit, "Aciklama");
     recordType_ = named(new QLineEdit(QStringLiteral("001")), "Turu");
+    // The text layout's fields: a description of up to 100 characters, a record type of three.
+    description_->setMaxLength(100);
+    recordType_->setMaxLength(3);
     paymentDate_ = named(new QDateEdit, "OdemeTarihi");
     paymentDate_->setDisplayFormat("dd.MM.yyyy");
     paymentDate_->setCalendarPopup(true);
