@@ -53,7 +53,7 @@ TEST(Command, UpgradeFailuresGoToStandardErrorWithTheirExitCodes) {
     {
         auto db = openBaseDatabase(broken, "cli-broken");
         data::upgradeTo(db->db(), fixedContext(), 22003, {});
-        data::execSql(db->db(), "ALTER TABLE MEMKANOR ADD YEMEK DOUBLE PRECISION");
+        data::execSql(db->db(), "ALTER TABLE MEMKANOR ADD YEMEK VARCHAR(10)");  // not the step's type
     }
     const Outcome failed = runBordro({"upgrade", "--db", broken});
     EXPECT_EQ(failed.exitCode, 1);
