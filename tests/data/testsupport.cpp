@@ -42,13 +42,18 @@ QStringList columnsOf(const data::Database& db, const QString& table) {
 
 QString bordroExecutable() { return QStringLiteral(BORDRO_EXECUTABLE); }
 
-Outcome runBordro(const QStringList& args, const QString& tevraPassword) {
-    QProcess p;
+QProcessEnvironment bordroEnvironment(const QString& tevraPassword) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("BORDRO_TEVRA_PASSWORD");
     if (!tevraPassword.isNull()) env.insert("BORDRO_TEVRA_PASSWORD", tevraPassword);
-    p.setProcessEnvironment(env);
+    return env;
+}
+
+Outcome runBordro(const QStringList& args, const QString& tevraPassword, const std::function<void()>& childSetup) {
+    QProcess p;
+    p.setProcessEnvironment(bordroEnvironment(tevraPassword));
     p.setStandardInputFile(QProcess::nullDevice());  // never a terminal
+    if (childSetup) p.setChildProcessModifier(childSetup);
     p.start(bordroExecutable(), args);
     EXPECT_TRUE(p.waitForFinished(180000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
