@@ -172,6 +172,7 @@ QString initialTevraPassword(QTextStream& err) {
 int doInit(const Invocation& inv, const SettingsStore& store, const UserSettings& settings,
            QTextStream& out, QTextStream& err) {
     const QString name = inv.db.isEmpty() ? databaseName(settings.SRV, settings.YOL) : inv.db;
+    if (isLocalDatabaseName(name)) removeAbandonedBuilds(name);
     if (inv.keepExisting && isLocalDatabaseName(name) && QFileInfo::exists(name)) {
         // The existing database is kept only when this program can work on it.
         Database database(QStringLiteral("bordro-init"));

@@ -311,6 +311,7 @@ int runSample(const QStringList& args, QTextStream& out, QTextStream& err) {
     try {
         SettingsStore settings;
         const QString name = databaseNameFrom(db, settings);
+        if (isLocalDatabaseName(name)) removeAbandonedBuilds(name);
         if (keepExisting && isLocalDatabaseName(name) && QFileInfo::exists(name)) {
             // The existing database is kept only when this program can work on it.
             Database existing(QStringLiteral("bordro-sample"));
@@ -331,12 +332,12 @@ int runSample(const QStringList& args, QTextStream& out, QTextStream& err) {
         const bool generated = options.tevraPassword.isEmpty() || options.tevraPassword.size() > kTypedPasswordLength;
         if (generated) options.tevraPassword = randomPassword();
         const QString password = installationPassword(&settings);
-        createNewDatabase(name, password, options);
-        Database database(QStringLiteral("bordro-sample"));
-        database.open(name, password);
         SampleOptions sample;
         sample.year = QString::number(options.today.year());
-        fillSampleInstitution(database.db(), sample);
+        // The sample rows go in before the file is put in place: a run stopped part-way leaves
+        // no database that looks complete but holds half an institution.
+        createNewDatabase(name, password, options,
+                          [&sample](const QSqlDatabase& newDb) { fillSampleInstitution(newDb, sample); });
         out << "Örnek veritabanı oluşturuldu: " << name << "\n"
             << kSampleInstitutionName << ": 3 birim, " << sample.persons << " kişi, " << sample.year
             << " yılının oranları. Bütün rakamlar örnek veridir.\n";

@@ -4,9 +4,17 @@
 #include "data/firebirdenv.h"
 #include "data/settings.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlError>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <ibase.h>
 
@@ -33,7 +41,87 @@ QString statusText(const ISC_STATUS* status) {
     return text;
 }
 
+const char* const kBuildMarker = ".yapim-";
+
+QString hostName() {
+    char buffer[256] = {};
+    if (gethostname(buffer, sizeof buffer - 1) != 0) return QStringLiteral("yerel");
+    QString host = QString::fromLocal8Bit(buffer);
+    host.replace('/', '_');
+    return host.isEmpty() ? QStringLiteral("yerel") : host;
+}
+
+// The prefix every temporary name of a build of `name` on this machine starts with.
+QString buildPrefix(const QString& name) {
+    return QFileInfo(name).fileName() + QString::fromLatin1(kBuildMarker) + hostName() + '-';
+}
+
+// Moves `from` to `to` only when `to` does not exist, in one step: renameat2(RENAME_NOREPLACE),
+// or where the file system lacks it a hard link (which fails on an existing name) and the removal
+// of the old name. Returns 0 or the errno.
+int renameNoReplace(const QByteArray& from, const QByteArray& to) {
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
+    if (::link(from.constData(), to.constData()) != 0) return errno;
+    ::unlink(from.constData());
+    return 0;
+}
+
+// Makes the rename itself durable: the folder's entry is written before success is reported.
+void syncFolderOf(const QByteArray& path) {
+    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+QString alreadyThereMessage(const QString& name) {
+    return QStringLiteral("DİKKAT! Veritabanı dosyası zaten var, üzerine yazılmaz: %1").arg(name);
+}
+
 }  // namespace
+
+QString databaseBuildName(const QString& name) {
+    return QFileInfo(name).dir().filePath(buildPrefix(name) + QString::number(::getpid()));
+}
+
+int removeAbandonedBuilds(const QString& name) {
+    const QFileInfo target(name);
+    const QString prefix = buildPrefix(name);
+    const QStringList entries = target.dir().entryList({prefix + '*'}, QDir::Files | QDir::Hidden | QDir::System);
+    int removed = 0;
+    for (const QString& entry : entries) {
+        bool ok = false;
+        const qint64 pid = entry.mid(prefix.size()).toLongLong(&ok);
+        if (!ok || pid <= 0 || pid == ::getpid()) continue;
+        // A process of that id still running may be building it; only a vanished one's file goes.
+        if (::kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;
+        if (QFile::remove(target.dir().filePath(entry))) ++removed;
+    }
+    return removed;
+}
+
+void buildDatabaseFile(const QString& name, const std::function<void(const QString& buildName)>& build) {
+    if (QFileInfo::exists(name)) throw DataError(alreadyThereMessage(name));
+    const QString buildName = databaseBuildName(name);
+    QFile::remove(buildName);  // a file of an earlier process that had the same id
+    try {
+        build(buildName);
+    } catch (...) {
+        QFile::remove(buildName);
+        throw;
+    }
+    const QByteArray from = QFile::encodeName(buildName);
+    const QByteArray to = QFile::encodeName(name);
+    if (const int error = renameNoReplace(from, to); error != 0) {
+        QFile::remove(buildName);
+        if (error == EEXIST) throw DataError(alreadyThereMessage(name));
+        throw DataError(QStringLiteral("DİKKAT! Yeni veritabanı yerine konulamadı: %1").arg(name),
+                        QString::fromLocal8Bit(std::strerror(error)));
+    }
+    syncFolderOf(to);
+}
 
 bool isLocalDatabaseName(const QString& name) {
     // "host:/path" and "host/port:/path" name a server; "C:\..." is a local Windows drive.
@@ -107,8 +195,7 @@ QSqlDatabase Database::db() const { return QSqlDatabase::database(connectionName
 void createDatabaseFile(const QString& name, const QString& password) {
     prepareEmbeddedEngine();
     if (isLocalDatabaseName(name) && QFileInfo::exists(name))
-        throw DataError(QStringLiteral("DİKKAT! Veritabanı dosyası zaten var, üzerine yazılmaz: %1")
-                            .arg(name));
+        throw DataError(alreadyThereMessage(name));
     QString sql = "CREATE DATABASE " + sqlLiteral(name) + " USER 'SYSDBA'";
     if (!password.isEmpty()) sql += " PASSWORD " + sqlLiteral(password);
     sql += " PAGE_SIZE 16384 DEFAULT CHARACTER SET WIN1254";

@@ -3,6 +3,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 namespace bordro::data {
 
 class SettingsStore;
@@ -50,6 +52,21 @@ private:
 // Creates an empty database file (page size 16384, default character set WIN1254) through the
 // client library; QIBASE cannot create databases. Refuses to touch an existing local file.
 void createDatabaseFile(const QString& name, const QString& password);
+
+// Builds the new local database file `name` without ever leaving a half-built file there: `build`
+// receives a temporary name in the same folder ("PERSONEL.GDB.yapim-<host>-<pid>"), creates and
+// completes the database under it and closes every connection to it; only then the file is
+// renamed to `name`, never over an existing file (a file that appeared meanwhile is kept, and the
+// build fails). When `build` throws or the rename fails the temporary file is removed and the
+// error passed on. Throws DataError when `name` already exists.
+void buildDatabaseFile(const QString& name, const std::function<void(const QString& buildName)>& build);
+
+// The temporary name buildDatabaseFile builds `name` under in this process.
+QString databaseBuildName(const QString& name);
+
+// Removes the temporary files that builds of `name` on this machine left behind when their process
+// was killed (a process that is still running keeps its file). Returns how many were removed.
+int removeAbandonedBuilds(const QString& name);
 
 // Rolls back on scope exit unless committed: a store is all or nothing.
 class Transaction {

@@ -342,7 +342,12 @@ void createBaseSchema(const QSqlDatabase& db, const NewDatabaseOptions& options)
     createBaseTablesAndRows(db, options, BuiltInUser::AsOfTheBase);
 }
 
-void createNewDatabase(const QString& name, const QString& password, const NewDatabaseOptions& options) {
+namespace {
+
+// Creates the database file `name` and completes it: base, chain, built-in user, then `fill`.
+// Every connection to it is closed on return.
+void createCompleteDatabase(const QString& name, const QString& password, const NewDatabaseOptions& options,
+                            const std::function<void(const QSqlDatabase&)>& fill) {
     createDatabaseFile(name, password);
     Database database(QStringLiteral("bordro-create"));
     database.open(name, password);
@@ -355,8 +360,34 @@ void createNewDatabase(const QString& name, const QString& password, const NewDa
     if (report.outcome != UpgradeOutcome::Upgraded)
         throw DataError(QStringLiteral("DİKKAT! Yeni veritabanı güncellenemedi: %1").arg(name),
                         report.failureDetail);
-    execSql(database.db(), "INSERT INTO USERS (USR, HNO, PSSWD, ACIK, OZEL) VALUES ('TEVRA', 1, ?, 'TEVRA', '1')",
-            {hashPassword(options.tevraPassword)});
+    {
+        Transaction user(database.db());
+        execSql(database.db(),
+                "INSERT INTO USERS (USR, HNO, PSSWD, ACIK, OZEL) VALUES ('TEVRA', 1, ?, 'TEVRA', '1')",
+                {hashPassword(options.tevraPassword)});
+        user.commit();
+    }
+    if (fill) fill(database.db());
+    database.close();
+}
+
+}  // namespace
+
+void createNewDatabase(const QString& name, const QString& password, const NewDatabaseOptions& options,
+                       const std::function<void(const QSqlDatabase&)>& fill) {
+    if (!isLocalDatabaseName(name)) {
+        // A server's file cannot be renamed from here: it is created in place.
+        createCompleteDatabase(name, password, options, fill);
+        return;
+    }
+    buildDatabaseFile(name, [&](const QString& buildName) {
+        try {
+            createCompleteDatabase(buildName, password, options, fill);
+        } catch (const DataError& e) {
+            // The message names the database the user asked for, not the temporary file.
+            throw DataError(QString(e.message()).replace(buildName, name), e.detail());
+        }
+    });
 }
 
 QStringList describeSchema(const QSqlDatabase& db) {

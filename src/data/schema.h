@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 namespace bordro::data {
 
 // The schema version that the base tables below carry; the upgrade chain takes it to the
@@ -27,9 +29,13 @@ struct NewDatabaseOptions {
 void createBaseSchema(const QSqlDatabase& db, const NewDatabaseOptions& options);
 
 // Creates the database file `name` (see databaseName), the base schema and runs the whole
-// upgrade chain, then adds the built-in user with the hash of `options.tevraPassword`. Throws DataError; a database that could not be completed is left as it is so the
-// message can name it, and the next `upgrade` continues from its last good step.
-void createNewDatabase(const QString& name, const QString& password, const NewDatabaseOptions& options);
+// upgrade chain, adds the built-in user with the hash of `options.tevraPassword`, then runs `fill`
+// on it (the sample institution, for instance). A local file is built under a temporary name and
+// put in place only when complete, so `name` is either absent or a complete database, whatever
+// happens meanwhile (see buildDatabaseFile); a database on a server is created in place. Throws
+// DataError; an existing file is never touched.
+void createNewDatabase(const QString& name, const QString& password, const NewDatabaseOptions& options,
+                       const std::function<void(const QSqlDatabase&)>& fill = {});
 
 // A sorted, name-independent description of the user schema (tables, columns with type, width,
 // character set, collation, nullability, default and computed source; indexes, keys and

@@ -5,6 +5,7 @@
 #include "data/users.h"
 
 #include <QSqlError>
+#include <QSqlQuery>
 
 #include <algorithm>
 
@@ -17,64 +18,148 @@ QString numberedFailure(const char* version) {
     return QStringLiteral("DİKKAT! Hata oluştuğundan %1 Güncellemeleri Yapılamadı.").arg(version);
 }
 
-// The statement that fills the new period columns of the tax-rate rows (step 18.008).
-const QString kStampTaxRates = QStringLiteral("UPDATE VEROR SET YIL=:YL, DON=:DN");
+// The statement that fills the new period columns of the tax-rate rows (step 18.008). Rows that
+// already carry a period keep it.
+const QString kStampTaxRates = QStringLiteral(
+    "UPDATE VEROR SET YIL=COALESCE(YIL, :YL), DON=COALESCE(DON, :DN) WHERE YIL IS NULL OR DON IS NULL");
+
+// The type of a column as the system tables record it (RDB$FIELDS.RDB$FIELD_TYPE).
+struct ColumnType {
+    int code;
+    int length = 0;         // characters of a VARCHAR
+    bool computed = false;  // COMPUTED BY
+    const char* name;       // for the message when a column of that name has another type
+};
+constexpr ColumnType kSmallint{7, 0, false, "SMALLINT"};
+constexpr ColumnType kBoolean{23, 0, false, "BOOLEAN"};
+constexpr ColumnType kDouble{27, 0, false, "DOUBLE PRECISION"};
+constexpr ColumnType kComputedDate{12, 0, true, "COMPUTED BY (DATE)"};
+constexpr ColumnType varchar(int length) { return {37, length, false, "VARCHAR"}; }
+
+struct FoundColumn {
+    int code = 0;
+    int length = 0;
+    bool computed = false;
+};
+
+std::optional<FoundColumn> findColumn(const QSqlDatabase& db, const QString& table, const QString& column) {
+    QSqlQuery q = execSql(db,
+                          "SELECT F.RDB$FIELD_TYPE, COALESCE(F.RDB$CHARACTER_LENGTH, 0), "
+                          "IIF(F.RDB$COMPUTED_BLR IS NULL, 0, 1) "
+                          "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
+                          "WHERE RF.RDB$RELATION_NAME = ? AND RF.RDB$FIELD_NAME = ?",
+                          {table, column});
+    if (!q.next()) return std::nullopt;
+    return FoundColumn{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt() != 0};
+}
+
+bool tableExists(const QSqlDatabase& db, const QString& table) {
+    return scalar(db, "SELECT COUNT(*) FROM RDB$RELATIONS WHERE RDB$RELATION_NAME = ?", {table}).toInt() > 0;
+}
+
+// "ALTER TABLE <table> ADD <column> <definition>", skipped when the column is there with the same
+// type.
+UpgradeStatement addColumn(const QString& table, const QString& column, ColumnType type, const QString& definition,
+                           bool commitAfter = false) {
+    auto done = [table, column, type](const QSqlDatabase& db) {
+        const std::optional<FoundColumn> found = findColumn(db, table, column);
+        if (!found) return false;
+        const bool same = found->code == type.code && found->computed == type.computed &&
+                          (type.length == 0 || found->length == type.length);
+        if (!same)
+            throw DataError(kGenericFailure,
+                            QStringLiteral("%1 tablosunda %2 sütunu zaten var, ama türü %3%4 değil.")
+                                .arg(table, column, QString::fromLatin1(type.name),
+                                     type.length ? QStringLiteral("(%1)").arg(type.length) : QString()));
+        return true;
+    };
+    return {QStringLiteral("ALTER TABLE %1 ADD %2 %3").arg(table, column, definition), done, commitAfter};
+}
+
+// "CREATE TABLE <table> (...)", skipped when the table is there.
+UpgradeStatement createTable(const QString& table, const QString& columns) {
+    return {QStringLiteral("CREATE TABLE %1 (%2)").arg(table, columns),
+            [table](const QSqlDatabase& db) { return tableExists(db, table); }};
+}
+
+// Widens a text column to `length` characters; skipped when it already has that width.
+UpgradeStatement widenColumn(const QString& table, const QString& column, int length, bool commitAfter = false) {
+    auto done = [table, column, length](const QSqlDatabase& db) {
+        const std::optional<FoundColumn> found = findColumn(db, table, column);
+        return found && found->code == 37 && found->length == length;
+    };
+    return {QStringLiteral("ALTER TABLE %1 ALTER %2 TYPE VARCHAR(%3)").arg(table, column).arg(length), done,
+            commitAfter};
+}
+
+// A statement that fills rows; written to touch only rows still empty, so it always runs.
+UpgradeStatement fill(const QString& sql) { return {sql}; }
 
 std::vector<UpgradeStep> buildSteps() {
     return {
-        {18007, {"ALTER TABLE MEMMAAS\nADD \"AGIMAT\"\t DOUBLE PRECISION"}, {}, 0, kGenericFailure},
+        {18007, {addColumn("MEMMAAS", "AGIMAT", kDouble, "DOUBLE PRECISION")}, kGenericFailure},
         // The new columns are committed before the statement that fills them can see them.
         {18008,
-         {"ALTER TABLE VEROR\nADD \"YIL\"\t VARCHAR(4),\nADD \"DON\"\t VARCHAR(1)", kStampTaxRates},
-         {0}, 0, numberedFailure("18.008")},
-        {18009, {"ALTER TABLE MEMBORBIL\nADD VEKBKOD\t SMALLINT,\nADD VEKPKAYNO\t SMALLINT"}, {}, 0,
+         {addColumn("VEROR", "YIL", varchar(4), "VARCHAR(4)"),
+          addColumn("VEROR", "DON", varchar(1), "VARCHAR(1)", true), fill(kStampTaxRates)},
+         numberedFailure("18.008")},
+        {18009,
+         {addColumn("MEMBORBIL", "VEKBKOD", kSmallint, "SMALLINT"),
+          addColumn("MEMBORBIL", "VEKPKAYNO", kSmallint, "SMALLINT")},
          numberedFailure("18.009")},
         {18010,
-         {"CREATE TABLE MVEKALET (\nKAYNO SMALLINT NOT NULL,\nPKAYNO SMALLINT,\nOHT DOUBLE PRECISION,\n"
-          "EKOD DOUBLE PRECISION,\nYANOD DOUBLE PRECISION,\nGOS DOUBLE PRECISION,\n"
-          "EKGOS DOUBLE PRECISION,\nVBKOD SMALLINT,\nPRIMARY KEY (KAYNO))"},
-         {}, 0, numberedFailure("18.010")},
+         {createTable("MVEKALET", "KAYNO SMALLINT NOT NULL, PKAYNO SMALLINT, OHT DOUBLE PRECISION, "
+                                  "EKOD DOUBLE PRECISION, YANOD DOUBLE PRECISION, GOS DOUBLE PRECISION, "
+                                  "EKGOS DOUBLE PRECISION, VBKOD SMALLINT, PRIMARY KEY (KAYNO)")},
+         numberedFailure("18.010")},
         {21001,
-         {"ALTER TABLE MEMNAKTAN\nADD YIL\tVARCHAR(4)",
-          "UPDATE MEMNAKTAN SET YIL='2020' WHERE BKOD IS NOT NULL "},
-         {0}, 0, numberedFailure("21.001")},
-        {21002, {"ALTER TABLE PTANIM\nADD MODEMEBKOD\tSMALLINT"}, {}, 0, numberedFailure("21.002")},
+         {addColumn("MEMNAKTAN", "YIL", varchar(4), "VARCHAR(4)", true),
+          fill("UPDATE MEMNAKTAN SET YIL='2020' WHERE BKOD IS NOT NULL AND YIL IS NULL")},
+         numberedFailure("21.001")},
+        {21002, {addColumn("PTANIM", "MODEMEBKOD", kSmallint, "SMALLINT")}, numberedFailure("21.002")},
         {21003,
-         {"ALTER TABLE MEMMAAS\nADD PEKFARK\tDOUBLE PRECISION", "ALTER TABLE PTANIM\nADD PEKFARK\tBOOLEAN"},
-         {}, 0, numberedFailure("21.003")},
+         {addColumn("MEMMAAS", "PEKFARK", kDouble, "DOUBLE PRECISION"),
+          addColumn("PTANIM", "PEKFARK", kBoolean, "BOOLEAN")},
+         numberedFailure("21.003")},
         {21004,
-         {"ALTER TABLE MEMMAAS ADD TAR COMPUTED BY "
-          "(CAST('15.'||CAST(AY AS INTEGER)||'.'||CAST(YIL AS INTEGER) AS DATE)) "},
-         {}, 0, numberedFailure("21.004")},
-        // The first part may fail on a database that already has the column; that is passed over.
+         {addColumn("MEMMAAS", "TAR", kComputedDate,
+                    "COMPUTED BY (CAST('15.'||CAST(AY AS INTEGER)||'.'||CAST(YIL AS INTEGER) AS DATE))")},
+         numberedFailure("21.004")},
         {22001,
-         {"ALTER TABLE PTANIM  \nADD ASUCISTISNA VARCHAR(1) ", "UPDATE PTANIM SET ASUCISTISNA='E'",
-          "ALTER TABLE MEMMAAS  \nADD VERMAT1 DOUBLE PRECISION,\nADD VEROR1 DOUBLE PRECISION,\n"
-          "ADD GELVER1 DOUBLE PRECISION,\nADD DAMVER1 DOUBLE PRECISION,\nADD DVMAT1 DOUBLE PRECISION,\n"
-          "ADD GELVERKES DOUBLE PRECISION,\nADD DAMVERKES DOUBLE PRECISION"},
-         {0}, 2, numberedFailure("22.001")},
+         {addColumn("PTANIM", "ASUCISTISNA", varchar(1), "VARCHAR(1)", true),
+          fill("UPDATE PTANIM SET ASUCISTISNA='E' WHERE ASUCISTISNA IS NULL"),
+          addColumn("MEMMAAS", "VERMAT1", kDouble, "DOUBLE PRECISION"),
+          addColumn("MEMMAAS", "VEROR1", kDouble, "DOUBLE PRECISION"),
+          addColumn("MEMMAAS", "GELVER1", kDouble, "DOUBLE PRECISION"),
+          addColumn("MEMMAAS", "DAMVER1", kDouble, "DOUBLE PRECISION"),
+          addColumn("MEMMAAS", "DVMAT1", kDouble, "DOUBLE PRECISION"),
+          addColumn("MEMMAAS", "GELVERKES", kDouble, "DOUBLE PRECISION"),
+          addColumn("MEMMAAS", "DAMVERKES", kDouble, "DOUBLE PRECISION")},
+         numberedFailure("22.001")},
         {22002,
-         {"ALTER TABLE MEMBORBIL  \nADD KISZAMAN VARCHAR(1)  DEFAULT 'H'", "UPDATE MEMBORBIL SET KISZAMAN='H'"},
-         {0}, 0, numberedFailure("22.002")},
+         {addColumn("MEMBORBIL", "KISZAMAN", varchar(1), "VARCHAR(1) DEFAULT 'H'", true),
+          fill("UPDATE MEMBORBIL SET KISZAMAN='H' WHERE KISZAMAN IS NULL")},
+         numberedFailure("22.002")},
         {22003,
-         {"CREATE TABLE HIZBOR (\nPKAYNO SMALLINT NOT NULL,\nHARNO SMALLINT NOT NULL,\nBASTAR DATE,\n"
-          "ACIK VARCHAR(60),\nTUTAR DOUBLE PRECISION,\nKESTUT DOUBLE PRECISION,\n"
-          "DUR VARCHAR(1) DEFAULT '0',\nPRIMARY KEY (PKAYNO, HARNO))"},
-         {}, 0, numberedFailure("22.003")},
+         {createTable("HIZBOR", "PKAYNO SMALLINT NOT NULL, HARNO SMALLINT NOT NULL, BASTAR DATE, "
+                                "ACIK VARCHAR(60), TUTAR DOUBLE PRECISION, KESTUT DOUBLE PRECISION, "
+                                "DUR VARCHAR(1) DEFAULT '0', PRIMARY KEY (PKAYNO, HARNO)")},
+         numberedFailure("22.003")},
         {22004,
-         {"ALTER TABLE MEMBORBIL  \nADD YEMEKGUN SMALLINT ", "ALTER TABLE MEMMAAS  \nADD YEMEK DOUBLE PRECISION ",
-          "ALTER TABLE MEMKANOR  \nADD YEMEK DOUBLE PRECISION "},
-         {}, 0, numberedFailure("22.004")},
-        {22005, {"ALTER TABLE PTANIM  \nADD YEMEKGV BOOLEAN "}, {}, 0, numberedFailure("22.005")},
-        {22006, {"ALTER TABLE VEROR  \nADD BSKYRDVOR SMALLINT "}, {}, 0, numberedFailure("22.006")},
-        {22007, {"ALTER TABLE MEMARSIV  \nADD YEMEKGUN SMALLINT "}, {}, 0, numberedFailure("22.007")},
-        {22008, {"ALTER TABLE PTANIM  \nADD YEMEKGSS BOOLEAN  "}, {}, 0, numberedFailure("22.008")},
-        {22009, {"ALTER TABLE SICIL\nALTER ADI TYPE VARCHAR(25),\nALTER SOYADI TYPE VARCHAR(25)"}, {}, 0,
-         kGenericFailure},
-        {23001, {"ALTER TABLE MEMBORBIL\nADD HIZBORDUR BOOLEAN DEFAULT FALSE"}, {}, 0, kGenericFailure},
+         {addColumn("MEMBORBIL", "YEMEKGUN", kSmallint, "SMALLINT"),
+          addColumn("MEMMAAS", "YEMEK", kDouble, "DOUBLE PRECISION"),
+          addColumn("MEMKANOR", "YEMEK", kDouble, "DOUBLE PRECISION")},
+         numberedFailure("22.004")},
+        {22005, {addColumn("PTANIM", "YEMEKGV", kBoolean, "BOOLEAN")}, numberedFailure("22.005")},
+        {22006, {addColumn("VEROR", "BSKYRDVOR", kSmallint, "SMALLINT")}, numberedFailure("22.006")},
+        {22007, {addColumn("MEMARSIV", "YEMEKGUN", kSmallint, "SMALLINT")}, numberedFailure("22.007")},
+        {22008, {addColumn("PTANIM", "YEMEKGSS", kBoolean, "BOOLEAN")}, numberedFailure("22.008")},
+        {22009, {widenColumn("SICIL", "ADI", 25), widenColumn("SICIL", "SOYADI", 25)}, kGenericFailure},
+        {23001, {addColumn("MEMBORBIL", "HIZBORDUR", kBoolean, "BOOLEAN DEFAULT FALSE")}, kGenericFailure},
         // Passwords are kept as salted hashes: the column is widened for them (and committed so the
-        // rows can take the longer text), then every clear password is replaced by its hash.
-        {23002, {"ALTER TABLE USERS\nALTER PSSWD TYPE VARCHAR(120)"}, {0}, 0, numberedFailure("23.002"),
+        // rows can take the longer text), then every clear password is replaced by its hash (a
+        // stored hash is left as it is).
+        {23002, {widenColumn("USERS", "PSSWD", 120, true)}, numberedFailure("23.002"),
          [](const QSqlDatabase& db) { hashClearPasswords(db); }},
     };
 }
@@ -89,26 +174,15 @@ void restartTransaction(QSqlDatabase db) {
     if (!db.transaction()) throw DataError(kGenericFailure, db.lastError().text());
 }
 
-// Runs one step in its own transaction. Throws DataError with the database's words on failure,
-// after rolling back what the step had not yet committed.
+// Runs one step in its own transaction, skipping what an interrupted earlier run already
+// committed. Throws DataError with the database's words on failure, after rolling back what the
+// step had not yet committed.
 void runStep(QSqlDatabase db, const UpgradeStep& step, const UpgradeContext& context) {
     if (!db.transaction()) throw DataError(step.failureMessage, db.lastError().text());
     try {
-        for (int i = 0; i < int(step.statements.size()); ++i) {
-            const QString& sql = step.statements[size_t(i)];
-            QVariantList binds;
-            if (sql == kStampTaxRates) binds = {workingYearOf(db, context), context.halfYear};
-            if (i < step.ignoreErrorsBefore) {
-                try {
-                    execSql(db, sql, binds);
-                } catch (const DataError&) {
-                    // passed over: the column is already there
-                }
-            } else {
-                execSql(db, sql, binds);
-            }
-            if (std::find(step.commitAfter.begin(), step.commitAfter.end(), i) != step.commitAfter.end())
-                restartTransaction(db);
+        for (const UpgradeStatement& statement : step.statements) {
+            if (!(statement.alreadyDone && statement.alreadyDone(db))) runUpgradeStatement(db, statement, context);
+            if (statement.commitAfter) restartTransaction(db);
         }
         if (step.action) step.action(db);
         execSql(db, "UPDATE PTANIM SET MVER=:V", {formatSchemaVersion(step.version)});
@@ -133,6 +207,12 @@ std::optional<int> parseSchemaVersion(const QString& text) {
 
 QString formatSchemaVersion(int version) {
     return QStringLiteral("%1.%2").arg(version / 1000, 2, 10, QChar('0')).arg(version % 1000, 3, 10, QChar('0'));
+}
+
+void runUpgradeStatement(const QSqlDatabase& db, const UpgradeStatement& statement, const UpgradeContext& context) {
+    QVariantList binds;
+    if (statement.sql == kStampTaxRates) binds = {workingYearOf(db, context), context.halfYear};
+    execSql(db, statement.sql, binds);
 }
 
 const std::vector<UpgradeStep>& upgradeSteps() {

@@ -26,18 +26,33 @@ struct UpgradeContext {
     QString halfYear;     // "1" or "2"
 };
 
-// One step of the chain. Its statements run in order; a commit point after statement i commits
-// what came before (a column must be committed before a statement can fill it). A step that must
-// run program code on the rows (hashing the stored passwords) does so in `action`, after its
-// statements and in the same transaction that records the new version.
+// One statement of a step. A run can stop after a statement was committed but before the step's
+// version was (an interruption, or a version set back by hand); the next run repeats the step, so
+// every statement must be safe to repeat. A statement that adds something (a column, a table, a
+// wider column) names the check that finds it already there, and is then skipped; a statement that
+// fills rows touches only the rows still empty, so running it again changes nothing.
+struct UpgradeStatement {
+    QString sql;
+    // True when what the statement makes is already in the database. Throws DataError when a
+    // thing of that name is there but is not what the statement makes (a column of another type):
+    // the step then fails instead of leaving a schema unlike a new database's. Empty: always runs.
+    std::function<bool(const QSqlDatabase&)> alreadyDone = {};
+    bool commitAfter = false;  // a column must be committed before a statement can fill it
+};
+
+// One step of the chain. Its statements run in order. A step that must run program code on the
+// rows (hashing the stored passwords) does so in `action`, after its statements and in the same
+// transaction that records the new version; the action too must be safe to repeat.
 struct UpgradeStep {
     int version;
-    std::vector<QString> statements;
-    std::vector<int> commitAfter;    // indexes of statements followed by a commit
-    int ignoreErrorsBefore = 0;      // statements [0, n) whose failure is passed over
+    std::vector<UpgradeStatement> statements;
     QString failureMessage;
     std::function<void(const QSqlDatabase&)> action = {};
 };
+
+// Runs one statement of a step as it stands, without its check, binding what it needs from the
+// database and `context` (tests use it to rebuild a run interrupted after any statement).
+void runUpgradeStatement(const QSqlDatabase& db, const UpgradeStatement& statement, const UpgradeContext& context);
 
 const std::vector<UpgradeStep>& upgradeSteps();
 

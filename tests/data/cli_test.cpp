@@ -5,10 +5,16 @@
 #include "data/sql.h"
 #include "data/users.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QProcess>
 #include <QStandardPaths>
 
-#include <QProcess>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -53,7 +59,7 @@ TEST(Command, UpgradeFailuresGoToStandardErrorWithTheirExitCodes) {
     {
         auto db = openBaseDatabase(broken, "cli-broken");
         data::upgradeTo(db->db(), fixedContext(), 22003, {});
-        data::execSql(db->db(), "ALTER TABLE MEMKANOR ADD YEMEK DOUBLE PRECISION");
+        data::execSql(db->db(), "ALTER TABLE MEMKANOR ADD YEMEK VARCHAR(10)");  // not the step's type
     }
     const Outcome failed = runBordro({"upgrade", "--db", broken});
     EXPECT_EQ(failed.exitCode, 1);
@@ -167,6 +173,96 @@ TEST(Command, InitAsksForTevrasPasswordOnATerminal) {
     data::Database db("cli-tty");
     db.open(scratch.path("TTY2.GDB"), {});
     EXPECT_EQ(data::checkLogin(db.db(), "TEVRA", "Ab1").check, data::LoginCheck::LoggedIn);
+}
+
+// Files in a folder, hidden ones too.
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// `init` whose process may write only so many bytes to a file (a full disk, a quota) fails with
+// exit code 1 and leaves no file at all: neither the database nor its temporary, wherever the
+// writing stopped.
+TEST(Command, InitThatCannotWriteTheWholeFileLeavesNothing) {
+    ScratchDir scratch;
+    for (rlim_t limit : {rlim_t(64) << 10, rlim_t(1) << 20, rlim_t(4) << 20}) {
+        SCOPED_TRACE(limit);
+        const QString folder = scratch.path(QStringLiteral("L%1").arg(limit));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + "/PERSONEL.GDB";
+        const Outcome o = runBordro({"init", "--db", file}, QStringLiteral("sifre"), [limit] {
+            // A write past the limit fails with EFBIG instead of ending the process.
+            ::signal(SIGXFSZ, SIG_IGN);
+            const rlimit rl{limit, limit};
+            ::setrlimit(RLIMIT_FSIZE, &rl);
+        });
+        EXPECT_EQ(o.exitCode, 1) << o.out.toStdString();
+        EXPECT_TRUE(o.err.startsWith("bordro: DİKKAT! ")) << o.err.toStdString();
+        EXPECT_EQ(o.out, "");
+        EXPECT_EQ(filesIn(folder), QStringList{});
+    }
+}
+
+// A complete sample database: current version, TEVRA, the sample institution with its persons,
+// and the schema of `reference`.
+void expectCompleteSample(const QString& file, const QStringList& referenceSchema) {
+    data::Database db("cli-sample-check");
+    db.open(file, {});
+    EXPECT_EQ(schemaVersionOf(db), "23.002");
+    EXPECT_EQ(data::scalar(db.db(), "SELECT COUNT(*) FROM USERS WHERE USR='TEVRA'").toInt(), 1);
+    EXPECT_EQ(data::scalar(db.db(), "SELECT KURUM FROM PTANIM").toString(), "ÖRNEK BELEDİYESİ (ÖRNEK VERİ)");
+    EXPECT_EQ(data::scalar(db.db(), "SELECT COUNT(*) FROM SICIL").toInt(), 60);
+    if (!referenceSchema.isEmpty()) EXPECT_EQ(data::describeSchema(db.db()), referenceSchema);
+}
+
+// `sample` killed at a random moment of its run leaves either nothing at the target or a complete
+// database, never a half-built one; the next `sample --keep-existing` then gives a complete sample
+// and removes what the killed run left under its temporary name.
+TEST(Command, SampleKilledAtAnyMomentLeavesNoHalfBuiltDatabase) {
+    ScratchDir scratch;
+    const QString whole = scratch.path("TAM.GDB");
+    QElapsedTimer clock;
+    clock.start();
+    const Outcome complete = runBordro({"sample", "--db", whole});
+    const qint64 runMs = clock.elapsed();
+    ASSERT_EQ(complete.exitCode, 0) << complete.err.toStdString();
+    QStringList schema;
+    {
+        data::Database db("cli-sample-reference");
+        db.open(whole, {});
+        schema = data::describeSchema(db.db());
+    }
+    expectCompleteSample(whole, schema);
+
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(QStringLiteral("seed %1, whole run %2 ms").arg(seed).arg(runMs).toStdString());
+    std::mt19937 dice(seed);
+    const int runs = 4;
+    for (int i = 0; i < runs; ++i) {
+        // Each run is killed within its own slice of the whole run's time.
+        std::uniform_int_distribution<qint64> within(runMs * i / runs, runMs * (i + 1) / runs);
+        const qint64 delayMs = within(dice);
+        SCOPED_TRACE(QStringLiteral("killed after %1 ms").arg(delayMs).toStdString());
+        const QString folder = scratch.path(QStringLiteral("K%1").arg(i));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString file = folder + "/PERSONEL.GDB";
+
+        QProcess p;
+        p.setProcessEnvironment(bordroEnvironment());
+        p.setStandardInputFile(QProcess::nullDevice());
+        p.start(bordroExecutable(), {"sample", "--db", file});
+        ASSERT_TRUE(p.waitForStarted());
+        if (!p.waitForFinished(int(delayMs))) {
+            p.kill();
+            ASSERT_TRUE(p.waitForFinished(60000));
+        }
+        if (QFileInfo::exists(file)) expectCompleteSample(file, schema);
+
+        const Outcome next = runBordro({"sample", "--keep-existing", "--db", file});
+        EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+        expectCompleteSample(file, schema);
+        EXPECT_EQ(filesIn(folder), QStringList{"PERSONEL.GDB"});
+    }
 }
 
 }  // namespace

@@ -6,11 +6,15 @@
 #include "data/settings.h"
 #include "data/sql.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using namespace bordro;
 using namespace bordro::testing;
@@ -165,6 +169,88 @@ TEST(TwoProcesses, OpenTheSameLocalFileAtOnce) {
 
     pending.commit();
     EXPECT_EQ(data::scalar(db->db(), "SELECT BIRIM FROM BIRIM WHERE BKOD=7").toString(), "BEKLEYEN");
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList filesIn(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// The new file appears at its name only when the build returned; a build that fails, or a file that
+// appeared at the name meanwhile, leaves the folder as it found it (that other file untouched).
+TEST(BuildDatabaseFile, PutsInPlaceOnlyACompleteBuildAndNeverOverAFile) {
+    ScratchDir scratch;
+    const QString target = scratch.path("PERSONEL.GDB");
+    const QString building = data::databaseBuildName(target);
+    EXPECT_EQ(QFileInfo(building).absolutePath(), QFileInfo(target).absolutePath());
+    EXPECT_TRUE(QFileInfo(building).fileName().startsWith("PERSONEL.GDB.yapim-"));
+
+    auto write = [](const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    };
+    struct Failure {
+        const char* what;
+        const char* messagePart;
+    };
+    for (const Failure& c : {Failure{"build fails", "yarıda kaldı"},
+                             Failure{"a file appears", "zaten var, üzerine yazılmaz"}}) {
+        SCOPED_TRACE(c.what);
+        const bool appears = QByteArray(c.what) == "a file appears";
+        try {
+            data::buildDatabaseFile(target, [&](const QString& name) {
+                EXPECT_EQ(name, building);
+                write(name, "half");
+                if (appears)
+                    write(target, "another workstation's database");
+                else
+                    throw data::DataError(QStringLiteral("DİKKAT! İşlem yarıda kaldı."));
+            });
+            ADD_FAILURE() << "no error";
+        } catch (const data::DataError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.messagePart))) << e.message().toStdString();
+        }
+        EXPECT_EQ(filesIn(scratch.path("")), appears ? QStringList{"PERSONEL.GDB"} : QStringList{});
+        if (appears) EXPECT_EQ(contentOf(target), "another workstation's database");
+        QFile::remove(target);
+    }
+
+    data::buildDatabaseFile(target, [&](const QString& name) { write(name, "complete"); });
+    EXPECT_EQ(filesIn(scratch.path("")), QStringList{"PERSONEL.GDB"});
+    EXPECT_EQ(contentOf(target), "complete");
+    EXPECT_THROW(data::buildDatabaseFile(target, [](const QString&) { ADD_FAILURE() << "built over a file"; }),
+                 data::DataError);
+    EXPECT_EQ(contentOf(target), "complete");
+}
+
+// Temporaries of builds whose process is gone are removed; those of a running process, of another
+// machine or of another database name are kept.
+TEST(BuildDatabaseFile, RemovesOnlyTheTemporariesOfVanishedBuilds) {
+    ScratchDir scratch;
+    const QString target = scratch.path("PERSONEL.GDB");
+    QProcess gone;
+    gone.start("true");
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 gonePid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    const QString ours = QFileInfo(data::databaseBuildName(target)).fileName();
+    const QString prefix = ours.left(ours.lastIndexOf('-') + 1);  // "PERSONEL.GDB.yapim-<host>-"
+    const QString dead = prefix + QString::number(gonePid);
+    const QString running = prefix + QString::number(::getppid());
+    const QStringList kept{running, "PERSONEL.GDB.yapim-baskamakine-1", "DIGER.GDB.yapim-x-1", ours};
+    for (const QString& name : QStringList{dead} + kept) {
+        QFile f(scratch.path(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(data::removeAbandonedBuilds(target), 1);
+    QStringList expected = kept;
+    expected.sort();
+    EXPECT_EQ(filesIn(scratch.path("")), expected);
 }
 
 }  // namespace

@@ -42,23 +42,38 @@ QStringList columnsOf(const data::Database& db, const QString& table) {
 
 QString bordroExecutable() { return QStringLiteral(BORDRO_EXECUTABLE); }
 
-Outcome runBordro(const QStringList& args, const QString& tevraPassword) {
-    return runBordroWith(args, {{"BORDRO_TEVRA_PASSWORD", tevraPassword}});
+QProcessEnvironment bordroEnvironment(const QString& tevraPassword) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("BORDRO_TEVRA_PASSWORD");
+    if (!tevraPassword.isNull()) env.insert("BORDRO_TEVRA_PASSWORD", tevraPassword);
+    return env;
+}
+
+namespace {
+
+Outcome runInEnvironment(const QStringList& args, const QProcessEnvironment& env, const std::function<void()>& childSetup) {
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setStandardInputFile(QProcess::nullDevice());  // never a terminal
+    if (childSetup) p.setChildProcessModifier(childSetup);
+    p.start(bordroExecutable(), args);
+    EXPECT_TRUE(p.waitForFinished(180000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+}  // namespace
+
+Outcome runBordro(const QStringList& args, const QString& tevraPassword, const std::function<void()>& childSetup) {
+    return runInEnvironment(args, bordroEnvironment(tevraPassword), childSetup);
 }
 
 Outcome runBordroWith(const QStringList& args, const std::vector<std::pair<QString, QString>>& changes) {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("BORDRO_TEVRA_PASSWORD", "sifre");
+    QProcessEnvironment env = bordroEnvironment();
     for (const auto& [name, value] : changes) {
         env.remove(name);
         if (!value.isNull()) env.insert(name, value);
     }
-    p.setProcessEnvironment(env);
-    p.setStandardInputFile(QProcess::nullDevice());  // never a terminal
-    p.start(bordroExecutable(), args);
-    EXPECT_TRUE(p.waitForFinished(180000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return runInEnvironment(args, env, {});
 }
 
 }  // namespace bordro::testing

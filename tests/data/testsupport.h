@@ -5,10 +5,12 @@
 #include "data/upgrade.h"
 
 #include <QDate>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <utility>
@@ -55,9 +57,14 @@ struct Outcome {
     QString out, err;
 };
 
-// Runs `bordro` with `args`, standard input never a terminal, and TEVRA's first password set to
-// `tevraPassword` (a null string: not set at all).
-Outcome runBordro(const QStringList& args, const QString& tevraPassword = QStringLiteral("sifre"));
+// The environment `bordro` runs in: this one, with TEVRA's first password set to `tevraPassword`
+// (a null string: not set at all).
+QProcessEnvironment bordroEnvironment(const QString& tevraPassword = QStringLiteral("sifre"));
+
+// Runs `bordro` with `args`, standard input never a terminal, in bordroEnvironment(tevraPassword).
+// `childSetup`, when given, runs in the child just before the program starts (limits, signals).
+Outcome runBordro(const QStringList& args, const QString& tevraPassword = QStringLiteral("sifre"),
+                  const std::function<void()>& childSetup = {});
 
 // Runs `bordro` with the environment changed: each name set to its value, or removed when the
 // value is a null string (TEVRA's first password is "sifre" unless changed).

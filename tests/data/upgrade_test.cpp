@@ -6,7 +6,9 @@
 #include "data/sql.h"
 #include "data/users.h"
 
+#include <QFile>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -140,14 +142,15 @@ TEST_F(Upgrade, RefusesANewerOrUnreadableVersion) {
 
 TEST_F(Upgrade, AFailedStepKeepsTheLastGoodVersionAndIsRetriedNextTime) {
     const auto db = databaseAt(22003);
-    // Someone added one of the step's columns by hand: the step's third statement fails.
-    data::execSql(db->db(), "ALTER TABLE MEMKANOR ADD YEMEK DOUBLE PRECISION");
+    // Someone added one of the step's columns by hand, with another type: the step's third
+    // statement fails (a column of the step's own type would be taken as it is).
+    data::execSql(db->db(), "ALTER TABLE MEMKANOR ADD YEMEK VARCHAR(10)");
 
     const auto failed = data::VERKONT(db->db(), fixedContext(), {});
     EXPECT_EQ(failed.outcome, UpgradeOutcome::StepFailed);
     EXPECT_FALSE(failed.mayContinue());
     EXPECT_EQ(failed.messages, QStringList{"DİKKAT! Hata oluştuğundan 22.004 Güncellemeleri Yapılamadı."});
-    EXPECT_FALSE(failed.failureDetail.isEmpty());
+    EXPECT_EQ(failed.failureDetail, "MEMKANOR tablosunda YEMEK sütunu zaten var, ama türü DOUBLE PRECISION değil.");
     EXPECT_EQ(failed.toVersion, 22003);
     EXPECT_EQ(schemaVersionOf(*db), "22.003");
     // The step's earlier statements were rolled back with it; later steps did not run.
@@ -227,6 +230,134 @@ TEST_F(Upgrade, StoredPasswordsBecomeHashesThatVerify) {
     EXPECT_TRUE(data::isPasswordHash(tevra));
     EXPECT_TRUE(data::verifyPassword("sifre", tevra));
     EXPECT_EQ(data::describeSchema(db->db()), data::describeSchema(fresh->db()));
+}
+
+// Rows the fill statements of the chain work on, as an old database holds them.
+void insertOldRows(const QSqlDatabase& db) {
+    data::Transaction tx(db);
+    data::execSql(db, "UPDATE PTANIM SET CYIL='2019'");
+    data::execSql(db, "INSERT INTO VEROR (UST1, OR1) VALUES (1000, 15)");
+    data::execSql(db, "INSERT INTO MEMNAKTAN (HARNO, BKOD, NAKTUR) VALUES (1, 3, '1')");
+    data::execSql(db, "INSERT INTO MEMNAKTAN (HARNO, BKOD, NAKTUR) VALUES (2, NULL, '1')");
+    data::execSql(db, "INSERT INTO MEMBORBIL (PKAYNO, BKOD, PKOD) VALUES (1, 1, 1)");
+    tx.commit();
+}
+
+// What the chain makes of those rows, however often a step ran.
+void expectFilledRows(const QSqlDatabase& db) {
+    QSqlQuery veror = data::execSql(db, "SELECT YIL, DON FROM VEROR");
+    ASSERT_TRUE(veror.next());
+    EXPECT_EQ(veror.value(0).toString(), "2019");
+    EXPECT_EQ(veror.value(1).toString(), "2");
+    EXPECT_FALSE(veror.next());
+    EXPECT_EQ(data::scalar(db, "SELECT YIL FROM MEMNAKTAN WHERE HARNO=1").toString(), "2020");
+    EXPECT_TRUE(data::scalar(db, "SELECT YIL FROM MEMNAKTAN WHERE HARNO=2").isNull());
+    EXPECT_EQ(data::scalar(db, "SELECT KISZAMAN FROM MEMBORBIL").toString(), "H");
+    EXPECT_EQ(data::scalar(db, "SELECT ASUCISTISNA FROM PTANIM").toString(), "E");
+    const QString tevra = data::scalar(db, "SELECT PSSWD FROM USERS WHERE USR='TEVRA'").toString();
+    EXPECT_TRUE(data::verifyPassword("sifre", tevra)) << tevra.toStdString();
+}
+
+// The rows of the tables the chain's fill statements change, as text.
+QStringList filledRowsOf(const QSqlDatabase& db) {
+    QStringList rows;
+    for (const char* table : {"PTANIM", "VEROR", "MEMNAKTAN", "MEMBORBIL"}) {
+        QSqlQuery q = data::execSql(db, QStringLiteral("SELECT * FROM %1").arg(table));
+        while (q.next()) {
+            QStringList values{table};
+            for (int i = 0; i < q.record().count(); ++i)
+                values << (q.isNull(i) ? QStringLiteral("NULL") : q.value(i).toString());
+            rows << values.join('|');
+        }
+    }
+    rows.sort();
+    return rows;
+}
+
+// A run stopped after the first k statements of a step were committed but before the step's
+// version was: the next run completes the step, and the database equals one that ran the step
+// uninterrupted (schema and rows). Every step and every k; each trial starts from a copy of the
+// database at the step's starting version, so the database after the last step is compared with a
+// new one as well.
+TEST_F(Upgrade, ARunStoppedAfterAnyStatementOfAStepCompletesNextTime) {
+    QStringList freshSchema;
+    {
+        const auto fresh = openNewDatabase(scratch.path("NEW.GDB"), "upgrade-new");
+        freshSchema = data::describeSchema(fresh->db());
+    }
+    const QString start = scratch.path("START.GDB");
+    const QString trial = scratch.path("TRIAL.GDB");
+    {
+        const auto base = openBaseDatabase(start, "upgrade-start");
+        insertOldRows(base->db());
+    }
+    int previous = data::kBaseSchemaVersion;
+    for (const data::UpgradeStep& step : data::upgradeSteps()) {
+        ASSERT_TRUE(!QFile::exists(trial) || QFile::remove(trial));
+        ASSERT_TRUE(QFile::copy(start, trial));
+        // The step run uninterrupted, on the copy; the start file stays at the starting version.
+        QStringList expectedSchema, expectedRows;
+        {
+            data::Database db("upgrade-trial");
+            db.open(trial, {});
+            ASSERT_EQ(data::upgradeTo(db.db(), fixedContext(), step.version, {}).toVersion, step.version);
+            expectedSchema = data::describeSchema(db.db());
+            expectedRows = filledRowsOf(db.db());
+        }
+        for (size_t k = 0; k < step.statements.size(); ++k) {
+            SCOPED_TRACE(QStringLiteral("%1, statements 0..%2").arg(step.version).arg(k).toStdString());
+            ASSERT_TRUE(QFile::remove(trial));
+            ASSERT_TRUE(QFile::copy(start, trial));
+            data::Database db("upgrade-trial");
+            db.open(trial, {});
+            for (size_t i = 0; i <= k; ++i) {
+                data::Transaction tx(db.db());
+                data::runUpgradeStatement(db.db(), step.statements[i], fixedContext());
+                tx.commit();
+            }
+            ASSERT_EQ(schemaVersionOf(db), data::formatSchemaVersion(previous));
+
+            const auto report = data::upgradeTo(db.db(), fixedContext(), step.version, {});
+            ASSERT_EQ(report.outcome, UpgradeOutcome::Upgraded) << report.failureDetail.toStdString();
+            EXPECT_EQ(report.messages, QStringList{data::stepSuccessMessage(step.version)});
+            EXPECT_EQ(data::describeSchema(db.db()), expectedSchema);
+            EXPECT_EQ(filledRowsOf(db.db()), expectedRows);
+            if (step.version == data::kProgramSchemaVersion) {
+                EXPECT_EQ(data::describeSchema(db.db()), freshSchema);
+                expectFilledRows(db.db());
+            }
+        }
+        ASSERT_TRUE(QFile::remove(start));
+        ASSERT_TRUE(QFile::rename(trial, start));  // the last trial completed the step
+        previous = step.version;
+    }
+}
+
+// A version set back by hand runs the whole chain again: nothing is added twice, and rows changed
+// since the first run keep their values (no fill statement overwrites them, no hash is hashed again).
+TEST_F(Upgrade, AVersionSetBackByHandRunsTheChainAgainWithoutUndoingLaterChanges) {
+    const auto db = databaseAt(18006);
+    insertOldRows(db->db());
+    ASSERT_EQ(data::VERKONT(db->db(), fixedContext(), {}).outcome, UpgradeOutcome::Upgraded);
+    const QStringList upgraded = data::describeSchema(db->db());
+    {
+        data::Transaction tx(db->db());
+        data::execSql(db->db(), "UPDATE VEROR SET YIL='2023', DON='1'");
+        data::execSql(db->db(), "UPDATE MEMNAKTAN SET YIL='2024'");
+        data::execSql(db->db(), "UPDATE MEMBORBIL SET KISZAMAN='E'");
+        data::execSql(db->db(), "UPDATE PTANIM SET ASUCISTISNA='H', MVER='18.006'");
+        tx.commit();
+    }
+    const auto again = data::VERKONT(db->db(), fixedContext(), {});
+    ASSERT_EQ(again.outcome, UpgradeOutcome::Upgraded) << again.failureDetail.toStdString();
+    EXPECT_EQ(again.messages, stepMessagesAfter(18006));
+    EXPECT_EQ(data::describeSchema(db->db()), upgraded);
+    EXPECT_EQ(data::scalar(db->db(), "SELECT YIL || DON FROM VEROR").toString(), "20231");
+    EXPECT_EQ(data::scalar(db->db(), "SELECT COUNT(*) FROM MEMNAKTAN WHERE YIL='2024'").toInt(), 2);
+    EXPECT_EQ(data::scalar(db->db(), "SELECT KISZAMAN FROM MEMBORBIL").toString(), "E");
+    EXPECT_EQ(data::scalar(db->db(), "SELECT ASUCISTISNA FROM PTANIM").toString(), "H");
+    const QString tevra = data::scalar(db->db(), "SELECT PSSWD FROM USERS WHERE USR='TEVRA'").toString();
+    EXPECT_TRUE(data::verifyPassword("sifre", tevra));
 }
 
 }  // namespace
