@@ -113,18 +113,18 @@ public:
         return false;
     }
 
-    // Waits until the engine reports the action ended: its output can end before its last work.
-    void waitUntilFinished() {
+    bool isRunning() {
         const char items[] = {isc_info_svc_running};
         char answer[16];
-        for (;;) {
-            if (isc_service_query(status_, &handle_, nullptr, 0, nullptr, sizeof items, items, sizeof answer, answer))
-                return;
-            const char* p = answer;
-            if (*p++ != isc_info_svc_running) return;
-            if (isc_vax_integer(p, 4) == 0) return;
-            QThread::msleep(20);
-        }
+        if (isc_service_query(status_, &handle_, nullptr, 0, nullptr, sizeof items, items, sizeof answer, answer))
+            return false;
+        const char* p = answer;
+        return *p++ == isc_info_svc_running && isc_vax_integer(p, 4) != 0;
+    }
+
+    // Waits until the engine reports the action ended: its output can end before its last work.
+    void waitUntilFinished() {
+        while (isRunning()) QThread::msleep(20);
     }
 
 private:
@@ -318,7 +318,9 @@ void restoreDatabase(const QString& file, const QString& target, const QString& 
             }
             if (progress && !progress(read))
                 throw DataError(QStringLiteral("Geri yükleme durduruldu; veritabanı oluşturulmadı: %1").arg(target));
-            if (ended && wanted == 0 && lineLength == 0 && !more) break;
+            if (wanted > 0 || lineLength > 0 || more) continue;
+            if (ended || !service.isRunning()) break;
+            QThread::msleep(10);  // the engine is busy and wants nothing yet
         }
         // The rest of the engine's work (indexes, the final commit) ends with the end of its output.
         QStringList lines;
