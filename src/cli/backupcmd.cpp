@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDate>
 #include <QLocale>
+#include <QProcess>
 
 namespace bordro::cli {
 namespace {
@@ -114,25 +115,69 @@ int runRestore(const QStringList& args, QTextStream& out, QTextStream& err) {
     }
 }
 
+namespace {
+
+const char* const kCheckAdvice =
+    "Veritabanını kullanmayınız; son sağlam yedeği yeni bir dosyaya geri yükleyiniz (bordro restore) ve "
+    "ayarlardaki YOL'u o dosyaya çeviriniz.\n";
+
+// The validation itself, in this process.
+int checkHere(const QString& name, const data::SettingsStore& store, QTextStream& out, QTextStream& err) {
+    const data::CheckReport report = data::checkDatabase(name, data::installationPassword(&store));
+    if (report.sound && report.partial) {
+        out << "Tablolarda ve indekslerde hata bulunmadı: " << name << "\n"
+            << "Veritabanı başka bir bağlantıda açık olduğu için tam denetim yapılamadı; tam denetim için herkes "
+               "programı kapattıktan sonra komutu yeniden çalıştırınız.\n";
+        return kOk;
+    }
+    if (report.sound) {
+        out << "Veritabanı sağlam: " << name << "\n";
+        return kOk;
+    }
+    err << "DİKKAT! Veritabanı bozuk ya da denetlenemedi: " << name << "\n";
+    for (const QString& line : report.lines) err << line << "\n";
+    err << kCheckAdvice;
+    return kFailed;
+}
+
+// The validation in a child process of this program: a damaged file can make the engine stop the
+// process reading it, and then this one still says what happened.
+int checkInChild(const QString& name, QTextStream& out, QTextStream& err) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"check", "--db", name, "--in-this-process"});
+    const bool finished = child.waitForStarted() && child.waitForFinished(-1);
+    const QString childOut = QString::fromUtf8(child.readAllStandardOutput());
+    const QString childErr = QString::fromUtf8(child.readAllStandardError());
+    // A child the engine stopped ends by a signal, or with the sanitizer's exit code 1 and without
+    // this program's last line.
+    const bool answered =
+        child.exitCode() == kOk || (child.exitCode() == kFailed && (childErr.endsWith(kCheckAdvice) ||
+                                                                    childErr.endsWith(QStringLiteral("Veritabanı denetlenemedi.\n"))));
+    if (finished && child.exitStatus() == QProcess::NormalExit && answered) {
+        out << childOut;
+        err << childErr;
+        return child.exitCode();
+    }
+    err << "DİKKAT! Veritabanı bozuk ya da denetlenemedi: " << name << "\n"
+        << "Veritabanı motoru denetim sırasında durdu; dosya büyük olasılıkla bozuk.\n"
+        << kCheckAdvice;
+    return kFailed;
+}
+
+}  // namespace
+
 int runCheck(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QStringList rest = args;
+    const bool here = rest.removeAll(QStringLiteral("--in-this-process")) > 0;
     QMap<QString, QString> options;
-    if (const int code = readOptions(args, {"--db"}, "check", kCheckUsage, out, err, options); code != kOk)
+    if (const int code = readOptions(rest, {"--db"}, "check", kCheckUsage, out, err, options); code != kOk)
         return code < 0 ? kOk : code;
     try {
         data::SettingsStore store;
         const data::UserSettings settings = loadSettings(store);
         const QString name = existingDatabaseName(options.value("--db"), settings, err);
         if (name.isEmpty()) return kFailed;
-        const data::CheckReport report = data::checkDatabase(name, data::installationPassword(&store));
-        if (report.sound) {
-            out << "Veritabanı sağlam: " << name << "\n";
-            return kOk;
-        }
-        err << "DİKKAT! Veritabanı bozuk ya da denetlenemedi: " << name << "\n";
-        for (const QString& line : report.lines) err << line << "\n";
-        err << "Veritabanını kullanmayınız; son sağlam yedeği yeni bir dosyaya geri yükleyiniz (bordro restore) "
-               "ve ayarlardaki YOL'u o dosyaya çeviriniz.\n";
-        return kFailed;
+        return here ? checkHere(name, store, out, err) : checkInChild(name, out, err);
     } catch (const data::DataError& e) {
         printError(e, err);
         err << "Veritabanı denetlenemedi.\n";

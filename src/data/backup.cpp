@@ -93,6 +93,15 @@ public:
     Service(const Service&) = delete;
     Service& operator=(const Service&) = delete;
 
+    // True when the last failure of the engine carries the error code `code`.
+    bool failedWith(ISC_STATUS code) const {
+        for (int i = 0; i < ISC_STATUS_LENGTH - 1 && status_[i] != isc_arg_end;) {
+            if (status_[i] == isc_arg_gds && status_[i + 1] == code) return true;
+            i += status_[i] == isc_arg_cstring ? 3 : 2;
+        }
+        return false;
+    }
+
     // Starts the action; false with the engine's reason in `detail` when it is refused.
     bool start(const ServiceParameters& request, QString& detail) {
         if (!isc_service_start(status_, &handle_, nullptr, static_cast<unsigned short>(request.bytes().size()),
@@ -344,18 +353,40 @@ void restoreDatabase(const QString& file, const QString& target, const QString& 
 CheckReport checkDatabase(const QString& name, const QString& password) {
     prepareEmbeddedEngine();
     const ServiceTarget where = serviceTarget(name);
-    Service service(where.manager, password);
-    ServiceParameters request(isc_action_svc_repair);
-    request.text(isc_spb_dbname, where.database).number(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
     CheckReport report;
     QString detail;
-    if (!service.start(request, detail) || !readLines(service, report.lines, detail)) {
+    {
+        Service service(where.manager, password);
+        ServiceParameters request(isc_action_svc_repair);
+        request.text(isc_spb_dbname, where.database).number(isc_spb_options, isc_spb_rpr_validate_db | isc_spb_rpr_full);
+        if (service.start(request, detail) && readLines(service, report.lines, detail)) {
+            service.waitUntilFinished();
+            // A sound database gives no output at all; anything else names what the engine found.
+            report.sound = report.lines.isEmpty();
+            return report;
+        }
+        if (!service.failedWith(isc_cant_validate)) {
+            report.lines << detail;
+            return report;
+        }
+    }
+    // The full validation needs the database to itself. While others work on it, the engine
+    // validates every table and index page by page instead ("online" validation).
+    report.partial = true;
+    Service service(where.manager, password);
+    ServiceParameters request(isc_action_svc_validate);
+    request.text(isc_spb_dbname, where.database);
+    QStringList output;
+    if (!service.start(request, detail) || !readLines(service, output, detail)) {
         report.lines << detail;
         return report;
     }
     service.waitUntilFinished();
-    // A sound database gives no output at all; anything else names what the engine found.
-    report.sound = report.lines.isEmpty();
+    // Each table and index ends with "is ok" or "N ERRORS found"; the findings are the latter.
+    for (const QString& line : output)
+        if (line.contains(QStringLiteral("error"), Qt::CaseInsensitive)) report.lines << line.trimmed();
+    report.sound = report.lines.isEmpty() && !output.isEmpty();
+    if (output.isEmpty()) report.lines << QStringLiteral("Denetimden sonuç alınamadı.");
     return report;
 }
 

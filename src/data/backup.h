@@ -32,9 +32,13 @@ void restoreDatabase(const QString& file, const QString& target, const QString& 
 struct CheckReport {
     bool sound = false;
     QStringList lines;  // what the engine reported (errors, counts); empty for a sound database
+    // The database was in use by others, so the engine checked every table and index page while
+    // they worked instead of every page of the file.
+    bool partial = false;
 };
 
-// Validates the database `name` fully (every page, record and index). A database that cannot be
+// Validates the database `name` fully (every page, record and index); while other connections use
+// it, validates every table's and index's pages instead (`partial`). A database that cannot be
 // opened at all is reported as not sound with the engine's reason. Throws DataError only when the
 // service itself cannot be reached. The engine may stop the whole process on some damaged files;
 // the command line runs the check in a process of its own.

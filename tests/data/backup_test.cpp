@@ -257,6 +257,19 @@ TEST(Backup, CheckTellsASoundDatabaseFromADamagedOne) {
                                  "(bordro restore) ve ayarlardaki YOL'u o dosyaya çeviriniz.\n"))
         << bad.err.toStdString();
 
+    // In use by another connection: the engine checks tables and indexes and says so.
+    {
+        data::Database inUse("backup-check-in-use");
+        inUse.open(sound, {});
+        const Outcome partial = runBordro({"check", "--db", sound});
+        EXPECT_EQ(partial.exitCode, 0) << partial.err.toStdString();
+        EXPECT_TRUE(partial.out.startsWith(QStringLiteral("Tablolarda ve indekslerde hata bulunmadı: %1\n"
+                                                          "Veritabanı başka bir bağlantıda açık olduğu için tam denetim "
+                                                          "yapılamadı;")
+                                               .arg(sound)))
+            << partial.out.toStdString();
+    }
+
     // Not a database at all.
     writeBytes(scratch.path("METIN.GDB"), QByteArray(40000, 'a'));
     const Outcome notDatabase = runBordro({"check", "--db", scratch.path("METIN.GDB")});
