@@ -246,6 +246,7 @@ qint64 backupDatabase(const QString& name, const QString& password, const QStrin
     if (!renameReplacing(out.fileName(), file))
         throw DataError(failed, QStringLiteral("Geçici dosyanın adı değiştirilemedi."));
     out.setAutoRemove(false);
+    syncFolder(target.absolutePath());  // the rename itself; the file's data are already on disk
     return written;
 }
 
@@ -348,6 +349,7 @@ void restoreDatabase(const QString& file, const QString& target, const QString& 
         throw DataError(failed, QStringLiteral("Geçici dosyanın adı değiştirilemedi."));
     }
     cleanup.keep = true;
+    syncFolder(targetInfo.absolutePath());  // the database is in place; a failed sync changes nothing for it
 }
 
 CheckReport checkDatabase(const QString& name, const QString& password) {

@@ -17,4 +17,7 @@ bool renameWithoutReplacing(const QString& from, const QString& to);
 // Gives the finished file `from` the name `to` in one step, replacing an earlier `to`.
 bool renameReplacing(const QString& from, const QString& to);
 
+// Forces a folder's entries (a rename into it) onto the disk. False on failure.
+bool syncFolder(const QString& folder);
+
 }  // namespace bordro::data
