@@ -32,8 +32,9 @@ const char* const kRestoreUsage =
 const char* const kCheckUsage =
     "Kullanım: bordro check [--db YOL]\n"
     "\n"
-    "Veritabanının bütün sayfalarını, kayıtlarını ve indekslerini denetler. Çıkış kodu 0: sağlam;\n"
-    "1: bozuk ya da denetlenemedi.\n";
+    "Veritabanının bütün sayfalarını, kayıtlarını ve indekslerini denetler. Veritabanı başka bir\n"
+    "bağlantıda açıksa yalnızca tablolar ve indeksler denetlenir ve bu yazılır. Çıkış kodu 0: hata\n"
+    "bulunmadı; 1: bozuk ya da denetlenemedi.\n";
 
 // Reads "--name VALUE" options of one command. Returns kOk, or the exit code after printing the
 // usage (kUsage for a wrong option, kOk for --help).
