@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/backupcmd.h"
 #include "cli/bankfilecmd.h"
 #include "cli/compute.h"
 #include "cli/pensionfilecmd.h"
@@ -68,6 +69,12 @@ const char* const kUsageText =
     "  repair [--db YOL] [--yes]\n"
     "                       Dosya kontrolü: artık olmayan bir birime ya da personele ait kayıtları\n"
     "                       ve eksik kayıtları sayılarıyla yazar; yalnızca --yes ile siler ve oluşturur.\n"
+    "  backup --out DOSYA [--db YOL]\n"
+    "                       Veritabanının yedeğini DOSYA'ya yazar (yalnızca sahibi okuyabilir).\n"
+    "  restore --from DOSYA --db YOL\n"
+    "                       Yedeği YOL adlı yeni bir veritabanı dosyasına geri yükler ve denetler;\n"
+    "                       var olan bir dosyanın üzerine yazmaz.\n"
+    "  check [--db YOL]     Veritabanının bütün sayfalarını denetler; sağlamsa 0, bozuksa 1 ile biter.\n"
     "  rate-service --port PORT --rates DOSYA [--bind ADRES]\n"
     "                       Oran dosyasındaki kanuni ve vergi oranlarını oran servisi olarak sunar\n"
     "                       (varsayılan adres 127.0.0.1; durdurulana kadar çalışır).\n"
@@ -234,6 +241,9 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!args.isEmpty() && args.first() == "pension-records") return runPensionRecords(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "bank-file") return runBankFile(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "repair") return runRepairCommand(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "backup") return runBackup(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "restore") return runRestore(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "check") return runCheck(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "rate-service") return runRateService(args.mid(1), out, err);
 
     Invocation inv;

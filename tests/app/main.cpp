@@ -11,6 +11,7 @@ QObject* makeMonthlyPayrollTest();
 QObject* makePayrollViewTest();
 QObject* makeWindowFitTest();
 QObject* makeNumberEntryTest();
+QObject* makeBackupWindowTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -25,5 +26,6 @@ int main(int argc, char** argv) {
                                                {"pbor", makePayrollViewTest},
                                                {"fit", makeWindowFitTest},
                                                {"numbers", makeNumberEntryTest},
+                                               {"backup", makeBackupWindowTest},
                                            });
 }

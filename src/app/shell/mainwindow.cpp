@@ -53,7 +53,7 @@ QString halfYearOf(const QDate& d) { return QString(QChar(bordro::halfYearOf(d.m
 
 // The buttons of the panel, group by group, as the payroll officer knows them. `window` names the
 // window a button opens; those built by later versions of the program are shown disabled.
-enum class Action { Later, SubPanel, SubPanelItem, Users, Audit, Repair, MonthlyPayroll };
+enum class Action { Later, SubPanel, SubPanelItem, Users, Audit, Repair, Backup, Restore, MonthlyPayroll };
 struct Dispatch {
     const char* group;
     const char* caption;
@@ -93,6 +93,8 @@ const Dispatch kDispatch[] = {
     {"TANIMLAR", "Kullanıcı Tanımları", Action::Users, "TFRMUSERSTAN"},
     {"TANIMLAR", "İşlem İzleme", Action::Audit, "TFRMIZLEM"},
     {"TANIMLAR", "Dosya Kontrol", Action::Repair, "TFRMKONT"},
+    {"TANIMLAR", "Yedekle", Action::Backup, nullptr},
+    {"TANIMLAR", "Geri Yükle", Action::Restore, nullptr},
     {"TANIMLAR", "BES Firmalar", Action::Later, "TFRMBESFIRMA"},
 };
 
@@ -277,6 +279,8 @@ void TFRMMENU::buildPanel() {
         case Action::Users: connect(button, &QPushButton::clicked, this, &TFRMMENU::openUsers); break;
         case Action::Audit: connect(button, &QPushButton::clicked, this, &TFRMMENU::openAudit); break;
         case Action::Repair: connect(button, &QPushButton::clicked, this, &TFRMMENU::openRepair); break;
+        case Action::Backup: connect(button, &QPushButton::clicked, this, &TFRMMENU::backUpDatabase); break;
+        case Action::Restore: connect(button, &QPushButton::clicked, this, &TFRMMENU::restoreDatabase); break;
         case Action::MonthlyPayroll:
             connect(button, &QPushButton::clicked, this, &TFRMMENU::openMonthlyPayroll);
             break;

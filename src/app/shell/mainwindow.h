@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -34,6 +35,11 @@ struct ShellOptions {
     QString programFolder;                    // empty: the executable's folder
     QString connectionName = QStringLiteral("main");
     QString singleCopyLockPath;               // empty: the default lock file
+    // Asks for the name of a file to write (backup, restored database): caption, suggested path,
+    // filter. An empty answer cancels. Unset: the toolkit's Save dialog.
+    std::function<QString(QWidget*, const QString&, const QString&, const QString&)> chooseSaveFile;
+    // Asks for an existing file to read (a backup). Unset: the toolkit's Open dialog.
+    std::function<QString(QWidget*, const QString&, const QString&, const QString&)> chooseOpenFile;
 };
 
 inline constexpr const char* kProgramVersion = "23.002";
@@ -76,6 +82,11 @@ public:
     void openUsers();
     void openAudit();
     void openRepair();
+    // "Yedekle": a backup of the working database to a file chosen in a Save dialog.
+    void backUpDatabase();
+    // "Geri Yükle": a backup restored into a new file chosen in a Save dialog, never over an
+    // existing one; then the settings' YOL may be switched to its folder for the next start.
+    void restoreDatabase();
     // The monthly payroll window TFRMMBOR, a child window of the workspace.
     void openMonthlyPayroll();
     TFRMMBOR* monthlyPayroll() const;

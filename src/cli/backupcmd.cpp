@@ -1,0 +1,189 @@
+#include "cli/backupcmd.h"
+
+#include "cli/commands.h"
+
+#include "data/backup.h"
+#include "data/connection.h"
+#include "data/dataerror.h"
+#include "data/settings.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QLocale>
+#include <QProcess>
+
+namespace bordro::cli {
+namespace {
+
+const char* const kBackupUsage =
+    "Kullanım: bordro backup --out DOSYA [--db YOL]\n"
+    "\n"
+    "Veritabanının yedeğini DOSYA'ya yazar (Firebird yedek biçimi). Dosya önce geçici bir adla\n"
+    "yazılır, yalnızca sahibi okuyabilir; yedek tamamlanınca DOSYA adını alır (aynı adlı eski bir\n"
+    "yedek varsa onun yerine geçer).\n";
+
+const char* const kRestoreUsage =
+    "Kullanım: bordro restore --from DOSYA --db YOL\n"
+    "\n"
+    "DOSYA'daki yedeği YOL adlı yeni bir veritabanı dosyasına geri yükler. Var olan bir dosyanın\n"
+    "üzerine asla yazmaz: geri yükleme geçici bir dosyaya yapılır, denetlenir ve ancak sağlamsa\n"
+    "YOL adını alır. Programın bu veritabanını kullanması için ayarlardaki YOL değiştirilmelidir.\n";
+
+const char* const kCheckUsage =
+    "Kullanım: bordro check [--db YOL]\n"
+    "\n"
+    "Veritabanının bütün sayfalarını, kayıtlarını ve indekslerini denetler. Veritabanı başka bir\n"
+    "bağlantıda açıksa yalnızca tablolar ve indeksler denetlenir ve bu yazılır. Çıkış kodu 0: hata\n"
+    "bulunmadı; 1: bozuk ya da denetlenemedi.\n";
+
+// Reads "--name VALUE" options of one command. Returns kOk, or the exit code after printing the
+// usage (kUsage for a wrong option, kOk for --help).
+int readOptions(const QStringList& args, const QStringList& valued, const char* command, const char* usage,
+                QTextStream& out, QTextStream& err, QMap<QString, QString>& values) {
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            out << usage;
+            return -1;
+        }
+        QString name, value;
+        if (const QString error = readOption(args, i, valued, {}, name, value); !error.isEmpty()) {
+            err << "bordro " << command << ": " << error << "\n" << usage;
+            return kUsage;
+        }
+        values[name] = value;
+    }
+    return kOk;
+}
+
+data::UserSettings loadSettings(data::SettingsStore& store) {
+    return store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
+}
+
+QString sizeText(qint64 bytes) {
+    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(double(bytes) / (1024.0 * 1024.0), 'f', 1) + " MB";
+}
+
+void printError(const data::DataError& e, QTextStream& err) {
+    err << "bordro: " << e.message() << "\n";
+    if (!e.detail().isEmpty()) err << e.detail() << "\n";
+}
+
+}  // namespace
+
+int runBackup(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QMap<QString, QString> options;
+    if (const int code = readOptions(args, {"--out", "--db"}, "backup", kBackupUsage, out, err, options); code != kOk)
+        return code < 0 ? kOk : code;
+    if (options.value("--out").isEmpty()) {
+        err << "bordro backup: --out ile yedek dosyasının adını veriniz.\n" << kBackupUsage;
+        return kUsage;
+    }
+    try {
+        data::SettingsStore store;
+        const data::UserSettings settings = loadSettings(store);
+        const QString name = existingDatabaseName(options.value("--db"), settings, err);
+        if (name.isEmpty()) return kFailed;
+        const qint64 size = data::backupDatabase(name, data::installationPassword(&store), options.value("--out"));
+        out << "Yedek alındı: " << options.value("--out") << " (" << sizeText(size) << ")\n";
+        return kOk;
+    } catch (const data::DataError& e) {
+        printError(e, err);
+        err << "Yedek dosyası yazılmadı.\n";
+        return kFailed;
+    }
+}
+
+int runRestore(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QMap<QString, QString> options;
+    if (const int code = readOptions(args, {"--from", "--db"}, "restore", kRestoreUsage, out, err, options); code != kOk)
+        return code < 0 ? kOk : code;
+    if (options.value("--from").isEmpty() || options.value("--db").isEmpty()) {
+        err << "bordro restore: --from ile yedek dosyasını, --db ile oluşturulacak yeni veritabanı dosyasını "
+               "veriniz.\n"
+            << kRestoreUsage;
+        return kUsage;
+    }
+    try {
+        data::SettingsStore store;
+        data::restoreDatabase(options.value("--from"), options.value("--db"), data::installationPassword(&store));
+        out << "Yedek geri yüklendi ve denetlendi: " << options.value("--db") << "\n"
+            << "Programın bu veritabanını kullanması için ayarlardaki YOL klasörünü değiştiriniz.\n";
+        return kOk;
+    } catch (const data::DataError& e) {
+        printError(e, err);
+        err << "Geri yükleme yapılmadı; hiçbir dosya değiştirilmedi.\n";
+        return kFailed;
+    }
+}
+
+namespace {
+
+const char* const kCheckAdvice =
+    "Veritabanını kullanmayınız; son sağlam yedeği yeni bir dosyaya geri yükleyiniz (bordro restore) ve "
+    "ayarlardaki YOL'u o dosyaya çeviriniz.\n";
+
+// The validation itself, in this process.
+int checkHere(const QString& name, const data::SettingsStore& store, QTextStream& out, QTextStream& err) {
+    const data::CheckReport report = data::checkDatabase(name, data::installationPassword(&store));
+    if (report.sound && report.partial) {
+        out << "Tablolarda ve indekslerde hata bulunmadı: " << name << "\n"
+            << "Veritabanı başka bir bağlantıda açık olduğu için tam denetim yapılamadı; tam denetim için herkes "
+               "programı kapattıktan sonra komutu yeniden çalıştırınız.\n";
+        return kOk;
+    }
+    if (report.sound) {
+        out << "Veritabanı sağlam: " << name << "\n";
+        return kOk;
+    }
+    err << "DİKKAT! Veritabanı bozuk ya da denetlenemedi: " << name << "\n";
+    for (const QString& line : report.lines) err << line << "\n";
+    err << kCheckAdvice;
+    return kFailed;
+}
+
+// The validation in a child process of this program: a damaged file can make the engine stop the
+// process reading it, and then this one still says what happened.
+int checkInChild(const QString& name, QTextStream& out, QTextStream& err) {
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {"check", "--db", name, "--in-this-process"});
+    const bool finished = child.waitForStarted() && child.waitForFinished(-1);
+    const QString childOut = QString::fromUtf8(child.readAllStandardOutput());
+    const QString childErr = QString::fromUtf8(child.readAllStandardError());
+    // A child the engine stopped ends by a signal, or with the sanitizer's exit code 1 and without
+    // this program's last line.
+    const bool answered =
+        child.exitCode() == kOk || (child.exitCode() == kFailed && (childErr.endsWith(kCheckAdvice) ||
+                                                                    childErr.endsWith(QStringLiteral("Veritabanı denetlenemedi.\n"))));
+    if (finished && child.exitStatus() == QProcess::NormalExit && answered) {
+        out << childOut;
+        err << childErr;
+        return child.exitCode();
+    }
+    err << "DİKKAT! Veritabanı bozuk ya da denetlenemedi: " << name << "\n"
+        << "Veritabanı motoru denetim sırasında durdu; dosya büyük olasılıkla bozuk.\n"
+        << kCheckAdvice;
+    return kFailed;
+}
+
+}  // namespace
+
+int runCheck(const QStringList& args, QTextStream& out, QTextStream& err) {
+    QStringList rest = args;
+    const bool here = rest.removeAll(QStringLiteral("--in-this-process")) > 0;
+    QMap<QString, QString> options;
+    if (const int code = readOptions(rest, {"--db"}, "check", kCheckUsage, out, err, options); code != kOk)
+        return code < 0 ? kOk : code;
+    try {
+        data::SettingsStore store;
+        const data::UserSettings settings = loadSettings(store);
+        const QString name = existingDatabaseName(options.value("--db"), settings, err);
+        if (name.isEmpty()) return kFailed;
+        return here ? checkHere(name, store, out, err) : checkInChild(name, out, err);
+    } catch (const data::DataError& e) {
+        printError(e, err);
+        err << "Veritabanı denetlenemedi.\n";
+        return kFailed;
+    }
+}
+
+}  // namespace bordro::cli
