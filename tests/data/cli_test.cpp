@@ -212,7 +212,9 @@ void expectCompleteSample(const QString& file, const QStringList& referenceSchem
     EXPECT_EQ(data::scalar(db.db(), "SELECT COUNT(*) FROM USERS WHERE USR='TEVRA'").toInt(), 1);
     EXPECT_EQ(data::scalar(db.db(), "SELECT KURUM FROM PTANIM").toString(), "ÖRNEK BELEDİYESİ (ÖRNEK VERİ)");
     EXPECT_EQ(data::scalar(db.db(), "SELECT COUNT(*) FROM SICIL").toInt(), 60);
-    if (!referenceSchema.isEmpty()) EXPECT_EQ(data::describeSchema(db.db()), referenceSchema);
+    if (!referenceSchema.isEmpty()) {
+        EXPECT_EQ(data::describeSchema(db.db()), referenceSchema);
+    }
 }
 
 // `sample` killed at a random moment of its run leaves either nothing at the target or a complete

@@ -216,7 +216,9 @@ TEST(BuildDatabaseFile, PutsInPlaceOnlyACompleteBuildAndNeverOverAFile) {
             EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.messagePart))) << e.message().toStdString();
         }
         EXPECT_EQ(filesIn(scratch.path("")), appears ? QStringList{"PERSONEL.GDB"} : QStringList{});
-        if (appears) EXPECT_EQ(contentOf(target), "another workstation's database");
+        if (appears) {
+            EXPECT_EQ(contentOf(target), "another workstation's database");
+        }
         QFile::remove(target);
     }
 

@@ -159,7 +159,11 @@ unsigned modeOf(const QString& path) {
 // written over, and a full disk keeps the earlier file and says so.
 TEST(BankFileCommand, OutputIsPrivateWholeAndNeverOverADevice) {
     BankDatabase fixture;
+    // The text layout reads "customer-account"; the fixture's IBANs would not fit its fields.
     committed(fixture.db(), "UPDATE SICIL SET BHN='1234567-00012345' WHERE PKAYNO=1");
+    committed(fixture.db(), "UPDATE SICIL SET BHN='7654321-87654321' WHERE PKAYNO=2");
+    committed(fixture.db(), "UPDATE SICIL SET BHN='5555555-00055555' WHERE PKAYNO=5");
+    committed(fixture.db(), "UPDATE SICIL SET BHN='6666666-00066666' WHERE PKAYNO=6");
     const QStringList month{"--year", "2024", "--month", "3", "--unit", "1", "--db", fixture.file()};
     const mode_t umaskBefore = ::umask(022);
     QTemporaryDir dir;
