@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/dataerror.h"
+#include "data/fbstatus.h"
 #include "data/filesync.h"
 #include "data/firebirdenv.h"
 
@@ -18,17 +19,6 @@
 
 namespace bordro::data {
 namespace {
-
-QString statusText(const ISC_STATUS* status) {
-    QString text;
-    char buffer[512];
-    const ISC_STATUS* p = status;
-    while (fb_interpret(buffer, sizeof buffer, &p) > 0) {
-        if (!text.isEmpty()) text += ' ';
-        text += QString::fromLocal8Bit(buffer);
-    }
-    return text;
-}
 
 // A parameter buffer of the service manager: tags with one- or two-byte lengths and four-byte
 // numbers, all little-endian.
@@ -85,7 +75,7 @@ public:
         if (!password.isEmpty()) spb.shortText(isc_spb_password, password.toUtf8());
         if (isc_service_attach(status_, 0, manager.constData(), &handle_, static_cast<unsigned short>(spb.bytes().size()),
                                spb.bytes().constData()))
-            throw DataError(QStringLiteral("DİKKAT! Veritabanı servisine bağlanılamadı."), statusText(status_));
+            throw DataError(QStringLiteral("DİKKAT! Veritabanı servisine bağlanılamadı."), fbStatusText(status_));
     }
     ~Service() {
         if (handle_) isc_service_detach(status_, &handle_);
@@ -107,7 +97,7 @@ public:
         if (!isc_service_start(status_, &handle_, nullptr, static_cast<unsigned short>(request.bytes().size()),
                                request.bytes().constData()))
             return true;
-        detail = statusText(status_);
+        detail = fbStatusText(status_);
         return false;
     }
 
@@ -118,7 +108,7 @@ public:
                                static_cast<unsigned short>(items.size()), items.constData(),
                                static_cast<unsigned short>(answer.size()), answer.data()))
             return true;
-        detail = statusText(status_);
+        detail = fbStatusText(status_);
         return false;
     }
 

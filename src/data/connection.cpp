@@ -1,6 +1,7 @@
 #include "data/connection.h"
 
 #include "data/dataerror.h"
+#include "data/fbstatus.h"
 #include "data/firebirdenv.h"
 #include "data/settings.h"
 
@@ -29,17 +30,6 @@ QString firstLineOf(const QString& path) {
 }
 
 QString sqlLiteral(QString text) { return "'" + text.replace('\'', "''") + "'"; }
-
-QString statusText(const ISC_STATUS* status) {
-    QString text;
-    char buffer[512];
-    const ISC_STATUS* p = status;
-    while (fb_interpret(buffer, sizeof buffer, &p) > 0) {
-        if (!text.isEmpty()) text += ' ';
-        text += QString::fromLocal8Bit(buffer);
-    }
-    return text;
-}
 
 const char* const kBuildMarker = ".yapim-";
 
@@ -207,7 +197,7 @@ void createDatabaseFile(const QString& name, const QString& password) {
     if (isc_dsql_execute_immediate(status, &handle, &transaction, 0, utf8.constData(),
                                    SQL_DIALECT_V6, nullptr)) {
         throw DataError(QStringLiteral("DİKKAT! Veritabanı oluşturulamadı: %1").arg(name),
-                        statusText(status));
+                        fbStatusText(status));
     }
     isc_detach_database(status, &handle);
 }

@@ -1,5 +1,7 @@
 #include "data/fbstatement.h"
 
+#include "data/fbstatus.h"
+
 #include <QSqlDriver>
 
 #include <ibase.h>
@@ -22,19 +24,8 @@ namespace {
 // Days from the client library's day 0 (17 November 1858) and its time unit (1/10000 second).
 const QDate kDayZero(1858, 11, 17);
 
-QString statusText(const ISC_STATUS* status) {
-    QString text;
-    char buffer[1024];
-    const ISC_STATUS* p = status;
-    while (fb_interpret(buffer, sizeof buffer, &p) > 0) {
-        if (!text.isEmpty()) text += '\n';
-        text += QString::fromUtf8(buffer);
-    }
-    return text;
-}
-
 [[noreturn]] void fail(const QString& message, const ISC_STATUS* status) {
-    throw FbError(message, statusText(status), static_cast<long>(status[1]), fbCauseOf(status));
+    throw FbError(message, fbStatusText(status, QLatin1Char('\n')), static_cast<long>(status[1]), fbCauseOf(status));
 }
 
 XSQLDA* allocateDescriptor(int count) {
