@@ -12,6 +12,8 @@
 #include <QLocale>
 #include <QProcess>
 
+#include <algorithm>
+
 namespace bordro::cli {
 namespace {
 
@@ -125,19 +127,24 @@ const char* const kCheckAdvice =
 // The validation itself, in this process.
 int checkHere(const QString& name, const data::SettingsStore& store, QTextStream& out, QTextStream& err) {
     const data::CheckReport report = data::checkDatabase(name, data::installationPassword(&store));
+    // Each verdict is flushed at once: the engine's shut-down at the end of the process comes after
+    // it and must not be able to swallow it.
     if (report.sound && report.partial) {
         out << "Tablolarda ve indekslerde hata bulunmadı: " << name << "\n"
             << "Veritabanı başka bir bağlantıda açık olduğu için tam denetim yapılamadı; tam denetim için herkes "
                "programı kapattıktan sonra komutu yeniden çalıştırınız.\n";
+        out.flush();
         return kOk;
     }
     if (report.sound) {
         out << "Veritabanı sağlam: " << name << "\n";
+        out.flush();
         return kOk;
     }
     err << "DİKKAT! Veritabanı bozuk ya da denetlenemedi: " << name << "\n";
     for (const QString& line : report.lines) err << line << "\n";
     err << kCheckAdvice;
+    err.flush();
     return kFailed;
 }
 
@@ -146,22 +153,41 @@ int checkHere(const QString& name, const data::SettingsStore& store, QTextStream
 int checkInChild(const QString& name, QTextStream& out, QTextStream& err) {
     QProcess child;
     child.start(QCoreApplication::applicationFilePath(), {"check", "--db", name, "--in-this-process"});
-    const bool finished = child.waitForStarted() && child.waitForFinished(-1);
+    const bool started = child.waitForStarted();
+    const bool finished = started && child.waitForFinished(-1);
     const QString childOut = QString::fromUtf8(child.readAllStandardOutput());
     const QString childErr = QString::fromUtf8(child.readAllStandardError());
-    // A child the engine stopped ends by a signal, or with the sanitizer's exit code 1 and without
-    // this program's last line.
-    const bool answered =
-        child.exitCode() == kOk || (child.exitCode() == kFailed && (childErr.endsWith(kCheckAdvice) ||
-                                                                    childErr.endsWith(QStringLiteral("Veritabanı denetlenemedi.\n"))));
-    if (finished && child.exitStatus() == QProcess::NormalExit && answered) {
+    // The child's verdict stands once it is written whole, however the child ended afterwards (a
+    // process can still fail while it shuts down; the validation was over by then).
+    const bool soundVerdict = childOut.startsWith(QStringLiteral("Veritabanı sağlam: ")) ||
+                              childOut.startsWith(QStringLiteral("Tablolarda ve indekslerde hata bulunmadı: "));
+    if (soundVerdict && childOut.endsWith(QLatin1Char('\n'))) {
+        out << childOut;
+        return kOk;
+    }
+    const bool answered = finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == kFailed &&
+                          (childErr.endsWith(kCheckAdvice) || childErr.endsWith(QStringLiteral("Veritabanı denetlenemedi.\n")));
+    if (answered) {
         out << childOut;
         err << childErr;
-        return child.exitCode();
+        return kFailed;
+    }
+    // The child gave no verdict: it was stopped inside the engine (a damaged file can do that), or
+    // it could not run at all. Say which, with what it wrote, so the cause is not guessed at.
+    if (!started) {
+        err << "DİKKAT! Veritabanı denetlenemedi: " << name << "\n"
+            << "Denetim programı başlatılamadı (" << child.errorString() << ").\n";
+        return kFailed;
     }
     err << "DİKKAT! Veritabanı bozuk ya da denetlenemedi: " << name << "\n"
-        << "Veritabanı motoru denetim sırasında durdu; dosya büyük olasılıkla bozuk.\n"
-        << kCheckAdvice;
+        << "Veritabanı motoru denetim sırasında durdu; dosya büyük olasılıkla bozuk.\n";
+    if (child.exitStatus() == QProcess::CrashExit)
+        err << "(Denetim süreci bir sinyalle sona erdi.)\n";
+    else
+        err << "(Denetim süreci " << child.exitCode() << " çıkış koduyla, sonucunu yazmadan sona erdi.)\n";
+    const QStringList lines = childErr.trimmed().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = std::max<qsizetype>(0, lines.size() - 5); i < lines.size(); ++i) err << "  " << lines[i] << "\n";
+    err << kCheckAdvice;
     return kFailed;
 }
 
