@@ -19,13 +19,6 @@ namespace {
 
 using data::execSql;
 
-Signatories readSignatories(const QSqlDatabase& db, int unit) {
-    QSqlQuery q = execSql(db, "SELECT TAS,TUN,SAS,SUN,IAS,IUN,BASLIK FROM BIRIM WHERE BKOD=:BK AND TUR='M'", {unit});
-    if (!q.next()) return {};
-    auto t = [&q](int i) { return q.value(i).toString().trimmed(); };
-    return {t(0), t(1), t(2), t(3), t(4), t(5), t(6)};
-}
-
 // The two kinds' tables: headings of the collective sheet and the kinds in use.
 void readKinds(const QSqlDatabase& db, StoredMonth& m) {
     QSqlQuery e = execSql(db, "SELECT HNO,ADI,DUR FROM MEMHESTUR ORDER BY HNO");
@@ -139,20 +132,23 @@ StoredMonth readStoredMonth(const QSqlDatabase& db, int year, int month, std::op
     m.institution = inst.KURUM;
     m.deductedTaxes = inst.ASUCISTISNA == QLatin1String("E");
 
-    // Units: names of all of the program's units, and which are regular.
+    // Units: names of all of the program's units, which are regular, and each one's signatories.
     QHash<int, QString> unitNames;
     QHash<int, bool> regular;
     {
-        QSqlQuery q = execSql(db, "SELECT BKOD,BIRIM,MTUR FROM BIRIM WHERE TUR='M'");
+        QSqlQuery q = execSql(db, "SELECT BKOD,BIRIM,MTUR,TAS,TUN,SAS,SUN,IAS,IUN,BASLIK FROM BIRIM WHERE TUR='M'");
         while (q.next()) {
-            unitNames.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
-            regular.insert(q.value(0).toInt(), q.value(2).toString().trimmed() == QLatin1String("N"));
+            auto t = [&q](int i) { return q.value(i).toString().trimmed(); };
+            const int code = q.value(0).toInt();
+            unitNames.insert(code, t(1));
+            regular.insert(code, t(2) == QLatin1String("N"));
+            m.unitSignatories[code] = {t(3), t(4), t(5), t(6), t(7), t(8), t(9)};
         }
     }
     if (unit) {
         if (!unitNames.contains(*unit)) throw ReportError(QStringLiteral("DİKKAT! %1 kodlu birim yok.").arg(*unit));
         m.unitName = unitNames.value(*unit);
-        m.signatories = readSignatories(db, *unit);
+        m.signatories = m.unitSignatories[*unit];
     } else {
         m.unitName = QStringLiteral("TÜMÜ");
     }
@@ -217,18 +213,12 @@ StoredMonth readStoredMonth(const QSqlDatabase& db, int year, int month, std::op
         if (byUnit != 0) return byUnit < 0;
         return a.integer("PKOD") < b.integer("PKOD");
     });
-    {
-        QSqlQuery q = execSql(db, "SELECT BKOD,TAS,TUN,SAS,SUN,IAS,IUN,BASLIK FROM BIRIM WHERE TUR='M'");
-        while (q.next()) {
-            auto t = [&q](int i) { return q.value(i).toString().trimmed(); };
-            m.unitSignatories[q.value(0).toInt()] = {t(1), t(2), t(3), t(4), t(5), t(6), t(7)};
-        }
-    }
     if (!unit) {
         const int signatoryUnit = inst.MBKOD != 0 && unitNames.contains(inst.MBKOD)
                                       ? inst.MBKOD
                                       : (m.persons.empty() ? 0 : m.persons.front().integer("BKOD"));
-        if (signatoryUnit != 0) m.signatories = readSignatories(db, signatoryUnit);
+        if (const auto found = m.unitSignatories.find(signatoryUnit); found != m.unitSignatories.end())
+            m.signatories = found->second;
     }
     return m;
 }

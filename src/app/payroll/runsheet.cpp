@@ -1,9 +1,6 @@
 #include "app/payroll/runsheet.h"
 
 #include "data/payrollstore.h"
-#include "data/sql.h"
-
-#include <QSqlQuery>
 
 namespace bordro::app {
 
@@ -38,14 +35,8 @@ reports::StoredMonth monthOfRun(const QSqlDatabase& db, const data::MonthRun& ru
     // The header parts of the stored month; its stored rows are replaced by the computed ones.
     reports::StoredMonth month = reports::readStoredMonth(db, run.period.year.toInt(), run.period.month, unit);
     month.persons.clear();
-    if (signatoryUnit != 0) {
-        QSqlQuery q = data::execSql(db, "SELECT TAS,TUN,SAS,SUN,IAS,IUN,BASLIK FROM BIRIM WHERE BKOD=:BK AND TUR='M'",
-                                    {signatoryUnit});
-        if (q.next()) {
-            auto t = [&q](int i) { return q.value(i).toString().trimmed(); };
-            month.signatories = {t(0), t(1), t(2), t(3), t(4), t(5), t(6)};
-        }
-    }
+    if (const auto found = month.unitSignatories.find(signatoryUnit); found != month.unitSignatories.end())
+        month.signatories = found->second;
     auto columns = std::make_shared<reports::RowColumns>();
     for (const data::RunLine& line : run.lines)
         if (!keep || keep(line)) month.persons.push_back(rowOfLine(run, line, month.deductedTaxes, columns));
