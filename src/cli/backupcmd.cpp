@@ -1,6 +1,7 @@
 #include "cli/backupcmd.h"
 
 #include "cli/commands.h"
+#include "core/number_text.h"
 
 #include "data/backup.h"
 #include "data/connection.h"
@@ -9,7 +10,6 @@
 
 #include <QCoreApplication>
 #include <QDate>
-#include <QLocale>
 #include <QProcess>
 
 #include <algorithm>
@@ -62,12 +62,7 @@ data::UserSettings loadSettings(data::SettingsStore& store) {
 }
 
 QString sizeText(qint64 bytes) {
-    return QLocale(QLocale::Turkish, QLocale::Turkey).toString(double(bytes) / (1024.0 * 1024.0), 'f', 1) + " MB";
-}
-
-void printError(const data::DataError& e, QTextStream& err) {
-    err << "bordro: " << e.message() << "\n";
-    if (!e.detail().isEmpty()) err << e.detail() << "\n";
+    return QString::fromStdString(formatDecimal(double(bytes) / (1024.0 * 1024.0), 1, 1, true)) + " MB";
 }
 
 }  // namespace

@@ -136,12 +136,10 @@ int runBankFile(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (!leftOut.empty()) out << exports::leftOutDetail(leftOut) << "\n";
         return kOk;
     } catch (const exports::ExportError& e) {
-        err << "bordro: " << e.message() << "\n";
-        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        printError(e, err);
         return kFailed;
     } catch (const data::DataError& e) {
-        err << "bordro: " << e.message() << "\n";
-        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        printError(e, err);
         return kFailed;
     }
 }

@@ -280,8 +280,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (inv.command == "init") return doInit(inv, store, settings, out, err);
         return doUpgrade(inv, store, settings, out, err);
     } catch (const DataError& e) {
-        err << "bordro: " << e.message() << "\n";
-        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        printError(e, err);
         return kFailed;
     }
 }

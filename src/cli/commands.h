@@ -53,4 +53,12 @@ QString yearOption(const QString& value, int& year);
 QString monthOption(const QString& value, int& month);
 QString unitOption(const QString& value, int& unit);
 
+// Writes a failure of the data, export or report layers to standard error: "bordro: " and the
+// message, then the engine's detail when there is one.
+template <typename Error>
+void printError(const Error& e, QTextStream& err) {
+    err << "bordro: " << e.message() << "\n";
+    if (!e.detail().isEmpty()) err << e.detail() << "\n";
+}
+
 }  // namespace bordro::cli

@@ -99,8 +99,7 @@ int runPensionFile(const QStringList& args, QTextStream& out, QTextStream& err) 
             persons = exports::writePensionFile(database.db(), o.request, path, today);
         } catch (const exports::PensionFileError& e) {
             if (o.request.insurance == exports::kPensionFund) audit();
-            err << "bordro: " << e.message() << "\n";
-            if (!e.detail().isEmpty()) err << e.detail() << "\n";
+            printError(e, err);
             return kFailed;
         }
         audit();
@@ -109,8 +108,7 @@ int runPensionFile(const QStringList& args, QTextStream& out, QTextStream& err) 
             << " kişi)\n";
         return kOk;
     } catch (const data::DataError& e) {
-        err << "bordro: " << e.message() << "\n";
-        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        printError(e, err);
         return kFailed;
     }
 }

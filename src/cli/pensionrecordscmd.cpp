@@ -103,8 +103,7 @@ int runPensionRecords(const QStringList& args, QTextStream& out, QTextStream& er
                 << " farklı kayıt olduğu gibi bırakıldı.\n";
         return kOk;
     } catch (const data::DataError& e) {
-        err << "bordro: " << e.message() << "\n";
-        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        printError(e, err);
         return kFailed;
     }
 }

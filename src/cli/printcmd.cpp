@@ -126,8 +126,7 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
             << month.persons.size() << " kişi, " << reports::layoutPages(*report).size() << " sayfa)\n";
         return kOk;
     } catch (const data::DataError& e) {
-        err << "bordro: " << e.message() << "\n";
-        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        printError(e, err);
         return kFailed;
     } catch (const reports::ReportError& e) {
         err << "bordro: " << e.message() << "\n";

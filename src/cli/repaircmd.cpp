@@ -64,8 +64,7 @@ int runRepairCommand(const QStringList& args, QTextStream& out, QTextStream& err
         }
         return kOk;
     } catch (const data::DataError& e) {
-        err << "bordro: " << e.message() << "\n";
-        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        printError(e, err);
         err << "Dosya kontrolü yapılamadı; hiçbir kayıt değiştirilmedi.\n";
         return kFailed;
     }

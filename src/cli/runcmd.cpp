@@ -284,8 +284,7 @@ int runMonth(const QStringList& args, QTextStream& out, QTextStream& err) {
     try {
         return doRun(options, out, err);
     } catch (const DataError& e) {
-        err << "bordro: " << e.message() << "\n";
-        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        printError(e, err);
         return kFailed;
     }
 }
@@ -344,8 +343,7 @@ int runSample(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (generated) out << "TEVRA kullanıcısının ilk şifresi: " << options.tevraPassword << "\n";
         return kOk;
     } catch (const DataError& e) {
-        err << "bordro: " << e.message() << "\n";
-        if (!e.detail().isEmpty()) err << e.detail() << "\n";
+        printError(e, err);
         return kFailed;
     }
 }
