@@ -37,6 +37,10 @@ int closeFile(int handle);
 // Puts `from` in the place of `to` in one step (replacing an existing file).
 int replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// Gives `from` the name `to` in one step only when `to` does not exist (EEXIST otherwise; nothing
+// changes). Both names are in the same folder.
+int renameWithoutReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Forces a folder's entries (a rename into it) to the disk; 0 where the system needs nothing.
 int syncFolder(const std::filesystem::path& folder);
 

@@ -1,9 +1,10 @@
 #include "data/backup.h"
 
+#include "core/file_platform.h"
+
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/fbstatus.h"
-#include "data/filesync.h"
 #include "data/firebirdenv.h"
 
 #include <QDir>
@@ -230,13 +231,13 @@ qint64 backupDatabase(const QString& name, const QString& password, const QStrin
     }
     service.waitUntilFinished();
     if (written == 0) throw DataError(failed, QStringLiteral("Servis boş bir yedek gönderdi."));
-    if (!out.flush() || !syncToDisk(out.handle()))
+    if (!out.flush() || platform::syncFile(out.handle()) != 0)
         throw DataError(failed, QStringLiteral("Dosya diske yazılamadı (%1).").arg(out.errorString()));
     out.close();
-    if (!renameReplacing(out.fileName(), file))
+    if (platform::replaceFile(QFile::encodeName(out.fileName()).toStdString(), QFile::encodeName(file).toStdString()) != 0)
         throw DataError(failed, QStringLiteral("Geçici dosyanın adı değiştirilemedi."));
     out.setAutoRemove(false);
-    syncFolder(target.absolutePath());  // the rename itself; the file's data are already on disk
+    platform::syncFolder(QFile::encodeName(target.absolutePath()).toStdString());  // the rename itself; the file's data are already on disk
     return written;
 }
 
@@ -331,7 +332,8 @@ void restoreDatabase(const QString& file, const QString& target, const QString& 
 
     const CheckReport check = checkDatabase(temporary, password);
     if (!check.sound) throw DataError(failed, check.lines.join('\n'));
-    if (!renameWithoutReplacing(temporary, targetInfo.absoluteFilePath())) {
+    if (platform::renameWithoutReplacing(QFile::encodeName(temporary).toStdString(),
+                                         QFile::encodeName(targetInfo.absoluteFilePath()).toStdString()) != 0) {
         if (QFileInfo::exists(target))
             throw DataError(QStringLiteral("DİKKAT! Hedef dosya geri yükleme sırasında oluştu, üzerine yazılmaz: %1. "
                                            "Yeni bir dosya adı veriniz.")
@@ -339,7 +341,7 @@ void restoreDatabase(const QString& file, const QString& target, const QString& 
         throw DataError(failed, QStringLiteral("Geçici dosyanın adı değiştirilemedi."));
     }
     cleanup.keep = true;
-    syncFolder(targetInfo.absolutePath());  // the database is in place; a failed sync changes nothing for it
+    platform::syncFolder(QFile::encodeName(targetInfo.absolutePath()).toStdString());  // the database is in place; a failed sync changes nothing for it
 }
 
 CheckReport checkDatabase(const QString& name, const QString& password) {

@@ -1,5 +1,7 @@
 #include "data/connection.h"
 
+#include "core/file_platform.h"
+
 #include "data/dataerror.h"
 #include "data/fbstatus.h"
 #include "data/firebirdenv.h"
@@ -46,26 +48,6 @@ QString buildPrefix(const QString& name) {
     return QFileInfo(name).fileName() + QString::fromLatin1(kBuildMarker) + hostName() + '-';
 }
 
-// Moves `from` to `to` only when `to` does not exist, in one step: renameat2(RENAME_NOREPLACE),
-// or where the file system lacks it a hard link (which fails on an existing name) and the removal
-// of the old name. Returns 0 or the errno.
-int renameNoReplace(const QByteArray& from, const QByteArray& to) {
-    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return errno;
-    if (::link(from.constData(), to.constData()) != 0) return errno;
-    ::unlink(from.constData());
-    return 0;
-}
-
-// Makes the rename itself durable: the folder's entry is written before success is reported.
-void syncFolderOf(const QByteArray& path) {
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 QString alreadyThereMessage(const QString& name) {
     return QStringLiteral("DİKKAT! Veritabanı dosyası zaten var, üzerine yazılmaz: %1").arg(name);
 }
@@ -102,15 +84,15 @@ void buildDatabaseFile(const QString& name, const std::function<void(const QStri
         QFile::remove(buildName);
         throw;
     }
-    const QByteArray from = QFile::encodeName(buildName);
-    const QByteArray to = QFile::encodeName(name);
-    if (const int error = renameNoReplace(from, to); error != 0) {
+    const std::filesystem::path to = QFile::encodeName(name).toStdString();
+    if (const int error = platform::renameWithoutReplacing(QFile::encodeName(buildName).toStdString(), to);
+        error != 0) {
         QFile::remove(buildName);
         if (error == EEXIST) throw DataError(alreadyThereMessage(name));
         throw DataError(QStringLiteral("DİKKAT! Yeni veritabanı yerine konulamadı: %1").arg(name),
                         QString::fromLocal8Bit(std::strerror(error)));
     }
-    syncFolderOf(to);
+    platform::syncFolder(to.parent_path());  // the rename itself; the database is already whole
 }
 
 bool isLocalDatabaseName(const QString& name) {
