@@ -122,24 +122,19 @@ const char* const kCheckAdvice =
 // The validation itself, in this process.
 int checkHere(const QString& name, const data::SettingsStore& store, QTextStream& out, QTextStream& err) {
     const data::CheckReport report = data::checkDatabase(name, data::installationPassword(&store));
-    // Each verdict is flushed at once: the engine's shut-down at the end of the process comes after
-    // it and must not be able to swallow it.
     if (report.sound && report.partial) {
         out << "Tablolarda ve indekslerde hata bulunmadı: " << name << "\n"
             << "Veritabanı başka bir bağlantıda açık olduğu için tam denetim yapılamadı; tam denetim için herkes "
                "programı kapattıktan sonra komutu yeniden çalıştırınız.\n";
-        out.flush();
         return kOk;
     }
     if (report.sound) {
         out << "Veritabanı sağlam: " << name << "\n";
-        out.flush();
         return kOk;
     }
     err << "DİKKAT! Veritabanı bozuk ya da denetlenemedi: " << name << "\n";
     for (const QString& line : report.lines) err << line << "\n";
     err << kCheckAdvice;
-    err.flush();
     return kFailed;
 }
 

@@ -16,6 +16,10 @@ int main(int argc, char* argv[]) {
         QTextStream out(stdout);
         QTextStream err(stderr);
         const int code = bordro::cli::run(app->arguments().mid(1), out, err);
+        // What the command says is out before the engine shuts down: after a damaged file the
+        // engine's shut-down can stop the process, and the answer must not go down with it.
+        out.flush();
+        err.flush();
         bordro::data::shutdownEmbeddedEngine();
         return code;
     }
