@@ -50,7 +50,7 @@ app::ShellOptions Workplace::options(ScriptedAsker& asker) {
 
 app::WindowContext windowContextOf(QSqlDatabase db, app::Asker& asker, const QString& workingYear, int month) {
     app::WindowContext c;
-    c.db = db;
+    c.session = std::make_shared<data::Session>(db);
     c.asker = &asker;
     c.run.workingYear = workingYear;
     c.run.month = month;

@@ -15,7 +15,7 @@ namespace bordro::testing {
 
 app::WindowContext definitionsContext(Workplace& place, ScriptedAsker& asker) {
     app::WindowContext context;
-    context.db = place.db();
+    context.session = std::make_shared<data::Session>(place.db());
     context.asker = &asker;
     context.settings = &place.settings();
     context.run.workingYear = QStringLiteral("2024");

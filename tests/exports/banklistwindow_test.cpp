@@ -64,7 +64,7 @@ struct BankPlace {
     }
     app::WindowContext context() {
         app::WindowContext c;
-        c.db = place.db();
+        c.session = std::make_shared<data::Session>(place.db());
         c.asker = &asker;
         c.settings = store.get();
         c.run.workingYear = "2024";

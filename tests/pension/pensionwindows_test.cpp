@@ -39,7 +39,7 @@ struct Setup {
         data::UserSettings s = place.settings().load(fixtureToday(), place.path(""));
         s.EMKYOL = place.path("EMKES");
         place.settings().saveExportFolders(s);
-        context.db = place.db();
+        context.session = std::make_shared<data::Session>(place.db());
         context.asker = &asker;
         context.settings = &place.settings();
         context.today = fixtureToday();

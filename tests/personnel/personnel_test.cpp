@@ -81,7 +81,7 @@ struct Fixture {
 
     app::WindowContext context() {
         app::WindowContext c;
-        c.db = place.db();
+        c.session = std::make_shared<data::Session>(place.db());
         c.asker = &asker;
         c.run.workingYear = "2024";
         c.run.month = testToday().month();

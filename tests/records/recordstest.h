@@ -25,11 +25,11 @@ inline void fillRecordsSample(Workplace& place, int persons = 9) {
 // The context the personnel and payroll windows open these windows with (month of testToday()).
 inline app::WindowContext recordsContext(Workplace& place, ScriptedAsker& asker) {
     app::WindowContext c;
-    c.db = place.db();
+    c.session = std::make_shared<data::Session>(place.db());
     c.asker = &asker;
     c.run.workingYear = kRecordsYear;
     c.run.month = testToday().month();
-    c.run.institution = data::readInstitution(c.db);
+    c.run.institution = data::readInstitution(*c.session);
     c.today = testToday();
     return c;
 }

@@ -59,11 +59,11 @@ int countOf(QSqlDatabase db, const QString& sql, const QVariantList& binds) {
 
 app::WindowContext contextOf(Workplace& place, ScriptedAsker& asker, const QDate& today) {
     app::WindowContext c;
-    c.db = place.db();
+    c.session = std::make_shared<data::Session>(place.db());
     c.asker = &asker;
     c.settings = &place.settings();
     c.today = today;
-    c.run.institution = data::readInstitution(c.db);
+    c.run.institution = data::readInstitution(*c.session);
     c.run.workingYear = c.run.institution.CYIL;
     c.run.month = today.month();
     c.user = {QStringLiteral("TEVRA"), QStringLiteral("Deneme Kullanıcısı")};

@@ -57,12 +57,12 @@ TFRMBIRKES::TFRMBIRKES(const WindowContext& context, QWidget* parent) : QDialog(
                               this);
     titles_->discard = [](const data::Record& r) { return r.value("UNVAN").toString().trimmed().isEmpty(); };
     titles_->poster = [this](data::Record& r, bool inserted) {
-        data::Transaction t(context_.db);
+        data::Transaction t(*context_.session);
         if (inserted) {
-            r["UKOD"] = data::nextKey(context_.db, "UNTAN", "UKOD");
-            data::insertRecord(context_.db, "UNTAN", r);
+            r["UKOD"] = data::nextKey(*context_.session, "UNTAN", "UKOD");
+            data::insertRecord(*context_.session, "UNTAN", r);
         } else {
-            data::updateRecord(context_.db, "UNTAN", r, {"UKOD"});
+            data::updateRecord(*context_.session, "UNTAN", r, {"UKOD"});
         }
         t.commit();
     };
@@ -78,12 +78,12 @@ TFRMBIRKES::TFRMBIRKES(const WindowContext& context, QWidget* parent) : QDialog(
                                   this);
     deductions_->discard = [](const data::Record& r) { return r.value("KESADI").toString().trimmed().isEmpty(); };
     deductions_->poster = [this](data::Record& r, bool inserted) {
-        data::Transaction t(context_.db);
+        data::Transaction t(*context_.session);
         if (inserted) {
-            r["HARNO"] = data::nextKey(context_.db, "MEMKES", "HARNO");
-            data::insertRecord(context_.db, "MEMKES", r);
+            r["HARNO"] = data::nextKey(*context_.session, "MEMKES", "HARNO");
+            data::insertRecord(*context_.session, "MEMKES", r);
         } else {
-            data::updateRecord(context_.db, "MEMKES", r, {"HARNO"});
+            data::updateRecord(*context_.session, "MEMKES", r, {"HARNO"});
         }
         t.commit();
     };
@@ -128,8 +128,8 @@ TFRMBIRKES::TFRMBIRKES(const WindowContext& context, QWidget* parent) : QDialog(
     resize(860, 460);
 
     try {
-        titles_->setRecords(data::readRecords(context.db, "SELECT * FROM UNTAN ORDER BY UNVAN"));
-        deductions_->setRecords(data::readRecords(context.db, "SELECT * FROM MEMKES ORDER BY HARNO"));
+        titles_->setRecords(data::readRecords(*context.session, "SELECT * FROM UNTAN ORDER BY UNVAN"));
+        deductions_->setRecords(data::readRecords(*context.session, "SELECT * FROM MEMKES ORDER BY HARNO"));
     } catch (const data::DataError& e) {
         context.asker->error(this, e.message(), e.detail());
     }
@@ -149,20 +149,20 @@ void TFRMBIRKES::addDeduction() {
 
 void TFRMBIRKES::reloadEarnings() {
     try {
-        QList<data::Record> rows = data::readRecords(context_.db, "SELECT * FROM MEMHESTUR ORDER BY HNO");
+        QList<data::Record> rows = data::readRecords(*context_.session, "SELECT * FROM MEMHESTUR ORDER BY HNO");
         if (rows.isEmpty()) {
             // The ten kinds of the card columns KAZ1..KAZ10, created on first use.
-            data::Transaction t(context_.db);
+            data::Transaction t(*context_.session);
             for (int i = 1; i <= 10; ++i)
-                data::insertRecord(context_.db, "MEMHESTUR",
+                data::insertRecord(*context_.session, "MEMHESTUR",
                                    {{"HNO", i}, {"KOD", "G"}, {"ADI", QStringLiteral("%1. Hesap Adı").arg(i)}, {"DUR", "Y"},
                                     {"GV", "H"}, {"DV", "H"}, {"IND", "H"}, {"TUR", "D"}, {"BKOD", 1}});
             t.commit();
-            rows = data::readRecords(context_.db, "SELECT * FROM MEMHESTUR ORDER BY HNO");
+            rows = data::readRecords(*context_.session, "SELECT * FROM MEMHESTUR ORDER BY HNO");
         }
         for (data::Record& r : rows) {
             const int hno = r.value("HNO").toInt();
-            r["_KULLANILDI"] = hno >= 1 && hno <= 10 && usedThisYear(context_.db, context_.run.workingYear, hno);
+            r["_KULLANILDI"] = hno >= 1 && hno <= 10 && usedThisYear(*context_.session, context_.run.workingYear, hno);
         }
         earnings_->setRecords(rows);
     } catch (const data::DataError& e) {
@@ -172,11 +172,11 @@ void TFRMBIRKES::reloadEarnings() {
 
 void TFRMBIRKES::EKLE() {
     try {
-        const QVariant top = data::scalar(context_.db, "SELECT MAX(HNO) HNO FROM MEMHESTUR");
+        const QVariant top = data::scalar(*context_.session, "SELECT MAX(HNO) HNO FROM MEMHESTUR");
         const int highest = top.isNull() ? 0 : top.toInt();
         if (highest > 9) return;
-        data::Transaction t(context_.db);
-        data::insertRecord(context_.db, "MEMHESTUR",
+        data::Transaction t(*context_.session);
+        data::insertRecord(*context_.session, "MEMHESTUR",
                            {{"HNO", highest + 1}, {"KOD", "G"}, {"ADI", QStringLiteral("Hesap Adı")}, {"DUR", "Y"}, {"GV", "H"},
                             {"DV", "H"}, {"BKOD", 1}, {"IND", "H"}, {"TUR", "D"}});
         t.commit();
@@ -188,7 +188,7 @@ void TFRMBIRKES::EKLE() {
 
 void TFRMBIRKES::editEarnings(int row) {
     if (row < 0 || row >= earnings_->rowCount()) return;
-    TFRMHTURG editor(context_.db, *context_.asker, earnings_->record(row).value("HNO").toInt(), this);
+    TFRMHTURG editor(*context_.session, *context_.asker, earnings_->record(row).value("HNO").toInt(), this);
     editor.exec();
     reloadEarnings();
 }
@@ -207,7 +207,7 @@ void TFRMBIRKES::SEYYANEN() {
         return;
     }
     try {
-        if (data::scalar(context_.db, "SELECT COUNT(*) SAY FROM MEMHESTUR WHERE UPPER(ADI)='SEYYANEN ZAM'").toInt() > 0) {
+        if (data::scalar(*context_.session, "SELECT COUNT(*) SAY FROM MEMHESTUR WHERE UPPER(ADI)='SEYYANEN ZAM'").toInt() > 0) {
             asker.inform(this, QStringLiteral("Bu Hesap Önceden Oluşturulmuş."));
             return;
         }
@@ -218,11 +218,11 @@ void TFRMBIRKES::SEYYANEN() {
         if (!asker.confirm(this, QStringLiteral("DİKKAT! Bu kayıt Seyyanen olarak değiştirilecektir\rOnaylıyormusuznu ?"))) return;
         const int hno = kind.value("HNO").toInt();
         const QString cardColumn = earningsColumn(QStringLiteral("KAZS"), hno);
-        data::Transaction t(context_.db);
-        data::execSql(context_.db,
+        data::Transaction t(*context_.session);
+        data::execSql(*context_.session,
                       "UPDATE MEMHESTUR SET ADI=?,DUR=?,GV=?,DV=?,EMK=?,IND=?,TUR=?,BRUTNET=?,TUTAR=? WHERE HNO=?",
                       {QStringLiteral("Seyyanen Zam"), "V", "H", "E", "H", "H", "S", "B", 8138.89, hno});
-        data::execSql(context_.db, QStringLiteral("UPDATE MEMBORBIL B SET %1='E'").arg(cardColumn));
+        data::execSql(*context_.session, QStringLiteral("UPDATE MEMBORBIL B SET %1='E'").arg(cardColumn));
         t.commit();
     } catch (const data::DataError& e) {
         asker.error(this, e.message(), e.detail());
@@ -354,13 +354,13 @@ TFRMSEN::TFRMSEN(const WindowContext& context, QWidget* parent) : QDialog(parent
     model_->discard = [](const data::Record& r) { return r.value("SENDIKA").toString().trimmed().isEmpty(); };
     model_->poster = [this](data::Record& r, bool inserted) {
         r["TUR"] = QStringLiteral("M");
-        data::Transaction t(context_.db);
+        data::Transaction t(*context_.session);
         if (inserted) {
             // The highest code over both programs' unions, so that codes stay unique in the table.
-            r["SENKOD"] = data::nextKey(context_.db, "SENDIKA", "SENKOD");
-            data::insertRecord(context_.db, "SENDIKA", r);
+            r["SENKOD"] = data::nextKey(*context_.session, "SENDIKA", "SENKOD");
+            data::insertRecord(*context_.session, "SENDIKA", r);
         } else {
-            data::updateRecord(context_.db, "SENDIKA", r, {"SENKOD", "TUR"});
+            data::updateRecord(*context_.session, "SENDIKA", r, {"SENKOD", "TUR"});
         }
         t.commit();
     };
@@ -420,7 +420,7 @@ TFRMSEN::TFRMSEN(const WindowContext& context, QWidget* parent) : QDialog(parent
 
 void TFRMSEN::reload(int keep) {
     try {
-        model_->setRecords(data::readRecords(context_.db, "SELECT * FROM SENDIKA WHERE TUR='M' ORDER BY SENKOD"));
+        model_->setRecords(data::readRecords(*context_.session, "SELECT * FROM SENDIKA WHERE TUR='M' ORDER BY SENKOD"));
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -515,12 +515,12 @@ TFRMBESFIRMA::TFRMBESFIRMA(const WindowContext& context, QWidget* parent) : QDia
         return true;
     };
     model_->poster = [this](data::Record& r, bool inserted) {
-        data::Transaction t(context_.db);
+        data::Transaction t(*context_.session);
         if (inserted) {
-            r["FKOD"] = data::nextKey(context_.db, "BESFIRMA", "FKOD");
-            data::insertRecord(context_.db, "BESFIRMA", r);
+            r["FKOD"] = data::nextKey(*context_.session, "BESFIRMA", "FKOD");
+            data::insertRecord(*context_.session, "BESFIRMA", r);
         } else {
-            data::updateRecord(context_.db, "BESFIRMA", r, {"FKOD"});
+            data::updateRecord(*context_.session, "BESFIRMA", r, {"FKOD"});
         }
         t.commit();
     };
@@ -537,7 +537,7 @@ TFRMBESFIRMA::TFRMBESFIRMA(const WindowContext& context, QWidget* parent) : QDia
     layout->addLayout(buttons);
     resize(760, 360);
     try {
-        model_->setRecords(data::readRecords(context.db, "SELECT * FROM BESFIRMA ORDER BY FKOD"));
+        model_->setRecords(data::readRecords(*context.session, "SELECT * FROM BESFIRMA ORDER BY FKOD"));
     } catch (const data::DataError& e) {
         context.asker->error(this, e.message(), e.detail());
     }

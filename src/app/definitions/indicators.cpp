@@ -68,7 +68,7 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
 
     indicators_ = new RecordModel(gradeColumns(true), this);
     indicators_->discard = [](const data::Record& r) { return emptyNumber(r.value("DER")); };
-    indicators_->poster = keyedPoster(context.db, "GOSTAN", {"DER"});
+    indicators_->poster = keyedPoster(*context.session, "GOSTAN", {"DER"});
     indicatorGrid_ = recordGrid(this, indicators_, asker);
     indicatorGrid_->setObjectName("GRIDGOSTAN");
     allowRowInsertion(indicatorGrid_, [this] {
@@ -87,7 +87,7 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
                                RecordModel::make("EKGOS", QStringLiteral("Ek Gösterge"), Kind::Number, true)},
                               this);
     extras_->discard = [](const data::Record& r) { return emptyNumber(r.value("SNFKOD")) || emptyNumber(r.value("DER")); };
-    const auto extraPoster = keyedPoster(context.db, "EKGOSTAN", {"SNFKOD", "ALTKOD", "DER"});
+    const auto extraPoster = keyedPoster(*context.session, "EKGOSTAN", {"SNFKOD", "ALTKOD", "DER"});
     extras_->poster = [this, extraPoster](data::Record& r, bool inserted) {
         if (inserted) r["SNFKOD"] = currentClass_;  // a new row belongs to the class shown
         extraPoster(r, inserted);
@@ -96,7 +96,7 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
     extraGrid_->setObjectName("GRIDEKGOSTAN");
     allowRowInsertion(extraGrid_, [this] { addExtra(); });
     try {
-        for (const data::Record& r : data::readRecords(context.db, "SELECT * FROM HIZSNF ORDER BY SNFKOD"))
+        for (const data::Record& r : data::readRecords(*context.session, "SELECT * FROM HIZSNF ORDER BY SNFKOD"))
             classes_->addItem(r.value("SINIF").toString(), r.value("SNFKOD"));
     } catch (const data::DataError& e) {
         asker.error(this, e.message(), e.detail());
@@ -113,7 +113,7 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
                                    RecordModel::make("OHT", QStringLiteral("Öz.Hiz.Taz."), Kind::Integer, true)},
                                   this);
     allowances_->discard = [](const data::Record& r) { return emptyNumber(r.value("DER")); };
-    const auto allowancePoster = keyedPoster(context.db, "ELOHT", {"BKOD", "DER"});
+    const auto allowancePoster = keyedPoster(*context.session, "ELOHT", {"BKOD", "DER"});
     allowances_->poster = [this, allowancePoster](data::Record& r, bool inserted) {
         if (inserted) r["BKOD"] = units_->currentData().toInt();
         allowancePoster(r, inserted);
@@ -122,7 +122,7 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
     allowanceGrid_->setObjectName("GRIDELOHT");
     allowRowInsertion(allowanceGrid_, [this] { addAllowance(); });
     try {
-        for (const data::Record& r : data::listUnits(context.db)) units_->addItem(r.value("BIRIM").toString(), r.value("BKOD"));
+        for (const data::Record& r : data::listUnits(*context.session)) units_->addItem(r.value("BIRIM").toString(), r.value("BKOD"));
     } catch (const data::DataError& e) {
         asker.error(this, e.message(), e.detail());
     }
@@ -140,7 +140,7 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
     resize(900, 520);
 
     try {
-        indicators_->setRecords(withKeys(data::readRecords(context.db, "SELECT * FROM GOSTAN ORDER BY DER"), {"DER"}));
+        indicators_->setRecords(withKeys(data::readRecords(*context.session, "SELECT * FROM GOSTAN ORDER BY DER"), {"DER"}));
     } catch (const data::DataError& e) {
         asker.error(this, e.message(), e.detail());
     }
@@ -156,7 +156,7 @@ void TFRMGOSTAN::chooseClass(int index) {
     // The sub-classes of the class, shown by their description.
     QList<QPair<QString, QString>> subClasses;
     try {
-        for (const data::Record& r : data::readRecords(context_.db, "SELECT * FROM HIZSNF1 WHERE SNFKOD=? ORDER BY ALTKOD", {currentClass_}))
+        for (const data::Record& r : data::readRecords(*context_.session, "SELECT * FROM HIZSNF1 WHERE SNFKOD=? ORDER BY ALTKOD", {currentClass_}))
             subClasses << qMakePair(r.value("ALTKOD").toString(), r.value("ALTKOD").toString() + " - " + r.value("ACIK").toString());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
@@ -167,7 +167,7 @@ void TFRMGOSTAN::chooseClass(int index) {
 
 void TFRMGOSTAN::readExtras() {
     try {
-        extras_->setRecords(withKeys(data::readRecords(context_.db,
+        extras_->setRecords(withKeys(data::readRecords(*context_.session,
                                                        "SELECT E.SNFKOD,E.DER,E.ALTKOD,E.EKGOS FROM EKGOSTAN E WHERE SNFKOD=? "
                                                        "ORDER BY E.ALTKOD,DER",
                                                        {currentClass_}),
@@ -186,7 +186,7 @@ void TFRMGOSTAN::chooseUnit(int index) {
 void TFRMGOSTAN::readAllowances() {
     try {
         allowances_->setRecords(withKeys(
-            data::readRecords(context_.db, "SELECT * FROM ELOHT WHERE BKOD=? ORDER BY DER", {units_->currentData()}), {"BKOD", "DER"}));
+            data::readRecords(*context_.session, "SELECT * FROM ELOHT WHERE BKOD=? ORDER BY DER", {units_->currentData()}), {"BKOD", "DER"}));
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -227,7 +227,7 @@ TFRMGOS::TFRMGOS(const WindowContext& context, const QVariantMap& arguments, QWi
     layout->addWidget(grid_);
     resize(760, 460);
     try {
-        rows_ = data::readRecords(context.db, "SELECT * FROM GOSTAN ORDER BY DER");
+        rows_ = data::readRecords(*context.session, "SELECT * FROM GOSTAN ORDER BY DER");
     } catch (const data::DataError& e) {
         context.asker->error(this, e.message(), e.detail());
     }
@@ -253,7 +253,7 @@ bool TFRMGOS::pick(int gradeRow, int step) {
         if (arguments_.value("YENI").toBool()) {
             const int unit = arguments_.contains("BKOD") ? arguments_.value("BKOD").toInt() : context_.run.institution.MBKOD;
             try {
-                if (const std::optional<data::Record> allowance = data::unitAllowance(context_.db, unit, grade)) {
+                if (const std::optional<data::Record> allowance = data::unitAllowance(*context_.session, unit, grade)) {
                     r["EGOS"] = allowance->value("EKGOST");
                     r["LTAZ"] = allowance->value("LOJMAN");
                     r["OHT"] = allowance->value("OHT");
@@ -279,7 +279,7 @@ bool TFRMGOS::pick(int gradeRow, int step) {
     }
     // The extra indicator of the row's class and sub-class at the picked grade.
     try {
-        const std::optional<double> extra = data::extraIndicator(context_.db, arguments_.value("SNFKOD").toInt(),
+        const std::optional<double> extra = data::extraIndicator(*context_.session, arguments_.value("SNFKOD").toInt(),
                                                                  arguments_.value("SNFALTKOD").toString(), grade);
         if (extra && *extra > 0 && asker.confirm(this, QStringLiteral("DİKKAT! Ek gösterge DEĞİŞECEK, Onaylıyormusunuz?"))) {
             const int e = int(std::lround(*extra));

@@ -208,7 +208,7 @@ TFRMKANTAN::TFRMKANTAN(const WindowContext& context, QWidget* parent) : RatePeri
 
 void TFRMKANTAN::openPeriod() {
     try {
-        row_ = data::readLegalRates(context_.db, year(), period());
+        row_ = data::readLegalRates(*context_.session, year(), period());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         row_.clear();
@@ -225,7 +225,7 @@ void TFRMKANTAN::openPeriod() {
 bool TFRMKANTAN::post() {
     collect();
     try {
-        row_["KAYNO"] = data::storeLegalRates(context_.db, row_);
+        row_["KAYNO"] = data::storeLegalRates(*context_.session, row_);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return false;
@@ -242,7 +242,7 @@ void TFRMKANTAN::AKTAR() {
     const auto [sourceYear, sourcePeriod] = data::previousRatePeriod(year(), period());
     data::Record source;
     try {
-        source = data::readLegalRates(context_.db, sourceYear, sourcePeriod);
+        source = data::readLegalRates(*context_.session, sourceYear, sourcePeriod);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return;
@@ -359,7 +359,7 @@ TFRMVERTAN::TFRMVERTAN(const WindowContext& context, QWidget* parent) : RatePeri
 
 void TFRMVERTAN::openPeriod() {
     try {
-        row_ = data::readTaxRates(context_.db, year(), period());
+        row_ = data::readTaxRates(*context_.session, year(), period());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         row_.clear();
@@ -399,7 +399,7 @@ bool TFRMVERTAN::post() {
     row_["YIL"] = year();
     row_["DON"] = period();
     try {
-        data::storeTaxRates(context_.db, row_);
+        data::storeTaxRates(*context_.session, row_);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return false;

@@ -44,7 +44,7 @@ TFRMGENTAN::TFRMGENTAN(const WindowContext& context, QWidget* parent) : QDialog(
         return QFileDialog::getOpenFileName(parent, QStringLiteral("Kurum Logosu"), QString(), kLogoFilter);
     };
     try {
-        const QList<data::Record> rows = data::readRecords(context.db, "SELECT * FROM PTANIM");
+        const QList<data::Record> rows = data::readRecords(*context.session, "SELECT * FROM PTANIM");
         if (!rows.isEmpty()) row_ = rows.first();
     } catch (const data::DataError& e) {
         context.asker->error(this, e.message(), e.detail());
@@ -82,9 +82,9 @@ TFRMGENTAN::TFRMGENTAN(const WindowContext& context, QWidget* parent) : QDialog(
     g->addRow(QStringLiteral("Çalışma Yılı"), text(general, "CYIL", 4, column("CYIL").toString()));
     Items provinces, units;
     try {
-        for (const data::Record& r : data::readRecords(context.db, "SELECT * FROM IL ORDER BY ILADI"))
+        for (const data::Record& r : data::readRecords(*context.session, "SELECT * FROM IL ORDER BY ILADI"))
             provinces << qMakePair(r.value("ILKOD").toString(), r.value("ILADI").toString());
-        for (const data::Record& r : data::listUnits(context.db))
+        for (const data::Record& r : data::listUnits(*context.session))
             units << qMakePair(r.value("BKOD").toString(), r.value("BIRIM").toString());
     } catch (const data::DataError& e) {
         context.asker->error(this, e.message(), e.detail());
@@ -210,7 +210,7 @@ void TFRMGENTAN::readDistricts() {
     const QVariant current = row_.value("ILCEKOD");
     list->clear();
     try {
-        for (const data::Record& r : data::readRecords(context_.db, "SELECT * FROM ILCE WHERE ILKOD=? ORDER BY ILCE",
+        for (const data::Record& r : data::readRecords(*context_.session, "SELECT * FROM ILCE WHERE ILKOD=? ORDER BY ILCE",
                                                        {row_.value("ILKOD")}))
             list->addItem(r.value("ILCE").toString(), r.value("ILCEKOD").toString());
     } catch (const data::DataError& e) {
@@ -242,8 +242,8 @@ void TFRMGENTAN::collect() {
 bool TFRMGENTAN::post() {
     collect();
     try {
-        data::Transaction t(context_.db);
-        data::updateRecord(context_.db, "PTANIM", row_, {});
+        data::Transaction t(*context_.session);
+        data::updateRecord(*context_.session, "PTANIM", row_, {});
         t.commit();
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());

@@ -146,7 +146,7 @@ QPushButton* TFRMKURTAN::windowButton(const QString& text) const {
 
 void TFRMKURTAN::reload(int keep) {
     try {
-        model_->setRecords(data::listUnits(context_.db));
+        model_->setRecords(data::listUnits(*context_.session));
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         model_->setRecords({});
@@ -193,7 +193,7 @@ void TFRMKURTAN::EKLE() {
     if (!allowed_) return;
     if (mode_ == Mode::Idle) {
         try {
-            editing_ = data::Record{{"BKOD", data::nextUnitCode(context_.db)}};
+            editing_ = data::Record{{"BKOD", data::nextUnitCode(*context_.session)}};
         } catch (const data::DataError& e) {
             context_.asker->error(this, e.message(), e.detail());
             return;
@@ -210,7 +210,7 @@ void TFRMKURTAN::EKLE() {
     editing_["MTUR"] = kKindCodes.value(kind_->currentIndex(), "N");
     editing_["AKTIF"] = active_->currentIndex() < 0 ? editing_.value("AKTIF") : active_->currentData();
     try {
-        data::saveUnit(context_.db, editing_, mode_ == Mode::Adding);
+        data::saveUnit(*context_.session, editing_, mode_ == Mode::Adding);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return;
@@ -243,11 +243,11 @@ void TFRMKURTAN::SIL() {
                                            QStringLiteral(" ONAYLIYORMUSUNUZ")))
         return;
     try {
-        if (data::unitHasPayroll(context_.db, bkod) &&
+        if (data::unitHasPayroll(*context_.session, bkod) &&
             !context_.asker->confirm(this, QStringLiteral("DİKKAT!! Birim maaşlarda kullanılmıştır, devam ederseniz birime "
                                                           "ait bütün bilgiler silinecektir. Onaylıyormusunuz?")))
             return;
-        data::deleteUnit(context_.db, bkod);
+        data::deleteUnit(*context_.session, bkod);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Dikkat! Hata Oluştu, Birim Silinemedi"), e.fullText());
         return;
@@ -262,7 +262,7 @@ void TFRMKURTAN::KOPYALA(const QString& newName) {
     if (mode_ != Mode::Idle || currentUnit() == 0 || newName.trimmed().isEmpty()) return;
     int copied = 0;
     try {
-        copied = data::copyUnit(context_.db, currentUnit(), newName);
+        copied = data::copyUnit(*context_.session, currentUnit(), newName);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Bordro Bilgileri Kopyalanamadı"), e.fullText());
         return;

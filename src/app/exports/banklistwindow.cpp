@@ -169,7 +169,7 @@ TFRMBNLIST::TFRMBNLIST(const WindowContext& context, int month) : QDialog(contex
 
     // Opening: settings, defaults, unit list, query.
     try {
-        settings_ = exports::readBankSettings(context_.db);
+        settings_ = exports::readBankSettings(*context_.session);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -245,7 +245,7 @@ void TFRMBNLIST::fillUnits() {
     unit_->clear();
     unit_->addItem(QStringLiteral("TÜMÜ"), 0);
     try {
-        for (const exports::UnitChoice& u : exports::unitsWithPay(context_.db, context_.run.workingYear, month()))
+        for (const exports::UnitChoice& u : exports::unitsWithPay(*context_.session, context_.run.workingYear, month()))
             unit_->addItem(u.BIRIM, u.BKOD);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
@@ -256,8 +256,8 @@ void TFRMBNLIST::SORGULA() {
     rows_.clear();
     leftOut_.clear();
     try {
-        rows_ = exports::readBankList(context_.db, scope(), settings_.kind());
-        leftOut_ = exports::readLeftOut(context_.db, scope());
+        rows_ = exports::readBankList(*context_.session, scope(), settings_.kind());
+        leftOut_ = exports::readLeftOut(*context_.session, scope());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -378,7 +378,7 @@ void TFRMBNLIST::Gonder() {
     }
     exports::BankSettings mail;
     try {
-        mail = exports::readBankSettings(context_.db);
+        mail = exports::readBankSettings(*context_.session);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return;
@@ -419,7 +419,7 @@ void TFRMBNLIST::ListedenCikar(int row) {
     if (!context_.asker->confirm(this, QStringLiteral("DİKKAT! Bu kişi Banka Listesinden çıkarılacaktır. Onaylıyormusunuz.")))
         return;
     try {
-        exports::removeFromBankList(context_.db, rows_[row].PKAYNO);
+        exports::removeFromBankList(*context_.session, rows_[row].PKAYNO);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return;

@@ -64,7 +64,7 @@ void writeAuditRow(const WindowContext& context, const data::AuditEntry& entry) 
     }
     if (!context.run.institution.auditOn()) return;
     try {
-        data::insertAuditRow(context.db, context.user, entry, QDateTime::currentDateTime());
+        data::insertAuditRow(*context.session, context.user, entry, QDateTime::currentDateTime());
     } catch (const data::DataError&) {
         if (context.asker) context.asker->inform(context.parent, QStringLiteral("IZLKAY HATA"));
     }
@@ -160,7 +160,7 @@ QString TFRMEKLIST::filePath() const { return path_->text(); }
 void TFRMEKLIST::SORGULA() {
     const exports::PensionListRequest r = request();
     try {
-        rows_ = exports::readPensionList(context_.db, r);
+        rows_ = exports::readPensionList(*context_.session, r);
     } catch (const data::DataError& e) {
         rows_.clear();
         context_.asker->error(this, e.message(), e.detail());
@@ -219,7 +219,7 @@ void TFRMEKLIST::DosyaOlustur() {
     const exports::PensionListRequest r = request();
     const QString path = filePath();
     try {
-        exports::writePensionFile(context_.db, r, path, context_.today);
+        exports::writePensionFile(*context_.session, r, path, context_.today);
     } catch (const exports::PensionFileError& e) {
         context_.asker->error(this, e.message(), e.detail());
         // The pension-fund run records the attempt also when it failed.
@@ -246,7 +246,7 @@ void TFRMEKLIST::PersonelDuzenle() {
     SORGULA();
     QString number;
     try {
-        number = exports::readPensionIdentity(context_.db, person, r.year, r.month).EMSNO;
+        number = exports::readPensionIdentity(*context_.session, person, r.year, r.month).EMSNO;
     } catch (const data::DataError&) {
     }
     for (int i = 0; i < int(rows_.size()); ++i)
@@ -263,7 +263,7 @@ TFRMEKPERDUZ::TFRMEKPERDUZ(const WindowContext& context, int person, const QStri
     setObjectName("TFRMEKPERDUZ");
     setWindowTitle(QStringLiteral("PERSONEL BİLGİLERİ"));
     try {
-        before_ = exports::readPensionIdentity(context_.db, person, year, month);
+        before_ = exports::readPensionIdentity(*context_.session, person, year, month);
     } catch (const data::DataError& e) {
         context_.asker->error(parent, e.message(), e.detail());
     }
@@ -325,7 +325,7 @@ void TFRMEKPERDUZ::Kayit() {
         return;
     }
     try {
-        exports::storePensionIdentity(context_.db, before_, after, year_, month_);
+        exports::storePensionIdentity(*context_.session, before_, after, year_, month_);
     } catch (const exports::PensionNumberTaken&) {
         context_.asker->inform(this, exports::kPensionNumberTaken);
         return;

@@ -84,7 +84,7 @@ QString recordFillNote(const exports::PensionRecordPlan& plan) {
 bool fillRecordsFromPayroll(const WindowContext& context, QWidget* parent, std::optional<int> month) {
     const QString year = context.run.workingYear;
     try {
-        const exports::PensionRecordPlan plan = exports::planPensionRecords(context.db, year, month);
+        const exports::PensionRecordPlan plan = exports::planPensionRecords(*context.session, year, month);
         const QString scope = exports::recordPlanScope(plan);
         if (plan.storedMonths.empty()) {
             context.asker->inform(parent, QStringLiteral("%1 için kaydedilmiş bordro yok; doldurulacak kayıt yok.").arg(scope));
@@ -114,7 +114,7 @@ bool fillRecordsFromPayroll(const WindowContext& context, QWidget* parent, std::
                                                .arg(differing)
                                                .arg(exports::differingExamples(plan)));
         if (missing == 0 && !overwrite) return false;
-        const exports::PensionRecordPlan done = exports::fillPensionRecords(context.db, year, month, overwrite);
+        const exports::PensionRecordPlan done = exports::fillPensionRecords(*context.session, year, month, overwrite);
         context.asker->inform(parent, QStringLiteral("Emekli kesenek kayıtları dolduruldu: %1 kayıt.")
                                           .arg(exports::recordsWritten(done, overwrite)));
         return true;
@@ -203,7 +203,7 @@ void TFRMEMKES::showEvent(QShowEvent* event) {
     if (prepared_) return;
     prepared_ = true;
     try {
-        units_ = exports::pensionUnits(context_.db);
+        units_ = exports::pensionUnits(*context_.session);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -218,7 +218,7 @@ void TFRMEMKES::showEvent(QShowEvent* event) {
 void TFRMEMKES::showNote() {
     QString text;
     try {
-        text = recordFillNote(exports::planPensionRecords(context_.db, context_.run.workingYear, std::nullopt));
+        text = recordFillNote(exports::planPensionRecords(*context_.session, context_.run.workingYear, std::nullopt));
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -240,7 +240,7 @@ void TFRMEMKES::chooseUnit(int) {
     persons_.clear();
     if (const auto code = unit()) {
         try {
-            persons_ = exports::yearlyPersons(context_.db, *code);
+            persons_ = exports::yearlyPersons(*context_.session, *code);
         } catch (const data::DataError& e) {
             context_.asker->error(this, e.message(), e.detail());
         }
@@ -263,7 +263,7 @@ void TFRMEMKES::showRecords() {
     const bool open = row >= 0 && row < int(persons_.size());
     if (open) {
         try {
-            records_ = exports::pensionRecords(context_.db, persons_[std::size_t(row)].PKAYNO, context_.run.workingYear);
+            records_ = exports::pensionRecords(*context_.session, persons_[std::size_t(row)].PKAYNO, context_.run.workingYear);
         } catch (const data::DataError& e) {
             context_.asker->error(this, e.message(), e.detail());
         }
@@ -330,7 +330,7 @@ void TFRMEMKES::recordEdited(int row) {
     std::optional<exports::PensionRecord> before;
     if (!isNew) before = records_[std::size_t(row)];
     try {
-        exports::storePensionRecord(context_.db, before, record);
+        exports::storePensionRecord(*context_.session, before, record);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -342,8 +342,8 @@ void TFRMEMKES::print(const std::vector<exports::YearlyPerson>& persons, bool wi
     if (oniz != QLatin1String("E") && oniz != QLatin1String("H")) return;  // neither preview nor printer
     try {
         exports::YearlyPensionSheet sheet(
-            exports::yearlySheetHeader(context_.db, context_.run.workingYear, unit().value_or(0), unit_->currentText()),
-            exports::yearlySheetLines(context_.db, persons, context_.run.workingYear));
+            exports::yearlySheetHeader(*context_.session, context_.run.workingYear, unit().value_or(0), unit_->currentText()),
+            exports::yearlySheetLines(*context_.session, persons, context_.run.workingYear));
         printer_(sheet, oniz == QLatin1String("E"), withDialog, this);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
@@ -439,7 +439,7 @@ TFRMEKIHR::TFRMEKIHR(const WindowContext& context, QWidget* parent) : QDialog(pa
 void TFRMEKIHR::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     try {
-        units_ = exports::pensionUnits(context_.db);
+        units_ = exports::pensionUnits(*context_.session);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -464,9 +464,9 @@ void TFRMEKIHR::SORGULA() {
     QString district;
     try {
         // "TÜMÜ" sums every unit; it has no officer of its own.
-        sums_ = exports::noticeSums(context_.db, context_.run.workingYear, context_.run.month, unit());
-        district = exports::institutionDistrict(context_.db);
-        if (const auto code = unit()) officer = exports::accountingOfficer(context_.db, *code);
+        sums_ = exports::noticeSums(*context_.session, context_.run.workingYear, context_.run.month, unit());
+        district = exports::institutionDistrict(*context_.session);
+        if (const auto code = unit()) officer = exports::accountingOfficer(*context_.session, *code);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -480,7 +480,7 @@ void TFRMEKIHR::SORGULA() {
     // zeros, so the window says so.
     QString note;
     try {
-        note = recordFillNote(exports::planPensionRecords(context_.db, context_.run.workingYear, context_.run.month));
+        note = recordFillNote(exports::planPensionRecords(*context_.session, context_.run.workingYear, context_.run.month));
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }

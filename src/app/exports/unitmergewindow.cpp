@@ -45,7 +45,7 @@ TFRMEKBIR::TFRMEKBIR(const WindowContext& context, int unit, QWidget* parent)
     setWindowTitle(QStringLiteral("EMEKLİ KESENEKLERİ KURUM BİRLEŞTİRME İŞLEMLERİ"));
     QString unitName;
     try {
-        unitName = data::scalar(context_.db, "SELECT FIRST 1 BIRIM FROM BIRIM WHERE BKOD=:BK AND TUR='M'", {unit}).toString().trimmed();
+        unitName = data::scalar(*context_.session, "SELECT FIRST 1 BIRIM FROM BIRIM WHERE BKOD=:BK AND TUR='M'", {unit}).toString().trimmed();
     } catch (const data::DataError& e) {
         context_.asker->error(parent, e.message(), e.detail());
     }
@@ -93,8 +93,8 @@ TFRMEKBIR::TFRMEKBIR(const WindowContext& context, int unit, QWidget* parent)
 
 void TFRMEKBIR::refresh() {
     try {
-        candidateUnits_ = exports::mergeCandidates(context_.db, unit_);
-        mergedUnits_ = exports::mergedUnits(context_.db, unit_);
+        candidateUnits_ = exports::mergeCandidates(*context_.session, unit_);
+        mergedUnits_ = exports::mergedUnits(*context_.session, unit_);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -106,7 +106,7 @@ void TFRMEKBIR::Ekle() {
     const int row = candidates_->currentRow();
     if (row < 0 || row >= int(candidateUnits_.size())) return;
     try {
-        exports::addMergedUnit(context_.db, unit_, candidateUnits_[std::size_t(row)].BKOD);
+        exports::addMergedUnit(*context_.session, unit_, candidateUnits_[std::size_t(row)].BKOD);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -117,7 +117,7 @@ void TFRMEKBIR::Cikar() {
     const int row = merged_->currentRow();
     if (row < 0 || row >= int(mergedUnits_.size())) return;
     try {
-        exports::removeMergedUnit(context_.db, unit_, mergedUnits_[std::size_t(row)].BKOD);
+        exports::removeMergedUnit(*context_.session, unit_, mergedUnits_[std::size_t(row)].BKOD);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }

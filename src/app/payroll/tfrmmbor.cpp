@@ -343,7 +343,7 @@ TFRMMBOR::MonthStartChecks& TFRMMBOR::monthStartChecks() {
 }
 
 TFRMMBOR::TFRMMBOR(const WindowContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), db_(context.db), asker_(*context.asker) {
+    : QWidget(parent), context_(context), db_(*context.session), asker_(*context.asker) {
     setObjectName("TFRMMBOR");
     setWindowTitle(kCaption);
     printer_ = reports::dialogPrinter();

@@ -129,7 +129,7 @@ void TFRMPBOR1::FISYAZ() {
     const int unit = current.input.card.BKOD;
     try {
         const reports::StoredMonth month = monthOfRun(
-            context_.db, run_,
+            *context_.session, run_,
             [person, unit](const data::RunLine& l) { return l.input.card.PKAYNO == person && l.input.card.BKOD == unit; },
             signatoryUnit_);
         const reports::DetailedSheet sheet(month, reports::DetailedMode::OnePerson, person);
@@ -157,7 +157,7 @@ TFRMPBOR::TFRMPBOR(const WindowContext& context, std::vector<CardKey> cards, int
 
     // The rate context of the working year and the month, read once when the window opens.
     try {
-        rates_ = data::loadRateContext(context_.db, {context_.run.workingYear, context_.run.month});
+        rates_ = data::loadRateContext(*context_.session, {context_.run.workingYear, context_.run.month});
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -183,9 +183,9 @@ void TFRMPBOR::HESAPLA() {
         std::vector<data::RunCard> cards;
         data::ScopeHistory history;
         {
-            data::Transaction read(context_.db);
-            cards = data::loadScopeCards(context_.db, scope);
-            history = data::ScopeHistory::load(context_.db, period, scope);
+            data::Transaction read(*context_.session);
+            cards = data::loadScopeCards(*context_.session, scope);
+            history = data::ScopeHistory::load(*context_.session, period, scope);
             read.commit();
         }
         for (data::RunCard& card : cards) {
@@ -225,7 +225,7 @@ void TFRMPBOR::HESAPLA() {
 void TFRMPBOR::FISYAZ() {
     if (computed_.lines.empty()) return;
     try {
-        reports::StoredMonth month = monthOfRun(context_.db, computed_);
+        reports::StoredMonth month = monthOfRun(*context_.session, computed_);
         // The sheet's rows captioned from the window: extra earnings with an amount, deduction
         // kinds in use.
         const payroll::PayrollResult& r = computed_.lines.front().result;

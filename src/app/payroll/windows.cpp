@@ -69,7 +69,7 @@ void registerPayrollWindows() {
         const int unit = request.arguments.value("BKOD").toInt();
         data::MonthRun run;
         try {
-            run = data::computeMonth(context.db, {context.run.workingYear, context.run.month}, {unit});
+            run = data::computeMonth(*context.session, {context.run.workingYear, context.run.month}, {unit});
         } catch (const data::DataError& e) {
             context.asker->error(context.parent, e.message(), e.detail());
             return;

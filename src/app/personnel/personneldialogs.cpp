@@ -113,7 +113,7 @@ TFRMKURDEG::TFRMKURDEG(const WindowContext& context, int PKAYNO, int PKOD, int B
     units_ = new QComboBox(this);
     units_->addItem(QStringLiteral("Seçiniz...."), 0);
     try {
-        for (const data::UnitRow& u : data::readUnits(context_.db, false)) units_->addItem(u.BIRIM, u.BKOD);
+        for (const data::UnitRow& u : data::readUnits(*context_.session, false)) units_->addItem(u.BIRIM, u.BKOD);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -137,7 +137,7 @@ void TFRMKURDEG::KAYIT() {
         return;
     }
     try {
-        data::moveCard(context_.db, PKAYNO_, PKOD_, BKOD_, target);
+        data::moveCard(*context_.session, PKAYNO_, PKOD_, BKOD_, target);
     } catch (const data::DataError& e) {
         // Refused or failed: nothing moved; the user may choose another unit or leave.
         context_.asker->error(this, e.message(), e.detail());
@@ -179,7 +179,7 @@ TFRMPERGIR::TFRMPERGIR(const WindowContext& context, QWidget* parent) : QDialog(
 
 void TFRMPERGIR::fill() {
     try {
-        rows_ = data::readQuickEntryRows(context_.db);
+        rows_ = data::readQuickEntryRows(*context_.session);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -245,11 +245,11 @@ void TFRMPERGIR::KAYIT() {
                     context_.asker->inform(this, QStringLiteral("DİKKAT! Personel Kodunu Girmelisiniz ."));
                     return;
                 }
-                change.changes.insert(column, data::cardValueFromText(context_.db, column, now, kQuickEntryCaptions[c]));
+                change.changes.insert(column, data::cardValueFromText(*context_.session, column, now, kQuickEntryCaptions[c]));
             }
             if (!change.changes.isEmpty()) changes.push_back(change);
         }
-        data::saveQuickEntry(context_.db, changes);
+        data::saveQuickEntry(*context_.session, changes);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return;
@@ -271,7 +271,7 @@ TFRMPERARA::TFRMPERARA(const WindowContext& context, std::function<void(const QV
     units_ = new QComboBox(this);
     units_->addItem(QStringLiteral("TÜMÜ"), 0);
     try {
-        for (const data::UnitRow& u : data::readUnits(context_.db, false)) units_->addItem(u.BIRIM, u.BKOD);
+        for (const data::UnitRow& u : data::readUnits(*context_.session, false)) units_->addItem(u.BIRIM, u.BKOD);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -302,7 +302,7 @@ TFRMPERARA::TFRMPERARA(const WindowContext& context, std::function<void(const QV
 
 void TFRMPERARA::SORGULA() {
     try {
-        hits_ = data::searchPersons(context_.db, units_->currentData().toInt(), name_->text(), byCode_->isChecked());
+        hits_ = data::searchPersons(*context_.session, units_->currentData().toInt(), name_->text(), byCode_->isChecked());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         hits_.clear();
@@ -367,7 +367,7 @@ TFRMPERARA1::TFRMPERARA1(const WindowContext& context, int BKOD, std::function<v
 
 void TFRMPERARA1::fill(bool archived) {
     try {
-        hits_ = data::searchArchivePersons(context_.db, BKOD_, archived, byCode_->isChecked());
+        hits_ = data::searchArchivePersons(*context_.session, BKOD_, archived, byCode_->isChecked());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         hits_.clear();

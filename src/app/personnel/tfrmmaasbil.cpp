@@ -75,7 +75,7 @@ TFRMMAASBIL::TFRMMAASBIL(const WindowContext& context, const data::StoredRowKey&
         return reports::printWithDialog(report, preview, parent);
     };
     try {
-        row_ = data::readStoredRow(context_.db, key_);
+        row_ = data::readStoredRow(*context_.session, key_);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -246,7 +246,7 @@ void TFRMMAASBIL::KAYIT() {
     if (context_.run.institution.auditOn())
         stamp = data::AuditStamp{context_.user, QDateTime(context_.today, QTime::currentTime())};
     try {
-        data::updateStoredRow(context_.db, key_, row_->result, after, stamp);
+        data::updateStoredRow(*context_.session, key_, row_->result, after, stamp);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return;
@@ -268,7 +268,7 @@ void TFRMMAASBIL::printPayslip() {
         return;
     }
     try {
-        reports::StoredMonth month = reports::readStoredMonth(context_.db, key_.YIL.toInt(), key_.AY, key_.BKOD);
+        reports::StoredMonth month = reports::readStoredMonth(*context_.session, key_.YIL.toInt(), key_.AY, key_.BKOD);
         std::erase_if(month.persons, [this](const reports::Row& r) { return r.value("PKAYNO").toInt() != key_.PKAYNO; });
         reports::Payslips slips(month);
         printer_(slips, context_.run.institution.ONIZ == QLatin1String("E"), this);

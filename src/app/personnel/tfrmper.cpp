@@ -84,7 +84,7 @@ TFRMPER::TFRMPER(const WindowContext& context, int BKOD, QWidget* parent) : QWid
     setObjectName("TFRMPER");
     setWindowTitle(kCaption);
     move(10, 10);
-    columns_ = data::cardColumns(context_.db);
+    columns_ = data::cardColumns(*context_.session);
     unit_ = BKOD != 0 ? BKOD : context_.run.institution.MBKOD;
     buildWindow();
     fillUnits();
@@ -210,7 +210,7 @@ TFRMPER::Field& TFRMPER::addChoice(QFormLayout* form, const QString& label, cons
 }
 
 QWidget* TFRMPER::buildCard() {
-    const QSqlDatabase db = context_.db;
+    const QSqlDatabase db = *context_.session;
     cardArea_ = new QWidget;
     auto* layout = new QVBoxLayout(cardArea_);
 
@@ -399,7 +399,7 @@ void TFRMPER::buildPanel(QWidget* host) {
 
 void TFRMPER::fillUnits() {
     units_->clear();
-    for (const data::UnitRow& u : data::readUnits(context_.db, true)) units_->addItem(u.BIRIM, u.BKOD);
+    for (const data::UnitRow& u : data::readUnits(*context_.session, true)) units_->addItem(u.BIRIM, u.BKOD);
     const int index = units_->findData(unit_);
     units_->setCurrentIndex(index);
     if (index < 0) unit_ = 0;
@@ -418,7 +418,7 @@ bool TFRMPER::chooseUnit(int BKOD) {
 void TFRMPER::unitChanged() {
     unit_ = units_->currentIndex() < 0 ? 0 : units_->currentData().toInt();
     unitKind_.clear();
-    for (const data::UnitRow& u : data::readUnits(context_.db, false))
+    for (const data::UnitRow& u : data::readUnits(*context_.session, false))
         if (u.BKOD == unit_) unitKind_ = u.MTUR;
     // The special units' people are paid by the special payrolls: no earning or deduction pages.
     const bool special = QStringList{"M", "E", "Y", "V"}.contains(unitKind_);
@@ -433,7 +433,7 @@ void TFRMPER::requery(std::optional<int> keepPerson) {
     list_->clearContents();
     std::vector<data::CardListRow> rows;
     try {
-        if (unit_ != 0) rows = data::readCardList(context_.db, unit_, all_->isChecked());
+        if (unit_ != 0) rows = data::readCardList(*context_.session, unit_, all_->isChecked());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -496,7 +496,7 @@ void TFRMPER::KAZANCDUZENLE() {
     while (earningRows_->rowCount() > 0) earningRows_->removeRow(0);
     std::vector<data::KindRow> rows;
     try {
-        rows = data::readEarningRows(context_.db);
+        rows = data::readEarningRows(*context_.session);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -529,7 +529,7 @@ void TFRMPER::KESBASLIK() {
     // Deduction rows are rebuilt only when the kinds changed; their fields keep the values shown.
     std::vector<data::KindRow> rows;
     try {
-        rows = data::readDeductionRows(context_.db);
+        rows = data::readDeductionRows(*context_.session);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return;
@@ -629,7 +629,7 @@ QString TFRMPER::shownText(const Field& f) const {
 }
 
 QVariant TFRMPER::fieldValue(const Field& f) const {
-    return data::cardValueFromText(context_.db, f.column, shownText(f), f.label);
+    return data::cardValueFromText(*context_.session, f.column, shownText(f), f.label);
 }
 
 void TFRMPER::loadCard() {
@@ -638,8 +638,8 @@ void TFRMPER::loadCard() {
     std::optional<data::CardPerson> who;
     if (person != 0) {
         try {
-            card = data::readCard(context_.db, person, unit_);
-            who = data::readCardPerson(context_.db, person);
+            card = data::readCard(*context_.session, person, unit_);
+            who = data::readCardPerson(*context_.session, person);
         } catch (const data::DataError& e) {
             context_.asker->error(this, e.message(), e.detail());
         }
@@ -693,7 +693,7 @@ void TFRMPER::fillSubClasses() {
         if (cls->combo->currentIndex() > 0) {
             try {
                 for (const data::CodeItem& item :
-                     data::readCodeItems(context_.db, "SELECT ALTKOD,ACIK FROM HIZSNF1 WHERE SNFKOD=? ORDER BY ALTKOD",
+                     data::readCodeItems(*context_.session, "SELECT ALTKOD,ACIK FROM HIZSNF1 WHERE SNFKOD=? ORDER BY ALTKOD",
                                          {cls->combo->currentData()}))
                     sub->combo->addItem(item.text, item.key);
             } catch (const data::DataError& e) {
@@ -787,11 +787,11 @@ void TFRMPER::addCardFor(int PKAYNO) {
     }
     std::optional<data::CardPerson> person;
     try {
-        if (data::cardCount(context_.db, PKAYNO, unit_) > 0) {
+        if (data::cardCount(*context_.session, PKAYNO, unit_) > 0) {
             context_.asker->inform(this, data::kCardExistsMessage);
             return;
         }
-        person = data::readCardPerson(context_.db, PKAYNO);
+        person = data::readCardPerson(*context_.session, PKAYNO);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return;
@@ -870,9 +870,9 @@ void TFRMPER::KAYIT() {
     const QString name = person_ ? person_->ADSOY() : QString();
     try {
         if (state_ == State::Adding) {
-            data::insertCard(context_.db, after, pensionNumber, name, unitName(), auditStamp());
+            data::insertCard(*context_.session, after, pensionNumber, name, unitName(), auditStamp());
         } else {
-            data::updateCard(context_.db, card_, after, name, unitName(), auditStamp());
+            data::updateCard(*context_.session, card_, after, name, unitName(), auditStamp());
         }
     } catch (const data::DataError& e) {
         // The card stays in the editor as typed and the database as it was.
@@ -888,7 +888,7 @@ void TFRMPER::SIL() {
     if (state_ != State::Browsing || card_.isEmpty()) return;
     if (!context_.asker->confirm(this, kDeleteQuestion)) return;
     try {
-        data::deleteCard(context_.db, card_, person_ ? person_->ADSOY() : QString(), unitName(), auditStamp());
+        data::deleteCard(*context_.session, card_, person_ ? person_->ADSOY() : QString(), unitName(), auditStamp());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return;

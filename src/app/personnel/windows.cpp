@@ -31,8 +31,8 @@ void registerPersonnelWindows() {
         const int BKOD = request.arguments.value("BKOD").toInt();
         QString unitName, name;
         try {
-            unitName = data::scalar(context.db, "SELECT BIRIM FROM BIRIM WHERE BKOD=? AND TUR='M'", {BKOD}).toString();
-            if (const auto person = data::readCardPerson(context.db, PKAYNO)) name = person->ADSOY();
+            unitName = data::scalar(*context.session, "SELECT BIRIM FROM BIRIM WHERE BKOD=? AND TUR='M'", {BKOD}).toString();
+            if (const auto person = data::readCardPerson(*context.session, PKAYNO)) name = person->ADSOY();
         } catch (const data::DataError& e) {
             context.asker->error(parentOf(context), e.message(), e.detail());
             return;

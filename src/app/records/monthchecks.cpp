@@ -18,7 +18,7 @@ int workingYearOf(const WindowContext& context) {
 
 int TERKONTROL(const WindowContext& context, int BKOD) {
     try {
-        const int due = data::countDuePromotions(context.db, BKOD,
+        const int due = data::countDuePromotions(*context.session, BKOD,
                                                  data::payPeriod(context.run.month, workingYearOf(context)));
         if (due > 0 && context.asker->confirm(context.parent, kPromotionsDueQuestion)) return 1;
     } catch (const data::DataError& e) {
@@ -30,7 +30,7 @@ int TERKONTROL(const WindowContext& context, int BKOD) {
 int ARTISKONTROL(const WindowContext& context) {
     try {
         const int paid =
-            data::countPaidDifferences(context.db, data::lastMonthOf(context.run.month, workingYearOf(context)));
+            data::countPaidDifferences(*context.session, data::lastMonthOf(context.run.month, workingYearOf(context)));
         if (paid > 0 && context.asker->confirm(context.parent, kPaidDifferencesQuestion)) return 1;
     } catch (const data::DataError& e) {
         showDataError(*context.asker, context.parent, e);
@@ -40,7 +40,7 @@ int ARTISKONTROL(const WindowContext& context) {
 
 void ARTISSIL(const WindowContext& context) {
     try {
-        data::clearPaidDifferences(context.db, data::lastMonthOf(context.run.month, workingYearOf(context)));
+        data::clearPaidDifferences(*context.session, data::lastMonthOf(context.run.month, workingYearOf(context)));
         context.asker->inform(context.parent, kDifferencesClearedMessage);
     } catch (const data::DataError& e) {
         showDataError(*context.asker, context.parent, e);

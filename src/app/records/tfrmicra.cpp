@@ -38,7 +38,7 @@ TFRMICRA::TFRMICRA(const WindowContext& context, int PKAYNO, QString ADSOY, QStr
     setWindowTitle(garnishment ? QStringLiteral("İCRA BİLGİLERİ") : QStringLiteral("HİZMET BORÇLANMASI BİLGİLERİ"));
     if (ADSOY.isEmpty() || EMSNO.isEmpty()) {
         try {
-            QSqlQuery q = data::execSql(context_.db, "SELECT ADI||' '||SOYADI, EMSNO FROM SICIL WHERE PKAYNO=:PK",
+            QSqlQuery q = data::execSql(*context_.session, "SELECT ADI||' '||SOYADI, EMSNO FROM SICIL WHERE PKAYNO=:PK",
                                         {PKAYNO});
             if (q.next()) {
                 if (ADSOY.isEmpty()) ADSOY = q.value(0).toString().trimmed();
@@ -130,14 +130,14 @@ void TFRMICRA::load() {
     removed_.clear();
     try {
         QSqlQuery q = data::execSql(
-            context_.db,
+            *context_.session,
             QStringLiteral("SELECT HARNO, BASTAR, ACIK, TUTAR, KESTUT, DUR FROM %1 WHERE PKAYNO=:PK ORDER BY HARNO")
                 .arg(data::debtTable(kind_)),
             {PKAYNO_});
         while (q.next())
             addRow(q.value(0).toInt(), dateText(q.value(1).toDate()), q.value(2).toString().trimmed(),
                    amountCell(q.value(3)), amountCell(q.value(4)), q.value(5).toString().trimmed());
-        const auto deducted = data::loadDeducted(context_.db, kind_, data::onePerson(PKAYNO_), std::nullopt);
+        const auto deducted = data::loadDeducted(*context_.session, kind_, data::onePerson(PKAYNO_), std::nullopt);
         deductedAmount_ = deducted.empty() ? Currency() : deducted.begin()->second;
     } catch (const data::DataError& e) {
         showDataError(*context_.asker, this, e);
@@ -273,21 +273,21 @@ void TFRMICRA::KAYIT() {
     }
     const QString table = data::debtTable(kind_);
     try {
-        data::Transaction t(context_.db);
+        data::Transaction t(*context_.session);
         for (const int HARNO : removed_)
-            data::execSql(context_.db, QStringLiteral("DELETE FROM %1 WHERE PKAYNO=:PK AND HARNO=:HN").arg(table),
+            data::execSql(*context_.session, QStringLiteral("DELETE FROM %1 WHERE PKAYNO=:PK AND HARNO=:HN").arg(table),
                           {PKAYNO_, HARNO});
         for (const Checked& r : rows) {
             const QVariantList values{r.BASTAR, r.ACIK, data::toDatabase(r.TUTAR), data::toDatabase(r.KESTUT), r.DUR};
             if (r.HARNO != 0) {
-                data::execSql(context_.db,
+                data::execSql(*context_.session,
                               QStringLiteral("UPDATE %1 SET BASTAR=:BT, ACIK=:AC, TUTAR=:TT, KESTUT=:KT, DUR=:DR "
                                              "WHERE PKAYNO=:PK AND HARNO=:HN")
                                   .arg(table),
                               values + QVariantList{PKAYNO_, r.HARNO});
             } else {
-                const int HARNO = data::nextHARNO(context_.db, table);
-                data::execSql(context_.db,
+                const int HARNO = data::nextHARNO(*context_.session, table);
+                data::execSql(*context_.session,
                               QStringLiteral("INSERT INTO %1 (PKAYNO, HARNO, BASTAR, ACIK, TUTAR, KESTUT, DUR) "
                                              "VALUES (:PK, :HN, :BT, :AC, :TT, :KT, :DR)")
                                   .arg(table),

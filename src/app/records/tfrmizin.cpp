@@ -174,7 +174,7 @@ void TFRMIZIN::loadUnits(int BKOD) {
     const QSignalBlocker block(units_);
     units_->clear();
     try {
-        QSqlQuery q = data::execSql(context_.db,
+        QSqlQuery q = data::execSql(*context_.session,
                                     "SELECT BIRIM,BKOD FROM BIRIM WHERE TUR='M' AND COALESCE(AKTIF,'')<>'P' "
                                     "ORDER BY BIRIM");
         while (q.next()) units_->addItem(q.value(0).toString().trimmed(), q.value(1).toInt());
@@ -191,7 +191,7 @@ void TFRMIZIN::loadPeople() {
         const QSignalBlocker block(people_);
         people_->setRowCount(0);
         try {
-            QSqlQuery q = data::execSql(context_.db,
+            QSqlQuery q = data::execSql(*context_.session,
                                         "SELECT S.ADI||' '||S.SOYADI ADSOY,S.PKAYNO,S.EMSNO,S.TEL1,U.UNVAN FROM SICIL S "
                                         "LEFT JOIN MEMBORBIL B ON(B.PKAYNO=S.PKAYNO) LEFT JOIN UNTAN U ON(U.UKOD=B.UKOD) "
                                         "WHERE B.BKOD=:BK AND B.DURUM='E' ORDER BY B.PKOD",
@@ -253,7 +253,7 @@ void TFRMIZIN::loadLeaves(int selectHARNO) {
         const int PKAYNO = currentPerson();
         if (PKAYNO != 0) {
             try {
-                QSqlQuery q = data::execSql(context_.db,
+                QSqlQuery q = data::execSql(*context_.session,
                                             "SELECT HARNO,OTAR,OSAY,ITUR,MIKTAR,BASTAR,BITTAR,ADRES,\"NOT\",YET,UNV,"
                                             "YET1,UNV1,TEL,SEBEP,GOREV FROM IZIN WHERE PKAYNO=:PK ORDER BY BASTAR,HARNO",
                                             {PKAYNO});
@@ -307,7 +307,7 @@ void TFRMIZIN::alttoplam() {
     balance_ = {};
     if (const int PKAYNO = currentPerson(); PKAYNO != 0) {
         try {
-            balance_ = data::leaveBalance(context_.db, PKAYNO, workingYear());
+            balance_ = data::leaveBalance(*context_.session, PKAYNO, workingYear());
         } catch (const data::DataError& e) {
             showDataError(*context_.asker, this, e);
         }
@@ -409,15 +409,15 @@ bool TFRMIZIN::save() {
                               text("YET1"), text("UNV1"), text("TEL")};
     int HARNO = mode_ == Mode::Changing ? currentHARNO() : 0;
     try {
-        data::Transaction t(context_.db);
+        data::Transaction t(*context_.session);
         if (HARNO != 0) {
-            data::execSql(context_.db,
+            data::execSql(*context_.session,
                           "UPDATE IZIN SET ITUR=:IT,MIKTAR=:MK,BASTAR=:BS,BITTAR=:BT,OTAR=:OT,OSAY=:OS,ADRES=:AD,"
                           "\"NOT\"=:NT,YET=:YT,UNV=:UN,YET1=:Y1,UNV1=:U1,TEL=:TL,PKAYNO=:PK WHERE HARNO=:HN",
                           values + QVariantList{PKAYNO, HARNO});
         } else {
-            HARNO = data::nextHARNO(context_.db, QStringLiteral("IZIN"));
-            data::execSql(context_.db,
+            HARNO = data::nextHARNO(*context_.session, QStringLiteral("IZIN"));
+            data::execSql(*context_.session,
                           "INSERT INTO IZIN (ITUR,MIKTAR,BASTAR,BITTAR,OTAR,OSAY,ADRES,\"NOT\",YET,UNV,YET1,UNV1,TEL,"
                           "PKAYNO,HARNO,GOREV) VALUES (:IT,:MK,:BS,:BT,:OT,:OS,:AD,:NT,:YT,:UN,:Y1,:U1,:TL,:PK,:HN,:GR)",
                           values + QVariantList{PKAYNO, HARNO, person.value("UNVAN").toString().left(25)});
@@ -437,8 +437,8 @@ void TFRMIZIN::SIL() {
     if (mode_ != Mode::Browse || HARNO == 0) return;
     if (!context_.asker->confirm(this, kLeaveDeleteQuestion)) return;
     try {
-        data::Transaction t(context_.db);
-        data::execSql(context_.db, "DELETE FROM IZIN WHERE HARNO=:HN", {HARNO});
+        data::Transaction t(*context_.session);
+        data::execSql(*context_.session, "DELETE FROM IZIN WHERE HARNO=:HN", {HARNO});
         t.commit();
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("İzin silinemedi; bilgiler değiştirilmedi."), e.fullText());
@@ -499,7 +499,7 @@ void TFRMIZIN::YILLIKIZINGIRIS() {
     for (int r = 0; r < people_->rowCount(); ++r)
         persons << people_->item(r, pADSOY)->data(Qt::UserRole).toMap().value("PKAYNO").toInt();
     try {
-        data::setEntitlement(context_.db, persons, QString::number(workingYear()), days);
+        data::setEntitlement(*context_.session, persons, QString::number(workingYear()), days);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("İzin günleri kaydedilemedi; bilgiler değiştirilmedi."), e.fullText());
         return;

@@ -45,9 +45,9 @@ TFRMIZNTHK::TFRMIZNTHK(const WindowContext& context, int BKOD) : QDialog(context
 
     units_->addItem(QStringLiteral("TÜMÜ"), 0);
     try {
-        QSqlQuery q = data::execSql(context_.db, "SELECT BIRIM,BKOD FROM BIRIM WHERE TUR='M' ORDER BY BIRIM");
+        QSqlQuery q = data::execSql(*context_.session, "SELECT BIRIM,BKOD FROM BIRIM WHERE TUR='M' ORDER BY BIRIM");
         while (q.next()) units_->addItem(q.value(0).toString().trimmed(), q.value(1).toInt());
-        QSqlQuery y = data::execSql(context_.db, "SELECT DISTINCT YIL FROM MEMMAAS ORDER BY YIL DESC");
+        QSqlQuery y = data::execSql(*context_.session, "SELECT DISTINCT YIL FROM MEMMAAS ORDER BY YIL DESC");
         while (y.next()) years_->addItem(y.value(0).toString().trimmed());
     } catch (const data::DataError& e) {
         showDataError(*context_.asker, this, e);
@@ -80,7 +80,7 @@ void TFRMIZNTHK::refresh() {
     }
     sql += QStringLiteral(" ORDER BY B.BKOD,B.PKOD");
     try {
-        QSqlQuery q = data::execSql(context_.db, sql, binds);
+        QSqlQuery q = data::execSql(*context_.session, sql, binds);
         while (q.next()) {
             const int r = grid_->rowCount();
             grid_->insertRow(r);
@@ -105,7 +105,7 @@ void TFRMIZNTHK::AKTAR() {
     int year = context_.run.workingYear.toInt(&ok);
     if (!ok || year <= 0) year = context_.today.year();
     try {
-        data::carryOverLeave(context_.db, BKOD, year);
+        data::carryOverLeave(*context_.session, BKOD, year);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("İzinler aktarılamadı; bilgiler değiştirilmedi."), e.fullText());
         return;

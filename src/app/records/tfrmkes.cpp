@@ -55,7 +55,7 @@ TFRMKES::TFRMKES(const WindowContext& context, int BKOD) : QDialog(context.paren
     setWindowTitle(QStringLiteral("BORDRO KESİNTİLERİ"));
     std::array<QString, 5> titles;
     try {
-        titles = deductionTitles(context_.db);
+        titles = deductionTitles(*context_.session);
     } catch (const data::DataError& e) {
         showDataError(*context_.asker, this, e);
     }
@@ -99,7 +99,7 @@ void TFRMKES::load() {
     const QSignalBlocker block(grid_);
     grid_->setRowCount(0);
     try {
-        QSqlQuery q = data::execSql(context_.db,
+        QSqlQuery q = data::execSql(*context_.session,
                                     "SELECT B.PKOD,S.ADI||' '||S.SOYADI ADSOY,B.BKOD,B.KES1,B.KES2,B.KES3,B.KES4,B.KES5,"
                                     "S.EMSNO,B.PKAYNO FROM MEMBORBIL B LEFT JOIN SICIL S ON(S.PKAYNO=B.PKAYNO) "
                                     "WHERE B.BKOD=:BK ORDER BY B.PKOD",
@@ -166,8 +166,8 @@ bool TFRMKES::setAmount(int row, int n, const QString& typed) {
     }
     const int PKAYNO = grid_->item(row, 0)->data(Qt::UserRole).toInt();
     try {
-        data::Transaction t(context_.db);
-        data::execSql(context_.db, QStringLiteral("UPDATE MEMBORBIL SET KES%1=:KS WHERE PKAYNO=:PK AND BKOD=:BK").arg(n),
+        data::Transaction t(*context_.session);
+        data::execSql(*context_.session, QStringLiteral("UPDATE MEMBORBIL SET KES%1=:KS WHERE PKAYNO=:PK AND BKOD=:BK").arg(n),
                       {data::toDatabase(*amount), PKAYNO, BKOD_});
         t.commit();
     } catch (const data::DataError& e) {
@@ -184,9 +184,9 @@ TFRMKES1::TFRMKES1(const WindowContext& context, int PKAYNO, int BKOD, QString A
     setWindowTitle(QStringLiteral("YILLIK KESİNTİ LİSTESİ"));
     std::array<QString, 5> titles;
     try {
-        titles = deductionTitles(context.db);
+        titles = deductionTitles(*context.session);
         if (ADSOY.isEmpty())
-            ADSOY = data::scalar(context.db, "SELECT ADI||' '||SOYADI FROM SICIL WHERE PKAYNO=:PK", {PKAYNO})
+            ADSOY = data::scalar(*context.session, "SELECT ADI||' '||SOYADI FROM SICIL WHERE PKAYNO=:PK", {PKAYNO})
                         .toString()
                         .trimmed();
     } catch (const data::DataError& e) {
@@ -199,7 +199,7 @@ TFRMKES1::TFRMKES1(const WindowContext& context, int PKAYNO, int BKOD, QString A
     grid_->setObjectName("GRID");
     std::array<Currency, 7> sums{};
     try {
-        QSqlQuery q = data::execSql(context.db,
+        QSqlQuery q = data::execSql(*context.session,
                                     "SELECT YIL,AY,KES1,KES2,KES3,KES4,KES5,ICRA,KIRA FROM MEMMAAS "
                                     "WHERE PKAYNO=:PK AND BKOD=:BK ORDER BY YIL,AY,TUR",
                                     {PKAYNO, BKOD});
@@ -324,7 +324,7 @@ TFRMODE::TFRMODE(const WindowContext& context, const StoredRowKey& key)
     paymentLayout(this, state_, number_, date_, QStringLiteral("Kayıt"));
     state_->addItems({QStringLiteral("1-Ödendi"), QStringLiteral("2-Ödenmedi")});
     try {
-        QSqlQuery q = data::execSql(context_.db,
+        QSqlQuery q = data::execSql(*context_.session,
                                     "SELECT ODE,ODENO,ODETAR FROM MEMMAAS WHERE PKAYNO=:PK AND BKOD=:BK AND YIL=:YL "
                                     "AND AY=:AY AND TUR=:TR",
                                     keyBinds(key_));
@@ -345,8 +345,8 @@ bool TFRMODE::KAYIT() {
     const std::optional<QVariantList> values = PaymentFields{state_, number_, date_}.values(*context_.asker, this);
     if (!values) return false;
     try {
-        data::Transaction t(context_.db);
-        data::execSql(context_.db, kPaymentUpdate, *values + keyBinds(key_));
+        data::Transaction t(*context_.session);
+        data::execSql(*context_.session, kPaymentUpdate, *values + keyBinds(key_));
         t.commit();
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Ödeme bilgisi kaydedilemedi."), e.fullText());
@@ -369,8 +369,8 @@ bool TFRMODEAKT::AKTAR() {
     const std::optional<QVariantList> values = PaymentFields{state_, number_, date_}.values(*context_.asker, this);
     if (!values) return false;
     try {
-        data::Transaction t(context_.db);
-        for (const StoredRowKey& key : rows_) data::execSql(context_.db, kPaymentUpdate, *values + keyBinds(key));
+        data::Transaction t(*context_.session);
+        for (const StoredRowKey& key : rows_) data::execSql(*context_.session, kPaymentUpdate, *values + keyBinds(key));
         t.commit();
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Ödeme bilgileri aktarılamadı; hiçbir satır değiştirilmedi."),

@@ -133,7 +133,7 @@ void TFRMTERFI::loadUpper() {
     }
     sql += QStringLiteral(" ORDER BY B.PKOD");
     try {
-        QSqlQuery q = data::execSql(context_.db, sql, binds);
+        QSqlQuery q = data::execSql(*context_.session, sql, binds);
         while (q.next()) {
             Row r;
             r.PKAYNO = q.value(0).toInt();
@@ -160,7 +160,7 @@ void TFRMTERFI::loadUpper() {
             rows_.push_back(r);
         }
         for (Row& r : rows_) {
-            QSqlQuery a = data::execSql(context_.db,
+            QSqlQuery a = data::execSql(*context_.session,
                                         "SELECT DER,KAD,GOS,EGOS,KIDEM FROM MEMARSIV WHERE PKAYNO=:AS AND AY=:A "
                                         "AND TUR='1' AND YIL=:YL AND BKOD=:BK",
                                         {r.PKAYNO, last_.month, QString::number(last_.year), r.BKOD});
@@ -219,7 +219,7 @@ void TFRMTERFI::loadLower() {
     const QSignalBlocker block(lower_);
     lower_->setRowCount(0);
     try {
-        QSqlQuery q = data::execSql(context_.db,
+        QSqlQuery q = data::execSql(*context_.session,
                                     "SELECT S.ADI||' '||S.SOYADI ADSOY,S.EMSNO,A.TERTAR,A.KIDEM,A.DER,A.KAD,A.GOS,A.EGOS,"
                                     "A.TFA,A.GF FROM MEMARSIV A JOIN MEMBORBIL B ON (B.PKAYNO=A.PKAYNO AND B.BKOD=A.BKOD) "
                                     "LEFT JOIN SICIL S ON (S.PKAYNO=A.PKAYNO) WHERE " +
@@ -300,8 +300,8 @@ void TFRMTERFI::applyPickedColumns(int PKAYNO, int BKOD, const QVariantMap& pick
     if (assignments.isEmpty()) return;
     values << PKAYNO << BKOD;
     try {
-        data::Transaction t(context_.db);
-        data::execSql(context_.db, "UPDATE MEMBORBIL SET " + assignments.join(',') + " WHERE PKAYNO=? AND BKOD=?",
+        data::Transaction t(*context_.session);
+        data::execSql(*context_.session, "UPDATE MEMBORBIL SET " + assignments.join(',') + " WHERE PKAYNO=? AND BKOD=?",
                       values);
         t.commit();
     } catch (const data::DataError& e) {
@@ -326,7 +326,7 @@ void TFRMTERFI::applyNewGrade(int DER, int KAD, int GOS) {
     int GF = GOS - row.CGOS;
     std::optional<int> EGOS;
     try {
-        const QVariant extra = data::scalar(context_.db,
+        const QVariant extra = data::scalar(*context_.session,
                                             "SELECT EKGOS FROM EKGOSTAN WHERE SNFKOD=:SK AND DER=:DR AND ALTKOD=:AK",
                                             {row.SNFKOD, DER, row.SNFALTKOD});
         const int EKGOS = qRound(extra.toDouble());
@@ -334,13 +334,13 @@ void TFRMTERFI::applyNewGrade(int DER, int KAD, int GOS) {
             EGOS = EKGOS;
             GF = EKGOS + GOS - row.CEGOS - row.CGOS;
         }
-        data::Transaction t(context_.db);
-        data::execSql(context_.db,
+        data::Transaction t(*context_.session);
+        data::execSql(*context_.session,
                       "UPDATE MEMBORBIL SET DER=:DR,KAD=:KD,GOS=:GS,TFA=1,KIDEM=:KM,MDER=:DR2,MKAD=:KD2,MGOS=:GS2,"
                       "GF=:GF WHERE PKAYNO=:PK AND BKOD=:BK",
                       {DER, KAD, GOS, KIDEM, DER, KAD, GOS, GF, row.PKAYNO, row.BKOD});
         if (EGOS)
-            data::execSql(context_.db, "UPDATE MEMBORBIL SET EGOS=:EG,MEGOS=:EG2 WHERE PKAYNO=:PK AND BKOD=:BK",
+            data::execSql(*context_.session, "UPDATE MEMBORBIL SET EGOS=:EG,MEGOS=:EG2 WHERE PKAYNO=:PK AND BKOD=:BK",
                           {*EGOS, *EGOS, row.PKAYNO, row.BKOD});
         t.commit();
     } catch (const data::DataError& e) {
@@ -355,8 +355,8 @@ void TFRMTERFI::SIL() {
     const Row row = *found;
     if (!context_.asker->confirm(this, kUndoPromotionQuestion)) return;
     try {
-        data::Transaction t(context_.db);
-        QSqlQuery a = data::execSql(context_.db,
+        data::Transaction t(*context_.session);
+        QSqlQuery a = data::execSql(*context_.session,
                                     "SELECT PKAYNO,BKOD,DER,KAD,GOS,MDER,MKAD,MGOS,EGOS,MEGOS,KIDEM FROM MEMARSIV A "
                                     "WHERE A.BKOD=:BK AND A.AY=:AA AND YIL=:YL AND A.TUR='1' AND PKAYNO=:PK",
                                     {row.BKOD, last_.month, QString::number(last_.year), row.PKAYNO});
@@ -366,7 +366,7 @@ void TFRMTERFI::SIL() {
         }
         QVariantList values;
         for (int i = 2; i <= 10; ++i) values << a.value(i);
-        data::execSql(context_.db,
+        data::execSql(*context_.session,
                       "UPDATE MEMBORBIL SET DER=:DR,KAD=:KD,GOS=:GS,MDER=:MD,MKAD=:MK,MGOS=:MG,EGOS=:EG,MEGOS=:ME,"
                       "KIDEM=:KM,GF=NULL,EKGF=NULL,TFA=NULL WHERE PKAYNO=:PK AND BKOD=:BK",
                       values + QVariantList{row.PKAYNO, row.BKOD});
@@ -379,7 +379,7 @@ void TFRMTERFI::SIL() {
 
 void TFRMTERFI::GECENAYSIL() {
     try {
-        data::clearPaidDifferences(context_.db, last_, BKOD_);
+        data::clearPaidDifferences(*context_.session, last_, BKOD_);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Farklar silinemedi; kartlar değiştirilmedi."), e.fullText());
         return;
@@ -407,12 +407,12 @@ void TFRMTERFI::editColumn(const QString& column, const QString& typed) {
     }
     const QVariant bound = text.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(value);
     try {
-        data::Transaction t(context_.db);
-        data::execSql(context_.db, QStringLiteral("UPDATE MEMBORBIL SET %1=:V WHERE PKAYNO=:PK AND BKOD=:BK").arg(column),
+        data::Transaction t(*context_.session);
+        data::execSql(*context_.session, QStringLiteral("UPDATE MEMBORBIL SET %1=:V WHERE PKAYNO=:PK AND BKOD=:BK").arg(column),
                       {bound, row.PKAYNO, row.BKOD});
         // A higher extra indicator than last month's is paid as its difference.
         if (column == QLatin1String("EGOS") && value > row.CEGOS)
-            data::execSql(context_.db, "UPDATE MEMBORBIL SET EKGF=:EK WHERE PKAYNO=:PK AND BKOD=:BK",
+            data::execSql(*context_.session, "UPDATE MEMBORBIL SET EKGF=:EK WHERE PKAYNO=:PK AND BKOD=:BK",
                           {value - row.CEGOS, row.PKAYNO, row.BKOD});
         t.commit();
     } catch (const data::DataError& e) {
@@ -446,7 +446,7 @@ void TFRMTERDEG::load() {
     const QSignalBlocker block(grid_);
     grid_->setRowCount(0);
     try {
-        QSqlQuery q = data::execSql(context_.db,
+        QSqlQuery q = data::execSql(*context_.session,
                                     "SELECT B.PKOD,B.TERTAR,B.BKOD,S.ADI||' '||S.SOYADI ADSOY,B.PKAYNO,U.BIRIM "
                                     "FROM MEMBORBIL B LEFT JOIN SICIL S ON(S.PKAYNO=B.PKAYNO) "
                                     "LEFT JOIN BIRIM U ON(U.BKOD=B.BKOD) ORDER BY B.BKOD,B.PKOD");
@@ -477,7 +477,7 @@ bool TFRMTERDEG::setDate(int row, const QString& typed) {
     const std::optional<QDate> date = parseTypedDate(typed, ok);
     const auto restore = [&] {
         const QSignalBlocker block(grid_);
-        const QVariant stored = data::scalar(context_.db, "SELECT TERTAR FROM MEMBORBIL WHERE PKAYNO=:PK AND BKOD=:BK",
+        const QVariant stored = data::scalar(*context_.session, "SELECT TERTAR FROM MEMBORBIL WHERE PKAYNO=:PK AND BKOD=:BK",
                                              {key["PKAYNO"], key["BKOD"]});
         grid_->item(row, 3)->setText(dateText(stored.toDate()));
     };
@@ -487,8 +487,8 @@ bool TFRMTERDEG::setDate(int row, const QString& typed) {
         return false;
     }
     try {
-        data::Transaction t(context_.db);
-        data::execSql(context_.db, "UPDATE MEMBORBIL SET TERTAR=:TT WHERE PKAYNO=:PK AND BKOD=:BK",
+        data::Transaction t(*context_.session);
+        data::execSql(*context_.session, "UPDATE MEMBORBIL SET TERTAR=:TT WHERE PKAYNO=:PK AND BKOD=:BK",
                       {date ? QVariant(*date) : QVariant(QMetaType(QMetaType::QDate)), key["PKAYNO"], key["BKOD"]});
         t.commit();
     } catch (const data::DataError& e) {

@@ -11,7 +11,7 @@ void writeAuditRow(const WindowContext& context, const data::AuditEntry& entry) 
         return;
     }
     if (context.run.institution.auditOn())
-        data::insertAuditRow(context.db, context.user, entry, QDateTime::currentDateTime());
+        data::insertAuditRow(*context.session, context.user, entry, QDateTime::currentDateTime());
 }
 
 std::optional<QDate> parseTypedDate(const QString& text, bool& ok) {

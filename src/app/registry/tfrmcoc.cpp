@@ -51,7 +51,7 @@ TFRMCOC::TFRMCOC(const WindowContext& context, int PKAYNO, int BKOD, const QStri
     resize(820, 480);
     QString personName = name;
     if (personName.isEmpty()) {
-        const QVariantMap row = data::readRegistryRow(context_.db, PKAYNO_);
+        const QVariantMap row = data::readRegistryRow(*context_.session, PKAYNO_);
         personName = (row.value("ADI").toString() + QLatin1Char(' ') + row.value("SOYADI").toString()).trimmed();
     }
 
@@ -159,7 +159,7 @@ void TFRMCOC::markDirty() {
 
 void TFRMCOC::requery(int keepHNO) {
     loading_ = true;
-    children_ = data::readChildren(context_.db, PKAYNO_);
+    children_ = data::readChildren(*context_.session, PKAYNO_);
     grid_->setRowCount(static_cast<int>(children_.size()));
     int keepRow = children_.empty() ? -1 : 0;
     for (int i = 0; i < static_cast<int>(children_.size()); ++i) {
@@ -207,7 +207,7 @@ void TFRMCOC::SAYIM() {
     total_->setText(QString::number(counts_.total()));
     bool differs = false;
     try {
-        const std::optional<data::ChildCounts> card = data::cardChildCounts(context_.db, PKAYNO_, BKOD_);
+        const std::optional<data::ChildCounts> card = data::cardChildCounts(*context_.session, PKAYNO_, BKOD_);
         differs = card && *card != counts_;
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
@@ -254,7 +254,7 @@ bool TFRMCOC::KAYIT() {
     child.ANA = mother_->text().trimmed();
     child.BABA = father_->text().trimmed();
     try {
-        const int hno = data::storeChild(context_.db, PKAYNO_, child);
+        const int hno = data::storeChild(*context_.session, PKAYNO_, child);
         dirty_ = false;
         requery(hno);
     } catch (const data::DataError& e) {
@@ -269,7 +269,7 @@ void TFRMCOC::SIL() {
     if (!context_.asker->confirm(this, QStringLiteral("DİKKAT! Seçili çocuk kaydı silinecektir. Onaylıyormusunuz.")))
         return;
     try {
-        data::deleteChild(context_.db, PKAYNO_, editingHNO_);
+        data::deleteChild(*context_.session, PKAYNO_, editingHNO_);
         dirty_ = false;
         requery(0);
     } catch (const data::DataError& e) {
@@ -281,7 +281,7 @@ void TFRMCOC::GUNCELLE() {
     if (dirty_ && !KAYIT()) return;
     if (!context_.asker->confirm(this, kUpdateQuestion)) return;
     try {
-        data::writeChildCountsToCards(context_.db, PKAYNO_, counts_);
+        data::writeChildCountsToCards(*context_.session, PKAYNO_, counts_);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -297,7 +297,7 @@ void TFRMCOC::reject() { CIKIS(); }
 
 int COCKONTROL(const WindowContext& context, int BKOD) {
     try {
-        if (!data::firstChildCountMismatch(context.db, BKOD, context.today)) return 0;
+        if (!data::firstChildCountMismatch(*context.session, BKOD, context.today)) return 0;
     } catch (const data::DataError& e) {
         context.asker->error(context.parent, e.message(), e.detail());
         return 0;

@@ -52,7 +52,7 @@ TFRMPERDET::TFRMPERDET(const WindowContext& context, int BKOD, QWidget* parent) 
     top->addWidget(new QLabel(QStringLiteral("Birim"), this));
     units_ = new QComboBox(this);
     units_->addItem(QStringLiteral("TÜMÜ"), 0);
-    for (const data::CodeText& unit : data::regularUnits(context_.db)) units_->addItem(unit.text, unit.code);
+    for (const data::CodeText& unit : data::regularUnits(*context_.session)) units_->addItem(unit.text, unit.code);
     top->addWidget(units_, 1);
     top->addWidget(new QLabel(QStringLiteral("Maaş Dönemi"), this));
     period_ = new QLabel(this);
@@ -119,8 +119,8 @@ QString TFRMPERDET::periodText() const {
 
 void TFRMPERDET::LISTELE() {
     const int unit = chosenUnit();
-    month_ = data::latestPayrollMonth(context_.db, context_.run.workingYear, unit);
-    rows_ = data::readPersonnelDetails(context_.db, context_.run.workingYear, month_, unit);
+    month_ = data::latestPayrollMonth(*context_.session, context_.run.workingYear, unit);
+    rows_ = data::readPersonnelDetails(*context_.session, context_.run.workingYear, month_, unit);
     period_->setText(periodText());
     count_->setText(QString::number(rows_.size()) + QStringLiteral(" Kişi"));
     grid_->setRowCount(static_cast<int>(rows_.size()));

@@ -68,7 +68,7 @@ TFRMSICBIL::TFRMSICBIL(const WindowContext& context, Mode mode, int PKAYNO, QWid
     resize(900, 560);
     buildWindow();
     if (mode_ == Change) {
-        row_ = data::readRegistryRow(context_.db, PKAYNO_);
+        row_ = data::readRegistryRow(*context_.session, PKAYNO_);
         if (row_.isEmpty())
             throw data::DataError(QStringLiteral("DİKKAT! Sicil kaydı bulunamadı (Kayıt No: %1).").arg(PKAYNO_));
     }
@@ -135,10 +135,10 @@ void TFRMSICBIL::buildWindow() {
     bank->addItem(QStringLiteral("Hayır"), QStringLiteral("H"));
     auto* il = lookups_.value("ILKOD");
     il->addItem(QString(), QVariant());
-    for (const data::CodeText& p : data::provinces(context_.db)) il->addItem(p.text, p.code);
+    for (const data::CodeText& p : data::provinces(*context_.session)) il->addItem(p.text, p.code);
     auto* education = lookups_.value("OGRDUR");
     education->addItem(QString(), QVariant());
-    for (const data::CodeText& e : data::educationLevels(context_.db)) education->addItem(e.text, e.code);
+    for (const data::CodeText& e : data::educationLevels(*context_.session)) education->addItem(e.text, e.code);
     lookups_.value("ILCEKOD")->addItem(QString(), QVariant());
     connect(il, &QComboBox::currentIndexChanged, this, [this, il] {
         const QVariant chosen = lookups_.value("ILCEKOD")->currentData();
@@ -168,7 +168,7 @@ void TFRMSICBIL::fillDistricts(int ILKOD) {
     box->clear();
     box->addItem(QString(), QVariant());
     if (ILKOD == 0) return;
-    for (const data::CodeText& d : data::districts(context_.db, ILKOD)) box->addItem(d.text, d.code);
+    for (const data::CodeText& d : data::districts(*context_.session, ILKOD)) box->addItem(d.text, d.code);
 }
 
 void TFRMSICBIL::selectCode(QComboBox* box, const QVariant& code) {
@@ -216,7 +216,7 @@ void TFRMSICBIL::checkSeniority() {
     const QDate kgt = row_.value("KGT").toDate();
     if (!kgt.isValid()) return;
     try {
-        const std::optional<int> kidem = data::cardSeniority(context_.db, PKAYNO_);
+        const std::optional<int> kidem = data::cardSeniority(*context_.session, PKAYNO_);
         if (!kidem) return;  // a person without a payroll card has no seniority to compare
         if (data::seniorityYearsText(kgt, context_.today).toInt() != *kidem)
             context_.asker->inform(this, kSeniorityWarning);
@@ -272,7 +272,7 @@ bool TFRMSICBIL::KAYIT() {
 
     const QChar kind = mode_ == Add ? QLatin1Char('Y') : QLatin1Char('D');
     try {
-        PKAYNO_ = data::storeRegistryRow(context_.db, PKAYNO_, values, [&](int number) {
+        PKAYNO_ = data::storeRegistryRow(*context_.session, PKAYNO_, values, [&](int number) {
             data::AuditEntry entry;
             entry.section = QStringLiteral("SICBIL");
             entry.kind = kind;
@@ -292,7 +292,7 @@ bool TFRMSICBIL::KAYIT() {
 void TFRMSICBIL::NVISORGULA() {
     data::IdentityServiceLogin login;
     try {
-        login = data::identityServiceLogin(context_.db);
+        login = data::identityServiceLogin(*context_.session);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return;
@@ -343,7 +343,7 @@ void TFRMSICBIL::copyAnswer(const data::IdentityAnswer& a) {
     if (ok) {
         // The district list follows the province: the district's own province is chosen first.
         try {
-            if (const std::optional<int> province = data::provinceOfDistrict(context_.db, district)) {
+            if (const std::optional<int> province = data::provinceOfDistrict(*context_.session, district)) {
                 selectCode(lookups_.value("ILKOD"), *province);
                 selectCode(lookups_.value("ILCEKOD"), district);
             }

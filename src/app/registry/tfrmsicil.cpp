@@ -95,7 +95,7 @@ TFRMSICIL::TFRMSICIL(const WindowContext& context, bool choiceMode, QWidget* par
 }
 
 void TFRMSICIL::requery(int locateOn) {
-    rows_ = data::readRegistryList(context_.db, order_);
+    rows_ = data::readRegistryList(*context_.session, order_);
     grid_->setRowCount(static_cast<int>(rows_.size()));
     for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
         const data::RegistryListRow& r = rows_[static_cast<size_t>(i)];

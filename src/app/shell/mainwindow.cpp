@@ -307,6 +307,7 @@ void TFRMMENU::IBASEAC() {
     user_->setText(userSettings_.USR);
     settings_->saveStartupValues(userSettings_);
     connectionFailed_ = false;
+    session_.reset();
     try {
         database_.open(data::databaseName(userSettings_.SRV, userSettings_.YOL),
                        data::installationPassword(settings_));
@@ -502,7 +503,8 @@ void TFRMMENU::openRepair() {
 
 WindowContext TFRMMENU::windowContext() {
     WindowContext context;
-    context.db = db();
+    if (!session_) session_ = std::make_shared<data::Session>(db());
+    context.session = session_;
     context.asker = asker_;
     context.settings = settings_;
     context.run = run_;
@@ -562,6 +564,7 @@ void TFRMMENU::closeEvent(QCloseEvent* event) {
     writeShutdownSettings();
     clockTimer_->stop();
     qDeleteAll(workspace_->subWindowList());
+    session_.reset();
     database_.close();
     event->accept();
 }
@@ -616,6 +619,7 @@ void TFRMMENU::stopAtOnce() {
         closed_ = true;
         writeShutdownSettings();
     }
+    session_.reset();
     database_.close();
     data::shutdownEmbeddedEngine();
     std::fflush(nullptr);

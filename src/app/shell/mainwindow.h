@@ -4,6 +4,7 @@
 #include "app/shell/windows.h"
 #include "data/audit.h"
 #include "data/connection.h"
+#include "data/session.h"
 #include "data/settings.h"
 
 #include <QDate>
@@ -137,6 +138,9 @@ private:
     Asker* asker_;
     data::SettingsStore* settings_;
     data::Database database_;
+    // The session every window is opened with; made on first use after the database opened and
+    // dropped whenever the connection is opened again or closed.
+    std::shared_ptr<data::Session> session_;
     data::UserSettings userSettings_;
     std::unique_ptr<SingleCopyLock> singleCopy_;
     RunValues run_;

@@ -8,13 +8,14 @@
 
 #include "app/shell/runvalues.h"
 #include "data/audit.h"
+#include "data/session.h"
 
 #include <QDate>
-#include <QSqlDatabase>
 #include <QString>
 #include <QVariantMap>
 
 #include <functional>
+#include <memory>
 
 class QMdiArea;
 class QWidget;
@@ -27,10 +28,10 @@ namespace bordro::app {
 
 class Asker;
 
-// What every window is opened with: the connection, the message boxes, the settings store, the
+// What every window is opened with: the data session, the message boxes, the settings store, the
 // values of the run, the date, the user for audit rows, and where it is shown.
 struct WindowContext {
-    QSqlDatabase db;
+    std::shared_ptr<data::Session> session;  // shared by every window of the main window
     Asker* asker = nullptr;                   // not owned
     data::SettingsStore* settings = nullptr;  // not owned; may be null in tests
     RunValues run;

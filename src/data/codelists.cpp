@@ -1,0 +1,114 @@
+#include "data/codelists.h"
+
+#include "data/sql.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace bordro::data {
+
+namespace {
+
+QString text(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toString().trimmed(); }
+int integer(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toInt(); }
+
+template <class T, class Key>
+const T* find(const std::vector<T>& list, Key key, int T::*member) {
+    const auto it = std::find_if(list.begin(), list.end(), [&](const T& item) { return item.*member == key; });
+    return it == list.end() ? nullptr : &*it;
+}
+
+}  // namespace
+
+QString textOfCode(const CodeChoices& list, const QString& code) {
+    for (const CodeChoice& item : list)
+        if (item.code == code) return item.text;
+    return code;
+}
+
+const CodeChoices& maritalStates() {
+    static const CodeChoices list = {{"1", "Evli"}, {"2", "Bekar"}, {"3", "Boşanmış"}};
+    return list;
+}
+
+const CodeChoices& spouseStates() {
+    static const CodeChoices list = {{"1", "Çalışıyor"}, {"2", "Çalışmıyor"}, {"3", "Emekli"}};
+    return list;
+}
+
+const CodeChoices& personnelKinds() {
+    static const CodeChoices list = {{"M", "Memur"}, {"S", "Sözleşmeli"}, {"D", "Diğer"}};
+    return list;
+}
+
+const CodeChoices& insuranceKinds() {
+    static const CodeChoices list = {{"E", "Emekli Sandığı"}, {"5", "5510 S.K."}, {"Y", "Yok"}, {"V", "Vekalet"}};
+    return list;
+}
+
+const CodeChoices& cardStates() {
+    static const CodeChoices list = {{"E", "Evet"}, {"H", "Hayır"}, {"A", "Açığa Alınma"}, {"Ü", "Ücretsiz İzin"}};
+    return list;
+}
+
+const CodeChoices& yesNo() {
+    static const CodeChoices list = {{"E", "Evet"}, {"H", "Hayır"}};
+    return list;
+}
+
+const CodeChoices& sexes() {
+    static const CodeChoices list = {{"E", "Erkek"}, {"K", "Kadın"}};
+    return list;
+}
+
+CodeLists::CodeLists(const QSqlDatabase& db) {
+    {
+        QSqlQuery q = execSql(db, "SELECT BKOD, BIRIM, MTUR, AKTIF FROM BIRIM WHERE TUR='M' ORDER BY BIRIM, BKOD");
+        while (q.next()) units_.push_back({integer(q, "BKOD"), text(q, "BIRIM"), text(q, "MTUR"), text(q, "AKTIF")});
+    }
+    {
+        QSqlQuery q = execSql(db, "SELECT UKOD, UNVAN FROM UNTAN ORDER BY UKOD");
+        while (q.next()) titles_.push_back({integer(q, "UKOD"), text(q, "UNVAN")});
+    }
+    {
+        QSqlQuery q = execSql(db, "SELECT SENKOD, SENDIKA, ORN, HTUR FROM SENDIKA WHERE TUR='M' ORDER BY SENKOD");
+        while (q.next())
+            unions_.push_back({integer(q, "SENKOD"), text(q, "SENDIKA"), q.value(QLatin1String("ORN")).toDouble(),
+                               text(q, "HTUR")});
+    }
+    {
+        QSqlQuery q = execSql(db, "SELECT FKOD, FIRMA FROM BESFIRMA ORDER BY FKOD");
+        while (q.next()) firms_.push_back({integer(q, "FKOD"), text(q, "FIRMA")});
+    }
+    {
+        QSqlQuery q = execSql(db, "SELECT HNO, ADI, DUR, TUR FROM MEMHESTUR ORDER BY HNO");
+        while (q.next()) earnings_.push_back({integer(q, "HNO"), text(q, "ADI"), text(q, "DUR"), text(q, "TUR")});
+    }
+    {
+        QSqlQuery q = execSql(db, "SELECT HARNO, KESADI, AKTIF FROM MEMKES ORDER BY HARNO");
+        while (q.next()) deductions_.push_back({integer(q, "HARNO"), text(q, "KESADI"), text(q, "AKTIF")});
+    }
+}
+
+const UnitCode* CodeLists::unit(int BKOD) const { return find(units_, BKOD, &UnitCode::BKOD); }
+const TitleCode* CodeLists::title(int UKOD) const { return find(titles_, UKOD, &TitleCode::UKOD); }
+const UnionCode* CodeLists::unionOf(int SENKOD) const { return find(unions_, SENKOD, &UnionCode::SENKOD); }
+const PensionFirmCode* CodeLists::pensionFirm(int FKOD) const { return find(firms_, FKOD, &PensionFirmCode::FKOD); }
+const EarningKindCode* CodeLists::earningKind(int HNO) const { return find(earnings_, HNO, &EarningKindCode::HNO); }
+const DeductionKindCode* CodeLists::deductionKind(int HARNO) const {
+    return find(deductions_, HARNO, &DeductionKindCode::HARNO);
+}
+
+QString CodeLists::unitName(int BKOD) const {
+    const UnitCode* u = unit(BKOD);
+    return u ? u->BIRIM : QString();
+}
+
+QString CodeLists::titleName(int UKOD) const {
+    const TitleCode* t = title(UKOD);
+    return t ? t->UNVAN : QString();
+}
+
+}  // namespace bordro::data
