@@ -90,6 +90,17 @@ CodeLists::CodeLists(const QSqlDatabase& db) {
         QSqlQuery q = execSql(db, "SELECT HARNO, KESADI, AKTIF FROM MEMKES ORDER BY HARNO");
         while (q.next()) deductions_.push_back({integer(q, "HARNO"), text(q, "KESADI"), text(q, "AKTIF")});
     }
+    {
+        QSqlQuery q = execSql(db, "SELECT TKOD, TUR, KY, ACIK FROM TNM WHERE TUR IN (2, 3, 5, 7) ORDER BY TKOD");
+        while (q.next()) {
+            switch (integer(q, "TUR")) {
+            case 2: marital_.push_back({text(q, "KY"), text(q, "ACIK")}); break;
+            case 3: spouse_.push_back({text(q, "KY"), text(q, "ACIK")}); break;
+            case 5: sexes_.push_back({text(q, "KY"), text(q, "ACIK")}); break;
+            default: education_.push_back({QString::number(integer(q, "TKOD")), text(q, "ACIK")}); break;
+            }
+        }
+    }
 }
 
 const UnitCode* CodeLists::unit(int BKOD) const { return find(units_, BKOD, &UnitCode::BKOD); }

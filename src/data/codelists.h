@@ -24,7 +24,9 @@ using CodeChoices = std::vector<CodeChoice>;
 // The text of `code` in `list`; `code` itself when the list does not hold it.
 QString textOfCode(const CodeChoices& list, const QString& code);
 
-// The fixed lists of the payroll card and the registry, in code order.
+// The fixed lists of the payroll card and the registry, in code order. The marital and spouse
+// states and the sexes are also rows of TNM, which the choice lists show (CodeLists below); these
+// are the meanings the rest of the system reads the stored codes with.
 const CodeChoices& maritalStates();    // MHAL: 1 Evli, 2 Bekar, 3 Boşanmış
 const CodeChoices& spouseStates();     // ESI: 1 Çalışıyor, 2 Çalışmıyor, 3 Emekli
 const CodeChoices& personnelKinds();   // PERTUR: M Memur, S Sözleşmeli, D Diğer
@@ -89,6 +91,11 @@ public:
     const std::vector<PensionFirmCode>& pensionFirms() const { return firms_; }      // by FKOD
     const std::vector<EarningKindCode>& earningKinds() const { return earnings_; }   // by HNO
     const std::vector<DeductionKindCode>& deductionKinds() const { return deductions_; }  // by HARNO
+    // The small lists of TNM by TKOD: code KY (education: TKOD) and text ACIK.
+    const CodeChoices& maritalChoices() const { return marital_; }      // TUR 2, stored in MHAL
+    const CodeChoices& spouseChoices() const { return spouse_; }        // TUR 3, stored in ESI
+    const CodeChoices& sexChoices() const { return sexes_; }            // TUR 5, stored in CINS
+    const CodeChoices& educationChoices() const { return education_; }  // TUR 7, stored in OGRDUR
 
     // Look-ups by code; null when the code is not in the list.
     const UnitCode* unit(int BKOD) const;
@@ -109,6 +116,7 @@ private:
     std::vector<PensionFirmCode> firms_;
     std::vector<EarningKindCode> earnings_;
     std::vector<DeductionKindCode> deductions_;
+    CodeChoices marital_, spouse_, sexes_, education_;
 };
 
 }  // namespace bordro::data

@@ -201,12 +201,16 @@ struct ColumnNames {
 };
 
 // The scope condition on a table with a PKAYNO column: persons with a card in the unit.
+// The scope condition on a table with a PKAYNO column: persons with a card in the unit, or the
+// one person of a one-card scope.
 QString personsOfScope(const RunScope& scope, const QString& column) {
+    if (scope.onePerson()) return QStringLiteral(" AND %1=:PK").arg(column);
     return scope.all() ? QString()
                        : QStringLiteral(" AND %1 IN (SELECT PKAYNO FROM MEMBORBIL WHERE BKOD=:BK)").arg(column);
 }
 
 QVariantList scopeBinds(const RunScope& scope) {
+    if (scope.onePerson()) return {scope.person};
     return scope.all() ? QVariantList{} : QVariantList{scope.unit};
 }
 
@@ -231,8 +235,9 @@ RateContext loadRateContext(const QSqlDatabase& db, const RunPeriod& period) {
     {
         QSqlQuery q = execSql(db, "SELECT SHI,ISSIZI FROM ISCKANOR WHERE YIL=:YY", {period.year});
         if (q.next()) {
-            i.SHI = q.value(0).toDouble();
-            i.ISSIZI = q.value(1).toDouble();
+            const Columns c(q);
+            i.SHI = c.number("SHI");
+            i.ISSIZI = c.number("ISSIZI");
         }
     }
     std::vector<EarningsKindRow> kinds;
@@ -258,28 +263,33 @@ RateContext loadRateContext(const QSqlDatabase& db, const RunPeriod& period) {
     std::vector<DeductionKindRow> deductions;
     {
         QSqlQuery q = execSql(db, "SELECT HARNO,KESADI,AKTIF FROM MEMKES ORDER BY HARNO");
-        while (q.next())
-            deductions.push_back({q.value(0).toInt(), q.value(1).toString().trimmed().toStdString(), codeOf(q.value(2))});
+        while (q.next()) {
+            const Columns c(q);
+            deductions.push_back({c.integer("HARNO"), c.text("KESADI").toStdString(), codeOf(c["AKTIF"])});
+        }
     }
     std::vector<UnionRow> unions;
     {
         QSqlQuery q = execSql(db, "SELECT SENKOD,TUR,SENDIKA,ORN,HTUR FROM SENDIKA WHERE TUR='M' ORDER BY SENKOD");
-        while (q.next())
-            unions.push_back({q.value(0).toInt(), codeOf(q.value(1)), q.value(2).toString().trimmed().toStdString(),
-                              q.value(3).toDouble(), codeOf(q.value(4))});
+        while (q.next()) {
+            const Columns c(q);
+            unions.push_back({c.integer("SENKOD"), codeOf(c["TUR"]), c.text("SENDIKA").toStdString(), c.number("ORN"),
+                              codeOf(c["HTUR"])});
+        }
     }
     InstitutionSettings s;
     {
         QSqlQuery q = execSql(db, "SELECT KEF,SEN,MKESDUR,HBORKESDUR,ASUCISTISNA,PEKFARK,YEMEKGV,YEMEKGSS FROM PTANIM");
         if (q.next()) {
-            s.KEF = codeOf(q.value(0));
-            s.SEN = codeOf(q.value(1));
-            s.MKESDUR = codeOf(q.value(2));
-            s.HBORKESDUR = codeOf(q.value(3));
-            s.ASUCISTISNA = codeOf(q.value(4));
-            s.PEKFARK = q.value(5).toBool();
-            s.YEMEKGV = q.value(6).toBool();
-            s.YEMEKGSS = q.value(7).toBool();
+            const Columns c(q);
+            s.KEF = codeOf(c["KEF"]);
+            s.SEN = codeOf(c["SEN"]);
+            s.MKESDUR = codeOf(c["MKESDUR"]);
+            s.HBORKESDUR = codeOf(c["HBORKESDUR"]);
+            s.ASUCISTISNA = codeOf(c["ASUCISTISNA"]);
+            s.PEKFARK = c.boolean("PEKFARK");
+            s.YEMEKGV = c.boolean("YEMEKGV");
+            s.YEMEKGSS = c.boolean("YEMEKGSS");
         }
     }
     return ORANLAR(k, v, i, kinds, deductions, unions, s);
@@ -380,10 +390,12 @@ ScopeCards readScopeCards(const QSqlDatabase& db, const RunScope& scope) {
     std::size_t personCount = 0;
     {
         FbStatement q(read, QStringLiteral("SELECT PKAYNO, ADI, SOYADI, EMSNO FROM SICIL") +
-                                (scope.all() ? QString()
-                                             : QStringLiteral(" WHERE PKAYNO IN (SELECT PKAYNO FROM MEMBORBIL "
-                                                              "WHERE BKOD=?)")));
-        if (!scope.all()) q.setInt(0, scope.unit);
+                                (scope.onePerson() ? QStringLiteral(" WHERE PKAYNO=?")
+                                 : scope.all()     ? QString()
+                                                   : QStringLiteral(" WHERE PKAYNO IN (SELECT PKAYNO FROM MEMBORBIL "
+                                                                    "WHERE BKOD=?)")));
+        if (scope.onePerson()) q.setInt(0, scope.person);
+        else if (!scope.all()) q.setInt(0, scope.unit);
         q.execute(failure);
         while (q.next()) {
             const qint64 PKAYNO = q.toInteger(0);
@@ -418,8 +430,11 @@ ScopeCards readScopeCards(const QSqlDatabase& db, const RunScope& scope) {
     }
     QString sql = QStringLiteral("SELECT %1 FROM MEMBORBIL M WHERE M.DURUM<>'H'").arg(wanted.join(','));
     if (!scope.all()) sql += QStringLiteral(" AND M.BKOD=?");
+    if (scope.onePerson()) sql += QStringLiteral(" AND M.PKAYNO=?");
     FbStatement q(read, sql);
-    if (!scope.all()) q.setInt(0, scope.unit);
+    int bound = 0;
+    if (!scope.all()) q.setInt(bound++, scope.unit);
+    if (scope.onePerson()) q.setInt(bound++, scope.person);
     q.execute(failure);
     ScopeCards result;
     std::vector<RunCard>& listed = result.cards;
@@ -568,16 +583,18 @@ ScopeHistory ScopeHistory::load(const QSqlDatabase& db, const RunPeriod& period,
         b += binds;
         QSqlQuery q = execSql(
             db,
-            "SELECT PKAYNO, BKOD, IIF(AY=:AY AND TUR='1', 1, 0) AS OWN, SUM(VERMAT), SUM(VERMAT1) FROM MEMMAAS "
+            "SELECT PKAYNO, BKOD, IIF(AY=:AY AND TUR='1', 1, 0) AS OWN, SUM(VERMAT) AS VERMAT, "
+            "SUM(VERMAT1) AS VERMAT1 FROM MEMMAAS "
             "WHERE YIL=:YL AND AY<=:AY2" + personsOfScope(scope, "PKAYNO") + " GROUP BY 1, 2, 3",
             b);
         while (q.next()) {
-            Person& p = h.persons_[q.value(0).toInt()];
-            const Bases rows{amountFromDouble(q.value(3)), amountFromDouble(q.value(4))};
+            const Columns c(q);
+            Person& p = h.persons_[c.integer("PKAYNO")];
+            const Bases rows{c.amount("VERMAT"), c.amount("VERMAT1")};
             p.all.VERMAT += rows.VERMAT;
             p.all.VERMAT1 += rows.VERMAT1;
-            if (q.value(2).toInt() == 1) {
-                Bases& own = p.replacedByUnit[q.value(1).toInt()];
+            if (c.integer("OWN") == 1) {
+                Bases& own = p.replacedByUnit[c.integer("BKOD")];
                 own.VERMAT += rows.VERMAT;
                 own.VERMAT1 += rows.VERMAT1;
             }
@@ -585,7 +602,9 @@ ScopeHistory ScopeHistory::load(const QSqlDatabase& db, const RunPeriod& period,
     }
     // Debt records and what payroll months before this one deducted towards the running ones,
     // from the earliest start date of the running records on (the payroll month's date is its 15th).
-    const PersonFilter persons = scope.all() ? everyPerson() : personsWithCardIn(scope.unit);
+    const PersonFilter persons = scope.onePerson() ? onePerson(scope.person)
+                                 : scope.all()     ? everyPerson()
+                                                   : personsWithCardIn(scope.unit);
     const DeductedBefore before{period.year, period.month};
     for (const DebtKind kind : {DebtKind::Garnishment, DebtKind::ServiceDebt}) {
         const bool garnishment = kind == DebtKind::Garnishment;
@@ -613,6 +632,15 @@ PayrollHistory ScopeHistory::of(int PKAYNO, int BKOD) const {
     history.ICRA_KAYITLARI = p.garnishments;
     history.HIZBOR_KAYITLARI = p.serviceDebts;
     return history;
+}
+
+ScopeInputs loadScopeInputs(const QSqlDatabase& db, const RunPeriod& period, const RunScope& scope) {
+    ScopeInputs in;
+    Transaction read(db);  // one snapshot for the cards and the history
+    in.cards = loadScopeCards(db, scope);
+    in.history = ScopeHistory::load(db, period, scope);
+    read.commit();
+    return in;
 }
 
 MonthRun computeMonth(const QSqlDatabase& db, const RunPeriod& period, const RunScope& scope,

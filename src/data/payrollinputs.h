@@ -30,10 +30,14 @@ struct RunPeriod {
     QString halfYear() const { return QString(QChar(halfYearOf(month))); }
 };
 
-// The units a run covers: one unit code, or every regular unit ("Tümü") when `unit` is 0.
+// The units a run covers: one unit code, or every regular unit ("Tümü") when `unit` is 0. The
+// payroll calculator narrows a unit to one person's card (`person`, a PKAYNO): its cards and history
+// are then that person's alone.
 struct RunScope {
     int unit = 0;
+    int person = 0;  // 0: every person of the units
     bool all() const { return unit == 0; }
+    bool onePerson() const { return person != 0; }
 };
 
 // `ORANLAR` for the period: MEMKANOR and VEROR of the year and half-year, ISCKANOR of the year,
@@ -91,6 +95,13 @@ private:
     };
     std::unordered_map<int, Person> persons_;
 };
+
+// The cards of a scope and their history, read in one snapshot (the calculator's read of one card).
+struct ScopeInputs {
+    std::vector<RunCard> cards;
+    ScopeHistory history;
+};
+ScopeInputs loadScopeInputs(const QSqlDatabase& db, const RunPeriod& period, const RunScope& scope);
 
 // One computed person of the run.
 struct RunLine {

@@ -3,69 +3,31 @@
 #include "core/period.h"
 #include "data/amounts.h"
 #include "data/institution.h"
-#include "data/sql.h"
+#include "data/storedmonths.h"
 #include "reports/report.h"
 
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <algorithm>
 
 namespace bordro::reports {
 namespace {
 
-using data::execSql;
-
-// The two kinds' tables: headings of the collective sheet and the kinds in use.
-void readKinds(const QSqlDatabase& db, StoredMonth& m) {
-    QSqlQuery e = execSql(db, "SELECT HNO,ADI,DUR FROM MEMHESTUR ORDER BY HNO");
-    while (e.next()) {
-        const int n = e.value(0).toInt();
-        if (n < 1 || n > 10) continue;
-        const QString name = e.value(1).toString().trimmed();
-        m.earningHeadings[std::size_t(n - 1)] = name;
-        if (e.value(2).toString().trimmed() == QLatin1String("V")) m.activeEarnings.push_back({n, name});
+// The two kinds' lists: headings of the collective sheet and the kinds in use.
+void takeKinds(const data::CodeLists& lists, StoredMonth& m) {
+    for (const data::EarningKindCode& kind : lists.earningKinds()) {
+        if (kind.HNO < 1 || kind.HNO > 10) continue;
+        m.earningHeadings[std::size_t(kind.HNO - 1)] = kind.ADI;
+        if (kind.DUR == QLatin1String("V")) m.activeEarnings.push_back({kind.HNO, kind.ADI});
     }
-    QSqlQuery d = execSql(db, "SELECT HARNO,KESADI,AKTIF FROM MEMKES ORDER BY HARNO");
-    while (d.next()) {
-        const int n = d.value(0).toInt();
-        if (n < 1 || n > 5) continue;
-        const QString name = d.value(1).toString().trimmed();
-        m.deductionHeadings[std::size_t(n - 1)] = name;
-        if (d.value(2).toString().trimmed() == QLatin1String("A")) m.activeDeductions.push_back({n, name});
+    for (const data::DeductionKindCode& kind : lists.deductionKinds()) {
+        if (kind.HARNO < 1 || kind.HARNO > 5) continue;
+        m.deductionHeadings[std::size_t(kind.HARNO - 1)] = kind.KESADI;
+        if (kind.active()) m.activeDeductions.push_back({kind.HARNO, kind.KESADI});
     }
 }
-
-void readRates(const QSqlDatabase& db, StoredMonth& m) {
-    const QString year = QString::number(m.year);
-    const QString half = QString(QChar::fromLatin1(halfYearOf(m.month)));
-    QSqlQuery q = execSql(db,
-                          "SELECT KATSAYI,YOD,TAK,KAK,EYMG,AYRDP,CYRDP1,CYRDP2 FROM MEMKANOR "
-                          "WHERE YIL=:YL AND DON=:DN",
-                          {year, half});
-    if (q.next()) {
-        auto d = [&q](int i) { return q.value(i).toDouble(); };
-        m.rates = {d(0), d(1), d(2), d(3), d(4), d(5), d(6), d(7), 0};
-    }
-    m.rates.ASUCR = data::scalar(db, "SELECT ASUCR FROM VEROR WHERE YIL=:YL AND DON=:DN", {year, half}).toDouble();
-}
-
-// The stored rows with their snapshot, the person's registry name and card. Lookups of one value
-// per code (unit names, titles, marital-state texts) are read once into tables.
-const char* const kPersonsSql =
-    "SELECT M.*, A.UKOD, A.MHAL, A.ESI, A.COC1, A.COC2, A.KIDEM, A.DER, A.KAD, A.GOS, A.EGOS, A.MDER, "
-    "A.MKAD, A.MGOS, A.MEGOS, A.YOP, A.OHT, A.RAPOR, A.KGUN, A.YEMEKGUN, A.YIG, A.GSSTUR, "
-    "A.ADI AS AADI, A.SOYADI AS ASOYADI, A.EMSN AS AEMSN, "
-    "S.ADI AS SADI, S.SOYADI AS SSOYADI, S.EMSNO AS SEMSNO, B.PERTUR, B.DURUM "
-    "FROM MEMMAAS M "
-    "LEFT JOIN MEMARSIV A ON (A.PKAYNO=M.PKAYNO AND A.BKOD=M.BKOD AND A.YIL=M.YIL AND A.AY=M.AY "
-    "AND A.TUR=M.TUR) "
-    "LEFT JOIN SICIL S ON (S.PKAYNO=M.PKAYNO) "
-    "LEFT JOIN MEMBORBIL B ON (B.PKAYNO=M.PKAYNO AND B.BKOD=M.BKOD AND B.PKOD=M.PKOD) "
-    "WHERE M.YIL=:YL AND M.AY=:AY AND M.TUR='1'";
 
 // The parts of the gross and of the deductions (see grossParts in the header).
 void addParts(Row& row, bool daily, Currency incomeTax, Currency stampTax) {
@@ -122,7 +84,8 @@ void addParts(Row& row, bool daily, Currency incomeTax, Currency stampTax) {
 
 }  // namespace
 
-StoredMonth readStoredMonth(const QSqlDatabase& db, int year, int month, std::optional<int> unit) {
+StoredMonth readStoredMonth(const QSqlDatabase& db, const data::CodeLists& lists, int year, int month,
+                            std::optional<int> unit) {
     StoredMonth m;
     m.year = year;
     m.month = month;
@@ -135,15 +98,10 @@ StoredMonth readStoredMonth(const QSqlDatabase& db, int year, int month, std::op
     // Units: names of all of the program's units, which are regular, and each one's signatories.
     QHash<int, QString> unitNames;
     QHash<int, bool> regular;
-    {
-        QSqlQuery q = execSql(db, "SELECT BKOD,BIRIM,MTUR,TAS,TUN,SAS,SUN,IAS,IUN,BASLIK FROM BIRIM WHERE TUR='M'");
-        while (q.next()) {
-            auto t = [&q](int i) { return q.value(i).toString().trimmed(); };
-            const int code = q.value(0).toInt();
-            unitNames.insert(code, t(1));
-            regular.insert(code, t(2) == QLatin1String("N"));
-            m.unitSignatories[code] = {t(3), t(4), t(5), t(6), t(7), t(8), t(9)};
-        }
+    for (const data::UnitSignatories& u : data::readUnitSignatories(db)) {
+        unitNames.insert(u.BKOD, u.BIRIM);
+        regular.insert(u.BKOD, u.regular);
+        m.unitSignatories[u.BKOD] = {u.TAS, u.TUN, u.SAS, u.SUN, u.IAS, u.IUN, u.BASLIK};
     }
     if (unit) {
         if (!unitNames.contains(*unit)) throw ReportError(QStringLiteral("DİKKAT! %1 kodlu birim yok.").arg(*unit));
@@ -152,58 +110,40 @@ StoredMonth readStoredMonth(const QSqlDatabase& db, int year, int month, std::op
     } else {
         m.unitName = QStringLiteral("TÜMÜ");
     }
-    readKinds(db, m);
-    readRates(db, m);
-    {
-        QSqlQuery q = execSql(db, "SELECT SENDIKA FROM SENDIKA WHERE TUR='M' ORDER BY SENKOD");
-        while (q.next() && m.unionNames.size() < 3) m.unionNames << q.value(0).toString().trimmed();
+    takeKinds(lists, m);
+    const data::PrintedRates rates =
+        data::readPrintedRates(db, QString::number(year), QChar::fromLatin1(halfYearOf(month)));
+    m.rates = {rates.KATSAYI, rates.YOD,   rates.TAK,    rates.KAK,   rates.EYMG,
+               rates.AYRDP,   rates.CYRDP1, rates.CYRDP2, rates.ASUCR};
+    for (const data::UnionCode& u : lists.unions()) {
+        if (m.unionNames.size() == 3) break;
+        m.unionNames << u.SENDIKA;
     }
-    QHash<int, QString> titles;
-    {
-        QSqlQuery q = execSql(db, "SELECT UKOD,UNVAN FROM UNTAN");
-        while (q.next()) titles.insert(q.value(0).toInt(), q.value(1).toString().trimmed());
-    }
-    QHash<QString, QString> maritalTexts;
-    {
-        QSqlQuery q = execSql(db, "SELECT KY,ACIK FROM TNM WHERE TUR=2");
-        while (q.next()) maritalTexts.insert(q.value(0).toString().trimmed(), q.value(1).toString().trimmed());
-    }
-    // The yearly income-tax bases up to this month, every payroll kind, grouped per person.
-    QHash<int, std::pair<double, double>> yearlyBases;
-    {
-        QSqlQuery q = execSql(db,
-                              "SELECT PKAYNO, SUM(VERMAT), SUM(VERMAT1) FROM MEMMAAS WHERE YIL=:YL AND AY<=:AY "
-                              "GROUP BY PKAYNO",
-                              {QString::number(year), month});
-        while (q.next()) yearlyBases.insert(q.value(0).toInt(), {q.value(1).toDouble(), q.value(2).toDouble()});
-    }
+    const auto yearlyBases = data::readYearlyTaxBases(db, year, month);
 
-    QString sql = QString::fromLatin1(kPersonsSql);
-    QVariantList binds{QString::number(year), month};
-    if (unit) {
-        sql += QStringLiteral(" AND M.BKOD=:BK");
-        binds << *unit;
-    }
-    QSqlQuery q = execSql(db, sql, binds);
-    q.setForwardOnly(true);
+    const data::StoredRows stored = data::readStoredRows(db, year, month, unit);
     auto columns = std::make_shared<RowColumns>();
-    const QSqlRecord record = q.record();
-    while (q.next()) {
-        const int bkod = q.value(QStringLiteral("BKOD")).toInt();
+    const int bkodColumn = int(stored.columns.indexOf(QStringLiteral("BKOD")));
+    for (const std::vector<QVariant>& values : stored.values) {
+        const int bkod = values[std::size_t(bkodColumn)].toInt();
         if (!unit && !regular.value(bkod, false)) continue;
         Row row(columns);
-        for (int i = 0; i < record.count(); ++i) row.set(record.fieldName(i).toUpper(), q.value(i));
+        for (int i = 0; i < stored.columns.size(); ++i) row.set(stored.columns[i], values[std::size_t(i)]);
         const QString registryName = row.text("SADI");
         row.set("ADI", registryName.isEmpty() ? row.text("AADI") : registryName);
         row.set("SOYADI", registryName.isEmpty() ? row.text("ASOYADI") : row.text("SSOYADI"));
         const QString emsno = row.text("SEMSNO");
         row.set("EMSNO", emsno.isEmpty() ? row.text("AEMSN") : emsno);
         row.set("BIRIM", unitNames.value(bkod));
-        row.set("GOR", titles.value(row.integer("UKOD")));
-        row.set("MHALI", maritalTexts.value(row.text("MHAL")));
-        const auto bases = yearlyBases.value(row.integer("PKAYNO"));
-        row.set("TOPMAT", bases.first);
-        row.set("TOPMAT1", bases.second);
+        row.set("GOR", lists.titleName(row.integer("UKOD")));
+        const QString MHAL = row.text("MHAL");
+        const data::CodeChoices& marital = lists.maritalChoices();
+        const auto state = std::find_if(marital.begin(), marital.end(),
+                                        [&MHAL](const data::CodeChoice& c) { return c.code == MHAL; });
+        row.set("MHALI", state == marital.end() ? QString() : state->text);
+        const auto bases = yearlyBases.find(row.integer("PKAYNO"));
+        row.set("TOPMAT", bases == yearlyBases.end() ? 0.0 : bases->second.VERMAT);
+        row.set("TOPMAT1", bases == yearlyBases.end() ? 0.0 : bases->second.VERMAT1);
         addDisplayFields(row, m.deductedTaxes);
         m.persons.push_back(std::move(row));
     }
@@ -221,6 +161,15 @@ StoredMonth readStoredMonth(const QSqlDatabase& db, int year, int month, std::op
             m.signatories = found->second;
     }
     return m;
+}
+
+StoredMonth readStoredMonth(const data::Session& session, int year, int month, std::optional<int> unit) {
+    return readStoredMonth(session, session.codeLists(), year, month, unit);
+}
+
+StoredMonth readStoredMonth(const QSqlDatabase& db, int year, int month, std::optional<int> unit) {
+    const data::CodeLists lists(db);
+    return readStoredMonth(db, lists, year, month, unit);
 }
 
 void addDisplayFields(Row& row, bool deductedTaxes) {

@@ -66,6 +66,22 @@ TEST_F(CodeListsTest, ReloadShowsStoredRowsAndTheListsStayUntilThen) {
     EXPECT_EQ(session.codeLists().units().front().BIRIM, "AFET");
 }
 
+TEST_F(CodeListsTest, SmallListsOfTheDatabaseInKeyOrder) {
+    Session session(database->db());
+    const CodeLists& lists = session.codeLists();
+    auto pairs = [](const CodeChoices& list) {
+        std::vector<std::pair<QString, QString>> out;
+        for (const CodeChoice& c : list) out.emplace_back(c.code, c.text);
+        return out;
+    };
+    using Pairs = std::vector<std::pair<QString, QString>>;
+    EXPECT_EQ(pairs(lists.maritalChoices()), (Pairs{{"1", "Evli"}, {"2", "Bekar"}, {"3", "Boşanmış"}}));
+    EXPECT_EQ(pairs(lists.spouseChoices()), (Pairs{{"1", "Çalışıyor"}, {"2", "Çalışmıyor"}, {"3", "Emekli"}}));
+    EXPECT_EQ(pairs(lists.sexChoices()), (Pairs{{"E", "ERKEK"}, {"K", "KADIN"}}));
+    ASSERT_EQ(lists.educationChoices().size(), 7u);
+    EXPECT_EQ(pairs(lists.educationChoices()).front(), (std::pair<QString, QString>{"1", "İlköğretim"}));
+}
+
 TEST(FixedCodeLists, TextsOfTheCardsCodes) {
     struct Case {
         const CodeChoices& list;

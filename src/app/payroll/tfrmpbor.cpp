@@ -178,22 +178,16 @@ void TFRMPBOR::HESAPLA() {
     if (index_ < 0 || index_ >= int(cards_.size())) return;
     const CardKey key = cards_[std::size_t(index_)];
     const data::RunPeriod period{context_.run.workingYear, context_.run.month};
-    const data::RunScope scope{key.BKOD};
+    // Only this person's card and history are read: stepping through a unit reads one card a step.
+    const data::RunScope scope{key.BKOD, key.PKAYNO};
     try {
-        std::vector<data::RunCard> cards;
-        data::ScopeHistory history;
-        {
-            data::Transaction read(*context_.session);
-            cards = data::loadScopeCards(*context_.session, scope);
-            history = data::ScopeHistory::load(*context_.session, period, scope);
-            read.commit();
-        }
-        for (data::RunCard& card : cards) {
+        data::ScopeInputs in = data::loadScopeInputs(*context_.session, period, scope);
+        for (data::RunCard& card : in.cards) {
             if (card.card.PKAYNO != key.PKAYNO) continue;
             data::RunLine line;
             line.input = std::move(card);
             line.input.archive[3] = period.year;
-            line.result = payroll::calculateCard(line.input.card, rates_, history.of(key.PKAYNO, key.BKOD));
+            line.result = payroll::calculateCard(line.input.card, rates_, in.history.of(key.PKAYNO, key.BKOD));
             computed_.lines.push_back(std::move(line));
             break;
         }

@@ -1,0 +1,94 @@
+#include "data/storedmonths.h"
+
+#include "data/sql.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace bordro::data {
+
+namespace {
+
+QString text(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toString().trimmed(); }
+double number(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toDouble(); }
+
+const char* const kStoredRowsSql =
+    "SELECT M.*, A.UKOD, A.MHAL, A.ESI, A.COC1, A.COC2, A.KIDEM, A.DER, A.KAD, A.GOS, A.EGOS, A.MDER, "
+    "A.MKAD, A.MGOS, A.MEGOS, A.YOP, A.OHT, A.RAPOR, A.KGUN, A.YEMEKGUN, A.YIG, A.GSSTUR, "
+    "A.ADI AS AADI, A.SOYADI AS ASOYADI, A.EMSN AS AEMSN, "
+    "S.ADI AS SADI, S.SOYADI AS SSOYADI, S.EMSNO AS SEMSNO, B.PERTUR, B.DURUM "
+    "FROM MEMMAAS M "
+    "LEFT JOIN MEMARSIV A ON (A.PKAYNO=M.PKAYNO AND A.BKOD=M.BKOD AND A.YIL=M.YIL AND A.AY=M.AY "
+    "AND A.TUR=M.TUR) "
+    "LEFT JOIN SICIL S ON (S.PKAYNO=M.PKAYNO) "
+    "LEFT JOIN MEMBORBIL B ON (B.PKAYNO=M.PKAYNO AND B.BKOD=M.BKOD AND B.PKOD=M.PKOD) "
+    "WHERE M.YIL=:YL AND M.AY=:AY AND M.TUR='1'";
+
+}  // namespace
+
+std::vector<UnitSignatories> readUnitSignatories(const QSqlDatabase& db) {
+    std::vector<UnitSignatories> units;
+    QSqlQuery q = execSql(db, "SELECT BKOD, BIRIM, MTUR, TAS, TUN, SAS, SUN, IAS, IUN, BASLIK FROM BIRIM WHERE TUR='M'");
+    while (q.next()) {
+        units.push_back({q.value(QStringLiteral("BKOD")).toInt(), text(q, "BIRIM"), text(q, "MTUR") == QLatin1String("N"),
+                         text(q, "TAS"), text(q, "TUN"), text(q, "SAS"), text(q, "SUN"), text(q, "IAS"),
+                         text(q, "IUN"), text(q, "BASLIK")});
+    }
+    return units;
+}
+
+PrintedRates readPrintedRates(const QSqlDatabase& db, const QString& year, QChar halfYear) {
+    PrintedRates r;
+    const QVariantList period{year, QString(halfYear)};
+    QSqlQuery q = execSql(db,
+                          "SELECT KATSAYI, YOD, TAK, KAK, EYMG, AYRDP, CYRDP1, CYRDP2 FROM MEMKANOR "
+                          "WHERE YIL=:YL AND DON=:DN",
+                          period);
+    if (q.next()) {
+        r.KATSAYI = number(q, "KATSAYI");
+        r.YOD = number(q, "YOD");
+        r.TAK = number(q, "TAK");
+        r.KAK = number(q, "KAK");
+        r.EYMG = number(q, "EYMG");
+        r.AYRDP = number(q, "AYRDP");
+        r.CYRDP1 = number(q, "CYRDP1");
+        r.CYRDP2 = number(q, "CYRDP2");
+    }
+    QSqlQuery v = execSql(db, "SELECT ASUCR FROM VEROR WHERE YIL=:YL AND DON=:DN", period);
+    if (v.next()) r.ASUCR = number(v, "ASUCR");
+    return r;
+}
+
+std::unordered_map<int, YearlyTaxBases> readYearlyTaxBases(const QSqlDatabase& db, int year, int month) {
+    std::unordered_map<int, YearlyTaxBases> bases;
+    QSqlQuery q = execSql(db,
+                          "SELECT PKAYNO, SUM(VERMAT) AS VERMAT, SUM(VERMAT1) AS VERMAT1 FROM MEMMAAS "
+                          "WHERE YIL=:YL AND AY<=:AY GROUP BY PKAYNO",
+                          {QString::number(year), month});
+    while (q.next())
+        bases[q.value(QStringLiteral("PKAYNO")).toInt()] = {number(q, "VERMAT"), number(q, "VERMAT1")};
+    return bases;
+}
+
+StoredRows readStoredRows(const QSqlDatabase& db, int year, int month, std::optional<int> unit) {
+    QString sql = QString::fromLatin1(kStoredRowsSql);
+    QVariantList binds{QString::number(year), month};
+    if (unit) {
+        sql += QStringLiteral(" AND M.BKOD=:BK");
+        binds << *unit;
+    }
+    QSqlQuery q = execSql(db, sql, binds);
+    q.setForwardOnly(true);
+    StoredRows rows;
+    const QSqlRecord record = q.record();
+    for (int i = 0; i < record.count(); ++i) rows.columns << record.fieldName(i).toUpper();
+    while (q.next()) {
+        std::vector<QVariant> values;
+        values.reserve(std::size_t(record.count()));
+        for (int i = 0; i < record.count(); ++i) values.push_back(q.value(i));  // in `columns` order
+        rows.values.push_back(std::move(values));
+    }
+    return rows;
+}
+
+}  // namespace bordro::data
