@@ -284,7 +284,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (const auto code = line.parse(args, out, err)) return *code;
     const QStringList positional = line.positionalArguments();
     if (positional.size() > 1) return line.usageError(QStringLiteral("Bilinmeyen seçenek: %1").arg(positional[1]), err);
-    const QString command = positional.value(0);
+    const QString command = positional.isEmpty() ? QString() : positional.first();
     if (command.isEmpty() && line.isSet("version")) {
         out << "bordro " << formatSchemaVersion(kProgramSchemaVersion) << "\n";
         return kOk;
