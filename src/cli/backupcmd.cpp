@@ -38,25 +38,6 @@ const char* const kCheckUsage =
     "bağlantıda açıksa yalnızca tablolar ve indeksler denetlenir ve bu yazılır. Çıkış kodu 0: hata\n"
     "bulunmadı; 1: bozuk ya da denetlenemedi.\n";
 
-// Reads "--name VALUE" options of one command. Returns kOk, or the exit code after printing the
-// usage (kUsage for a wrong option, kOk for --help).
-int readOptions(const QStringList& args, const QStringList& valued, const char* command, const char* usage,
-                QTextStream& out, QTextStream& err, QMap<QString, QString>& values) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            out << usage;
-            return -1;
-        }
-        QString name, value;
-        if (const QString error = readOption(args, i, valued, {}, name, value); !error.isEmpty()) {
-            err << "bordro " << command << ": " << error << "\n" << usage;
-            return kUsage;
-        }
-        values[name] = value;
-    }
-    return kOk;
-}
-
 data::UserSettings loadSettings(data::SettingsStore& store) {
     return store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
 }
@@ -68,20 +49,17 @@ QString sizeText(qint64 bytes) {
 }  // namespace
 
 int runBackup(const QStringList& args, QTextStream& out, QTextStream& err) {
-    QMap<QString, QString> options;
-    if (const int code = readOptions(args, {"--out", "--db"}, "backup", kBackupUsage, out, err, options); code != kOk)
-        return code < 0 ? kOk : code;
-    if (options.value("--out").isEmpty()) {
-        err << "bordro backup: --out ile yedek dosyasının adını veriniz.\n" << kBackupUsage;
-        return kUsage;
-    }
+    CommandLine line(kBackupUsage, {{"out", "DOSYA", "Yazılacak yedek dosyası."}, databaseHelp()},
+                     QStringLiteral("bordro backup: "));
+    if (const auto code = line.parse(args, out, err)) return *code;
+    if (line.value("out").isEmpty()) return line.usageError(QStringLiteral("--out ile yedek dosyasının adını veriniz."), err);
     try {
         data::SettingsStore store;
         const data::UserSettings settings = loadSettings(store);
-        const QString name = existingDatabaseName(options.value("--db"), settings, err);
+        const QString name = existingDatabaseName(line.value("db"), settings, err);
         if (name.isEmpty()) return kFailed;
-        const qint64 size = data::backupDatabase(name, data::installationPassword(&store), options.value("--out"));
-        out << "Yedek alındı: " << options.value("--out") << " (" << sizeText(size) << ")\n";
+        const qint64 size = data::backupDatabase(name, data::installationPassword(&store), line.value("out"));
+        out << "Yedek alındı: " << line.value("out") << " (" << sizeText(size) << ")\n";
         return kOk;
     } catch (const data::DataError& e) {
         printError(e, err);
@@ -91,19 +69,19 @@ int runBackup(const QStringList& args, QTextStream& out, QTextStream& err) {
 }
 
 int runRestore(const QStringList& args, QTextStream& out, QTextStream& err) {
-    QMap<QString, QString> options;
-    if (const int code = readOptions(args, {"--from", "--db"}, "restore", kRestoreUsage, out, err, options); code != kOk)
-        return code < 0 ? kOk : code;
-    if (options.value("--from").isEmpty() || options.value("--db").isEmpty()) {
-        err << "bordro restore: --from ile yedek dosyasını, --db ile oluşturulacak yeni veritabanı dosyasını "
-               "veriniz.\n"
-            << kRestoreUsage;
-        return kUsage;
-    }
+    CommandLine line(kRestoreUsage,
+                     {{"from", "DOSYA", "Geri yüklenecek yedek dosyası."},
+                      {"db", "YOL", "Oluşturulacak yeni veritabanı dosyası."}},
+                     QStringLiteral("bordro restore: "));
+    if (const auto code = line.parse(args, out, err)) return *code;
+    if (line.value("from").isEmpty() || line.value("db").isEmpty())
+        return line.usageError(QStringLiteral("--from ile yedek dosyasını, --db ile oluşturulacak yeni veritabanı "
+                                              "dosyasını veriniz."),
+                               err);
     try {
         data::SettingsStore store;
-        data::restoreDatabase(options.value("--from"), options.value("--db"), data::installationPassword(&store));
-        out << "Yedek geri yüklendi ve denetlendi: " << options.value("--db") << "\n"
+        data::restoreDatabase(line.value("from"), line.value("db"), data::installationPassword(&store));
+        out << "Yedek geri yüklendi ve denetlendi: " << line.value("db") << "\n"
             << "Programın bu veritabanını kullanması için ayarlardaki YOL klasörünü değiştiriniz.\n";
         return kOk;
     } catch (const data::DataError& e) {
@@ -184,15 +162,14 @@ int checkInChild(const QString& name, QTextStream& out, QTextStream& err) {
 }  // namespace
 
 int runCheck(const QStringList& args, QTextStream& out, QTextStream& err) {
-    QStringList rest = args;
-    const bool here = rest.removeAll(QStringLiteral("--in-this-process")) > 0;
-    QMap<QString, QString> options;
-    if (const int code = readOptions(rest, {"--db"}, "check", kCheckUsage, out, err, options); code != kOk)
-        return code < 0 ? kOk : code;
+    // --in-this-process: the child that does the check (the parent watches it).
+    CommandLine line(kCheckUsage, {databaseHelp(), {"in-this-process", {}, {}, {}, true}}, QStringLiteral("bordro check: "));
+    if (const auto code = line.parse(args, out, err)) return *code;
+    const bool here = line.isSet("in-this-process");
     try {
         data::SettingsStore store;
         const data::UserSettings settings = loadSettings(store);
-        const QString name = existingDatabaseName(options.value("--db"), settings, err);
+        const QString name = existingDatabaseName(line.value("db"), settings, err);
         if (name.isEmpty()) return kFailed;
         return here ? checkHere(name, store, out, err) : checkInChild(name, out, err);
     } catch (const data::DataError& e) {

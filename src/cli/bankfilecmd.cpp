@@ -22,7 +22,9 @@ const char* const kBankFileUsage =
     "Kullanım: bordro bank-file --year YIL --month AY [--unit BKOD] [--with-differences]\n"
     "                           [--staff all|civil|other] [--description METİN] [--type TÜR]\n"
     "                           [--payment-date GG.AA.YYYY] [--merge ESKİ_DOSYA] [--iban]\n"
-    "                           [--out DOSYA] [--db YOL]\n";
+    "                           [--out DOSYA] [--db YOL]\n"
+    "\n"
+    "Ayın banka maaş dosyasını kurumun banka dosya türünde yazar.\n";
 
 struct BankFileOptions {
     int year = 0;
@@ -39,47 +41,29 @@ struct BankFileOptions {
     QString db;
 };
 
-QString parseBankFile(const QStringList& args, BankFileOptions& o) {
-    static const QStringList kFlags{"--with-differences", "--iban"};
-    static const QStringList kValued{"--year",  "--month", "--unit",  "--staff", "--description", "--type",
-                                     "--payment-date", "--merge", "--out", "--db"};
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString name, value;
-        if (const QString error = readOption(args, i, kValued, kFlags, name, value); !error.isEmpty()) return error;
-        QString error;
-        if (name == "--iban") {
-            o.iban = true;
-        } else if (name == "--with-differences") {
-            o.withDifferences = true;
-        } else if (name == "--year") {
-            error = yearOption(value, o.year);
-        } else if (name == "--month") {
-            error = monthOption(value, o.month);
-        } else if (name == "--unit") {
-            int unit = 0;
-            error = unitOption(value, unit);
-            o.unit = unit;
-        } else if (name == "--staff") {
-            if (value == "all") o.staff = exports::StaffKind::All;
-            else if (value == "civil") o.staff = exports::StaffKind::Civil;
-            else if (value == "other") o.staff = exports::StaffKind::Other;
-            else return QStringLiteral("--staff all, civil ya da other ister: %1").arg(value);
-        } else if (name == "--description") {
-            o.description = value;
-        } else if (name == "--type") {
-            o.recordType = value;
-        } else if (name == "--payment-date") {
-            o.paymentDate = QDate::fromString(value, "dd.MM.yyyy");
-            if (!o.paymentDate.isValid()) return QStringLiteral("--payment-date GG.AA.YYYY biçiminde bir tarih ister: %1").arg(value);
-        } else if (name == "--merge") {
-            o.merge = value;
-        } else if (name == "--out") {
-            o.out = value;
-        } else {
-            o.db = value;
-        }
+// The values of the options read by `line`; an error text for anything missing or malformed.
+QString readBankFile(const CommandLine& line, BankFileOptions& o) {
+    for (const QString& error : {yearOption(line, o.year), monthOption(line, o.month), unitOption(line, o.unit)})
         if (!error.isEmpty()) return error;
+    o.withDifferences = line.isSet("with-differences");
+    o.iban = line.isSet("iban");
+    if (line.isSet("staff")) {
+        const QString value = line.value("staff");
+        if (value == "all") o.staff = exports::StaffKind::All;
+        else if (value == "civil") o.staff = exports::StaffKind::Civil;
+        else if (value == "other") o.staff = exports::StaffKind::Other;
+        else return QStringLiteral("--staff all, civil ya da other ister: %1").arg(value);
     }
+    o.description = line.value("description");
+    if (line.isSet("type")) o.recordType = line.value("type");
+    if (line.isSet("payment-date")) {
+        o.paymentDate = QDate::fromString(line.value("payment-date"), "dd.MM.yyyy");
+        if (!o.paymentDate.isValid())
+            return QStringLiteral("--payment-date GG.AA.YYYY biçiminde bir tarih ister: %1").arg(line.value("payment-date"));
+    }
+    o.merge = line.value("merge");
+    o.out = line.value("out");
+    o.db = line.value("db");
     if (o.year == 0) return QStringLiteral("--year verilmedi.");
     if (o.month == 0) return QStringLiteral("--month verilmedi.");
     return {};
@@ -88,11 +72,21 @@ QString parseBankFile(const QStringList& args, BankFileOptions& o) {
 }  // namespace
 
 int runBankFile(const QStringList& args, QTextStream& out, QTextStream& err) {
+    CommandLine line(kBankFileUsage,
+                     {yearHelp(), monthHelp(), unitHelp(),
+                      {"with-differences", {}, "Ayın fark bordrolarındaki ödemeleri de katar."},
+                      {"staff", "all|civil|other", "Personel: hepsi, memur (varsayılan) ya da diğer."},
+                      {"description", "METİN", "Açıklama (verilmezse \"<AY> <YIL> MEMUR MAAŞLARI\")."},
+                      {"type", "TÜR", "Kayıt türü (verilmezse 001)."},
+                      {"payment-date", "GG.AA.YYYY", "Ödeme tarihi (verilmezse ayın 15'i)."},
+                      {"merge", "ESKİ_DOSYA", "Daha önce yazılmış bu dosyayla birleştirir."},
+                      {"iban", {}, "IBAN'ları da yazar (şablonlu dosya türlerinde)."},
+                      {"out", "DOSYA", "Yazılacak dosya (verilmezse ayarlardaki BANYOL klasörüne)."},
+                      databaseHelp()},
+                     QStringLiteral("bordro: "));
+    if (const auto code = line.parse(args, out, err)) return *code;
     BankFileOptions o;
-    if (const QString error = parseBankFile(args, o); !error.isEmpty()) {
-        err << "bordro: " << error << "\n" << kBankFileUsage;
-        return kUsage;
-    }
+    if (const QString error = readBankFile(line, o); !error.isEmpty()) return line.usageError(error, err);
     try {
         data::SettingsStore store;
         const data::UserSettings settings = store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());

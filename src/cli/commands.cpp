@@ -26,8 +26,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
+#include <utility>
 
 namespace bordro::cli {
 namespace {
@@ -78,7 +80,7 @@ const char* const kUsageText =
     "  rate-service --port PORT --rates DOSYA [--bind ADRES]\n"
     "                       Oran dosyasındaki kanuni ve vergi oranlarını oran servisi olarak sunar\n"
     "                       (varsayılan adres 127.0.0.1; durdurulana kadar çalışır).\n"
-    "  --help               Bu yardımı gösterir.\n"
+    "  --help               Bu yardımı gösterir; bordro KOMUT --help komutun kendi yardımını.\n"
     "  --version            Program sürümünü gösterir.\n"
     "\n"
     "--db verilmezse veritabanı ayarlardan bulunur: SRV boşsa YOL klasöründeki PERSONEL.GDB\n"
@@ -89,35 +91,33 @@ const char* const kUsageText =
     "\n"
     "Çıkış kodları: 0 başarılı, 1 hata, 2 hatalı kullanım, 3 veritabanı programdan yeni.\n";
 
+const char* const kInitUsage =
+    "Kullanım: bordro init [--db YOL] [--keep-existing]\n"
+    "\n"
+    "Yeni, boş bir veritabanı oluşturur; var olan bir dosyanın üzerine yazmaz. TEVRA kullanıcısının\n"
+    "ilk şifresi BORDRO_TEVRA_PASSWORD ortam değişkeninden alınır; yoksa ve komut bir uçbirimden\n"
+    "çalışıyorsa sorulur. En az 1, en çok 5 karakterdir.\n";
+
+const char* const kUpgradeUsage =
+    "Kullanım: bordro upgrade [--db YOL]\n"
+    "\n"
+    "Veritabanını programın sürümüne günceller; her adımın sonucunu yazar.\n";
+
 struct Invocation {
     QString command;
     QString db;  // empty: from the settings
     bool keepExisting = false;
 };
 
-// Parses "[command] [--db PATH]". Returns false with a message on anything else.
-bool parse(const QStringList& args, Invocation& inv, QString& error) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == "--db" || a.startsWith("--db=")) {
-            QString value = a.startsWith("--db=") ? a.mid(5) : (i + 1 < args.size() ? args[++i] : QString());
-            if (value.isEmpty()) {
-                error = QStringLiteral("--db seçeneği bir veritabanı yolu ister.");
-                return false;
-            }
-            inv.db = value;
-        } else if (a == "--keep-existing") {
-            inv.keepExisting = true;
-        } else if (inv.command.isEmpty() && !a.startsWith('-')) {
-            inv.command = a;
-        } else if (inv.command.isEmpty() && (a == "--help" || a == "-h" || a == "--version")) {
-            inv.command = a;
-        } else {
-            error = QStringLiteral("Bilinmeyen seçenek: %1").arg(a);
-            return false;
-        }
-    }
-    return true;
+CommandOption databaseOption() {
+    return {QStringLiteral("db"), QStringLiteral("YOL"),
+            QStringLiteral("Veritabanı (verilmezse ayarlardaki YOL klasöründeki PERSONEL.GDB)."),
+            QStringLiteral("--db seçeneği bir veritabanı yolu ister.")};
+}
+
+CommandOption keepExistingOption(bool hidden) {
+    return {QStringLiteral("keep-existing"), {},
+            QStringLiteral("Veritabanı dosyası varsa bir şey yapmadan başarıyla biter."), {}, hidden};
 }
 
 QString programFolder() { return QCoreApplication::applicationDirPath(); }
@@ -176,8 +176,9 @@ QString initialTevraPassword(QTextStream& err) {
     return password;
 }
 
-int doInit(const Invocation& inv, const SettingsStore& store, const UserSettings& settings,
-           QTextStream& out, QTextStream& err) {
+int doInit(const Invocation& inv, QTextStream& out, QTextStream& err) {
+    SettingsStore store;
+    const UserSettings settings = store.load(QDate::currentDate(), programFolder());
     const QString name = inv.db.isEmpty() ? databaseName(settings.SRV, settings.YOL) : inv.db;
     if (isLocalDatabaseName(name)) removeAbandonedBuilds(name);
     if (inv.keepExisting && isLocalDatabaseName(name) && QFileInfo::exists(name)) {
@@ -201,8 +202,9 @@ int doInit(const Invocation& inv, const SettingsStore& store, const UserSettings
     return kOk;
 }
 
-int doUpgrade(const Invocation& inv, const SettingsStore& store, const UserSettings& settings,
-              QTextStream& out, QTextStream& err) {
+int doUpgrade(const Invocation& inv, QTextStream& out, QTextStream& err) {
+    SettingsStore store;
+    const UserSettings settings = store.load(QDate::currentDate(), programFolder());
     const QString name = inv.db.isEmpty() ? databaseName(settings.SRV, settings.YOL) : inv.db;
     Database database(QStringLiteral("bordro-upgrade"));
     database.open(name, installationPassword(&store));
@@ -229,6 +231,20 @@ int doUpgrade(const Invocation& inv, const SettingsStore& store, const UserSetti
     return kFailed;
 }
 
+int runDatabaseCommand(const Invocation& inv, QTextStream& out, QTextStream& err) {
+    if (inv.keepExisting && inv.command != "init") {
+        err << "bordro: --keep-existing yalnızca init komutuyla kullanılır.\n";
+        return kUsage;
+    }
+    try {
+        if (inv.command == "init") return doInit(inv, out, err);
+        return doUpgrade(inv, out, err);
+    } catch (const DataError& e) {
+        printError(e, err);
+        return kFailed;
+    }
+}
+
 }  // namespace
 
 int run(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -246,43 +262,41 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!args.isEmpty() && args.first() == "check") return runCheck(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "rate-service") return runRateService(args.mid(1), out, err);
 
-    Invocation inv;
-    QString error;
-    if (!parse(args, inv, error)) {
-        err << "bordro: " << error << "\n" << kUsageText;
-        return kUsage;
+    if (!args.isEmpty() && (args.first() == "init" || args.first() == "upgrade")) {
+        const bool init = args.first() == "init";
+        // upgrade knows --keep-existing only to say that it belongs to init.
+        CommandLine line(init ? kInitUsage : kUpgradeUsage, {databaseOption(), keepExistingOption(!init)},
+                         QStringLiteral("bordro: "));
+        if (const auto code = line.parse(args.mid(1), out, err)) return *code;
+        return runDatabaseCommand({args.first(), line.value("db"), line.isSet("keep-existing")}, out, err);
     }
-    if (inv.command == "--help" || inv.command == "-h" || inv.command == "help") {
+
+    // No command first: the general help, the version, or options written before the command.
+    CommandLine line(kUsageText,
+                     {databaseOption(), keepExistingOption(false),
+                      {QStringLiteral("version"), {}, QStringLiteral("Program sürümünü gösterir.")}},
+                     QStringLiteral("bordro: "), true);
+    line.setHelp(kUsageText);  // the general help, not a command's
+    if (!args.isEmpty() && args.first() == "help") {
         out << kUsageText;
         return kOk;
     }
-    if (inv.command == "--version") {
+    if (const auto code = line.parse(args, out, err)) return *code;
+    const QStringList positional = line.positionalArguments();
+    if (positional.size() > 1) return line.usageError(QStringLiteral("Bilinmeyen seçenek: %1").arg(positional[1]), err);
+    const QString command = positional.isEmpty() ? QString() : positional.first();
+    if (command.isEmpty() && line.isSet("version")) {
         out << "bordro " << formatSchemaVersion(kProgramSchemaVersion) << "\n";
         return kOk;
     }
-    if (!inv.command.isEmpty() && inv.command != "init" && inv.command != "upgrade") {
-        err << "bordro: bilinmeyen komut: " << inv.command << "\n" << kUsageText;
-        return kUsage;
-    }
-    if (inv.keepExisting && inv.command != "init") {
-        err << "bordro: --keep-existing yalnızca init komutuyla kullanılır.\n";
-        return kUsage;
-    }
-    if (inv.command.isEmpty()) {
+    if (line.isSet("version")) return line.usageError(QStringLiteral("Bilinmeyen seçenek: --version"), err);
+    if (!command.isEmpty() && command != "init" && command != "upgrade")
+        return line.usageError(QStringLiteral("bilinmeyen komut: %1").arg(command), err);
+    if (command.isEmpty()) {
         // Options without a command: the windows take no options.
-        err << "bordro: komut verilmedi; seçenekler bir komutla birlikte kullanılır.\n" << kUsageText;
-        return kUsage;
+        return line.usageError(QStringLiteral("komut verilmedi; seçenekler bir komutla birlikte kullanılır."), err);
     }
-
-    SettingsStore store;
-    UserSettings settings = store.load(QDate::currentDate(), programFolder());
-    try {
-        if (inv.command == "init") return doInit(inv, store, settings, out, err);
-        return doUpgrade(inv, store, settings, out, err);
-    } catch (const DataError& e) {
-        printError(e, err);
-        return kFailed;
-    }
+    return runDatabaseCommand({command, line.value("db"), line.isSet("keep-existing")}, out, err);
 }
 
 QString existingDatabaseName(const QString& option, const data::UserSettings& settings, QTextStream& err) {
@@ -330,30 +344,115 @@ int openCommandDatabase(data::Database& database, const QString& option, const d
     return openCheckedDatabase(database, name, data::installationPassword(&store), err);
 }
 
-QString readOption(const QStringList& args, qsizetype& i, const QStringList& valued, const QStringList& flags,
-                   QString& name, QString& value) {
-    name = args[i];
-    value.clear();
-    if (flags.contains(name)) return {};
-    const qsizetype eq = name.indexOf('=');
-    if (name.startsWith("--") && eq > 0) {
-        value = name.mid(eq + 1);
-        name = name.left(eq);
-    }
-    if (!valued.contains(name)) return QStringLiteral("Bilinmeyen seçenek: %1").arg(args[i]);
-    if (eq <= 0 && i + 1 < args.size()) value = args[++i];
-    if (value.isEmpty()) return QStringLiteral("%1 seçeneği bir değer ister.").arg(name);
-    return {};
+namespace {
+
+// The option name an argument gives: "--db=x" and "-db" name "db"; empty for a non-option.
+QString writtenName(const QString& arg) {
+    if (!arg.startsWith('-') || arg == "-" || arg == "--") return {};
+    return arg.mid(arg.startsWith("--") ? 2 : 1).section('=', 0, 0);
 }
 
-QString yearOption(const QString& value, int& year) {
+}  // namespace
+
+CommandLine::CommandLine(QString usage, QList<CommandOption> options, QString errorPrefix, bool positional)
+    : usage_(std::move(usage)), options_(std::move(options)), errorPrefix_(std::move(errorPrefix)),
+      positional_(positional) {
+    options_.append({QStringLiteral("help"), {}, QStringLiteral("Bu yardımı gösterir.")});
+    // "-name" is read as "--name", never as a row of one-letter options.
+    parser_.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const CommandOption& o : options_) {
+        QStringList names{o.name};
+        if (o.name == "help") names.prepend(QStringLiteral("h"));
+        QCommandLineOption option(names, o.description, o.valueName);
+        if (o.hidden) option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser_.addOption(option);
+    }
+}
+
+const CommandOption* CommandLine::option(const QString& name) const {
+    for (const CommandOption& o : options_)
+        if (o.name == name || (name == "h" && o.name == "help")) return &o;
+    return nullptr;
+}
+
+QString CommandLine::missingValueText(const QString& name) const {
+    const CommandOption* o = option(name);
+    if (o && !o->missingValue.isEmpty()) return o->missingValue;
+    return QStringLiteral("--%1 seçeneği bir değer ister.").arg(name);
+}
+
+// The parser says what went wrong in English; the command says it in Turkish, naming the
+// argument as it was written.
+QString CommandLine::parseError(const QStringList& args) const {
+    const qsizetype end = args.contains("--") ? args.indexOf("--") : args.size();
+    const QStringList unknown = parser_.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        for (qsizetype i = 0; i < end; ++i)
+            if (writtenName(args[i]) == unknown.first()) return QStringLiteral("Bilinmeyen seçenek: %1").arg(args[i]);
+        return QStringLiteral("Bilinmeyen seçenek: --%1").arg(unknown.first());
+    }
+    for (qsizetype i = 0; i < end; ++i) {
+        const CommandOption* o = option(writtenName(args[i]));
+        if (!o) continue;
+        if (o->valueName.isEmpty() && args[i].contains('='))  // a flag given a value: "--yes=1"
+            return QStringLiteral("Bilinmeyen seçenek: %1").arg(args[i]);
+        if (!o->valueName.isEmpty() && !args[i].contains('=')) {
+            if (i + 1 >= args.size()) return missingValueText(o->name);
+            ++i;  // the value, whatever it looks like
+        }
+    }
+    return QStringLiteral("Seçenekler okunamadı: %1").arg(parser_.errorText());
+}
+
+std::optional<int> CommandLine::parse(const QStringList& args, QTextStream& out, QTextStream& err) {
+    const bool parsed = parser_.parse(QStringList{QStringLiteral("bordro")} + args);
+    if (parser_.isSet(QStringLiteral("help"))) {
+        out << help();
+        return kOk;
+    }
+    if (!parsed) return usageError(parseError(args), err);
+    if (!positional_ && !parser_.positionalArguments().isEmpty())
+        return usageError(QStringLiteral("Bilinmeyen seçenek: %1").arg(parser_.positionalArguments().first()), err);
+    for (const CommandOption& o : options_)
+        if (!o.valueName.isEmpty() && parser_.values(o.name).contains(QString()))  // "--db="
+            return usageError(missingValueText(o.name), err);
+    return std::nullopt;
+}
+
+int CommandLine::usageError(const QString& error, QTextStream& err) const {
+    err << errorPrefix_ << error << "\n" << usage_;
+    return kUsage;
+}
+
+QString CommandLine::help() const {
+    if (!help_.isEmpty()) return help_;
+    QList<std::pair<QString, QString>> lines;
+    qsizetype width = 0;
+    for (const CommandOption& o : options_) {
+        if (o.hidden) continue;
+        QString left = (o.name == "help" ? QStringLiteral("-h, --") : QStringLiteral("--")) + o.name;
+        if (!o.valueName.isEmpty()) left += ' ' + o.valueName;
+        width = std::max(width, left.size());
+        lines.append({left, o.description});
+    }
+    QString text = usage_ + QStringLiteral("\nSeçenekler:\n");
+    for (const auto& [left, description] : lines)
+        text += QStringLiteral("  ") + left.leftJustified(width + 2) + description + '\n';
+    return text;
+}
+
+QString yearOption(const CommandLine& line, int& year) {
+    if (!line.isSet("year")) return {};
+    const QString value = line.value("year");
     const std::optional<int> parsed = parseYearText(value.toStdString());
     if (!parsed) return QStringLiteral("--year dört haneli bir yıl ister: %1").arg(value);
     year = *parsed;
     return {};
 }
 
-QString monthOption(const QString& value, int& month) {
+QString monthOption(const CommandLine& line, int& month) {
+    if (!line.isSet("month")) return {};
+    const QString value = line.value("month");
     bool ok = false;
     const int parsed = value.toInt(&ok);
     if (!ok || parsed < 1 || parsed > 12) return QStringLiteral("--month 1 ile 12 arasında bir ay ister: %1").arg(value);
@@ -361,12 +460,27 @@ QString monthOption(const QString& value, int& month) {
     return {};
 }
 
-QString unitOption(const QString& value, int& unit) {
+QString unitOption(const CommandLine& line, std::optional<int>& unit) {
+    if (!line.isSet("unit")) return {};
+    const QString value = line.value("unit");
     bool ok = false;
     const int parsed = value.toInt(&ok);
     if (!ok || parsed <= 0) return QStringLiteral("--unit bir birim kodu (BKOD) ister: %1").arg(value);
     unit = parsed;
     return {};
+}
+
+CommandOption yearHelp() { return {QStringLiteral("year"), QStringLiteral("YIL"), QStringLiteral("Yıl (dört haneli).")}; }
+
+CommandOption monthHelp() { return {QStringLiteral("month"), QStringLiteral("AY"), QStringLiteral("Ay (1-12).")}; }
+
+CommandOption unitHelp() {
+    return {QStringLiteral("unit"), QStringLiteral("BKOD"),
+            QStringLiteral("Yalnızca bu birim (verilmezse bütün düzenli birimler).")};
+}
+
+CommandOption databaseHelp() {
+    return {QStringLiteral("db"), QStringLiteral("YOL"), QStringLiteral("Veritabanı (verilmezse ayarlardaki).")};
 }
 
 }  // namespace bordro::cli

@@ -3,8 +3,11 @@
 #include "data/connection.h"
 #include "data/settings.h"
 
+#include <QCommandLineParser>
 #include <QStringList>
 #include <QTextStream>
+
+#include <optional>
 
 namespace bordro::cli {
 
@@ -42,16 +45,66 @@ int openCheckedDatabase(data::Database& database, const QString& name, const QSt
 int openCommandDatabase(data::Database& database, const QString& option, const data::SettingsStore& store,
                         const data::UserSettings& settings, QTextStream& err);
 
-// The option at args[i] of a command: "--name value" or "--name=value" for the names in `valued`,
-// "--name" alone for those in `flags`; `i` moves past a separate value. Returns an error text
-// (unknown option, missing value), empty when `name` and `value` are filled.
-QString readOption(const QStringList& args, qsizetype& i, const QStringList& valued, const QStringList& flags,
-                   QString& name, QString& value);
-// The values of --year (four digits), --month (1-12) and --unit (a unit code above 0): an error
-// text, empty when the value is taken.
-QString yearOption(const QString& value, int& year);
-QString monthOption(const QString& value, int& month);
-QString unitOption(const QString& value, int& unit);
+// One option of a command: "--name VALUE" (or "--name=VALUE") when `valueName` is given, the flag
+// "--name" otherwise. `missingValue` replaces the general "--name seçeneği bir değer ister." where a
+// command says more; a hidden option is left out of the help.
+struct CommandOption {
+    QString name;  // without the dashes
+    QString valueName;
+    QString description;
+    QString missingValue = {};
+    bool hidden = false;
+};
+
+// The options of one command, read by QCommandLineParser. -h and --help print the command's help.
+class CommandLine {
+public:
+    // `usage` is printed after a usage error and begins the help; `errorPrefix` begins every
+    // error line ("bordro run: "). Arguments that are not options are refused unless
+    // `positional` is set.
+    CommandLine(QString usage, QList<CommandOption> options, QString errorPrefix, bool positional = false);
+
+    // Reads `args` (what follows the command's name). Returns nothing when the command goes on;
+    // otherwise its exit code, with what it printed: kOk after the help on `out`, kUsage after the
+    // error and the usage on `err` (an unknown option, a missing or empty value, an option given
+    // a value it does not take, an argument that is not an option).
+    std::optional<int> parse(const QStringList& args, QTextStream& out, QTextStream& err);
+
+    bool isSet(const QString& name) const { return parser_.isSet(name); }
+    QString value(const QString& name) const { return parser_.value(name); }
+    QStringList values(const QString& name) const { return parser_.values(name); }
+    QStringList positionalArguments() const { return parser_.positionalArguments(); }
+
+    // Writes the error line and the usage to `err`; returns kUsage.
+    int usageError(const QString& error, QTextStream& err) const;
+    // The usage followed by the list of options ("Seçenekler:"), unless setHelp gave another text.
+    QString help() const;
+    void setHelp(const QString& text) { help_ = text; }
+    const QString& usage() const { return usage_; }
+
+private:
+    QString parseError(const QStringList& args) const;
+    QString missingValueText(const QString& name) const;
+    const CommandOption* option(const QString& name) const;
+
+    QString usage_;
+    QList<CommandOption> options_;
+    QString errorPrefix_;
+    bool positional_;
+    QString help_;
+    QCommandLineParser parser_;
+};
+
+// The values of --year (four digits), --month (1-12) and --unit (a unit code above 0) when `line`
+// has them: an error text, empty when the value is taken or the option was not given.
+QString yearOption(const CommandLine& line, int& year);
+QString monthOption(const CommandLine& line, int& month);
+QString unitOption(const CommandLine& line, std::optional<int>& unit);
+// The common options' lines of the help.
+CommandOption yearHelp();
+CommandOption monthHelp();
+CommandOption unitHelp();
+CommandOption databaseHelp();
 
 // Writes a failure of the data, export or report layers to standard error: "bordro: " and the
 // message, then the engine's detail when there is one.

@@ -493,26 +493,14 @@ std::string compute(const QByteArray& input, QString& warning)
 
 int runCompute(const QStringList& args, QTextStream& out, QTextStream& err)
 {
-    QString inputName = QStringLiteral("-");
-    bool inputGiven = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        if (a == "--help" || a == "-h") {
-            out << kComputeUsage;
-            return kOk;
-        }
-        if ((a == "--input" || a.startsWith("--input=")) && !inputGiven) {
-            inputName = a.startsWith("--input=") ? a.mid(8) : (i + 1 < args.size() ? args[++i] : QString());
-            inputGiven = true;
-            if (inputName.isEmpty()) {
-                err << "bordro compute: --input seçeneği bir dosya adı ister.\n" << kComputeUsage;
-                return kUsage;
-            }
-            continue;
-        }
-        err << "bordro compute: bilinmeyen seçenek: " << a << "\n" << kComputeUsage;
-        return kUsage;
-    }
+    CommandLine line(kComputeUsage,
+                     {{"input", "DOSYA", "JSON girdi dosyası (verilmezse ya da \"-\" ise standart girdi).",
+                       "--input seçeneği bir dosya adı ister."}},
+                     QStringLiteral("bordro compute: "));
+    if (const auto code = line.parse(args, out, err)) return *code;
+    if (line.values("input").size() > 1)
+        return line.usageError(QStringLiteral("--input yalnızca bir kez verilir."), err);
+    const QString inputName = line.isSet("input") ? line.value("input") : QStringLiteral("-");
 
     QFile file;
     const bool opened = inputName == "-" ? file.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered)

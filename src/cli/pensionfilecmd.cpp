@@ -21,61 +21,58 @@ namespace {
 
 const char* const kPensionFileUsage =
     "Kullanım: bordro pension-file --year YIL --month AY --insurance E|5 [--kind 1|2|8|2+8]\n"
-    "                              [--out DOSYA] [--db YOL]\n";
+    "                              [--out DOSYA] [--db YOL]\n"
+    "\n"
+    "Ayın emekli kesenek dosyasını yazar (--out yoksa ayarlardaki EMKYOL klasörüne, örneğin\n"
+    "2024Mart_Emekli.TXT adıyla).\n";
 
 struct PensionFileOptions {
     exports::PensionListRequest request;
-    bool yearGiven = false;
-    bool monthGiven = false;
-    bool insuranceGiven = false;
     QString out;
     QString db;
 };
 
-QString parsePensionFile(const QStringList& args, PensionFileOptions& o) {
-    static const QStringList kKnown{"--year", "--month", "--insurance", "--kind", "--out", "--db"};
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString name, value;
-        if (const QString error = readOption(args, i, kKnown, {}, name, value); !error.isEmpty()) return error;
-        if (name == "--year") {
-            int year = 0;
-            if (const QString error = yearOption(value, year); !error.isEmpty()) return error;
-            o.request.year = QString::number(year);
-            o.yearGiven = true;
-        } else if (name == "--month") {
-            if (const QString error = monthOption(value, o.request.month); !error.isEmpty()) return error;
-            o.monthGiven = true;
-        } else if (name == "--insurance") {
-            if (value != "E" && value != "5")
-                return QStringLiteral("--insurance E (Emekli Sandığı) ya da 5 (5510 S.Kanun) ister: %1").arg(value);
-            o.request.insurance = value.at(0);
-            o.insuranceGiven = true;
-        } else if (name == "--kind") {
-            if (value == "1") o.request.kind = exports::PensionPayKind::Monthly;
-            else if (value == "2") o.request.kind = exports::PensionPayKind::Difference;
-            else if (value == "8") o.request.kind = exports::PensionPayKind::Inflation;
-            else if (value == "2+8") o.request.kind = exports::PensionPayKind::DifferenceTotal;
-            else return QStringLiteral("--kind 1 (Maaş), 2 (Fark), 8 (Enflasyon Farkı) ya da 2+8 (Fark Toplam) ister: %1").arg(value);
-        } else if (name == "--out") {
-            o.out = value;
-        } else {
-            o.db = value;
-        }
+// The values of the options read by `line`; an error text for anything missing or malformed.
+QString readPensionFile(const CommandLine& line, PensionFileOptions& o) {
+    int year = 0;
+    for (const QString& error : {yearOption(line, year), monthOption(line, o.request.month)})
+        if (!error.isEmpty()) return error;
+    if (line.isSet("year")) o.request.year = QString::number(year);
+    if (line.isSet("insurance")) {
+        const QString value = line.value("insurance");
+        if (value != "E" && value != "5")
+            return QStringLiteral("--insurance E (Emekli Sandığı) ya da 5 (5510 S.Kanun) ister: %1").arg(value);
+        o.request.insurance = value.at(0);
     }
-    if (!o.yearGiven) return QStringLiteral("--year verilmedi.");
-    if (!o.monthGiven) return QStringLiteral("--month verilmedi.");
-    if (!o.insuranceGiven) return QStringLiteral("--insurance verilmedi.");
+    if (line.isSet("kind")) {
+        const QString value = line.value("kind");
+        if (value == "1") o.request.kind = exports::PensionPayKind::Monthly;
+        else if (value == "2") o.request.kind = exports::PensionPayKind::Difference;
+        else if (value == "8") o.request.kind = exports::PensionPayKind::Inflation;
+        else if (value == "2+8") o.request.kind = exports::PensionPayKind::DifferenceTotal;
+        else return QStringLiteral("--kind 1 (Maaş), 2 (Fark), 8 (Enflasyon Farkı) ya da 2+8 (Fark Toplam) ister: %1").arg(value);
+    }
+    o.out = line.value("out");
+    o.db = line.value("db");
+    if (!line.isSet("year")) return QStringLiteral("--year verilmedi.");
+    if (!line.isSet("month")) return QStringLiteral("--month verilmedi.");
+    if (!line.isSet("insurance")) return QStringLiteral("--insurance verilmedi.");
     return {};
 }
 
 }  // namespace
 
 int runPensionFile(const QStringList& args, QTextStream& out, QTextStream& err) {
+    CommandLine line(kPensionFileUsage,
+                     {yearHelp(), monthHelp(),
+                      {"insurance", "E|5", "E: Emekli Sandığı, 5: 5510 S.Kanun."},
+                      {"kind", "1|2|8|2+8", "1 Maaş (varsayılan), 2 Fark, 8 Enflasyon Farkı, 2+8 Fark Toplam."},
+                      {"out", "DOSYA", "Yazılacak dosya (verilmezse ayarlardaki EMKYOL klasörüne)."},
+                      databaseHelp()},
+                     QStringLiteral("bordro: "));
+    if (const auto code = line.parse(args, out, err)) return *code;
     PensionFileOptions o;
-    if (const QString error = parsePensionFile(args, o); !error.isEmpty()) {
-        err << "bordro: " << error << "\n" << kPensionFileUsage;
-        return kUsage;
-    }
+    if (const QString error = readPensionFile(line, o); !error.isEmpty()) return line.usageError(error, err);
     const QDate today = QDate::currentDate();
     data::SettingsStore store;
     const data::UserSettings settings = store.load(today, QCoreApplication::applicationDirPath());

@@ -17,7 +17,9 @@ namespace bordro::cli {
 namespace {
 
 const char* const kPensionRecordsUsage =
-    "Kullanım: bordro pension-records --year YIL [--month AY] [--fill [--overwrite]] [--db YOL]\n";
+    "Kullanım: bordro pension-records --year YIL [--month AY] [--fill [--overwrite]] [--db YOL]\n"
+    "\n"
+    "Yılın (ya da ayın) emekli kesenek kayıtlarını kaydedilmiş aylık bordrolarla karşılaştırır.\n";
 
 struct PensionRecordsOptions {
     int year = 0;
@@ -27,26 +29,15 @@ struct PensionRecordsOptions {
     QString db;
 };
 
-QString parsePensionRecords(const QStringList& args, PensionRecordsOptions& o) {
-    static const QStringList kValued{"--year", "--month", "--db"};
-    static const QStringList kFlags{"--fill", "--overwrite"};
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString name, value;
-        if (const QString error = readOption(args, i, kValued, kFlags, name, value); !error.isEmpty()) return error;
-        if (name == "--year") {
-            if (const QString error = yearOption(value, o.year); !error.isEmpty()) return error;
-        } else if (name == "--month") {
-            int month = 0;
-            if (const QString error = monthOption(value, month); !error.isEmpty()) return error;
-            o.month = month;
-        } else if (name == "--fill") {
-            o.fill = true;
-        } else if (name == "--overwrite") {
-            o.overwrite = true;
-        } else {
-            o.db = value;
-        }
-    }
+// The values of the options read by `line`; an error text for anything missing or malformed.
+QString readPensionRecords(const CommandLine& line, PensionRecordsOptions& o) {
+    int month = 0;
+    for (const QString& error : {yearOption(line, o.year), monthOption(line, month)})
+        if (!error.isEmpty()) return error;
+    if (line.isSet("month")) o.month = month;
+    o.fill = line.isSet("fill");
+    o.overwrite = line.isSet("overwrite");
+    o.db = line.value("db");
     if (o.year == 0) return QStringLiteral("--year verilmedi.");
     if (o.overwrite && !o.fill) return QStringLiteral("--overwrite yalnızca --fill ile kullanılır.");
     return {};
@@ -77,11 +68,16 @@ void printPlan(const exports::PensionRecordPlan& plan, QTextStream& out) {
 }  // namespace
 
 int runPensionRecords(const QStringList& args, QTextStream& out, QTextStream& err) {
+    CommandLine line(kPensionRecordsUsage,
+                     {yearHelp(),
+                      {"month", "AY", "Yalnızca bu ay (1-12)."},
+                      {"fill", {}, "Boş ve eksik kayıtları kaydedilmiş bordrodan doldurur."},
+                      {"overwrite", {}, "Elle girilmiş farklı kayıtları da bordrodaki tutarlarla değiştirir (yalnızca --fill ile)."},
+                      databaseHelp()},
+                     QStringLiteral("bordro: "));
+    if (const auto code = line.parse(args, out, err)) return *code;
     PensionRecordsOptions o;
-    if (const QString error = parsePensionRecords(args, o); !error.isEmpty()) {
-        err << "bordro: " << error << "\n" << kPensionRecordsUsage;
-        return kUsage;
-    }
+    if (const QString error = readPensionRecords(line, o); !error.isEmpty()) return line.usageError(error, err);
     data::SettingsStore store;
     const data::UserSettings settings = store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
     const QString year = QString::number(o.year);

@@ -27,7 +27,10 @@ namespace {
 
 const char* const kPrintUsage =
     "Kullanım: bordro print --report collective|detailed|summary|payslips --year YIL --month AY\n"
-    "                       [--unit BKOD] --pdf DOSYA [--db YOL]\n";
+    "                       [--unit BKOD] --pdf DOSYA [--db YOL]\n"
+    "\n"
+    "Kaydedilmiş bir ayın toplu ya da ayrıntılı bordrosunu, icmalini ya da maaş fişlerini PDF\n"
+    "dosyasına yazar.\n";
 
 struct PrintOptions {
     QString report;
@@ -38,30 +41,13 @@ struct PrintOptions {
     QString db;
 };
 
-// Parses the options; returns an error text for anything missing or malformed.
-QString parsePrint(const QStringList& args, PrintOptions& o) {
-    static const QStringList kKnown{"--report", "--year", "--month", "--unit", "--pdf", "--db"};
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString name, value;
-        if (const QString error = readOption(args, i, kKnown, {}, name, value); !error.isEmpty()) return error;
-        QString error;
-        if (name == "--report") {
-            o.report = value;
-        } else if (name == "--year") {
-            error = yearOption(value, o.year);
-        } else if (name == "--month") {
-            error = monthOption(value, o.month);
-        } else if (name == "--unit") {
-            int unit = 0;
-            error = unitOption(value, unit);
-            o.unit = unit;
-        } else if (name == "--pdf") {
-            o.pdf = value;
-        } else {
-            o.db = value;
-        }
+// The values of the options read by `line`; an error text for anything missing or malformed.
+QString readPrint(const CommandLine& line, PrintOptions& o) {
+    o.report = line.value("report");
+    o.pdf = line.value("pdf");
+    o.db = line.value("db");
+    for (const QString& error : {yearOption(line, o.year), monthOption(line, o.month), unitOption(line, o.unit)})
         if (!error.isEmpty()) return error;
-    }
     static const QStringList kReports{"collective", "detailed", "summary", "payslips"};
     if (o.report.isEmpty()) return QStringLiteral("--report verilmedi.");
     if (!kReports.contains(o.report))
@@ -94,11 +80,15 @@ std::unique_ptr<QCoreApplication> makeCommandApplication(int& argc, char** argv)
 }
 
 int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
+    CommandLine line(kPrintUsage,
+                     {{"report", "BELGE", "collective (toplu), detailed (ayrıntılı), summary (icmal) ya da payslips (fişler)."},
+                      yearHelp(), monthHelp(), unitHelp(),
+                      {"pdf", "DOSYA", "Yazılacak PDF dosyası."},
+                      databaseHelp()},
+                     QStringLiteral("bordro: "));
+    if (const auto code = line.parse(args, out, err)) return *code;
     PrintOptions o;
-    if (const QString error = parsePrint(args, o); !error.isEmpty()) {
-        err << "bordro: " << error << "\n" << kPrintUsage;
-        return kUsage;
-    }
+    if (const QString error = readPrint(line, o); !error.isEmpty()) return line.usageError(error, err);
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         err << "bordro: PDF yazmak için programın grafik kitaplığı başlatılmalıdır.\n";
         return kFailed;

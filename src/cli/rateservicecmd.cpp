@@ -12,35 +12,29 @@
 #include <cstdio>
 
 namespace bordro::cli {
+namespace {
+
+const char* const kRateServiceUsage =
+    "Kullanım: bordro rate-service --port PORT --rates DOSYA [--bind ADRES]\n"
+    "\n"
+    "Oran dosyasındaki kanuni ve vergi oranlarını oran servisi olarak sunar; durdurulana kadar\n"
+    "çalışır.\n";
+
+}  // namespace
 
 int runRateService(const QStringList& args, QTextStream& out, QTextStream& err) {
-    QString portText, ratesPath, bind = QStringLiteral("127.0.0.1");
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& a = args[i];
-        auto value = [&](QString& target) {
-            if (i + 1 >= args.size()) return false;
-            target = args[++i];
-            return true;
-        };
-        bool ok = true;
-        if (a == "--port") ok = value(portText);
-        else if (a == "--rates") ok = value(ratesPath);
-        else if (a == "--bind") ok = value(bind);
-        else {
-            err << QStringLiteral("Bilinmeyen seçenek: %1\n").arg(a);
-            return kUsage;
-        }
-        if (!ok) {
-            err << QStringLiteral("%1 seçeneği bir değer ister.\n").arg(a);
-            return kUsage;
-        }
-    }
+    CommandLine line(kRateServiceUsage,
+                     {{"port", "PORT", "Dinlenecek bağlantı noktası (0: sistem seçer)."},
+                      {"rates", "DOSYA", "Sunulacak oranların dosyası."},
+                      {"bind", "ADRES", "Dinlenecek adres (varsayılan 127.0.0.1)."}},
+                     QStringLiteral("bordro rate-service: "));
+    if (const auto code = line.parse(args, out, err)) return *code;
+    const QString ratesPath = line.value("rates");
+    const QString bind = line.isSet("bind") ? line.value("bind") : QStringLiteral("127.0.0.1");
     bool portOk = false;
-    const int port = portText.toInt(&portOk);
-    if (!portOk || port < 0 || port > 65535 || ratesPath.isEmpty()) {
-        err << QStringLiteral("Kullanım: bordro rate-service --port PORT --rates DOSYA [--bind ADRES]\n");
-        return kUsage;
-    }
+    const int port = line.value("port").toInt(&portOk);
+    if (!portOk || port < 0 || port > 65535 || ratesPath.isEmpty())
+        return line.usageError(QStringLiteral("--port 0 ile 65535 arasında bir sayı, --rates bir oran dosyası ister."), err);
     const QHostAddress address(bind);
     if (address.isNull()) {
         err << QStringLiteral("Geçersiz dinleme adresi: %1\n").arg(bind);

@@ -24,21 +24,12 @@ const char* const kRepairUsage =
 }  // namespace
 
 int runRepairCommand(const QStringList& args, QTextStream& out, QTextStream& err) {
-    QString db;
-    bool yes = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == "--help" || args[i] == "-h") {
-            out << kRepairUsage;
-            return kOk;
-        }
-        QString name, value;
-        if (const QString error = readOption(args, i, {"--db"}, {"--yes"}, name, value); !error.isEmpty()) {
-            err << "bordro repair: " << error << "\n" << kRepairUsage;
-            return kUsage;
-        }
-        if (name == "--yes") yes = true;
-        else db = value;
-    }
+    CommandLine line(kRepairUsage,
+                     {databaseHelp(), {"yes", {}, "Bulunan kayıtları siler ve eksik kayıtları oluşturur."}},
+                     QStringLiteral("bordro repair: "));
+    if (const auto code = line.parse(args, out, err)) return *code;
+    const QString db = line.value("db");
+    const bool yes = line.isSet("yes");
     try {
         data::SettingsStore store;
         const data::UserSettings settings = store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());

@@ -13,7 +13,6 @@
 #include "data/sampledata.h"
 #include "data/schema.h"
 #include "data/settings.h"
-#include "data/sql.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -53,20 +52,6 @@ struct RunOptions {
     bool yes = false;
     QString db;
 };
-
-// The value of an option "--name VALUE" or "--name=VALUE"; advances `i` past it.
-bool optionValue(const QStringList& args, qsizetype& i, const QString& name, QString& value) {
-    const QString& a = args[i];
-    if (a == name) {
-        value = i + 1 < args.size() ? args[++i] : QString();
-        return true;
-    }
-    if (a.startsWith(name + '=')) {
-        value = a.mid(name.size() + 1);
-        return true;
-    }
-    return false;
-}
 
 QString databaseNameFrom(const QString& option, SettingsStore& store) {
     if (!option.isEmpty()) return option;
@@ -153,7 +138,7 @@ int doRun(const RunOptions& o, QTextStream& out, QTextStream& err) {
     const UserSettings user = settings.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
     Database database(QStringLiteral("bordro-run"));
     if (const int code = openCommandDatabase(database, o.db, settings, user, err); code != kOk) return code;
-    const QSqlDatabase db = database.db();
+    const auto db = database.db();
     if (o.store) noteEndRequests();
     const Institution institution = readInstitution(db);
     if (institution.CYIL != QString::number(o.year)) {
@@ -161,8 +146,7 @@ int doRun(const RunOptions& o, QTextStream& out, QTextStream& err) {
             << institution.CYIL << ").\n";
         return kFailed;
     }
-    if (o.unit != 0 &&
-        scalar(db, "SELECT COUNT(*) FROM BIRIM WHERE BKOD=? AND TUR='M' AND MTUR='N' AND AKTIF='A'", {o.unit}).toInt() == 0) {
+    if (o.unit != 0 && !isRunnableUnit(db, o.unit)) {
         err << "bordro: DİKKAT! " << o.unit << " kodlu etkin bir memur birimi yok.\n";
         return kFailed;
     }
@@ -213,50 +197,44 @@ int doRun(const RunOptions& o, QTextStream& out, QTextStream& err) {
     return kFailed;
 }
 
-bool parseRun(const QStringList& args, RunOptions& o, QString& error) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString value;
-        const QString& a = args[i];
-        auto number = [&](const QString& option, int low, int high, int& target) {
-            bool ok = false;
-            const int n = value.toInt(&ok);
-            if (!ok || n < low || n > high) {
-                error = QStringLiteral("%1 %2 ile %3 arasında bir sayı ister.").arg(option).arg(low).arg(high);
-                return false;
-            }
-            target = n;
-            return true;
-        };
-        if (optionValue(args, i, "--year", value)) {
-            if (!number("--year", 1900, 2999, o.year)) return false;
-        } else if (optionValue(args, i, "--month", value)) {
-            if (!number("--month", 1, 12, o.month)) return false;
-        } else if (optionValue(args, i, "--unit", value)) {
-            if (!number("--unit", 1, 32767, o.unit)) return false;
-        } else if (optionValue(args, i, "--db", value)) {
-            if (value.isEmpty()) {
-                error = QStringLiteral("--db seçeneği bir veritabanı yolu ister.");
-                return false;
-            }
-            o.db = value;
-        } else if (a == "--store") {
-            o.store = true;
-        } else if (a == "--yes") {
-            o.yes = true;
-        } else {
-            error = QStringLiteral("Bilinmeyen seçenek: %1").arg(a);
-            return false;
-        }
+CommandLine runCommandLine() {
+    const QString db = QStringLiteral("Veritabanı (verilmezse ayarlardaki).");
+    return CommandLine(kRunUsage,
+                       {{"year", "YIL", "Çalışma yılı."},
+                        {"month", "AY", "Bordro ayı (1-12)."},
+                        {"unit", "BKOD", "Yalnızca bu birim (verilmezse bütün düzenli birimler)."},
+                        {"store", {}, "Hesaplanan bordroyu kaydeder."},
+                        {"yes", {}, "Kayıt sorularını Evet ile cevaplar (yalnızca --store ile)."},
+                        {"db", "YOL", db, "--db seçeneği bir veritabanı yolu ister."}},
+                       QStringLiteral("bordro run: "));
+}
+
+// The values of the options read by `line`; an error text when one is out of range or missing.
+QString readRun(const CommandLine& line, RunOptions& o) {
+    auto number = [&](const QString& name, int low, int high, int& target) {
+        if (!line.isSet(name)) return true;
+        bool ok = false;
+        const int n = line.value(name).toInt(&ok);
+        if (!ok || n < low || n > high) return false;
+        target = n;
+        return true;
+    };
+    struct Range {
+        const char* name;
+        int low, high;
+        int& target;
+    };
+    for (const Range& r : {Range{"year", 1900, 2999, o.year}, Range{"month", 1, 12, o.month},
+                           Range{"unit", 1, 32767, o.unit}}) {
+        if (!number(QString::fromLatin1(r.name), r.low, r.high, r.target))
+            return QStringLiteral("--%1 %2 ile %3 arasında bir sayı ister.").arg(QString::fromLatin1(r.name)).arg(r.low).arg(r.high);
     }
-    if (o.year == 0 || o.month == 0) {
-        error = QStringLiteral("--year ve --month verilmelidir.");
-        return false;
-    }
-    if (o.yes && !o.store) {
-        error = QStringLiteral("--yes yalnızca --store ile kullanılır.");
-        return false;
-    }
-    return true;
+    o.db = line.value("db");
+    o.store = line.isSet("store");
+    o.yes = line.isSet("yes");
+    if (o.year == 0 || o.month == 0) return QStringLiteral("--year ve --month verilmelidir.");
+    if (o.yes && !o.store) return QStringLiteral("--yes yalnızca --store ile kullanılır.");
+    return {};
 }
 
 // A random first password of the sample's built-in user when none is configured.
@@ -271,16 +249,10 @@ QString randomPassword() {
 }  // namespace
 
 int runMonth(const QStringList& args, QTextStream& out, QTextStream& err) {
-    if (args.contains("--help") || args.contains("-h")) {
-        out << kRunUsage;
-        return kOk;
-    }
+    CommandLine line = runCommandLine();
+    if (const auto code = line.parse(args, out, err)) return *code;
     RunOptions options;
-    QString error;
-    if (!parseRun(args, options, error)) {
-        err << "bordro run: " << error << "\n" << kRunUsage;
-        return kUsage;
-    }
+    if (const QString error = readRun(line, options); !error.isEmpty()) return line.usageError(error, err);
     try {
         return doRun(options, out, err);
     } catch (const DataError& e) {
@@ -290,23 +262,13 @@ int runMonth(const QStringList& args, QTextStream& out, QTextStream& err) {
 }
 
 int runSample(const QStringList& args, QTextStream& out, QTextStream& err) {
-    QString db;
-    bool keepExisting = false;
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        QString value;
-        if (args[i] == "--help" || args[i] == "-h") {
-            out << kSampleUsage;
-            return kOk;
-        }
-        if (args[i] == "--keep-existing") {
-            keepExisting = true;
-        } else if (optionValue(args, i, "--db", value) && !value.isEmpty()) {
-            db = value;
-        } else {
-            err << "bordro sample: Bilinmeyen seçenek ya da eksik değer: " << args[i] << "\n" << kSampleUsage;
-            return kUsage;
-        }
-    }
+    CommandLine line(kSampleUsage,
+                     {{"db", "YOL", "Oluşturulacak veritabanı (verilmezse ayarlardaki)."},
+                      {"keep-existing", {}, "Veritabanı dosyası varsa bir şey yapmadan başarıyla biter."}},
+                     QStringLiteral("bordro sample: "));
+    if (const auto code = line.parse(args, out, err)) return *code;
+    const QString db = line.value("db");
+    const bool keepExisting = line.isSet("keep-existing");
     try {
         SettingsStore settings;
         const QString name = databaseNameFrom(db, settings);
@@ -336,7 +298,7 @@ int runSample(const QStringList& args, QTextStream& out, QTextStream& err) {
         // The sample rows go in before the file is put in place: a run stopped part-way leaves
         // no database that looks complete but holds half an institution.
         createNewDatabase(name, password, options,
-                          [&sample](const QSqlDatabase& newDb) { fillSampleInstitution(newDb, sample); });
+                          [&sample](const auto& newDb) { fillSampleInstitution(newDb, sample); });
         out << "Örnek veritabanı oluşturuldu: " << name << "\n"
             << kSampleInstitutionName << ": 3 birim, " << sample.persons << " kişi, " << sample.year
             << " yılının oranları. Bütün rakamlar örnek veridir.\n";

@@ -1,10 +1,12 @@
 #include "data/password.h"
 
+#include "data/dataerror.h"
+
 #include <QByteArray>
-#include <QCryptographicHash>
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
 #include <QStringList>
+
+#include <openssl/evp.h>
 
 namespace bordro::data {
 namespace {
@@ -49,25 +51,13 @@ bool equalInConstantTime(const QByteArray& a, const QByteArray& b) {
 }  // namespace
 
 QByteArray pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength) {
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, password);
-    QByteArray key;
-    for (quint32 block = 1; key.size() < keyLength; ++block) {
-        // U1 = HMAC(P, S || INT(block)); Ui = HMAC(P, Ui-1); the block is U1 ^ U2 ^ ... ^ Uc.
-        QByteArray u = salt;
-        u.append(char(block >> 24)).append(char(block >> 16)).append(char(block >> 8)).append(char(block));
-        mac.reset();
-        mac.addData(u);
-        u = mac.result();
-        QByteArray t = u;
-        for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (qsizetype j = 0; j < t.size(); ++j) t[j] = char(t[j] ^ u[j]);
-        }
-        key += t;
-    }
-    return key.left(keyLength);
+    // OpenSSL's maintained implementation rather than one of our own.
+    QByteArray key(keyLength, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(password.constData(), int(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()), iterations,
+                          EVP_sha256(), keyLength, reinterpret_cast<unsigned char*>(key.data())) != 1)
+        throw DataError(QStringLiteral("DİKKAT! Şifre işlenemedi."), QStringLiteral("PKCS5_PBKDF2_HMAC"));
+    return key;
 }
 
 QString hashPassword(const QString& password, int iterations) {

@@ -21,7 +21,8 @@ QString hashPassword(const QString& password, int iterations = kPasswordIteratio
 // stored value that is not a well-formed hash (for example a clear password) never matches.
 bool verifyPassword(const QString& typed, const QString& stored);
 
-// PBKDF2 (RFC 8018) with HMAC-SHA256 as its pseudo-random function.
+// PBKDF2 (RFC 8018) with HMAC-SHA256 as its pseudo-random function, computed by OpenSSL's libcrypto.
+// Throws DataError in the unlikely case the library fails (out of memory).
 QByteArray pbkdf2HmacSha256(const QByteArray& password, const QByteArray& salt, int iterations, int keyLength);
 
 // True when `stored` has the form of a hash made by hashPassword.

@@ -675,4 +675,8 @@ MonthRun computeMonth(const QSqlDatabase& db, const RunPeriod& period, const Run
     return run;
 }
 
+bool isRunnableUnit(const QSqlDatabase& db, int BKOD) {
+    return scalar(db, "SELECT COUNT(*) FROM BIRIM WHERE BKOD=? AND TUR='M' AND MTUR='N' AND AKTIF='A'", {BKOD}).toInt() > 0;
+}
+
 }  // namespace bordro::data

@@ -71,6 +71,10 @@ struct RunCard {
 // appears once per unit.
 std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scope);
 
+// Whether `BKOD` is a unit the run can compute alone: an active regular unit of this program
+// (`TUR` 'M', `MTUR` 'N', `AKTIF` 'A'), the units loadScopeCards takes.
+bool isRunnableUnit(const QSqlDatabase& db, int BKOD);
+
 // What earlier stored payrolls contribute, for every person of the scope. The debt records are
 // owned here; the PayrollHistory handed out views them.
 class ScopeHistory {

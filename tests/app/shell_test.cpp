@@ -187,45 +187,26 @@ private slots:
             QVERIFY2(b, qPrintable(caption));
             QVERIFY2(b->isEnabled(), qPrintable(caption));
         }
-        // A button that opens a window by name works exactly when that window is built; the
-        // others are disabled with a tooltip.
-        const QList<QPair<QString, QString>> windows = {
-            {"Personel Bilgileri", "TFRMPER"},
-            {"Maaş Arşiv Bilgileri", "TFRMARSIV"},
-            {"Personel Detay Listesi", "TFRMPERDET"},
-            {"Sicil Bilgileri", "TFRMSICIL"},
-            {"Vekalet Bilgileri", "TFRMVEKPER"},
-            {"İzin Bilgileri", "TFRMIZIN"},
-            {"Fark Bordrosu", "TFRMMFARK"},
-            {"Listeler", "TFRMLISTE"},
-            {"Enflasyon Farkı Bordrosu", "TFRMMFARK1"},
-            {"Encümen-Meclis Bordrosu", "TFRMEKBORD"},
-            {"Başkan Vekalet Bordrosu", "TFRMEKBORD"},
-            {"Memur Vekalet Bordrosu", "TFRMEKBORD"},
-            {"Emekli Kesenek Dosyası", "TFRMEKLIST"},
-            {"Banka Maaş Dosyası", "TFRMBNLIST"},
-            {"A.G.İndirim Bordrosu", "TFRMASGIND"},
-            {"Yıllık İcmal Bordrosu", "TFRMEMKES"},
-            {"Aylık İcmal ve İhbar Fişi", "TFRMEKIHR"},
-            {"Genel Tanımlar", "TFRMGENTAN"},
-            {"Birim Tanımları", "TFRMKURTAN"},
-            {"Gösterge Tanımları", "TFRMGOSTAN"},
-            {"Sendika Tanımları", "TFRMSEN"},
-            {"Ünvan-Kesinti Gelir-Tanımları", "TFRMBIRKES"},
-            {"Kanuni Oranlar", "TFRMKANTAN"},
-            {"Vergi Oranları", "TFRMVERTAN"},
-            {"BES Firmalar", "TFRMBESFIRMA"},
-        };
+        // The buttons of the windows built so far work; the others are disabled with a tooltip.
+        const QStringList working = {"Personel Bilgileri", "Personel Detay Listesi", "Sicil Bilgileri",
+                                     "İzin Bilgileri", "Emekli Kesenek Dosyası", "Banka Maaş Dosyası",
+                                     "Yıllık İcmal Bordrosu", "Aylık İcmal ve İhbar Fişi", "Genel Tanımlar",
+                                     "Birim Tanımları", "Gösterge Tanımları", "Sendika Tanımları",
+                                     "Ünvan-Kesinti Gelir-Tanımları", "Kanuni Oranlar", "Vergi Oranları", "BES Firmalar"};
+        const QStringList notYet = {"Maaş Arşiv Bilgileri", "Vekalet Bilgileri", "Fark Bordrosu", "Listeler",
+                                    "Enflasyon Farkı Bordrosu", "Encümen-Meclis Bordrosu", "Başkan Vekalet Bordrosu",
+                                    "Memur Vekalet Bordrosu", "A.G.İndirim Bordrosu"};
         // "Yolluklar" has no window at all: disabled like the windows not built yet.
         QPushButton* travel = window.panelButton("Yolluklar");
         QVERIFY(travel);
         QVERIFY(!travel->isEnabled());
         QCOMPARE(travel->toolTip(), QStringLiteral("Bu pencere henüz kullanılamıyor."));
-        for (const auto& [caption, name] : windows) {
+        for (const QString& caption : working + notYet) {
             QPushButton* b = window.panelButton(caption);
             QVERIFY2(b, qPrintable(caption));
-            QCOMPARE(b->isEnabled(), app::windowAvailable(name));
-            if (!b->isEnabled()) QCOMPARE(b->toolTip(), QStringLiteral("Bu pencere henüz kullanılamıyor."));
+            const bool works = working.contains(caption);
+            QVERIFY2(b->isEnabled() == works, qPrintable(caption));
+            if (!works) QCOMPARE(b->toolTip(), QStringLiteral("Bu pencere henüz kullanılamıyor."));
         }
         // The windows built so far.
         for (const char* name : {"TFRMPER", "TFRMSICIL", "TFRMPERDET", "TFRMIZIN", "TFRMEKLIST", "TFRMBNLIST", "TFRMEMKES",

@@ -31,16 +31,17 @@ TEST(Command, UpgradePrintsEveryStepThenReportsTheDatabaseCurrent) {
     const Outcome first = runBordro({"upgrade", "--db", file});
     EXPECT_EQ(first.exitCode, 0) << first.err.toStdString();
     QStringList expected;
-    for (const auto& step : data::upgradeSteps()) expected << data::stepSuccessMessage(step.version);
-    expected << QStringLiteral("Veritabanı 18.006 sürümünden %1 sürümüne güncellendi.")
-                    .arg(data::formatSchemaVersion(data::kProgramSchemaVersion));
+    for (const char* version : {"18.007", "18.008", "18.009", "18.010", "21.001", "21.002", "21.003", "21.004",
+                                "22.001", "22.002", "22.003", "22.004", "22.005", "22.006", "22.007", "22.008",
+                                "22.009", "23.001", "23.002"})
+        expected << QString::fromLatin1(version) + " Güncellemeleri Başarıyla Yapıldı.";
+    expected << "Veritabanı 18.006 sürümünden 23.002 sürümüne güncellendi.";
     EXPECT_EQ(first.out.trimmed().split('\n'), expected);
     EXPECT_EQ(first.err, "");
 
     const Outcome second = runBordro({"upgrade", "--db", file});
     EXPECT_EQ(second.exitCode, 0);
-    EXPECT_EQ(second.out.trimmed(),
-              QStringLiteral("Veritabanı güncel (sürüm %1).").arg(data::formatSchemaVersion(data::kProgramSchemaVersion)));
+    EXPECT_EQ(second.out.trimmed(), "Veritabanı güncel (sürüm 23.002).");
 }
 
 TEST(Command, UpgradeFailuresGoToStandardErrorWithTheirExitCodes) {
@@ -138,10 +139,86 @@ TEST(Command, WrongUsageExitsWithTwo) {
     }
     const Outcome version = runBordro({"--version"});
     EXPECT_EQ(version.exitCode, 0);
-    EXPECT_EQ(version.out.trimmed(), "bordro " + data::formatSchemaVersion(data::kProgramSchemaVersion));
+    EXPECT_EQ(version.out, "bordro 23.002\n");
     const Outcome help = runBordro({"--help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("init [--db YOL]") && help.out.contains("upgrade [--db YOL]"));
+}
+
+// Every command prints its own help for -h and --help, with exit code 0 and nothing on standard
+// error.
+TEST(Command, EveryCommandHasItsOwnHelp) {
+    struct Case {
+        const char* command;
+        const char* option;  // one option the help must list, with its value's name
+    };
+    const Case cases[] = {
+        {"init", "--keep-existing"},      {"upgrade", "--db YOL"},         {"compute", "--input DOSYA"},
+        {"run", "--unit BKOD"},           {"sample", "--keep-existing"},   {"print", "--report BELGE"},
+        {"bank-file", "--payment-date GG.AA.YYYY"}, {"pension-file", "--insurance E|5"},
+        {"pension-records", "--overwrite"}, {"repair", "--yes"},          {"backup", "--out DOSYA"},
+        {"restore", "--from DOSYA"},      {"check", "--db YOL"},           {"rate-service", "--port PORT"},
+    };
+    for (const Case& c : cases) {
+        for (const char* help : {"--help", "-h"}) {
+            SCOPED_TRACE(std::string(c.command) + " " + help);
+            const Outcome o = runBordro({c.command, help});
+            EXPECT_EQ(o.exitCode, 0);
+            EXPECT_EQ(o.err, "");
+            EXPECT_TRUE(o.out.startsWith(QStringLiteral("Kullanım: bordro %1 ").arg(c.command))) << o.out.toStdString();
+            EXPECT_TRUE(o.out.contains("\nSeçenekler:\n")) << o.out.toStdString();
+            EXPECT_TRUE(o.out.contains("  " + QString::fromUtf8(c.option) + " ")) << o.out.toStdString();
+            EXPECT_TRUE(o.out.contains("  -h, --help ")) << o.out.toStdString();
+            EXPECT_FALSE(o.out.contains("in-this-process"));  // the check's own child option stays hidden
+        }
+    }
+    // One command's help in full.
+    const Outcome repair = runBordro({"repair", "--help"});
+    EXPECT_EQ(repair.out,
+              "Kullanım: bordro repair [--db YOL] [--yes]\n"
+              "\n"
+              "Dosya kontrolünü çalışma yılı için yapar: artık olmayan bir birime ya da personele ait\n"
+              "kayıtları bulur, diğer pencerelerin beklediği eksik kayıtları belirler ve bunları sayılarıyla\n"
+              "yazar. Veritabanı yalnızca --yes ile değiştirilir.\n"
+              "\n"
+              "Seçenekler:\n"
+              "  --db YOL    Veritabanı (verilmezse ayarlardaki).\n"
+              "  --yes       Bulunan kayıtları siler ve eksik kayıtları oluşturur.\n"
+              "  -h, --help  Bu yardımı gösterir.\n");
+}
+
+// Options are read the same way by every command: "--name value", "--name=value", "-name value";
+// an empty value, a value for a flag and a stray argument are usage errors (exit 2) that name the
+// argument, and nothing is opened or written.
+TEST(Command, OptionsAreReadAlikeByEveryCommand) {
+    ScratchDir scratch;
+    const QString missing = scratch.path("YOK.GDB");
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* errPart;
+    };
+    const Case cases[] = {
+        {{"repair", "--db=" + missing}, 1, "Veritabanı dosyası yok"},
+        {{"repair", "-db", missing}, 1, "Veritabanı dosyası yok"},
+        {{"repair", "--db="}, 2, "--db seçeneği bir değer ister."},
+        {{"sample", "--db="}, 2, "--db seçeneği bir değer ister."},
+        {{"backup", "--out", "a.fbk", "fazla"}, 2, "Bilinmeyen seçenek: fazla"},
+        {{"check", "--db=" + missing, "--yes"}, 2, "Bilinmeyen seçenek: --yes"},
+        {{"pension-records", "--year=2024", "--fill=1"}, 2, "Bilinmeyen seçenek: --fill=1"},
+        {{"run", "--year", "2024", "--month"}, 2, "--month seçeneği bir değer ister."},
+        {{"rate-service", "--port", "70000", "--rates", missing}, 2, "--port 0 ile 65535 arasında"},
+        {{"compute", "--input", "a.json", "--input", "b.json"}, 2, "--input yalnızca bir kez verilir."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        const Outcome o = runBordro(c.args);
+        EXPECT_EQ(o.exitCode, c.exitCode);
+        EXPECT_EQ(o.out, "");
+        EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.errPart))) << o.err.toStdString();
+        if (c.exitCode == 2) EXPECT_TRUE(o.err.contains("Kullanım: bordro " + c.args.first())) << o.err.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(missing));
 }
 
 // Without the setting, `bordro init` on a terminal asks twice, without echo; the answers must agree.

@@ -31,6 +31,25 @@ TEST(Password, Pbkdf2MatchesPublishedVectors) {
     }
 }
 
+// Hashes stored by earlier versions of the program keep verifying: these two were made by the
+// program's former PBKDF2 code, one with the present iteration count.
+TEST(Password, HashesStoredEarlierStillVerify) {
+    struct Case {
+        const char* password;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"Ab3%Ç", "pbkdf2-sha256$1000$bIGRthQOmFOrne9eZge2+A==$JuTtTHEq1G0Klvhzfm7NgnNOpDMCpHGOBt6THh+cMqI="},
+        {"ŞİFRE", "pbkdf2-sha256$100000$w+Uf1T3YQmYc7s6xnMIyOw==$prBoWCFmPIs4sU7S0T9qwTRu3g5UUb0a+P5CkLY7JLU="},
+    };
+    for (const Case& c : cases) {
+        const QString stored = QString::fromLatin1(c.stored);
+        EXPECT_TRUE(data::isPasswordHash(stored)) << c.stored;
+        EXPECT_TRUE(data::verifyPassword(QString::fromUtf8(c.password), stored)) << c.password;
+        EXPECT_FALSE(data::verifyPassword(QString::fromUtf8(c.password).toLower(), stored)) << c.password;
+    }
+}
+
 TEST(Password, HashVerifiesOnlyTheSamePasswordAndIsSaltedEachTime) {
     const QString first = data::hashPassword("ab1Ç", 1000);
     const QString second = data::hashPassword("ab1Ç", 1000);

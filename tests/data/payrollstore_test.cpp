@@ -68,21 +68,26 @@ StoreFacts facts(int month, std::optional<int> last, QString journal = {}, QStri
 }
 
 TEST(StoreChecks, FollowTheirOrderAndAnswers) {
+    const QString earlier = "DİKKAT! Belirtilen ay için yeniden bordro düzenleyemezsiniz..";
+    const QString storedMay = "D İ K K A T MAYIS AYI MAASLARI YAPILMIŞTIR.\nESKİ BİLGİLER SİLİNECEKTİR";
+    const QString journal = "DİKKAT.. 1234 Numaralı Yevmiye Kaydı Oluşturulmuştur, Devam Etmek İstiyormusunuz ";
+    const QString reminder = "Lütfen 1234 Numaralı Yevmiye Kaydını Kontrol Ediniz ";
     const CheckCase cases[] = {
         {"empty list stores nothing silently", facts(5, {}, {}, "2024", true), {}, StoreVerdict::NotStored, {}, {}},
-        {"working year differs", facts(5, {}, {}, "2023"), {}, StoreVerdict::NotStored, {}, {kYearDiffersMessage}},
-        {"earlier month refused", facts(4, 5), {}, StoreVerdict::NotStored, {}, {kEarlierMonthMessage}},
+        {"working year differs", facts(5, {}, {}, "2023"), {}, StoreVerdict::NotStored, {},
+         {"DİKKAT! Çalışma Yılı Sistem Tarihinden Farklıdır.."}},
+        {"earlier month refused", facts(4, 5), {}, StoreVerdict::NotStored, {}, {earlier}},
         {"earlier month refused before the journal question", facts(4, 5, "77"), {true}, StoreVerdict::NotStored,
-         {}, {kEarlierMonthMessage}},
+         {}, {earlier}},
         {"first store of the year", facts(5, {}), {}, StoreVerdict::Store, {}, {}},
         {"a later month than the last stored", facts(6, 5), {}, StoreVerdict::Store, {}, {}},
         {"month already stored, answered No", facts(5, 5), {false}, StoreVerdict::NotStored,
-         {alreadyStoredQuestion(5)}, {}},
-        {"month already stored, answered Yes", facts(5, 5), {true}, StoreVerdict::Store, {alreadyStoredQuestion(5)}, {}},
+         {storedMay}, {}},
+        {"month already stored, answered Yes", facts(5, 5), {true}, StoreVerdict::Store, {storedMay}, {}},
         {"journal entry, answered No: the whole action ends", facts(5, 5, "1234"), {false}, StoreVerdict::Aborted,
-         {journalQuestion("1234")}, {}},
+         {journal}, {}},
         {"journal entry, Yes, then the stored question", facts(5, 5, "1234"), {true, true}, StoreVerdict::Store,
-         {journalQuestion("1234"), alreadyStoredQuestion(5)}, {journalReminder("1234")}},
+         {journal, storedMay}, {reminder}},
     };
     for (const CheckCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -198,7 +203,7 @@ TEST_F(MonthStore, RecomputeReplacesTheUnitsRowsAndKeepsOtherUnits) {
     StoreRequest request;
     request.today = QDate(2024, 3, 15);
     BORDROYAZ(db(), compute(3, 1), dialog, request);
-    EXPECT_EQ(dialog.asked, QStringList{alreadyStoredQuestion(3)});
+    EXPECT_EQ(dialog.asked, QStringList{"D İ K K A T MART AYI MAASLARI YAPILMIŞTIR.\nESKİ BİLGİLER SİLİNECEKTİR"});
     EXPECT_NE(storedRows(3, " AND BKOD=1"), unit1Before);
     EXPECT_EQ(storedRows(3, " AND BKOD=1").size(), unit1Before.size());
     EXPECT_EQ(storedRows(3, " AND BKOD=2"), unit2Before);

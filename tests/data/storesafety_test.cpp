@@ -196,7 +196,9 @@ TEST(StoreSafety, TwoWorkstationsStoringTheSameMonthEndWithOneCompleteMonth) {
     EXPECT_EQ(std::count(std::begin(codes), std::end(codes), 0), 1) << errors[0].toStdString() << errors[1].toStdString();
     const int loser = codes[0] == 0 ? 1 : 0;
     EXPECT_EQ(codes[loser], 1);
-    EXPECT_TRUE(errors[loser].contains(kConcurrentStoreMessage)) << errors[loser].toStdString();
+    EXPECT_TRUE(errors[loser].contains("DİKKAT! Bu ayın bordrosu aynı anda başka bir iş istasyonunda kaydedildi; bu kayıt "
+                                       "yapılmadı. Kaydedilen bordroyu kontrol ediniz."))
+        << errors[loser].toStdString();
 
     EXPECT_EQ(storedMonth(holder.db(), 1).size(), unitCards);
     EXPECT_EQ(scalar(holder.db(),

@@ -55,10 +55,15 @@ protected:
         return db;
     }
 
+    // What a step says when it is done: "22.004 Güncellemeleri Başarıyla Yapıldı." for step 22004.
+    static QString stepDone(int version) {
+        return QStringLiteral("%1.%2 Güncellemeleri Başarıyla Yapıldı.").arg(version / 1000).arg(version % 1000, 3, 10, QChar('0'));
+    }
+
     static QStringList stepMessagesAfter(int version) {
         QStringList messages;
         for (const data::UpgradeStep& step : data::upgradeSteps())
-            if (step.version > version) messages << data::stepSuccessMessage(step.version);
+            if (step.version > version) messages << stepDone(step.version);
         return messages;
     }
 
@@ -319,7 +324,7 @@ TEST_F(Upgrade, ARunStoppedAfterAnyStatementOfAStepCompletesNextTime) {
 
             const auto report = data::upgradeTo(db.db(), fixedContext(), step.version, {});
             ASSERT_EQ(report.outcome, UpgradeOutcome::Upgraded) << report.failureDetail.toStdString();
-            EXPECT_EQ(report.messages, QStringList{data::stepSuccessMessage(step.version)});
+            EXPECT_EQ(report.messages, QStringList{stepDone(step.version)});
             EXPECT_EQ(data::describeSchema(db.db()), expectedSchema);
             EXPECT_EQ(filledRowsOf(db.db()), expectedRows);
             if (step.version == data::kProgramSchemaVersion) {

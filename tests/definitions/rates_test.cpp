@@ -121,8 +121,12 @@ private slots:
         QFETCH(QString, sourcePeriod);
         Workplace place;
         place.createDatabase();
+        // The columns "Önceki Dönemden Aktar" copies.
+        const QStringList copied = {"KAK",  "TAG",     "EYMG",    "EMKESM",  "EMKESD",  "MYOI",  "MYOP",   "GSSI",
+                                    "GSSP", "SAKDER1", "SAKDER2", "SAKDER3", "INDIRIM", "AYRDP", "CYRDP1", "CYRDP2",
+                                    "RPOR", "SENDIKA", "KEF",     "EGOSB",   "EGOSK",   "EGOSEB", "BES"};
         // Every column of the source holds its own number; the target already holds a coefficient.
-        QStringList columns = data::copiedLegalRateColumns();
+        QStringList columns = copied;
         columns << "KATSAYI" << "YOD" << "TAK" << "EGOS4" << "EGOS7" << "BASKAN" << "YEMEK";
         data::Record source{{"KAYNO", 1}, {"YIL", sourceYear}, {"DON", sourcePeriod}};
         for (int i = 0; i < columns.size(); ++i) source[columns[i]] = 10.0 + i;
@@ -135,7 +139,7 @@ private slots:
         window.AKTAR();
         QVERIFY(asker.messages.isEmpty());
         const data::Record row = data::readLegalRates(place.db(), "2024", period);
-        for (const QString& c : data::copiedLegalRateColumns()) QCOMPARE(row.value(c).toDouble(), source.value(c).toDouble());
+        for (const QString& c : copied) QCOMPARE(row.value(c).toDouble(), source.value(c).toDouble());
         QCOMPARE(row.value("KATSAYI").toDouble(), 0.25);
         for (const char* notCopied : {"YOD", "TAK", "EGOS4", "EGOS7", "BASKAN", "YEMEK"})
             QVERIFY2(row.value(notCopied).isNull(), notCopied);

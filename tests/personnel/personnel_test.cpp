@@ -177,7 +177,7 @@ private slots:
         app::TFRMPER window(f.context(), 1);
         window.show();
         window.addCardFor(f.ayse);
-        QCOMPARE(f.asker.takeLast(), data::kCardExistsMessage);
+        QCOMPARE(f.asker.takeLast(), QStringLiteral("DİKKAT! Bu Sicil Mevcut"));
         QCOMPARE(window.state(), app::TFRMPER::State::Browsing);
 
         window.addCardFor(f.zeynep);
@@ -251,7 +251,7 @@ private slots:
         QVERIFY(window.chooseUnit(1));
         const int before = f.count("SELECT COUNT(*) FROM MEMBORBIL");
         window.addCardFor(f.mehmet);
-        QCOMPARE(f.asker.takeLast(), data::kCardExistsMessage);  // his card only left the payroll
+        QCOMPARE(f.asker.takeLast(), QStringLiteral("DİKKAT! Bu Sicil Mevcut"));  // his card only left the payroll
         const int other = newPerson(f.place.db(), "CAN", "ER", "E00000004");
         window.addCardFor(other);
         QVERIFY(window.setFieldText("PKOD", "40"));
@@ -419,7 +419,7 @@ private slots:
         QVERIFY(window.selectPerson(f.ayse));
         f.asker.answers = {false};
         window.deleteButton()->click();
-        QCOMPARE(f.asker.takeLast(), app::TFRMPER::kDeleteQuestion);
+        QCOMPARE(f.asker.takeLast(), QStringLiteral("DİKKAT! Bu kişiye ait tüm bilgiler silinecektir.Onaylıyormusunuz."));
         QCOMPARE(f.count("SELECT COUNT(*) FROM MEMBORBIL WHERE PKAYNO=? AND BKOD=1", {f.ayse}), 1);
         f.asker.answers = {true};
         window.deleteButton()->click();
@@ -480,7 +480,7 @@ private slots:
             screenshot(*dialog, "TFRMKURDEG");
             dialog->newUnit()->setCurrentIndex(dialog->newUnit()->findData(2));
             dialog->saveButton()->click();
-            QCOMPARE(f.asker.takeLast(), data::kCardExistsMessage);
+            QCOMPARE(f.asker.takeLast(), QStringLiteral("DİKKAT! Bu Sicil Mevcut"));
             QVERIFY(dialog->isVisible());
             dialog->cancelButton()->click();
         });

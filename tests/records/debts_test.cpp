@@ -113,7 +113,7 @@ private slots:
         app::TFRMICRA window(context, PKAYNO);
         typeRow(window.grid(), 0, "01.08.2024", "İcra dosyası", "0", "100");
         window.KAYIT();
-        QCOMPARE(asker.takeLast(), app::kDebtAmountMessage);
+        QCOMPARE(asker.takeLast(), QStringLiteral("DİKKAT.. Tutar Giriniz"));
         QCOMPARE(window.result(), int(QDialog::Rejected));
         typeRow(window.grid(), 0, "31.02.2024", "İcra dosyası", "2.500,00", "250");
         window.KAYIT();

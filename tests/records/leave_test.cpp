@@ -75,7 +75,8 @@ private slots:
         window.setEditorText("BASTAR", "05.08.2024");
         window.setEditorText("BITTAR", "09.08.2024");
         window.DEGISTIR();  // "Kayıt" without the days
-        QCOMPARE(asker.takeLast(), app::kLeaveIncompleteMessage);
+        QCOMPARE(asker.takeLast(),
+                 QStringLiteral("DİKKAT! İzin miktarı, izin başlama ve izin bitiş tarihi girilmeden izin kaydedilemez."));
         window.setEditorText("MIKTAR", "5");
         window.setEditorText("BITTAR", "32.08.2024");
         window.DEGISTIR();
@@ -102,7 +103,7 @@ private slots:
         // Deleting asks first; "No" keeps the leave.
         asker.answers = {false};
         window.SIL();
-        QCOMPARE(asker.takeLast(), app::kLeaveDeleteQuestion);
+        QCOMPARE(asker.takeLast(), QStringLiteral("DİKKAT! Bu izin bilgileri silinecektir.Onaylıyormusunuz."));
         QCOMPARE(countOf(db, "SELECT COUNT(*) FROM IZIN WHERE PKAYNO=:PK", {kPerson}), 3);
         asker.answers = {true};
         window.SIL();
@@ -127,7 +128,7 @@ private slots:
         context.run.workingYear = "2025";
         app::TFRMIZNTHK window(context, 0);
         window.AKTAR();
-        QCOMPARE(asker.takeLast(), app::kChooseUnitMessage);
+        QCOMPARE(asker.takeLast(), QStringLiteral("Birim Seçiniz"));
         QCOMPARE(countOf(db, "SELECT COUNT(*) FROM IZINMIKTAR WHERE YIL='2025'"), 1);
 
         window.units()->setCurrentIndex(window.units()->findData(kUnit));
@@ -139,7 +140,7 @@ private slots:
         };
         for (int run = 0; run < 2; ++run) {
             window.AKTAR();
-            QCOMPARE(asker.takeLast(), app::kCarryOverDoneMessage);
+            QCOMPARE(asker.takeLast(), QStringLiteral("Aktarma Tamamlandı"));
             QCOMPARE(rows2025(), (QStringList{"1:30+35", "4:20+3"}));
         }
         window.years()->setCurrentIndex(window.years()->findText("2025"));
@@ -164,7 +165,8 @@ private slots:
         window.setDaysAsker([&] { return typed; });
         asker.answers = {false};
         window.YILLIKIZINGIRIS();
-        QCOMPARE(asker.takeLast(), app::kEntitlementQuestion);
+        QCOMPARE(asker.takeLast(),
+                 QStringLiteral("DİKKAT! Girdiğiniz miktar bütün personele aktarılacaktır, Onaylıyormusunuz."));
         asker.answers = {true};
         window.YILLIKIZINGIRIS();
         QVERIFY(asker.takeLast().contains("abc"));

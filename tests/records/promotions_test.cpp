@@ -16,6 +16,12 @@ using namespace bordro::testing;
 
 namespace {
 
+// The questions of the month's opening checks, as the officer reads them.
+const QString kPromotionsDue =
+    QStringLiteral("DİKKAT! Bu ay için yapılması gereken terfiler bulunmaktadır.\rŞimdi yapmak istermisiniz.");
+const QString kPaidDifferences =
+    QStringLiteral("DİKKAT! Geçen ay yapılmış artışların güncellenmesi gerekmektedir.\rŞimdi Yapmak istermisiniz.");
+
 const int kUnit = 1;  // persons 1, 4, 7 of the sample
 
 void setCard(QSqlDatabase db, int PKAYNO, const QString& assignments, const QVariantList& values) {
@@ -73,7 +79,7 @@ private slots:
 
         asker.answers = {false};
         QCOMPARE(app::TERKONTROL(context, kUnit), 0);
-        QCOMPARE(asker.takeLast(), app::kPromotionsDueQuestion);
+        QCOMPARE(asker.takeLast(), kPromotionsDue);
 
         // The opening check of the personnel window: Yes opens TFRMTERFI on the due cards.
         asker.answers = {true};
@@ -85,8 +91,8 @@ private slots:
         });
         app::runPromotionChecks(context, kUnit);
         QCOMPARE(listed, (QStringList{"1", "4"}));  // the list shows every due card
-        QVERIFY(asker.messages.contains(app::kPromotionsDueQuestion));
-        QVERIFY(!asker.messages.contains(app::kPaidDifferencesQuestion));  // nothing archived last month
+        QVERIFY(asker.messages.contains(kPromotionsDue));
+        QVERIFY(!asker.messages.contains(kPaidDifferences));  // nothing archived last month
 
         // With "Terfi Tarihlerini Uyar" off the opening windows ask nothing.
         asker.messages.clear();
@@ -112,9 +118,9 @@ private slots:
         QCOMPARE(data::countPaidDifferences(db, data::lastMonthOf(9, 2024)), 1);
         asker.answers = {true};
         QCOMPARE(app::ARTISKONTROL(context), 1);
-        QCOMPARE(asker.takeLast(), app::kPaidDifferencesQuestion);
+        QCOMPARE(asker.takeLast(), kPaidDifferences);
         app::ARTISSIL(context);
-        QCOMPARE(asker.takeLast(), app::kDifferencesClearedMessage);
+        QCOMPARE(asker.takeLast(), QStringLiteral("Günelleme işlemi tamamlandı."));
         QCOMPARE(cardValues(db, 1, "TFA, GF, EKGF, KIDART"), (QVariantList{QVariant(), QVariant(), QVariant(), QVariant()}));
         QCOMPARE(cardValues(db, 4, "TFA, GF, KIDART"), (QVariantList{2, 50, 20}));
         QCOMPARE(app::ARTISKONTROL(context), 0);
@@ -143,7 +149,7 @@ private slots:
 
         asker.answers = {false};
         window.applyNewGrade(5, 1, 980);  // a lower step of the same grade
-        QCOMPARE(asker.takeLast(), app::kStepDownQuestion);
+        QCOMPARE(asker.takeLast(), QStringLiteral("DİKKAT! Kademe Düşürme işlemi, Onaylıyormusunuz?"));
         QCOMPARE(cardValues(db, 1, "DER, KAD, GOS, TFA"), (QVariantList{5, 2, 1000, QVariant()}));
 
         window.applyNewGrade(5, 3, 1020);
@@ -152,11 +158,11 @@ private slots:
         QVERIFY(window.selectCard(1));
         QVERIFY(window.rows().front().promoted());
         window.applyNewGrade(5, 4, 1040);
-        QCOMPARE(asker.takeLast(), app::kAlreadyPromotedMessage);
+        QCOMPARE(asker.takeLast(), QStringLiteral("DİKKAT! Artış işlemi zaten yapılmıştır."));
 
         asker.answers = {true};
         window.SIL();
-        QCOMPARE(asker.takeLast(), app::kUndoPromotionQuestion);
+        QCOMPARE(asker.takeLast(), QStringLiteral("DİKKAT! Bu fark bilgileri silinecektir Onaylıyormusunuz."));
         QCOMPARE(cardValues(db, 1, "DER, KAD, GOS, TFA, GF, KIDEM"), (QVariantList{5, 2, 1000, QVariant(), QVariant(), 10}));
 
         // A higher extra indicator than last month's goes to the card with its difference; a

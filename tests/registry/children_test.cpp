@@ -16,6 +16,10 @@ using namespace bordro::testing;
 
 namespace {
 
+// The question of the month's child check, as the officer reads it.
+const QString kChildCheck =
+    QStringLiteral("DİKKAT! Bu ay Personel Çocuk sayılarında Değişiklik bulunmaktadır.\nŞimdi yapmak istermisiniz.");
+
 QString cardCounts(QSqlDatabase db, int PKAYNO, int BKOD) {
     QSqlQuery q = data::execSql(db, "SELECT COC1, COC2, DIGCOC FROM MEMBORBIL WHERE PKAYNO=? AND BKOD=?", {PKAYNO, BKOD});
     if (!q.next()) return "none";
@@ -54,10 +58,10 @@ private slots:
         app::WindowContext context = contextOf(place, asker, dayAfter);
         asker.answers = {false};
         QCOMPARE(app::COCKONTROL(context, kUnitA), 0);
-        QCOMPARE(asker.takeLast(), app::kChildCheckQuestion);
+        QCOMPARE(asker.takeLast(), kChildCheck);
         asker.answers = {true};
         QCOMPARE(app::COCKONTROL(context, kUnitB), 1);
-        QCOMPARE(asker.takeLast(), app::kChildCheckQuestion);
+        QCOMPARE(asker.takeLast(), kChildCheck);
 
         app::TFRMCOC window(context, 5, kUnitA, "HAKAN KOÇ");
         window.show();
@@ -70,7 +74,8 @@ private slots:
 
         asker.answers = {false};
         window.GUNCELLE();
-        QCOMPARE(asker.takeLast(), app::TFRMCOC::kUpdateQuestion);
+        QCOMPARE(asker.takeLast(),
+                 QStringLiteral("DİKKAT! Bu Bilgiler Personel Çocuk sayılarına aktarılacaktır. Onaylıyormusunuz."));
         QCOMPARE(cardCounts(db, 5, kUnitA), QString("2/0/2"));
         asker.answers = {true};
         window.GUNCELLE();
@@ -101,7 +106,7 @@ private slots:
         app::WindowContext context = contextOf(place, asker, today);
         asker.answers = {true};
         QCOMPARE(app::COCKONTROL(context, kUnitA), 1);
-        QCOMPARE(asker.messages, QStringList{app::kChildCheckQuestion});
+        QCOMPARE(asker.messages, QStringList{kChildCheck});
         asker.messages.clear();
         QCOMPARE(app::COCKONTROL(context, kUnitB), 0);  // no children in unit B
         QVERIFY(asker.messages.isEmpty());

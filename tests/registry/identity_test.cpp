@@ -149,17 +149,18 @@ private slots:
                                          << "DİKKAT! NVI.EXE Eklentisi Çalıştırılamadı." << false;
         QTest::newRow("mismatch") << kAsked << answer(foundAnswer("12345678950")) << ""
                                   << "Dikkat! Aranan TCK ile Sorgu uyuşmazlığı var." << true;
+        const QString malformed = "DİKKAT! NVI.TXT dosyası eksik ya da bozuk. Hiçbir bilgi aktarılmadı.";
         QTest::newRow("short") << kAsked << answer(foundAnswer(kAsked).mid(0, 12)) << ""
-                               << data::kIdentityFileMalformedMessage << true;
+                               << malformed << true;
         QStringList badDate = foundAnswer(kAsked);
         badDate[8] = "31/2/1985";
-        QTest::newRow("impossible birth date") << kAsked << answer(badDate) << "" << data::kIdentityFileMalformedMessage
+        QTest::newRow("impossible birth date") << kAsked << answer(badDate) << "" << malformed
                                                << true;
         QStringList badMarker = foundAnswer(kAsked);
         badMarker[20] = "HK2:X";
-        QTest::newRow("unknown marker") << kAsked << answer(badMarker) << "" << data::kIdentityFileMalformedMessage << true;
+        QTest::newRow("unknown marker") << kAsked << answer(badMarker) << "" << malformed << true;
         QTest::newRow("garbage") << kAsked << QByteArray("\x00\x01 not an answer", 17) << ""
-                                 << data::kIdentityFileMalformedMessage << true;
+                                 << malformed << true;
         QTest::newRow("service error") << kAsked << answer({"HK1:1", "KULLANICI YETKİSİ YOK"}) << ""
                                        << "KULLANICI YETKİSİ YOK" << true;
         QTest::newRow("no answer file") << kAsked << QByteArray() << "silent program" << "DİKKAT! Dosya Bulunamadı.."

@@ -100,20 +100,21 @@ TEST(IdentityAnswerFile, EveryRefusal) {
     addressCut << "HK2:0" << "x" << "y" << "ADANA";
     QStringList badDate = noAddress;
     badDate[8] = "7.3.1985";
+    const QString malformed = "DİKKAT! NVI.TXT dosyası eksik ya da bozuk. Hiçbir bilgi aktarılmadı.";
     const struct {
         const char* name;
         QStringList lines;
         IdentityAnswerState state;
         QString message;
     } cases[] = {
-        {"empty", {}, IdentityAnswerState::Malformed, kIdentityFileMalformedMessage},
+        {"empty", {}, IdentityAnswerState::Malformed, malformed},
         {"service error", {"HK1:1", " YETKİ YOK "}, IdentityAnswerState::ServiceError, "YETKİ YOK"},
-        {"service error without text", {"HK1:1"}, IdentityAnswerState::Malformed, kIdentityFileMalformedMessage},
-        {"unknown first line", {"HK1:7", "x"}, IdentityAnswerState::Malformed, kIdentityFileMalformedMessage},
-        {"mismatch", found("12345678950"), IdentityAnswerState::Mismatch, kIdentityMismatchMessage},
-        {"cut after the person", found(asked), IdentityAnswerState::Malformed, kIdentityFileMalformedMessage},
-        {"cut in the address", addressCut, IdentityAnswerState::Malformed, kIdentityFileMalformedMessage},
-        {"date form", badDate, IdentityAnswerState::Malformed, kIdentityFileMalformedMessage},
+        {"service error without text", {"HK1:1"}, IdentityAnswerState::Malformed, malformed},
+        {"unknown first line", {"HK1:7", "x"}, IdentityAnswerState::Malformed, malformed},
+        {"mismatch", found("12345678950"), IdentityAnswerState::Mismatch, "Dikkat! Aranan TCK ile Sorgu uyuşmazlığı var."},
+        {"cut after the person", found(asked), IdentityAnswerState::Malformed, malformed},
+        {"cut in the address", addressCut, IdentityAnswerState::Malformed, malformed},
+        {"date form", badDate, IdentityAnswerState::Malformed, malformed},
     };
     for (const auto& c : cases) {
         const IdentityAnswerRead read = readIdentityAnswer(c.lines, asked);

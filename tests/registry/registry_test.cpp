@@ -122,7 +122,7 @@ private slots:
         data::execSql(db, "UPDATE MEMBORBIL SET KIDEM=5 WHERE PKAYNO=7");
         app::TFRMSICBIL editor(contextOf(place, asker), app::TFRMSICBIL::Change, 7);
         editor.checkSeniority();
-        QCOMPARE(asker.takeLast(), app::TFRMSICBIL::kSeniorityWarning);
+        QCOMPARE(asker.takeLast(), QStringLiteral("DİKKAT! İşe Giriş tarihi ile Maaş Kıdem yılı Uyumsuz.. Düzeltiniz."));
         editor.field("BABA")->setText("HASAN");
         QVERIFY(editor.KAYIT());
         QCOMPARE(data::scalar(db, "SELECT BABA FROM SICIL WHERE PKAYNO=7").toString(), QString("HASAN"));
