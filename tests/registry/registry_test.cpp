@@ -4,6 +4,7 @@
 // chosen or just added.
 #include "fixture.h"
 
+#include "app/registry/grid.h"
 #include "app/registry/tfrmsicbil.h"
 #include "app/registry/tfrmsicil.h"
 #include "data/sql.h"
@@ -12,7 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace bordro;
 using namespace bordro::testing;
@@ -181,9 +182,9 @@ private slots:
         whenModal<app::TFRMSICIL>([&](app::TFRMSICIL* list) {
             QVERIFY(list->chooseButton()->isVisible());
             QCOMPARE(list->countLabel()->text(), QString("3 Kişi"));
-            QCOMPARE(list->grid()->item(0, 1)->text(), QString("ALİ BULUT"));
+            QCOMPARE(app::registry::shownText(list->grid(), 0, 1), QString("ALİ BULUT"));
             list->setOrder(data::RegistryOrder::PensionNumber);
-            QCOMPARE(list->grid()->item(0, 2)->text(), QString("100"));
+            QCOMPARE(app::registry::shownText(list->grid(), 0, 2), QString("100"));
             list->searchBox()->setText("30");
             QCOMPARE(list->currentRecord(), 1);
             list->setOrder(data::RegistryOrder::Name);
