@@ -72,7 +72,7 @@ struct CodeText {
     int code = 0;
     QString text;
 };
-std::vector<CodeText> provinces(const QSqlDatabase& db);               // IL by name
+std::vector<CodeText> provinces(const QSqlDatabase& db);               // IL by code
 std::vector<CodeText> districts(const QSqlDatabase& db, int ILKOD);    // ILCE of a province
 std::vector<CodeText> educationLevels(const QSqlDatabase& db);         // TNM list 7 (TKOD, ACIK)
 std::optional<int> provinceOfDistrict(const QSqlDatabase& db, int ILCEKOD);

@@ -20,7 +20,7 @@ namespace {
 QString cardCounts(QSqlDatabase db, int PKAYNO, int BKOD) {
     QSqlQuery q = data::execSql(db, "SELECT COC1, COC2, DIGCOC FROM MEMBORBIL WHERE PKAYNO=? AND BKOD=?", {PKAYNO, BKOD});
     if (!q.next()) return "none";
-    return QStringLiteral("%1/%2/%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toInt());
+    return QStringLiteral("%1/%2/%3").arg(q.value("COC1").toInt()).arg(q.value("COC2").toInt()).arg(q.value("DIGCOC").toInt());
 }
 
 class ChildrenTest : public QObject {
@@ -136,11 +136,11 @@ private slots:
         QVERIFY(window.KAYIT());
         QSqlQuery row = data::execSql(db, "SELECT HNO, ADSOY, DTAR, CINS, ODUR FROM COCUK WHERE PKAYNO=1");
         QVERIFY(row.next());
-        QCOMPARE(row.value(0).toInt(), 42);
-        QCOMPARE(row.value(1).toString(), QString("CAN BEBEK"));
-        QCOMPARE(row.value(2).toDate(), QDate(2024, 3, 1));
-        QCOMPARE(row.value(3).toString(), QString("K"));
-        QCOMPARE(row.value(4).toString(), QString("O"));
+        QCOMPARE(row.value("HNO").toInt(), 42);
+        QCOMPARE(row.value("ADSOY").toString(), QString("CAN BEBEK"));
+        QCOMPARE(row.value("DTAR").toDate(), QDate(2024, 3, 1));
+        QCOMPARE(row.value("CINS").toString(), QString("K"));
+        QCOMPARE(row.value("ODUR").toString(), QString("O"));
         QCOMPARE(window.youngerLabel()->text(), QString("1"));
         QVERIFY(window.mismatchShown());  // the card still says no children
         // The grid shows the stored row with its date and the texts of its codes.
