@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/currency.h"
-#include "core/file_write.h"
+#include "exports/outputfile.h"
 
 #include <QDate>
 #include <QString>

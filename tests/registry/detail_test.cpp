@@ -7,6 +7,7 @@
 #include "app/registry/grid.h"
 #include "app/registry/tfrmperdet.h"
 #include "data/sql.h"
+#include "exports/xlsxworkbook.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -17,6 +18,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -293,6 +295,36 @@ private slots:
         QVERIFY(!window.AKTAR());
         QCOMPARE(asker.takeLast(), app::TFRMPERDET::kFailed);
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A cell the workbook cannot hold fails the save: the earlier file stays, no work file is left
+    // and the failure is not reported as a written file.
+    void workbookWithAFailedCellIsNotSaved() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("PER.xlsx");
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        bool failed = false;
+        {
+            bordro::exports::XlsxWorkbook book(path, "PERSONEL");
+            book.text(0, 0, "ADI SOYADI");
+            book.number(2'000'000, 0, 1);  // beyond the last row of a sheet
+            try {
+                book.save();
+            } catch (const bordro::exports::OutputFileError& e) {
+                failed = true;
+                QVERIFY2(QString::fromStdString(e.what()).startsWith("Dosya yazılamadı: " + path), e.what());
+            }
+        }
+        QVERIFY(failed);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"PER.xlsx"});
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old"));
     }
 
     void exportOverADeviceIsRefused() {

@@ -56,7 +56,7 @@ public:
         const GridColumn<Row>& column = columns_[static_cast<size_t>(index.column())];
         if (role == Qt::DisplayRole) return column.value(row(index.row()));
         if (role == Qt::TextAlignmentRole && column.number)
-            return QVariant::fromValue(Qt::Alignment(Qt::AlignRight | Qt::AlignVCenter));
+            return static_cast<int>(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     }
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
