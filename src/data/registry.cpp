@@ -1,19 +1,38 @@
 #include "data/registry.h"
 
+#include "data/amounts.h"
 #include "data/children.h"
+#include "data/codelists.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/sql.h"
 
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QStringDecoder>
 #include <QVariant>
 
-#include <array>
 #include <map>
 
 namespace bordro::data {
+
+namespace {
+
+// One row of a query, read by column name: a column added to a statement shifts nothing.
+class Columns {
+public:
+    explicit Columns(const QSqlQuery& q) : q_(q) {}
+    QVariant value(const QString& column) const { return q_.value(column); }
+    QString text(const char* column) const { return q_.value(QLatin1String(column)).toString().trimmed(); }
+    int integer(const char* column) const { return q_.value(QLatin1String(column)).toInt(); }
+    QDate date(const char* column) const { return q_.value(QLatin1String(column)).toDate(); }
+    // A DOUBLE PRECISION amount: the nearest 0.0001; NULL reads as 0.
+    Currency amount(const char* column) const { return amountFromDouble(q_.value(QLatin1String(column))); }
+
+private:
+    const QSqlQuery& q_;
+};
+
+}  // namespace
 
 // ---- identity number ----------------------------------------------------------------------
 
@@ -56,15 +75,15 @@ QString identityNumberMessage(IdentityNumberCheck check) {
 
 namespace {
 
-enum class Kind { Text, Int, Date, Double };
+enum class Kind { Text, Int, Date, Amount };
 
 Kind kindOf(const QString& column) {
     static const QStringList ints = {"OGRDUR", "ILKOD", "ILCEKOD", "CKOD"};
     static const QStringList dates = {"DTAR", "KGT", "TERTAR"};
-    static const QStringList doubles = {"FHTUT", "IHTUT"};
+    static const QStringList amounts = {"FHTUT", "IHTUT"};
     if (ints.contains(column)) return Kind::Int;
     if (dates.contains(column)) return Kind::Date;
-    if (doubles.contains(column)) return Kind::Double;
+    if (amounts.contains(column)) return Kind::Amount;
     return Kind::Text;
 }
 
@@ -72,7 +91,7 @@ QVariant nullOf(Kind kind) {
     switch (kind) {
     case Kind::Int: return QVariant(QMetaType(QMetaType::Int));
     case Kind::Date: return QVariant(QMetaType(QMetaType::QDate));
-    case Kind::Double: return QVariant(QMetaType(QMetaType::Double));
+    case Kind::Amount: return QVariant(QMetaType(QMetaType::Double));
     case Kind::Text: break;
     }
     return QVariant(QMetaType(QMetaType::QString));
@@ -89,9 +108,24 @@ QVariant bindValue(const QString& column, const QVariant& value) {
     }
     case Kind::Date: return value.toDate().isValid() ? QVariant(value.toDate()) : nullOf(kind);
     case Kind::Int: return value.toInt();
-    case Kind::Double: return value.toDouble();
+    case Kind::Amount:
+        // Amounts come as Currency; the double is made here, at the database.
+        if (value.metaType() == QMetaType::fromType<Currency>()) return toDatabase(value.value<Currency>());
+        return value.toDouble();
     }
     return value;
+}
+
+// A column as read from the database into the editor's row.
+QVariant readValue(const QString& column, const QVariant& stored) {
+    if (stored.isNull()) return stored;
+    switch (kindOf(column)) {
+    case Kind::Text: return stored.toString().trimmed();
+    case Kind::Amount: return QVariant::fromValue(amountFromDouble(stored));
+    case Kind::Int:
+    case Kind::Date: break;
+    }
+    return stored;
 }
 
 }  // namespace
@@ -109,12 +143,9 @@ QVariantMap readRegistryRow(const QSqlDatabase& db, int PKAYNO) {
                           {PKAYNO});
     QVariantMap row;
     if (!q.next()) return row;
-    const QSqlRecord record = q.record();
-    for (int i = 0; i < record.count(); ++i) {
-        QVariant v = q.value(i);
-        if (v.typeId() == QMetaType::QString) v = v.toString().trimmed();
-        row.insert(record.fieldName(i).toUpper(), v);
-    }
+    const Columns columns(q);
+    row.insert(QStringLiteral("PKAYNO"), columns.integer("PKAYNO"));
+    for (const QString& column : registryColumns()) row.insert(column, readValue(column, columns.value(column)));
     return row;
 }
 
@@ -157,16 +188,16 @@ std::vector<RegistryListRow> readRegistryList(const QSqlDatabase& db, RegistryOr
     QSqlQuery q = execSql(db, QStringLiteral("SELECT PKAYNO,ADI||' '||SOYADI ADSOY,EMSNO,TCKNO,BABA FROM SICIL ORDER BY %1")
                                   .arg(order == RegistryOrder::PensionNumber ? "EMSNO" : "ADSOY"));
     std::vector<RegistryListRow> rows;
+    const Columns c(q);
     while (q.next())
-        rows.push_back({q.value(0).toInt(), q.value(1).toString().trimmed(), q.value(2).toString().trimmed(),
-                        q.value(3).toString().trimmed(), q.value(4).toString().trimmed()});
+        rows.push_back({c.integer("PKAYNO"), c.text("ADSOY"), c.text("EMSNO"), c.text("TCKNO"), c.text("BABA")});
     return rows;
 }
 
 std::optional<int> cardSeniority(const QSqlDatabase& db, int PKAYNO) {
     QSqlQuery q = execSql(db, "SELECT KIDEM FROM MEMBORBIL WHERE PKAYNO=:EM", {PKAYNO});
     if (!q.next()) return std::nullopt;
-    return q.value(0).toInt();
+    return Columns(q).integer("KIDEM");
 }
 
 QString seniorityYearsText(const QDate& KGT, const QDate& today) {
@@ -176,24 +207,26 @@ QString seniorityYearsText(const QDate& KGT, const QDate& today) {
 }
 
 namespace {
+// The statement names its two columns CODE and TEXT.
 std::vector<CodeText> codeTexts(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {}) {
     QSqlQuery q = execSql(db, sql, binds);
     std::vector<CodeText> rows;
-    while (q.next()) rows.push_back({q.value(0).toInt(), q.value(1).toString().trimmed()});
+    const Columns c(q);
+    while (q.next()) rows.push_back({c.integer("CODE"), c.text("TEXT")});
     return rows;
 }
 }  // namespace
 
 std::vector<CodeText> provinces(const QSqlDatabase& db) {
-    return codeTexts(db, "SELECT ILKOD, ILADI FROM IL ORDER BY ILKOD");
+    return codeTexts(db, "SELECT ILKOD CODE, ILADI TEXT FROM IL ORDER BY ILKOD");
 }
 
 std::vector<CodeText> districts(const QSqlDatabase& db, int ILKOD) {
-    return codeTexts(db, "SELECT ILCEKOD, ILCE FROM ILCE WHERE ILKOD=? ORDER BY ILCE", {ILKOD});
+    return codeTexts(db, "SELECT ILCEKOD CODE, ILCE TEXT FROM ILCE WHERE ILKOD=? ORDER BY ILCE", {ILKOD});
 }
 
 std::vector<CodeText> educationLevels(const QSqlDatabase& db) {
-    return codeTexts(db, "SELECT TKOD, ACIK FROM TNM WHERE TUR=7 ORDER BY TKOD");
+    return codeTexts(db, "SELECT TKOD CODE, ACIK TEXT FROM TNM WHERE TUR=7 ORDER BY TKOD");
 }
 
 std::optional<int> provinceOfDistrict(const QSqlDatabase& db, int ILCEKOD) {
@@ -202,14 +235,11 @@ std::optional<int> provinceOfDistrict(const QSqlDatabase& db, int ILCEKOD) {
     return v.toInt();
 }
 
-std::vector<CodeText> regularUnits(const QSqlDatabase& db) {
-    return codeTexts(db, "SELECT BKOD, BIRIM FROM BIRIM WHERE TUR='M' AND MTUR='N' AND AKTIF<>'P' ORDER BY BIRIM");
-}
-
 IdentityServiceLogin identityServiceLogin(const QSqlDatabase& db) {
     QSqlQuery q = execSql(db, "SELECT NVIUSR, NVIPSWD FROM PTANIM");
     if (!q.next()) return {};
-    return {q.value(0).toString().trimmed(), q.value(1).toString().trimmed()};
+    const Columns c(q);
+    return {c.text("NVIUSR"), c.text("NVIPSWD")};
 }
 
 // ---- identity query answer ------------------------------------------------------------------
@@ -288,6 +318,44 @@ QString identityAnswerAddress(const IdentityAnswer& a) {
 
 // ---- personnel detail list -------------------------------------------------------------------
 
+namespace {
+
+// The columns of a listed card (MEMBORBIL with its registry row, unit, title and education).
+void readDetailColumns(const Columns& c, PersonnelDetailRow& r) {
+    r.PKAYNO = c.integer("PKAYNO");
+    r.ADSOY = c.text("ADSOY");
+    r.SNFKOD = c.integer("SNFKOD");
+    r.UNVAN = c.text("UNVAN");
+    r.DER = c.integer("DER");
+    r.KAD = c.integer("KAD");
+    r.EGOS = c.integer("EGOS");
+    r.YOP = c.integer("YOP");
+    r.OHT = c.integer("OHT");
+    r.EKOD = c.integer("EKOD");
+    r.MHAL = c.text("MHAL");
+    r.ESI = c.text("ESI");
+    r.KGT = c.date("KGT");
+    r.BKOD = c.integer("BKOD");
+    r.BIRIM = c.text("BIRIM");
+    r.COC1 = c.integer("COC1");
+    r.COC2 = c.integer("COC2");
+    r.KIDEM = c.integer("KIDEM");
+    r.OGRDUR = c.text("OGRDUR");
+}
+
+// The amounts of a stored monthly payroll row (MEMMAAS) the list shows; the sums are taken on the
+// amounts, not on the stored doubles.
+void readMonthAmounts(const Columns& c, PersonnelDetailRow& r) {
+    r.COCYRDTOP = c.amount("COCYRD") + c.amount("COCYRD1");
+    r.AILEYRD = c.amount("AILEYRD");
+    r.VIADE = c.amount("VIADE");
+    r.FAZMES = c.amount("FAZMES");
+    r.KAZ6 = c.amount("KAZ6");
+    r.SENDIKA = c.amount("SEN1") + c.amount("SEN2") + c.amount("SEN3");
+}
+
+}  // namespace
+
 int latestPayrollMonth(const QSqlDatabase& db, const QString& year, int BKOD) {
     QString sql = QStringLiteral("SELECT MAX(AY) AY FROM MEMMAAS M WHERE YIL=:YY AND TUR='1'");
     QVariantList binds{year};
@@ -314,35 +382,17 @@ std::vector<PersonnelDetailRow> readPersonnelDetails(const QSqlDatabase& db, con
     std::vector<PersonnelDetailRow> rows;
     {
         QSqlQuery q = execSql(db, sql, binds);
+        const Columns c(q);
         while (q.next()) {
             PersonnelDetailRow r;
-            r.PKAYNO = q.value(0).toInt();
-            r.ADSOY = q.value(1).toString().trimmed();
-            r.SNFKOD = q.value(2).toInt();
-            r.UNVAN = q.value(3).toString().trimmed();
-            r.DER = q.value(4).toInt();
-            r.KAD = q.value(5).toInt();
-            r.EGOS = q.value(6).toInt();
-            r.YOP = q.value(7).toInt();
-            r.OHT = q.value(8).toInt();
-            r.EKOD = q.value(9).toInt();
-            r.MHAL = q.value(10).toString().trimmed();
-            r.ESI = q.value(11).toString().trimmed();
-            r.KGT = q.value(12).toDate();
-            r.BKOD = q.value(13).toInt();
-            r.BIRIM = q.value(14).toString().trimmed();
-            r.COC1 = q.value(15).toInt();
-            r.COC2 = q.value(16).toInt();
-            r.KIDEM = q.value(17).toInt();
-            r.OGRDUR = q.value(18).toString().trimmed();
+            readDetailColumns(c, r);
             rows.push_back(r);
         }
     }
     if (month <= 0 || rows.empty()) return rows;
     // The amounts of the month for every listed card, read in one pass.
     QString amountsSql = QStringLiteral(
-        "SELECT PKAYNO,BKOD,COALESCE(COCYRD,0)+COALESCE(COCYRD1,0) COCYRDTOP,AILEYRD,VIADE,FAZMES,KAZ6,"
-        "COALESCE(SEN1,0)+COALESCE(SEN2,0)+COALESCE(SEN3,0) SENDIKA FROM MEMMAAS M "
+        "SELECT PKAYNO,BKOD,COCYRD,COCYRD1,AILEYRD,VIADE,FAZMES,KAZ6,SEN1,SEN2,SEN3 FROM MEMMAAS M "
         "WHERE YIL=:YY AND AY=:AA AND TUR='1'");
     QVariantList amountBinds{year, month};
     if (BKOD != 0) {
@@ -350,37 +400,33 @@ std::vector<PersonnelDetailRow> readPersonnelDetails(const QSqlDatabase& db, con
         amountBinds << BKOD;
     }
     QSqlQuery q = execSql(db, amountsSql, amountBinds);
-    std::map<std::pair<int, int>, std::array<double, 6>> amounts;
-    while (q.next())
-        amounts[{q.value(0).toInt(), q.value(1).toInt()}] = {q.value(2).toDouble(), q.value(3).toDouble(),
-                                                              q.value(4).toDouble(), q.value(5).toDouble(),
-                                                              q.value(6).toDouble(), q.value(7).toDouble()};
+    const Columns c(q);
+    std::map<std::pair<int, int>, PersonnelDetailRow> amounts;
+    while (q.next()) readMonthAmounts(c, amounts[{c.integer("PKAYNO"), c.integer("BKOD")}]);
     for (PersonnelDetailRow& r : rows) {
         const auto found = amounts.find({r.PKAYNO, r.BKOD});
         if (found == amounts.end()) continue;
-        const auto& a = found->second;
-        r.COCYRDTOP = a[0];
-        r.AILEYRD = a[1];
-        r.VIADE = a[2];
-        r.FAZMES = a[3];
-        r.KAZ6 = a[4];
-        r.SENDIKA = a[5];
+        const PersonnelDetailRow& a = found->second;
+        r.COCYRDTOP = a.COCYRDTOP;
+        r.AILEYRD = a.AILEYRD;
+        r.VIADE = a.VIADE;
+        r.FAZMES = a.FAZMES;
+        r.KAZ6 = a.KAZ6;
+        r.SENDIKA = a.SENDIKA;
     }
     return rows;
 }
 
-QString maritalText(const QString& MHAL) {
-    if (MHAL == QLatin1String("1")) return QStringLiteral("Evli");
-    if (MHAL == QLatin1String("2")) return QStringLiteral("Bekar");
-    if (MHAL == QLatin1String("3")) return QStringLiteral("Boşanmış");
+namespace {
+QString listedText(const CodeChoices& list, const QString& code) {
+    for (const CodeChoice& item : list)
+        if (item.code == code) return item.text;
     return {};
 }
+}  // namespace
 
-QString spouseText(const QString& ESI) {
-    if (ESI == QLatin1String("1")) return QStringLiteral("Çalışıyor");
-    if (ESI == QLatin1String("2")) return QStringLiteral("Çalışmıyor");
-    if (ESI == QLatin1String("3")) return QStringLiteral("Emekli");
-    return {};
-}
+QString maritalText(const QString& MHAL) { return listedText(maritalStates(), MHAL); }
+
+QString spouseText(const QString& ESI) { return listedText(spouseStates(), ESI); }
 
 }  // namespace bordro::data

@@ -9,6 +9,10 @@
 #include <QStringList>
 #include <QVariantMap>
 
+// After the Qt headers: the toolkit's code generator reads the windows' headers that include this
+// one and cannot parse the standard headers behind the money type unless Qt's come first.
+#include "core/currency.h"
+
 #include <functional>
 #include <optional>
 #include <vector>
@@ -31,12 +35,14 @@ QString identityNumberMessage(IdentityNumberCheck check);
 // The columns the registry editor reads and writes, in the editor's order.
 const QStringList& registryColumns();
 
-// The row as column → value (empty map when there is no such row). Texts are trimmed.
+// The row as column → value (empty map when there is no such row). Texts are trimmed; the amounts
+// FHTUT and IHTUT are `Currency` values (QVariant::fromValue), an empty amount a null QVariant.
 QVariantMap readRegistryRow(const QSqlDatabase& db, int PKAYNO);
 
 // Stores a registry row in one transaction: PKAYNO 0 inserts a new row (TUR 'M') whose number
 // comes from GEN_PKAYNO, any other PKAYNO updates that row. `values` holds the columns of
-// registryColumns() (missing ones are stored empty; an empty text is stored as NULL).
+// registryColumns() (missing ones are stored empty; an empty text is stored as NULL; the amounts
+// FHTUT and IHTUT as `Currency` values).
 // `beforeCommit` (may be empty) runs inside the transaction with the row's number: the audit row
 // goes in with the row or not at all. Returns the row's PKAYNO. Throws DataError.
 int storeRegistryRow(const QSqlDatabase& db, int PKAYNO, const QVariantMap& values,
@@ -66,12 +72,10 @@ struct CodeText {
     int code = 0;
     QString text;
 };
-std::vector<CodeText> provinces(const QSqlDatabase& db);               // IL by name
+std::vector<CodeText> provinces(const QSqlDatabase& db);               // IL by code
 std::vector<CodeText> districts(const QSqlDatabase& db, int ILKOD);    // ILCE of a province
 std::vector<CodeText> educationLevels(const QSqlDatabase& db);         // TNM list 7 (TKOD, ACIK)
 std::optional<int> provinceOfDistrict(const QSqlDatabase& db, int ILCEKOD);
-// The regular units of this program that are not closed, by name (the detail list's chooser).
-std::vector<CodeText> regularUnits(const QSqlDatabase& db);
 
 // Identity query settings of the institution (PTANIM.NVIUSR, NVIPSWD).
 struct IdentityServiceLogin {
@@ -135,8 +139,9 @@ struct PersonnelDetailRow {
     QString BIRIM;
     int COC1 = 0, COC2 = 0, KIDEM = 0;
     QString OGRDUR;
-    // From the person's stored monthly payroll of the period in this unit (0 when none).
-    double COCYRDTOP = 0, AILEYRD = 0, VIADE = 0, FAZMES = 0, KAZ6 = 0, SENDIKA = 0;
+    // From the person's stored monthly payroll of the period in this unit (0 when none), as stored
+    // (four decimals): COCYRDTOP is COCYRD + COCYRD1, SENDIKA is SEN1 + SEN2 + SEN3.
+    Currency COCYRDTOP, AILEYRD, VIADE, FAZMES, KAZ6, SENDIKA;
 };
 
 // The latest month of `year` with a stored monthly payroll (of unit BKOD, or of any unit when 0);
@@ -147,7 +152,8 @@ int latestPayrollMonth(const QSqlDatabase& db, const QString& year, int BKOD);
 // amounts of their monthly payroll of `year`/`month`.
 std::vector<PersonnelDetailRow> readPersonnelDetails(const QSqlDatabase& db, const QString& year, int month, int BKOD);
 
-// Marital and spouse texts of the detail list ("Evli", "Çalışıyor", ...); empty for other codes.
+// Marital and spouse texts of the detail list ("Evli", "Çalışıyor", ...), from the code lists'
+// maritalStates() and spouseStates(); empty for other codes.
 QString maritalText(const QString& MHAL);
 QString spouseText(const QString& ESI);
 

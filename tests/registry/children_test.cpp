@@ -3,13 +3,14 @@
 // writing the counts into every card of the person, and children added and removed in the window.
 #include "fixture.h"
 
+#include "app/registry/grid.h"
 #include "app/registry/tfrmcoc.h"
 #include "data/sql.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace bordro;
 using namespace bordro::testing;
@@ -23,7 +24,7 @@ const QString kChildCheck =
 QString cardCounts(QSqlDatabase db, int PKAYNO, int BKOD) {
     QSqlQuery q = data::execSql(db, "SELECT COC1, COC2, DIGCOC FROM MEMBORBIL WHERE PKAYNO=? AND BKOD=?", {PKAYNO, BKOD});
     if (!q.next()) return "none";
-    return QStringLiteral("%1/%2/%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toInt());
+    return QStringLiteral("%1/%2/%3").arg(q.value("COC1").toInt()).arg(q.value("COC2").toInt()).arg(q.value("DIGCOC").toInt());
 }
 
 class ChildrenTest : public QObject {
@@ -46,8 +47,8 @@ private slots:
         {
             app::WindowContext context = contextOf(place, asker, dayBefore);
             app::TFRMCOC window(context, 5, kUnitA, {});
-            QCOMPARE(window.grid()->item(0, 2)->text(), QString("6"));
-            QCOMPARE(window.grid()->item(1, 2)->text(), QString("0"));
+            QCOMPARE(app::registry::shownText(window.grid(), 0, 2), QString("6"));
+            QCOMPARE(app::registry::shownText(window.grid(), 1, 2), QString("0"));
             QCOMPARE(window.youngerLabel()->text(), QString("2"));
             QCOMPARE(window.olderLabel()->text(), QString("0"));
             QVERIFY(!window.mismatchShown());
@@ -65,7 +66,7 @@ private slots:
 
         app::TFRMCOC window(context, 5, kUnitA, "HAKAN KOÇ");
         window.show();
-        QCOMPARE(window.grid()->item(0, 2)->text(), QString("7"));
+        QCOMPARE(app::registry::shownText(window.grid(), 0, 2), QString("7"));
         QCOMPARE(window.youngerLabel()->text(), QString("1"));
         QCOMPARE(window.olderLabel()->text(), QString("1"));
         QCOMPARE(window.totalLabel()->text(), QString("2"));
@@ -140,13 +141,17 @@ private slots:
         QVERIFY(window.KAYIT());
         QSqlQuery row = data::execSql(db, "SELECT HNO, ADSOY, DTAR, CINS, ODUR FROM COCUK WHERE PKAYNO=1");
         QVERIFY(row.next());
-        QCOMPARE(row.value(0).toInt(), 42);
-        QCOMPARE(row.value(1).toString(), QString("CAN BEBEK"));
-        QCOMPARE(row.value(2).toDate(), QDate(2024, 3, 1));
-        QCOMPARE(row.value(3).toString(), QString("K"));
-        QCOMPARE(row.value(4).toString(), QString("O"));
+        QCOMPARE(row.value("HNO").toInt(), 42);
+        QCOMPARE(row.value("ADSOY").toString(), QString("CAN BEBEK"));
+        QCOMPARE(row.value("DTAR").toDate(), QDate(2024, 3, 1));
+        QCOMPARE(row.value("CINS").toString(), QString("K"));
+        QCOMPARE(row.value("ODUR").toString(), QString("O"));
         QCOMPARE(window.youngerLabel()->text(), QString("1"));
         QVERIFY(window.mismatchShown());  // the card still says no children
+        // The grid shows the stored row with its date and the texts of its codes.
+        QCOMPARE(window.grid()->model()->rowCount(), 1);
+        const QStringList shown = {"CAN BEBEK", "01.03.2024", "0", "Okul Öncesi", "Kadın"};
+        for (int c = 0; c < shown.size(); ++c) QCOMPARE(app::registry::shownText(window.grid(), 0, c), shown[c]);
 
         // A pending edit is stored by "ESC-Çıkış".
         QTest::keyClicks(window.motherEdit(), "ANNE");
@@ -161,7 +166,7 @@ private slots:
         asker.answers = {true};
         again.SIL();
         QCOMPARE(countOf(db, "SELECT COUNT(*) FROM COCUK"), 1);
-        QCOMPARE(again.grid()->rowCount(), 0);
+        QCOMPARE(again.grid()->model()->rowCount(), 0);
     }
 
     // Opened by name, as the personnel window does: the person and unit come as arguments and the

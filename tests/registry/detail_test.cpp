@@ -4,8 +4,10 @@
 #include "fixture.h"
 
 #include "app/registry/detailexport.h"
+#include "app/registry/grid.h"
 #include "app/registry/tfrmperdet.h"
 #include "data/sql.h"
+#include "exports/xlsxworkbook.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,7 +17,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QProcess>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTemporaryDir>
 #include <QXmlStreamReader>
 
 #include <map>
@@ -69,6 +72,8 @@ std::map<QString, QString> readSheet(const QString& xlsx) {
     return cells;
 }
 
+Currency lira(const char* text) { return Currency::fromText(text); }
+
 QString column(int index) {  // 0 → "A", 34 → "AI"
     QString name;
     for (int n = index + 1; n > 0; n = (n - 1) / 26) name.prepend(QChar('A' + (n - 1) % 26));
@@ -118,11 +123,11 @@ private slots:
         QCOMPARE(int(window.rows().size()), 1);
         const data::PersonnelDetailRow& r = window.rows().front();
         QCOMPARE(r.ADSOY, QString("ALİ VELİ"));
-        QCOMPARE(r.AILEYRD, 1234.567);
-        QCOMPARE(r.COCYRDTOP, 150.75);
-        QCOMPARE(r.SENDIKA, 15.25);
-        QCOMPARE(window.grid()->item(0, 6)->text(), QString("3/2"));
-        QCOMPARE(window.grid()->item(0, 23)->text(), QString("1.234,57"));
+        QCOMPARE(r.AILEYRD, lira("1234.567"));
+        QCOMPARE(r.COCYRDTOP, lira("150.75"));
+        QCOMPARE(r.SENDIKA, lira("15.25"));
+        QCOMPARE(app::registry::shownText(window.grid(), 0, 6), QString("3/2"));
+        QCOMPARE(app::registry::shownText(window.grid(), 0, 23), QString("1.234,57"));
 
         int told = -1;
         window.onUnitChosen([&](int unit) { told = unit; });
@@ -132,7 +137,7 @@ private slots:
         QCOMPARE(int(window.rows().size()), 2);
         // In September only AYŞE ŞEN has a stored row; ALİ VELİ is listed without amounts.
         for (const data::PersonnelDetailRow& row : window.rows())
-            QCOMPARE(row.AILEYRD, row.PKAYNO == 2 ? 2469.134 : 0.0);
+            QCOMPARE(row.AILEYRD, lira(row.PKAYNO == 2 ? "2469.134" : "0"));
         QVERIFY(!window.chooseUnit(kCouncil));
         window.show();
         screenshot(&window, "personnel-detail");
@@ -192,6 +197,46 @@ private slots:
         QCOMPARE(cells.count("A4"), size_t(0));  // one person in the unit
     }
 
+    // Stored amounts whose doubles lie just below a half kuruş (1.005 is 1.00499999999999989...):
+    // the grid and the workbook both show them rounded from the four-decimal amount, a half kuruş
+    // up, and agree with each other; rounding the doubles themselves gave one kuruş less.
+    void amountsRoundedFromTheStoredAmount() {
+        place_ = std::make_unique<Workplace>();
+        prepareInstitution(*place_);
+        QSqlDatabase db = place_->db();
+        addPerson(db, 1, "ALİ", "VELİ", "12345678950");
+        addCard(db, 1, kUnitA, 1);
+        data::execSql(db,
+                      "INSERT INTO MEMMAAS (PKAYNO, BKOD, PKOD, YIL, AY, TUR, KAZ6, VIADE, AILEYRD, COCYRD, COCYRD1, "
+                      "FAZMES, SEN1, SEN2) VALUES (1, ?, 1, '2024', 8, '1', ?, ?, ?, ?, ?, ?, ?, ?)",
+                      {kUnitA, 0.285, 2.675, 1.005, 0.145, 0.0, 1234.565, 0.0025, 0.0025});
+        const struct {
+            int column;
+            const char* shown;
+            double written;
+        } cases[] = {
+            {12, "0,29", 0.29},        // KAZ6
+            {22, "2,68", 2.68},        // VIADE
+            {23, "1,01", 1.01},        // AILEYRD
+            {26, "0,15", 0.15},        // COCYRD + COCYRD1
+            {27, "1.234,57", 1234.57}, // FAZMES
+            {32, "0,01", 0.01},        // SEN1 + SEN2: 0,0050 together
+        };
+        ScriptedAsker asker;
+        app::TFRMPERDET window(contextOf(*place_, asker), kUnitA);
+        QCOMPARE(window.grid()->model()->rowCount(), 1);
+        const QString path = place_->path("PER.xlsx");
+        window.pathEdit()->setText(path);
+        QVERIFY(window.AKTAR());
+        const std::map<QString, QString> cells = readSheet(path);
+        for (const auto& c : cases) {
+            QCOMPARE(app::registry::shownText(window.grid(), 0, c.column), QString(c.shown));
+            const QString ref = column(c.column) + "3";
+            QVERIFY2(cells.count(ref) == 1, qPrintable(ref));
+            QCOMPARE(cells.at(ref).toDouble(), c.written);
+        }
+    }
+
     // Opened by name with the current unit; the unit chosen last goes back to the caller.
     void openedByName() {
         prepare();
@@ -219,13 +264,13 @@ private slots:
         QHeaderView* header = window.grid()->horizontalHeader();
         const QFontMetrics metrics(header->font());
         const QStringList expected = app::registry::detailHeadings();
-        QCOMPARE(window.grid()->columnCount(), int(expected.size()));
+        QCOMPARE(window.grid()->model()->columnCount(), int(expected.size()));
         for (const auto& [column, text] : std::vector<std::pair<int, QString>>{
                  {0, "ADI SOYADI"}, {15, "VEKALET YAN ÖDEME FARK (TUTAR)"}, {17, "VEKALET EK ÖDEME FARK (TUTAR)"}})
-            QCOMPARE(window.grid()->horizontalHeaderItem(column)->text().replace('\n', ' '), text);
+            QCOMPARE(window.grid()->model()->headerData(column, Qt::Horizontal).toString().replace('\n', ' '), text);
         int tallest = 0;
-        for (int c = 0; c < window.grid()->columnCount(); ++c) {
-            const QString shown = window.grid()->horizontalHeaderItem(c)->text();
+        for (int c = 0; c < window.grid()->model()->columnCount(); ++c) {
+            const QString shown = window.grid()->model()->headerData(c, Qt::Horizontal).toString();
             QCOMPARE(shown.split('\n').join(' '), expected.at(c).simplified());
             const QStringList lines = shown.split('\n');
             tallest = std::max(tallest, int(lines.size()));
@@ -250,6 +295,36 @@ private slots:
         QVERIFY(!window.AKTAR());
         QCOMPARE(asker.takeLast(), app::TFRMPERDET::kFailed);
         QVERIFY(!QFile::exists(path));
+    }
+
+    // A cell the workbook cannot hold fails the save: the earlier file stays, no work file is left
+    // and the failure is not reported as a written file.
+    void workbookWithAFailedCellIsNotSaved() {
+        QTemporaryDir folder;
+        QVERIFY(folder.isValid());
+        const QString path = folder.filePath("PER.xlsx");
+        {
+            QFile old(path);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        bool failed = false;
+        {
+            bordro::exports::XlsxWorkbook book(path, "PERSONEL");
+            book.text(0, 0, "ADI SOYADI");
+            book.number(2'000'000, 0, 1);  // beyond the last row of a sheet
+            try {
+                book.save();
+            } catch (const bordro::exports::OutputFileError& e) {
+                failed = true;
+                QVERIFY2(QString::fromStdString(e.what()).startsWith("Dosya yazılamadı: " + path), e.what());
+            }
+        }
+        QVERIFY(failed);
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"PER.xlsx"});
+        QFile kept(path);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray("old"));
     }
 
     void exportOverADeviceIsRefused() {

@@ -4,6 +4,7 @@
 // chosen or just added.
 #include "fixture.h"
 
+#include "app/registry/grid.h"
 #include "app/registry/tfrmsicbil.h"
 #include "app/registry/tfrmsicil.h"
 #include "data/sql.h"
@@ -12,7 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace bordro;
 using namespace bordro::testing;
@@ -71,22 +72,22 @@ private slots:
         QSqlQuery row = data::execSql(db, "SELECT ADI, SOYADI, TCKNO, EMSNO, DTAR, KGT, CINS, FHTUT, TUR FROM SICIL "
                                           "WHERE PKAYNO=3");
         QVERIFY(row.next());
-        QCOMPARE(row.value(0).toString().trimmed(), QString("MEHMET"));
-        QCOMPARE(row.value(1).toString().trimmed(), QString("ÖZTÜRK"));
-        QCOMPARE(row.value(2).toString(), kValidTc);
-        QCOMPARE(row.value(3).toString(), QString("E-998877"));
-        QCOMPARE(row.value(4).toDate(), QDate(1988, 2, 29));
-        QCOMPARE(row.value(5).toDate(), QDate(2010, 3, 1));
-        QCOMPARE(row.value(6).toString(), QString("E"));
-        QCOMPARE(row.value(7).toDouble(), 12.5);
-        QCOMPARE(row.value(8).toString(), QString("M"));
+        QCOMPARE(row.value("ADI").toString().trimmed(), QString("MEHMET"));
+        QCOMPARE(row.value("SOYADI").toString().trimmed(), QString("ÖZTÜRK"));
+        QCOMPARE(row.value("TCKNO").toString(), kValidTc);
+        QCOMPARE(row.value("EMSNO").toString(), QString("E-998877"));
+        QCOMPARE(row.value("DTAR").toDate(), QDate(1988, 2, 29));
+        QCOMPARE(row.value("KGT").toDate(), QDate(2010, 3, 1));
+        QCOMPARE(row.value("CINS").toString(), QString("E"));
+        QCOMPARE(row.value("FHTUT").toDouble(), 12.5);
+        QCOMPARE(row.value("TUR").toString(), QString("M"));
 
         QSqlQuery audit = data::execSql(db, "SELECT BOLUM, TUR, ACIK, USR FROM IZLEM");
         QVERIFY(audit.next());
-        QCOMPARE(audit.value(0).toString(), QString("SICBIL"));
-        QCOMPARE(audit.value(1).toString(), QString("Y"));
-        QCOMPARE(audit.value(2).toString(), QString("TCK NO: 10000000146ADI: MEHMET ÖZTÜRK"));
-        QCOMPARE(audit.value(3).toString(), QString("TEVRA"));
+        QCOMPARE(audit.value("BOLUM").toString(), QString("SICBIL"));
+        QCOMPARE(audit.value("TUR").toString(), QString("Y"));
+        QCOMPARE(audit.value("ACIK").toString(), QString("TCK NO: 10000000146ADI: MEHMET ÖZTÜRK"));
+        QCOMPARE(audit.value("USR").toString(), QString("TEVRA"));
         QVERIFY(!audit.next());
 
         // The next new row draws the next number.
@@ -152,8 +153,8 @@ private slots:
         QVERIFY(editor.KAYIT());
         QSqlQuery row = data::execSql(db, "SELECT ILKOD, ILCEKOD FROM SICIL WHERE PKAYNO=?", {editor.recordNumber()});
         QVERIFY(row.next());
-        QCOMPARE(row.value(0).toInt(), 1);
-        QCOMPARE(row.value(1).toInt(), 1219);
+        QCOMPARE(row.value("ILKOD").toInt(), 1);
+        QCOMPARE(row.value("ILCEKOD").toInt(), 1219);
 
         app::TFRMSICBIL again(contextOf(place, asker), app::TFRMSICBIL::Change, editor.recordNumber());
         QCOMPARE(again.lookup("ILKOD")->currentData().toInt(), 1);
@@ -181,9 +182,9 @@ private slots:
         whenModal<app::TFRMSICIL>([&](app::TFRMSICIL* list) {
             QVERIFY(list->chooseButton()->isVisible());
             QCOMPARE(list->countLabel()->text(), QString("3 Kişi"));
-            QCOMPARE(list->grid()->item(0, 1)->text(), QString("ALİ BULUT"));
+            QCOMPARE(app::registry::shownText(list->grid(), 0, 1), QString("ALİ BULUT"));
             list->setOrder(data::RegistryOrder::PensionNumber);
-            QCOMPARE(list->grid()->item(0, 2)->text(), QString("100"));
+            QCOMPARE(app::registry::shownText(list->grid(), 0, 2), QString("100"));
             list->searchBox()->setText("30");
             QCOMPARE(list->currentRecord(), 1);
             list->setOrder(data::RegistryOrder::Name);
@@ -220,6 +221,30 @@ private slots:
         });
         QVERIFY(app::openWindow(context, {"TFRMSICIL", {{"MODE", 0}}, [&](const QVariantMap& r) { handedBack = r; }}));
         QVERIFY(handedBack.isEmpty());
+    }
+
+    // The list sorts names the Turkish way, as the database's Turkish collation does: C before Ç,
+    // I before İ, O before Ö, S before Ş, U before Ü.
+    void turkishOrderOfNames() {
+        Workplace place;
+        prepareInstitution(place);
+        QSqlDatabase db = place.db();
+        const QStringList stored = {"ÜMİT", "ŞÜKRÜ", "İPEK", "OYA", "ÇETİN", "UMUT", "IŞIL", "SEDA", "ÖMER", "CEM"};
+        const char* numbers[] = {"12345678950", "23456789138", "34567891238", "45678912316", "10000000146",
+                                 "12345678950", "23456789138", "34567891238", "45678912316", "10000000146"};
+        for (int i = 0; i < stored.size(); ++i) addPerson(db, i + 1, stored[i], "AK", numbers[i]);
+        const QStringList expected = {"CEM AK",  "ÇETİN AK", "IŞIL AK",  "İPEK AK", "OYA AK",
+                                      "ÖMER AK", "SEDA AK",  "ŞÜKRÜ AK", "UMUT AK", "ÜMİT AK"};
+        QStringList byDatabase;
+        for (const data::RegistryListRow& r : data::readRegistryList(db, data::RegistryOrder::Name)) byDatabase << r.ADSOY;
+        QCOMPARE(byDatabase, expected);
+        ScriptedAsker asker;
+        app::TFRMSICIL list(contextOf(place, asker), false);
+        QStringList shown;
+        for (int r = 0; r < list.grid()->model()->rowCount(); ++r) shown << app::registry::shownText(list.grid(), r, 1);
+        QCOMPARE(shown, expected);
+        list.searchBox()->setText("ş");
+        QCOMPARE(list.currentRecord(), 2);
     }
 
 private:

@@ -1,5 +1,4 @@
 #include "app/registry/tfrmcoc.h"
-#include "app/shell/numberfields.h"
 
 #include "app/registry/common.h"
 #include "app/shell/asker.h"
@@ -16,30 +15,30 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace bordro::app {
 
 namespace {
 
-const QList<QPair<QString, QString>> kSchooling = {{QStringLiteral("O"), QStringLiteral("Okul Öncesi")},
-                                                   {QStringLiteral("İ"), QStringLiteral("İlköğretim")},
-                                                   {QStringLiteral("L"), QStringLiteral("Lise")},
-                                                   {QStringLiteral("Y"), QStringLiteral("Yükseköğretim")}};
-const QList<QPair<QString, QString>> kSex = {{QStringLiteral("E"), QStringLiteral("Erkek")},
-                                             {QStringLiteral("K"), QStringLiteral("Kadın")}};
-
-QString textOf(const QList<QPair<QString, QString>>& codes, const QString& code) {
-    for (const auto& [c, t] : codes)
-        if (c == code) return t;
-    return code;
+// The schooling of a child (COCUK.ODUR).
+const data::CodeChoices& schoolings() {
+    static const data::CodeChoices list = {{QStringLiteral("O"), QStringLiteral("Okul Öncesi")},
+                                           {QStringLiteral("İ"), QStringLiteral("İlköğretim")},
+                                           {QStringLiteral("L"), QStringLiteral("Lise")},
+                                           {QStringLiteral("Y"), QStringLiteral("Yükseköğretim")}};
+    return list;
 }
 
-void fillCodes(QComboBox* box, const QList<QPair<QString, QString>>& codes) {
+void fillCodes(QComboBox* box, const data::CodeChoices& codes) {
     box->addItem(QString(), QString());
-    for (const auto& [c, t] : codes) box->addItem(t, c);
+    for (const data::CodeChoice& c : codes) box->addItem(c.text, c.code);
 }
+
+constexpr int kBirthColumn = 1;
+constexpr int kSchoolingColumn = 3;
+constexpr int kSexColumn = 4;
 
 }  // namespace
 
@@ -64,12 +63,25 @@ TFRMCOC::TFRMCOC(const WindowContext& context, int PKAYNO, int BKOD, const QStri
     head->addWidget(person, 1);
     layout->addLayout(head);
 
-    grid_ = new QTableWidget(this);
-    grid_->setColumnCount(7);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Adı ve Soyadı"), QStringLiteral("Doğum Tar."),
-                                      QStringLiteral("Yaşı"), QStringLiteral("Öğrenim Drm"),
-                                      QStringLiteral("Cinsiyeti"), QStringLiteral("Ana Adı"),
-                                      QStringLiteral("Baba Adı")});
+    using Child = data::ChildRow;
+    const QDate today = context_.today;
+    model_ = new registry::RowsModel<Child>(
+        {
+            {QStringLiteral("Adı ve Soyadı"), [](const Child& c) { return QVariant(c.ADSOY); }},
+            {QStringLiteral("Doğum Tar."), [](const Child& c) { return c.DTAR.isValid() ? QVariant(c.DTAR) : QVariant(); }},
+            {QStringLiteral("Yaşı"), [today](const Child& c) { return QVariant(QString::number(data::COCUKYAS(c.DTAR, today))); },
+             true},
+            {QStringLiteral("Öğrenim Drm"), [](const Child& c) { return QVariant(c.ODUR); }},
+            {QStringLiteral("Cinsiyeti"), [](const Child& c) { return QVariant(c.CINS); }},
+            {QStringLiteral("Ana Adı"), [](const Child& c) { return QVariant(c.ANA); }},
+            {QStringLiteral("Baba Adı"), [](const Child& c) { return QVariant(c.BABA); }},
+        },
+        this);
+    grid_ = new QTableView(this);
+    grid_->setModel(model_);
+    grid_->setItemDelegateForColumn(kBirthColumn, new registry::DateDelegate(grid_));
+    grid_->setItemDelegateForColumn(kSchoolingColumn, new registry::CodeDelegate(schoolings(), grid_));
+    grid_->setItemDelegateForColumn(kSexColumn, new registry::CodeDelegate(data::sexes(), grid_));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -85,9 +97,9 @@ TFRMCOC::TFRMCOC(const WindowContext& context, int PKAYNO, int BKOD, const QStri
     birth_->setMaxLength(10);
     birth_->setPlaceholderText(QStringLiteral("GG.AA.YYYY"));
     school_ = new QComboBox(editor);
-    fillCodes(school_, kSchooling);
+    fillCodes(school_, schoolings());
     sex_ = new QComboBox(editor);
-    fillCodes(sex_, kSex);
+    fillCodes(sex_, data::sexes());
     mother_ = new QLineEdit(editor);
     mother_->setMaxLength(20);
     father_ = new QLineEdit(editor);
@@ -144,7 +156,10 @@ TFRMCOC::TFRMCOC(const WindowContext& context, int PKAYNO, int BKOD, const QStri
 
     for (QLineEdit* e : {name_, birth_, mother_, father_}) connect(e, &QLineEdit::textEdited, this, &TFRMCOC::markDirty);
     for (QComboBox* c : {school_, sex_}) connect(c, &QComboBox::activated, this, &TFRMCOC::markDirty);
-    connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previousIndex) {
+        const int row = current.isValid() ? current.row() : -1;
+        const int previous = previousIndex.isValid() ? previousIndex.row() : -1;
         if (loading_ || row == previous) return;
         if (dirty_ && !KAYIT()) return;
         showRow(row);
@@ -159,22 +174,11 @@ void TFRMCOC::markDirty() {
 
 void TFRMCOC::requery(int keepHNO) {
     loading_ = true;
-    children_ = data::readChildren(*context_.session, PKAYNO_);
-    grid_->setRowCount(static_cast<int>(children_.size()));
-    int keepRow = children_.empty() ? -1 : 0;
-    for (int i = 0; i < static_cast<int>(children_.size()); ++i) {
-        const data::ChildRow& c = children_[static_cast<size_t>(i)];
-        if (c.HNO == keepHNO) keepRow = i;
-        const QStringList cells = {c.ADSOY,
-                                   registry::dateText(c.DTAR),
-                                   QString::number(data::COCUKYAS(c.DTAR, context_.today)),
-                                   textOf(kSchooling, c.ODUR),
-                                   textOf(kSex, c.CINS),
-                                   c.ANA,
-                                   c.BABA};
-        for (int col = 0; col < cells.size(); ++col) grid_->setItem(i, col, new QTableWidgetItem(cells[col]));
-        grid_->item(i, 2)->setTextAlignment(kNumberAlignment);  // the age
-    }
+    model_->setRows(data::readChildren(*context_.session, PKAYNO_));
+    const std::vector<data::ChildRow>& children = model_->rows();
+    int keepRow = children.empty() ? -1 : 0;
+    for (int i = 0; i < static_cast<int>(children.size()); ++i)
+        if (children[static_cast<size_t>(i)].HNO == keepHNO) keepRow = i;
     if (keepRow >= 0) grid_->selectRow(keepRow);
     loading_ = false;
     showRow(keepRow);
@@ -183,8 +187,8 @@ void TFRMCOC::requery(int keepHNO) {
 
 void TFRMCOC::showRow(int row) {
     loading_ = true;
-    const bool valid = row >= 0 && row < static_cast<int>(children_.size());
-    const data::ChildRow c = valid ? children_[static_cast<size_t>(row)] : data::ChildRow{};
+    const bool valid = row >= 0 && row < model_->rowCount();
+    const data::ChildRow c = valid ? model_->row(row) : data::ChildRow{};
     editingHNO_ = c.HNO;
     name_->setText(c.ADSOY);
     birth_->setText(registry::dateText(c.DTAR));
@@ -196,11 +200,11 @@ void TFRMCOC::showRow(int row) {
     loading_ = false;
 }
 
-void TFRMCOC::selectChild(int row) { grid_->setCurrentCell(row, 0); }
+void TFRMCOC::selectChild(int row) { grid_->setCurrentIndex(model_->index(row, 0)); }
 
 void TFRMCOC::SAYIM() {
     std::vector<QDate> births;
-    for (const data::ChildRow& c : children_) births.push_back(c.DTAR);
+    for (const data::ChildRow& c : model_->rows()) births.push_back(c.DTAR);
     counts_ = data::countChildren(births, context_.today);
     younger_->setText(QString::number(counts_.younger));
     older_->setText(QString::number(counts_.older));
@@ -221,7 +225,7 @@ void TFRMCOC::YENI() {
     if (dirty_ && !KAYIT()) return;
     loading_ = true;
     grid_->clearSelection();
-    grid_->setCurrentCell(-1, -1);
+    grid_->setCurrentIndex(QModelIndex());
     loading_ = false;
     showRow(-1);
     name_->setFocus();

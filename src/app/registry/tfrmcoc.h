@@ -3,6 +3,7 @@
 // and "Güncelle", which writes the counts into every card of the person.
 #pragma once
 
+#include "app/registry/grid.h"
 #include "app/shell/windows.h"
 #include "data/children.h"
 
@@ -14,7 +15,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace bordro::app {
 
@@ -42,7 +43,7 @@ public:
 
     const data::ChildCounts& counts() const { return counts_; }
     bool mismatchShown() const;
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
     QLineEdit* nameEdit() const { return name_; }
     QLineEdit* birthEdit() const { return birth_; }
     QComboBox* schoolBox() const { return school_; }
@@ -67,13 +68,13 @@ private:
     WindowContext context_;
     int PKAYNO_;
     int BKOD_;
-    std::vector<data::ChildRow> children_;
+    registry::RowsModel<data::ChildRow>* model_ = nullptr;
     data::ChildCounts counts_;
     int editingHNO_ = 0;  // 0: a new child
     bool dirty_ = false;
     bool loading_ = false;
 
-    QTableWidget* grid_ = nullptr;
+    QTableView* grid_ = nullptr;
     QLineEdit* name_ = nullptr;
     QLineEdit* birth_ = nullptr;
     QComboBox* school_ = nullptr;

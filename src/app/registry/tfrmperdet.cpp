@@ -1,5 +1,4 @@
 #include "app/registry/tfrmperdet.h"
-#include "app/shell/numberfields.h"
 
 #include "app/registry/common.h"
 #include "app/registry/detailexport.h"
@@ -16,7 +15,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace bordro::app {
@@ -39,7 +38,25 @@ QString headerLines(const QString& heading) {
     return lines.join(QLatin1Char('\n'));
 }
 
+// A cell's value in the grid: texts and whole numbers as text, amounts and dates as values for
+// the delegates.
+QVariant gridValue(const registry::DetailCell& cell) {
+    switch (cell.kind) {
+    case registry::DetailCell::Kind::Text: return cell.text;
+    case registry::DetailCell::Kind::Whole: return QString::number(cell.whole);
+    case registry::DetailCell::Kind::Amount: return registry::amountValue(cell.amount);
+    case registry::DetailCell::Kind::Date: return cell.date;
+    case registry::DetailCell::Kind::Empty: break;
+    }
+    return {};
+}
+
 }  // namespace
+
+// One listed person with the cells of the list, made once per listing.
+struct TFRMPERDET::Line {
+    std::vector<registry::DetailCell> cells;
+};
 
 TFRMPERDET::TFRMPERDET(const WindowContext& context, int BKOD, QWidget* parent) : QDialog(parent), context_(context) {
     setObjectName(QStringLiteral("TFRMPERDET"));
@@ -52,7 +69,9 @@ TFRMPERDET::TFRMPERDET(const WindowContext& context, int BKOD, QWidget* parent) 
     top->addWidget(new QLabel(QStringLiteral("Birim"), this));
     units_ = new QComboBox(this);
     units_->addItem(QStringLiteral("TÜMÜ"), 0);
-    for (const data::CodeText& unit : data::regularUnits(*context_.session)) units_->addItem(unit.text, unit.code);
+    // The regular units of this program that are not closed, by name.
+    for (const data::UnitCode& unit : context_.session->codeLists().units())
+        if (unit.MTUR == QLatin1String("N") && unit.open()) units_->addItem(unit.BIRIM, unit.BKOD);
     top->addWidget(units_, 1);
     top->addWidget(new QLabel(QStringLiteral("Maaş Dönemi"), this));
     period_ = new QLabel(this);
@@ -63,11 +82,28 @@ TFRMPERDET::TFRMPERDET(const WindowContext& context, int BKOD, QWidget* parent) 
     top->addWidget(count_);
     layout->addLayout(top);
 
-    grid_ = new QTableWidget(this);
-    grid_->setColumnCount(static_cast<int>(registry::detailHeadings().size()));
-    QStringList headings;
-    for (const QString& h : registry::detailHeadings()) headings << headerLines(h);
-    grid_->setHorizontalHeaderLabels(headings);
+    // The cells of every column are of one kind: amounts and the date get their delegates.
+    std::vector<registry::GridColumn<Line>> columns;
+    data::PersonnelDetailRow probe;
+    probe.KGT = QDate(2000, 1, 1);  // a row whose date column holds a date
+    const std::vector<registry::DetailCell> sample = registry::detailCells(probe, {});
+    for (int c = 0; c < static_cast<int>(registry::detailHeadings().size()); ++c) {
+        const registry::DetailCell::Kind kind = sample[static_cast<size_t>(c)].kind;
+        columns.push_back({headerLines(registry::detailHeadings()[c]),
+                           [c](const Line& line) { return gridValue(line.cells[static_cast<size_t>(c)]); },
+                           kind == registry::DetailCell::Kind::Whole || kind == registry::DetailCell::Kind::Amount});
+    }
+    model_ = new registry::RowsModel<Line>(std::move(columns), this);
+    grid_ = new QTableView(this);
+    grid_->setModel(model_);
+    auto* amounts = new registry::AmountDelegate(grid_);
+    auto* dates = new registry::DateDelegate(grid_);
+    for (int c = 0; c < static_cast<int>(sample.size()); ++c) {
+        if (sample[static_cast<size_t>(c)].kind == registry::DetailCell::Kind::Amount)
+            grid_->setItemDelegateForColumn(c, amounts);
+        else if (sample[static_cast<size_t>(c)].kind == registry::DetailCell::Kind::Date)
+            grid_->setItemDelegateForColumn(c, dates);
+    }
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -123,24 +159,10 @@ void TFRMPERDET::LISTELE() {
     rows_ = data::readPersonnelDetails(*context_.session, context_.run.workingYear, month_, unit);
     period_->setText(periodText());
     count_->setText(QString::number(rows_.size()) + QStringLiteral(" Kişi"));
-    grid_->setRowCount(static_cast<int>(rows_.size()));
-    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
-        const QVariantList cells = registry::detailCells(rows_[static_cast<size_t>(i)], periodText());
-        for (int c = 0; c < cells.size(); ++c) {
-            const QVariant& v = cells[c];
-            QString text;
-            if (v.typeId() == QMetaType::Double)
-                text = amountText(v);
-            else if (v.typeId() == QMetaType::QDate)
-                text = registry::dateText(v.toDate());
-            else if (v.isValid())
-                text = v.toString();
-            auto* item = new QTableWidgetItem(text);
-            if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int)
-                item->setTextAlignment(kNumberAlignment);
-            grid_->setItem(i, c, item);
-        }
-    }
+    std::vector<Line> lines;
+    lines.reserve(rows_.size());
+    for (const data::PersonnelDetailRow& row : rows_) lines.push_back({registry::detailCells(row, periodText())});
+    model_->setRows(std::move(lines));
     // Every column as wide as its heading and its widest cell.
     grid_->resizeColumnsToContents();
 }

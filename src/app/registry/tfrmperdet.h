@@ -3,6 +3,7 @@
 // export to a spreadsheet file (.xlsx).
 #pragma once
 
+#include "app/registry/grid.h"
 #include "app/shell/windows.h"
 #include "data/registry.h"
 
@@ -15,7 +16,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace bordro::app {
 
@@ -40,11 +41,12 @@ public:
     int month() const { return month_; }
     QString periodText() const;
     const std::vector<data::PersonnelDetailRow>& rows() const { return rows_; }
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
     QLineEdit* pathEdit() const { return path_; }
     QComboBox* unitList() const { return units_; }
 
 private:
+    struct Line;
     void LISTELE();
 
     WindowContext context_;
@@ -55,7 +57,8 @@ private:
     QComboBox* units_ = nullptr;
     QLabel* period_ = nullptr;
     QLabel* count_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    registry::RowsModel<Line>* model_ = nullptr;
+    QTableView* grid_ = nullptr;
     QLineEdit* path_ = nullptr;
 };
 

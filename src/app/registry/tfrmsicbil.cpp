@@ -188,8 +188,8 @@ void TFRMSICBIL::loadRow() {
             it.value()->clear();
         } else if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) {
             it.value()->setText(registry::dateText(v.toDate()));
-        } else if (v.typeId() == QMetaType::Double) {
-            it.value()->setText(amountText(v));
+        } else if (v.metaType() == QMetaType::fromType<Currency>()) {
+            it.value()->setText(amountText(v.value<Currency>()));
         } else {
             it.value()->setText(v.toString());
         }
@@ -266,7 +266,7 @@ bool TFRMSICBIL::KAYIT() {
             return refuse(QStringLiteral("DİKKAT!! Hizmet zammı tutarı bir sayı olmalıdır. %1")
                               .arg(QString::fromStdString(amount.error)),
                           edits_.value(column));
-        values.insert(column, amount.value->toDouble());
+        values.insert(column, QVariant::fromValue(*amount.value));
     }
     for (auto it = lookups_.begin(); it != lookups_.end(); ++it) values.insert(it.key(), it.value()->currentData());
 

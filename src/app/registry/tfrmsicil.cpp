@@ -1,5 +1,4 @@
 #include "app/registry/tfrmsicil.h"
-#include "app/shell/numberfields.h"
 
 #include "app/registry/tfrmsicbil.h"
 #include "app/shell/asker.h"
@@ -15,10 +14,40 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace bordro::app {
+
+namespace {
+
+// The grid's columns: the record number, then the texts of the registry row.
+std::vector<registry::GridColumn<data::RegistryListRow>> listColumns() {
+    using Row = data::RegistryListRow;
+    return {
+        {QStringLiteral("Kayıt No"), [](const Row& r) { return QVariant(QString::number(r.PKAYNO)); }, true},
+        {QStringLiteral("Adı Soyadı"), [](const Row& r) { return QVariant(r.ADSOY); }},
+        {QStringLiteral("Emekli Sicil No"), [](const Row& r) { return QVariant(r.EMSNO); }},
+        {QStringLiteral("T.C.Kimlik No"), [](const Row& r) { return QVariant(r.TCKNO); }},
+        {QStringLiteral("Baba Adı"), [](const Row& r) { return QVariant(r.BABA); }},
+    };
+}
+
+constexpr int kNameColumn = 1;
+constexpr int kPensionNumberColumn = 2;
+
+}  // namespace
+
+RegistryOrderModel::RegistryOrderModel(QObject* parent)
+    : QSortFilterProxyModel(parent), collator_(QLocale(QLocale::Turkish, QLocale::Turkey)) {}
+
+bool RegistryOrderModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+    const int order = collator_.compare(left.data().toString(), right.data().toString());
+    if (order != 0) return order < 0;
+    // Equal texts keep the order of the record numbers.
+    const auto* rows = static_cast<const registry::RowsModel<data::RegistryListRow>*>(sourceModel());
+    return rows->row(left.row()).PKAYNO < rows->row(right.row()).PKAYNO;
+}
 
 TFRMSICIL::TFRMSICIL(const WindowContext& context, bool choiceMode, QWidget* parent)
     : QDialog(parent), context_(context), choiceMode_(choiceMode) {
@@ -45,11 +74,12 @@ TFRMSICIL::TFRMSICIL(const WindowContext& context, bool choiceMode, QWidget* par
     top->addWidget(count_);
     layout->addLayout(top);
 
-    grid_ = new QTableWidget(this);
-    grid_->setColumnCount(5);
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Kayıt No"), QStringLiteral("Adı Soyadı"),
-                                      QStringLiteral("Emekli Sicil No"), QStringLiteral("T.C.Kimlik No"),
-                                      QStringLiteral("Baba Adı")});
+    model_ = new registry::RowsModel<data::RegistryListRow>(listColumns(), this);
+    orderModel_ = new RegistryOrderModel(this);
+    orderModel_->setSourceModel(model_);
+    orderModel_->sort(kNameColumn);
+    grid_ = new QTableView(this);
+    grid_->setModel(orderModel_);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -80,7 +110,7 @@ TFRMSICIL::TFRMSICIL(const WindowContext& context, bool choiceMode, QWidget* par
     connect(new QShortcut(QKeySequence(Qt::Key_F5), this), &QShortcut::activated, this, [this] {
         if (choiceMode_) SEC();
     });
-    connect(grid_, &QTableWidget::cellDoubleClicked, this, [this] {
+    connect(grid_, &QTableView::doubleClicked, this, [this] {
         if (choiceMode_)
             SEC();
         else
@@ -95,30 +125,31 @@ TFRMSICIL::TFRMSICIL(const WindowContext& context, bool choiceMode, QWidget* par
 }
 
 void TFRMSICIL::requery(int locateOn) {
-    rows_ = data::readRegistryList(*context_.session, order_);
-    grid_->setRowCount(static_cast<int>(rows_.size()));
-    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
-        const data::RegistryListRow& r = rows_[static_cast<size_t>(i)];
-        const QStringList cells = {QString::number(r.PKAYNO), r.ADSOY, r.EMSNO, r.TCKNO, r.BABA};
-        for (int c = 0; c < cells.size(); ++c) grid_->setItem(i, c, new QTableWidgetItem(cells[c]));
-        grid_->item(i, 0)->setTextAlignment(kNumberAlignment);  // the record number
-    }
-    count_->setText(QString::number(rows_.size()) + QStringLiteral(" Kişi"));
-    if (rows_.empty()) return;
+    model_->setRows(data::readRegistryList(*context_.session, order_));
+    count_->setText(QString::number(model_->rowCount()) + QStringLiteral(" Kişi"));
+    if (model_->rowCount() == 0) return;
     if (locateOn == 0 || !locate(locateOn)) grid_->selectRow(0);
 }
 
+int TFRMSICIL::recordAt(int shownRow) const {
+    const QModelIndex source = orderModel_->mapToSource(orderModel_->index(shownRow, 0));
+    return source.isValid() ? model_->row(source.row()).PKAYNO : 0;
+}
+
 int TFRMSICIL::currentRecord() const {
-    const int row = grid_->currentRow();
-    if (row < 0 || row >= static_cast<int>(rows_.size())) return 0;
-    return rows_[static_cast<size_t>(row)].PKAYNO;
+    const QModelIndex current = grid_->currentIndex();
+    return current.isValid() ? recordAt(current.row()) : 0;
+}
+
+void TFRMSICIL::showRow(int shownRow) {
+    grid_->selectRow(shownRow);
+    grid_->scrollTo(orderModel_->index(shownRow, 0));
 }
 
 bool TFRMSICIL::locate(int PKAYNO) {
-    for (int i = 0; i < static_cast<int>(rows_.size()); ++i)
-        if (rows_[static_cast<size_t>(i)].PKAYNO == PKAYNO) {
-            grid_->selectRow(i);
-            grid_->scrollToItem(grid_->item(i, 0));
+    for (int i = 0; i < orderModel_->rowCount(); ++i)
+        if (recordAt(i) == PKAYNO) {
+            showRow(i);
             return true;
         }
     return false;
@@ -132,10 +163,10 @@ void TFRMSICIL::setOrder(data::RegistryOrder order) {
         byNumber_->setChecked(order == data::RegistryOrder::PensionNumber);
         byName_->setChecked(order == data::RegistryOrder::Name);
     }
-    try {
-        requery(current);
-    } catch (const data::DataError& e) {
-        context_.asker->error(this, e.message(), e.detail());
+    // The rows are sorted where they are shown; the cursor stays on the same person.
+    orderModel_->sort(order == data::RegistryOrder::PensionNumber ? kPensionNumberColumn : kNameColumn);
+    if (current == 0 || !locate(current)) {
+        if (orderModel_->rowCount() > 0) showRow(0);
     }
 }
 
@@ -143,15 +174,13 @@ void TFRMSICIL::search(const QString& text) {
     if (text.isEmpty()) return;
     const QLocale turkish(QLocale::Turkish);
     const QString wanted = turkish.toUpper(text);
-    for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
-        const data::RegistryListRow& r = rows_[static_cast<size_t>(i)];
-        const QString value = order_ == data::RegistryOrder::PensionNumber ? r.EMSNO : r.ADSOY;
-        if (turkish.toUpper(value).startsWith(wanted)) {
-            grid_->selectRow(i);
-            grid_->scrollToItem(grid_->item(i, 0));
+    // The first person in the shown order whose ordering column starts with the text.
+    const int column = order_ == data::RegistryOrder::PensionNumber ? kPensionNumberColumn : kNameColumn;
+    for (int i = 0; i < orderModel_->rowCount(); ++i)
+        if (turkish.toUpper(orderModel_->index(i, column).data().toString()).startsWith(wanted)) {
+            showRow(i);
             return;
         }
-    }
 }
 
 void TFRMSICIL::openEditor(int mode, int PKAYNO) {

@@ -3,20 +3,34 @@
 // changed through TFRMSICBIL and never deleted.
 #pragma once
 
+#include "app/registry/grid.h"
 #include "app/shell/windows.h"
 #include "data/registry.h"
 
+#include <QCollator>
 #include <QDialog>
-
-#include <vector>
+#include <QSortFilterProxyModel>
 
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
 
 namespace bordro::app {
+
+// The order of the registry list: the texts of the sort column the Turkish way ("İ" after "I",
+// "Ş" after "S"), equal texts by record number.
+class RegistryOrderModel : public QSortFilterProxyModel {
+public:
+    explicit RegistryOrderModel(QObject* parent);
+
+protected:
+    bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+private:
+    QCollator collator_;
+};
 
 class TFRMSICIL : public QDialog {
     Q_OBJECT
@@ -43,7 +57,8 @@ public:
     void setOrder(data::RegistryOrder order);
     void search(const QString& text);
 
-    QTableWidget* grid() const { return grid_; }
+    // The grid as shown (rows in the chosen order).
+    QTableView* grid() const { return grid_; }
     QLabel* countLabel() const { return count_; }
     QLineEdit* searchBox() const { return search_; }
     QPushButton* chooseButton() const { return choose_; }
@@ -56,15 +71,18 @@ protected:
 private:
     void requery(int locateOn);
     void openEditor(int mode, int PKAYNO);
+    int recordAt(int shownRow) const;
+    void showRow(int shownRow);
 
     WindowContext context_;
     bool choiceMode_ = false;
     data::RegistryOrder order_ = data::RegistryOrder::Name;
-    std::vector<data::RegistryListRow> rows_;
+    registry::RowsModel<data::RegistryListRow>* model_ = nullptr;
+    RegistryOrderModel* orderModel_ = nullptr;
     int chosen_ = 0;
     int lastStored_ = 0;
 
-    QTableWidget* grid_ = nullptr;
+    QTableView* grid_ = nullptr;
     QLabel* count_ = nullptr;
     QLineEdit* search_ = nullptr;
     QRadioButton* byNumber_ = nullptr;
