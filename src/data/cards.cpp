@@ -122,7 +122,10 @@ QuickEntryRow quickEntryRow(const QSqlQuery& q) {
 
 StoredRates storedRates(const QSqlQuery& q) {
     const NamedRow r(q);
-    return {r.number("KATSAYI"), r.number("YOD"), r.number("TAK"), r.number("EYMG")};
+    const auto rate = [&r](const char* column) {
+        return r.isNull(column) ? std::optional<double>() : std::optional<double>(r.number(column));
+    };
+    return {rate("KATSAYI"), rate("YOD"), rate("TAK"), rate("EYMG")};
 }
 
 }  // namespace

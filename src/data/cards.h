@@ -172,7 +172,7 @@ struct StoredRowKey {
 // extra earnings and special deductions (KAZA<n>, KESA<n>) stored with them.
 const QStringList& storedRowAmountColumns();
 struct StoredRates {
-    double KATSAYI = 0, YOD = 0, TAK = 0, EYMG = 0;
+    std::optional<double> KATSAYI, YOD, TAK, EYMG;  // nothing for NULL
 };
 struct StoredRow {
     QMap<QString, Currency> amounts;  // storedRowAmountColumns() by name; a NULL column is absent
