@@ -23,9 +23,8 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace bordro;
@@ -97,9 +96,20 @@ struct Fixture {
     }
 };
 
-QStringList listNames(QTableWidget* list) {
+// A grid's rows and cells as the view shows them.
+int rowsOf(QAbstractItemView* grid) { return grid->model()->rowCount(); }
+QModelIndex cellOf(QAbstractItemView* grid, int row, int column) { return grid->model()->index(row, column); }
+QString textOf(QAbstractItemView* grid, int row, int column) { return cellOf(grid, row, column).data().toString(); }
+bool editable(QAbstractItemView* grid, int row, int column) {
+    return grid->model()->flags(cellOf(grid, row, column)) & Qt::ItemIsEditable;
+}
+int alignmentOf(QAbstractItemView* grid, int row, int column) {
+    return cellOf(grid, row, column).data(Qt::TextAlignmentRole).toInt();
+}
+
+QStringList listNames(QAbstractItemView* list) {
     QStringList names;
-    for (int r = 0; r < list->rowCount(); ++r) names << list->item(r, 2)->text();
+    for (int r = 0; r < rowsOf(list); ++r) names << textOf(list, r, 2);
     return names;
 }
 
@@ -125,8 +135,8 @@ private slots:
         window.allBox()->setChecked(true);
         QCOMPARE(listNames(window.list()), (QStringList{"AYŞE YILMAZ", "MEHMET KAYA"}));
         // The code column stands right as numbers do; the names left.
-        QCOMPARE(window.list()->item(0, 0)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
-        QVERIFY(!(window.list()->item(0, 2)->textAlignment() & Qt::AlignRight));
+        QCOMPARE(alignmentOf(window.list(), 0, 0), int(Qt::AlignRight | Qt::AlignVCenter));
+        QVERIFY(!(alignmentOf(window.list(), 0, 2) & Qt::AlignRight));
         QCOMPARE(window.earningCaptions(), (QStringList{"Sabit Ödeme", "Nöbet Ücreti"}));
         QVERIFY(qobject_cast<QComboBox*>(window.field("KAZS1")));
         QVERIFY(qobject_cast<QLineEdit*>(window.field("KAZ3")));
@@ -518,17 +528,17 @@ private slots:
         app::TFRMPER window(f.context(), 1);
         window.show();
         whenModal<app::TFRMPERGIR>([&](app::TFRMPERGIR* grid) {
-            QCOMPARE(grid->grid()->rowCount(), 2);  // the card of the person who left is not listed
+            QCOMPARE(rowsOf(grid->grid()), 2);  // the card of the person who left is not listed
             const int a = grid->rowOf(f.ayse, 1), z = grid->rowOf(f.zeynep, 2);
             QVERIFY(a >= 0 && z >= 0);
-            QCOMPARE(grid->grid()->item(a, grid->columnOf("MHAL"))->text(), QStringLiteral("Evli"));
-            QVERIFY(grid->grid()->item(a, grid->columnOf("ESI"))->flags() & Qt::ItemIsEditable);
-            QVERIFY(!(grid->grid()->item(z, grid->columnOf("ESI"))->flags() & Qt::ItemIsEditable));
-            QVERIFY(!(grid->grid()->item(a, grid->columnOf("ADSOY"))->flags() & Qt::ItemIsEditable));
-            QVERIFY(!(grid->grid()->item(a, grid->columnOf("TCKNO"))->flags() & Qt::ItemIsEditable));
+            QCOMPARE(textOf(grid->grid(), a, grid->columnOf("MHAL")), QStringLiteral("Evli"));
+            QVERIFY(editable(grid->grid(), a, grid->columnOf("ESI")));
+            QVERIFY(!(editable(grid->grid(), z, grid->columnOf("ESI"))));
+            QVERIFY(!(editable(grid->grid(), a, grid->columnOf("ADSOY"))));
+            QVERIFY(!(editable(grid->grid(), a, grid->columnOf("TCKNO"))));
             for (const char* number : {"PKOD", "COC1", "DER", "GOS", "EGOS", "YOP"})
-                QVERIFY2(grid->grid()->item(a, grid->columnOf(number))->textAlignment() == int(Qt::AlignRight | Qt::AlignVCenter), number);
-            QVERIFY(!(grid->grid()->item(a, grid->columnOf("ADSOY"))->textAlignment() & Qt::AlignRight));
+                QVERIFY2(alignmentOf(grid->grid(), a, grid->columnOf(number)) == int(Qt::AlignRight | Qt::AlignVCenter), number);
+            QVERIFY(!(alignmentOf(grid->grid(), a, grid->columnOf("ADSOY")) & Qt::AlignRight));
             screenshot(*grid, "TFRMPERGIR");
             grid->setCell(a, "COC1", "2");
             grid->setCell(z, "DER", "x");
@@ -538,7 +548,7 @@ private slots:
             QCOMPARE(f.count("SELECT COC1 FROM MEMBORBIL WHERE PKAYNO=?", {f.ayse}), 0);
             grid->setCell(z, "DER", "7");
             grid->setCell(z, "MHAL", "1");
-            QVERIFY(grid->grid()->item(z, grid->columnOf("ESI"))->flags() & Qt::ItemIsEditable);
+            QVERIFY(editable(grid->grid(), z, grid->columnOf("ESI")));
             grid->setCell(z, "ESI", "3");
             grid->saveButton()->click();
         });
@@ -568,22 +578,22 @@ private slots:
         search.show();
         QCOMPARE(search.windowTitle(), QStringLiteral("PERSONEL ARAMA İŞLEMİ"));
         QCOMPARE(search.unitList()->itemText(0), QStringLiteral("TÜMÜ"));
-        QCOMPARE(search.grid()->rowCount(), 4);
-        QCOMPARE(search.grid()->item(0, 2)->text(), QStringLiteral("AYŞE YILMAZ"));
+        QCOMPARE(rowsOf(search.grid()), 4);
+        QCOMPARE(textOf(search.grid(), 0, 2), QStringLiteral("AYŞE YILMAZ"));
         QTest::keyClicks(search.nameBox(), "ZEY");
-        QCOMPARE(search.grid()->rowCount(), 1);
-        QCOMPARE(search.grid()->item(0, 1)->text(), kMali);
+        QCOMPARE(rowsOf(search.grid()), 1);
+        QCOMPARE(textOf(search.grid(), 0, 1), kMali);
         search.nameBox()->setText("YILMAZ");  // surnames do not match
-        QCOMPARE(search.grid()->rowCount(), 0);
+        QCOMPARE(rowsOf(search.grid()), 0);
         search.nameBox()->setText("%");
-        QCOMPARE(search.grid()->rowCount(), 0);
+        QCOMPARE(rowsOf(search.grid()), 0);
         search.nameBox()->clear();
         search.unitList()->setCurrentIndex(search.unitList()->findData(2));
-        QCOMPARE(search.grid()->rowCount(), 2);
+        QCOMPARE(rowsOf(search.grid()), 2);
         search.byCode()->setChecked(true);
-        QCOMPARE(search.grid()->item(0, 0)->text(), QStringLiteral("5"));
+        QCOMPARE(textOf(search.grid(), 0, 0), QStringLiteral("5"));
         screenshot(search, "TFRMPERARA");
-        search.grid()->setCurrentCell(1, 0);
+        search.grid()->setCurrentIndex(cellOf(search.grid(), 1, 0));
         QTest::keyClick(&search, Qt::Key_Return);
         QCOMPARE(chosen.value("PKAYNO").toInt(), f.zeynep);
         QCOMPARE(chosen.value("BKOD").toInt(), 2);
@@ -599,10 +609,10 @@ private slots:
                       {f.zeynep});
         QVariantMap chosen;
         app::TFRMPERARA1 search(f.context(), 1, [&](const QVariantMap& m) { chosen = m; });
-        QCOMPARE(search.grid()->rowCount(), 2);
+        QCOMPARE(rowsOf(search.grid()), 2);
         search.byCode()->click();
-        QCOMPARE(search.grid()->rowCount(), 1);
-        QCOMPARE(search.grid()->item(0, 1)->text(), QStringLiteral("ESKİ KİŞİ"));
+        QCOMPARE(rowsOf(search.grid()), 1);
+        QCOMPARE(textOf(search.grid(), 0, 1), QStringLiteral("ESKİ KİŞİ"));
         search.choose(0);
         QCOMPARE(chosen.value("PKAYNO").toInt(), f.zeynep);
     }
