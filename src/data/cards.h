@@ -168,15 +168,14 @@ struct StoredRowKey {
     QString YIL;
     int BKOD = 0;
 };
-// The amount columns of MEMMAAS the stored-row window shows and may correct, and the names of the
-// extra earnings and special deductions (KAZA<n>, KESA<n>) stored with them.
+// The amount columns of MEMMAAS that the stored-row window shows and may correct.
 const QStringList& storedRowAmountColumns();
 struct StoredRates {
     std::optional<double> KATSAYI, YOD, TAK, EYMG;  // nothing for NULL
 };
 struct StoredRow {
     QMap<QString, Currency> amounts;  // storedRowAmountColumns() by name; a NULL column is absent
-    QMap<QString, QString> captions;  // KAZA1..KAZA10, KESA1..KESA5
+    QMap<QString, QString> captions;  // KAZA1..KAZA10, KESA1..KESA5: the stored kind names
     QVariantMap archive;              // MEMARSIV columns by name; empty when there is no snapshot
     std::optional<StoredRates> rates; // of the half-year; nothing when the period has none
     QString ADSOY, EMSNO;

@@ -1,6 +1,5 @@
 #include "app/personnel/personneldialogs.h"
 #include "app/personnel/personnelmodels.h"
-#include "app/shell/numberfields.h"
 
 #include "app/shell/asker.h"
 #include "data/dataerror.h"
