@@ -1,8 +1,10 @@
 #include "data/cards.h"
 
 #include "data/connection.h"
+#include "core/amount_format.h"
 #include "core/number_text.h"
 #include "data/dataerror.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QDate>
@@ -15,8 +17,6 @@
 
 namespace bordro::data {
 namespace {
-
-QString trimmed(const QVariant& v) { return v.toString().trimmed(); }
 
 bool isEmptyValue(const QVariant& v) { return v.isNull() || v.toString().trimmed().isEmpty(); }
 
@@ -42,7 +42,7 @@ QVariantMap rowMap(const QSqlQuery& q) {
     QVariantMap map;
     const QSqlRecord r = q.record();
     for (int i = 0; i < r.count(); ++i) {
-        QVariant v = q.value(i);
+        QVariant v = q.value(r.fieldName(i));
         // A NULL reads as an empty value, not as the zero of its column's type.
         if (v.isNull()) v = QVariant();
         else if (v.typeId() == QMetaType::QString) v = v.toString().trimmed();
@@ -72,28 +72,60 @@ void writeAudit(const QSqlDatabase& db, const std::optional<AuditStamp>& stamp, 
     insertAuditRow(db, stamp->user, {text.left(kAuditDescriptionLength), section, kind, record1}, stamp->now);
 }
 
-std::vector<KindRow> readKinds(const QSqlDatabase& db, const QString& sql, int last, bool earnings) {
-    std::vector<KindRow> rows;
-    QSqlQuery q = execSql(db, sql);
-    while (q.next()) {
-        const int n = q.value(0).toInt();
-        if (n < 1 || n > last) continue;
-        rows.push_back({n, trimmed(q.value(1)), earnings && trimmed(q.value(2)) == QLatin1String("S")});
-    }
-    return rows;
+// The rows of the person searches: the card searches name the pension number EMSNO (the
+// registry's), the archive search EMSN (the snapshot's); a column a search does not select reads
+// as empty.
+PersonHit hitOf(const QSqlQuery& q) {
+    const NamedRow r(q);
+    const QSqlRecord record = q.record();
+    const auto has = [&record](const char* column) { return record.indexOf(QLatin1String(column)) >= 0; };
+    PersonHit h;
+    h.PKAYNO = r.integer("PKAYNO");
+    h.BKOD = has("BKOD") ? r.integer("BKOD") : 0;
+    h.PKOD = r.integer("PKOD");
+    h.BIRIM = has("BIRIM") ? r.text("BIRIM") : QString();
+    h.ADSOY = r.text("ADSOY");
+    h.UNVAN = has("UNVAN") ? r.text("UNVAN") : QString();
+    h.EMSNO = has("EMSNO") ? r.text("EMSNO") : r.text("EMSN");
+    return h;
 }
 
-PersonHit hitOf(const QSqlQuery& q) {
-    PersonHit h;
-    const QVariantMap m = rowMap(q);
-    h.PKAYNO = m.value("PKAYNO").toInt();
-    h.BKOD = m.value("BKOD").toInt();
-    h.PKOD = m.value("PKOD").toInt();
-    h.BIRIM = m.value("BIRIM").toString();
-    h.ADSOY = m.value("ADSOY").toString().trimmed();
-    h.UNVAN = m.value("UNVAN").toString();
-    h.EMSNO = m.contains("EMSNO") ? m.value("EMSNO").toString() : m.value("EMSN").toString();
-    return h;
+CardListRow cardListRow(const QSqlQuery& q) {
+    const NamedRow r(q);
+    return {r.integer("PKAYNO"), r.integer("BKOD"), r.integer("PKOD"), r.text("EMSNO"), r.text("ADSOY"),
+            r.text("DURUM")};
+}
+
+CardPerson cardPerson(const QSqlQuery& q) {
+    const NamedRow r(q);
+    return {r.integer("PKAYNO"), r.text("ADI"), r.text("SOYADI"), r.text("BABA"), r.text("EMSNO"), r.text("TCKNO")};
+}
+
+QuickEntryRow quickEntryRow(const QSqlQuery& q) {
+    const NamedRow r(q);
+    QuickEntryRow row;
+    row.PKAYNO = r.integer("PKAYNO");
+    row.BKOD = r.integer("BKOD");
+    row.PKOD = r.integer("PKOD");
+    row.BIRIM = r.text("BIRIM");
+    row.ADSOY = r.text("ADSOY");
+    row.GOREV = r.text("GOREV");
+    row.CINS = r.text("CINS");
+    row.TCKNO = r.text("TCKNO");
+    for (const QString& column : kQuickEntryCardColumns) {
+        QVariant v = r.value(column);
+        if (v.typeId() == QMetaType::QString) v = v.toString().trimmed();
+        row.card.insert(column, v);
+    }
+    return row;
+}
+
+StoredRates storedRates(const QSqlQuery& q) {
+    const NamedRow r(q);
+    const auto rate = [&r](const char* column) {
+        return r.isNull(column) ? std::optional<double>() : std::optional<double>(r.number(column));
+    };
+    return {rate("KATSAYI"), rate("YOD"), rate("TAK"), rate("EYMG")};
 }
 
 }  // namespace
@@ -106,17 +138,14 @@ std::vector<CardListRow> readCardList(const QSqlDatabase& db, int BKOD, bool all
     sql += QStringLiteral(" ORDER BY B.PKOD,B.PKAYNO");
     QSqlQuery q = execSql(db, sql, {BKOD});
     std::vector<CardListRow> rows;
-    while (q.next())
-        rows.push_back({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), trimmed(q.value(3)),
-                        trimmed(q.value(4)), trimmed(q.value(5))});
+    while (q.next()) rows.push_back(cardListRow(q));
     return rows;
 }
 
 std::optional<CardPerson> readCardPerson(const QSqlDatabase& db, int PKAYNO) {
     QSqlQuery q = execSql(db, "SELECT PKAYNO,ADI,SOYADI,BABA,EMSNO,TCKNO FROM SICIL WHERE PKAYNO=?", {PKAYNO});
     if (!q.next()) return std::nullopt;
-    return CardPerson{q.value(0).toInt(), trimmed(q.value(1)), trimmed(q.value(2)), trimmed(q.value(3)),
-                      trimmed(q.value(4)), trimmed(q.value(5))};
+    return cardPerson(q);
 }
 
 QStringList cardColumns(const QSqlDatabase& db) {
@@ -151,24 +180,10 @@ QString cardFieldText(const QString& field, const QVariant& value) {
         if (v == "V") return QStringLiteral("VEKALET");
         return v;
     }
-    if (field == QLatin1String("PERTUR")) {
-        if (v == "M") return QStringLiteral("Memur");
-        if (v == "S") return QStringLiteral("Sözleşmeli");
-        if (v == "D") return QStringLiteral("Diğer");
-        return v;
-    }
-    if (field == QLatin1String("ESI")) {
-        if (v == "1") return QStringLiteral("Çalışıyor");
-        if (v == "2") return QStringLiteral("Çalışmıyor");
-        if (v == "3") return QStringLiteral("Emekli");
-        return v;
-    }
-    static const QStringList yesNo = {"KAZS7", "KAZS8", "KAZS9", "KAZS10", "AGI", "ACOCYRD", "BES", "KISZAMAN"};
-    if (yesNo.contains(field)) {
-        if (v == "E") return QStringLiteral("Evet");
-        if (v == "H") return QStringLiteral("Hayır");
-        return v;
-    }
+    if (field == QLatin1String("PERTUR")) return textOfCode(personnelKinds(), v);
+    if (field == QLatin1String("ESI")) return textOfCode(spouseStates(), v);
+    static const QStringList yesNoFields = {"KAZS7", "KAZS8", "KAZS9", "KAZS10", "AGI", "ACOCYRD", "BES", "KISZAMAN"};
+    if (yesNoFields.contains(field)) return textOfCode(yesNo(), v);
     return cardDisplayText(field, v.isEmpty() ? QVariant() : value);
 }
 
@@ -303,33 +318,51 @@ void moveCard(const QSqlDatabase& db, int PKAYNO, int PKOD, int fromBKOD, int to
     t.commit();
 }
 
-std::vector<CodeItem> readCodeItems(const QSqlDatabase& db, const QString& sql, const QVariantList& binds) {
-    std::vector<CodeItem> items;
-    QSqlQuery q = execSql(db, sql, binds);
+std::vector<ServiceClass> readServiceClasses(const QSqlDatabase& db) {
+    QSqlQuery q = execSql(db, "SELECT SNFKOD,SINIF FROM HIZSNF ORDER BY SNFKOD");
+    std::vector<ServiceClass> classes;
     while (q.next()) {
-        QVariant key = q.value(0);
-        if (key.typeId() == QMetaType::QString) key = key.toString().trimmed();
-        items.push_back({key, trimmed(q.value(1))});
+        const NamedRow r(q);
+        classes.push_back({r.integer("SNFKOD"), r.text("SINIF")});
     }
-    return items;
+    return classes;
 }
 
-std::vector<UnitRow> readUnits(const QSqlDatabase& db, bool openOnly) {
-    QString sql = QStringLiteral("SELECT BKOD,BIRIM,MTUR FROM BIRIM WHERE TUR='M'");
-    if (openOnly) sql += QStringLiteral(" AND (AKTIF<>'P' OR AKTIF IS NULL)");
-    sql += QStringLiteral(" ORDER BY BIRIM");
-    std::vector<UnitRow> units;
-    QSqlQuery q = execSql(db, sql);
-    while (q.next()) units.push_back({q.value(0).toInt(), trimmed(q.value(1)), trimmed(q.value(2)).left(1)});
-    return units;
+std::vector<ServiceSubClass> readServiceSubClasses(const QSqlDatabase& db, int SNFKOD) {
+    QSqlQuery q = execSql(db, "SELECT ALTKOD,ACIK FROM HIZSNF1 WHERE SNFKOD=? ORDER BY ALTKOD", {SNFKOD});
+    std::vector<ServiceSubClass> subClasses;
+    while (q.next()) {
+        const NamedRow r(q);
+        subClasses.push_back({r.text("ALTKOD"), r.text("ACIK")});
+    }
+    return subClasses;
 }
 
-std::vector<KindRow> readEarningRows(const QSqlDatabase& db) {
-    return readKinds(db, "SELECT HNO,ADI,TUR FROM MEMHESTUR WHERE DUR STARTING WITH 'V' ORDER BY HNO", 10, true);
+std::vector<KindRow> earningRows(const CodeLists& lists) {
+    std::vector<KindRow> rows;
+    for (const EarningKindCode& k : lists.earningKinds())
+        if (k.HNO >= 1 && k.HNO <= 10 && k.DUR.startsWith(QLatin1Char('V')))
+            rows.push_back({k.HNO, k.ADI, k.TUR == QLatin1String("S")});
+    return rows;
 }
 
-std::vector<KindRow> readDeductionRows(const QSqlDatabase& db) {
-    return readKinds(db, "SELECT HARNO,KESADI FROM MEMKES WHERE AKTIF='A' ORDER BY HARNO", 5, false);
+std::vector<KindRow> deductionRows(const CodeLists& lists) {
+    std::vector<KindRow> rows;
+    for (const DeductionKindCode& k : lists.deductionKinds())
+        if (k.HARNO >= 1 && k.HARNO <= 5 && k.active()) rows.push_back({k.HARNO, k.KESADI, false});
+    return rows;
+}
+
+QVariant QuickEntryRow::value(const QString& column) const {
+    if (card.contains(column)) return card.value(column);
+    if (column == QLatin1String("BKOD")) return BKOD;
+    if (column == QLatin1String("PKOD")) return PKOD;
+    if (column == QLatin1String("BIRIM")) return BIRIM;
+    if (column == QLatin1String("ADSOY")) return ADSOY;
+    if (column == QLatin1String("GOREV")) return GOREV;
+    if (column == QLatin1String("CINS")) return CINS;
+    if (column == QLatin1String("TCKNO")) return TCKNO;
+    return {};
 }
 
 std::vector<QuickEntryRow> readQuickEntryRows(const QSqlDatabase& db) {
@@ -341,13 +374,7 @@ std::vector<QuickEntryRow> readQuickEntryRows(const QSqlDatabase& db) {
         "LEFT JOIN BIRIM BR ON(BR.BKOD=B.BKOD AND BR.TUR='M') LEFT JOIN UNTAN U ON(U.UKOD=B.UKOD) "
         "WHERE B.DURUM='E' ORDER BY BR.BIRIM,B.PKOD,B.PKAYNO");
     std::vector<QuickEntryRow> rows;
-    while (q.next()) {
-        QVariantMap m = rowMap(q);
-        QuickEntryRow row;
-        row.PKAYNO = m.take("PKAYNO").toInt();
-        row.values = m;
-        rows.push_back(row);
-    }
+    while (q.next()) rows.push_back(quickEntryRow(q));
     return rows;
 }
 
@@ -417,18 +444,45 @@ std::vector<PersonHit> searchArchivePersons(const QSqlDatabase& db, int BKOD, bo
     return hits;
 }
 
+const QStringList& storedRowAmountColumns() {
+    static const QStringList columns = [] {
+        QStringList list = {"AYTUT",  "EGOSTUT", "TABAY",  "KIDAY",  "YANOD",   "OZHIZTAZ", "EKODTUT", "FAZMES",
+                            "LOJTAZ", "EKTAZ",   "DILTAZ", "DIGTAZ", "AILEYRD", "COCYRD",   "COCYRD1", "ARTIS",
+                            "TERFAR", "GELTOP",  "EMKESM", "EMKESD", "GSSI",    "GSSP",     "MYOI",    "MYOP",
+                            "VERMAT", "GELVER",  "DAMVER", "VIADE",  "INDIRIM", "OZIN",     "HIZBOR",  "ICRA",
+                            "KIRA",   "PCEZA",   "SEN1",   "SEN2",   "SEN3",    "KEFALET",  "BES",     "KESTOP",
+                            "MAAS",   "ACIKKES"};
+        for (int n = 1; n <= 10; ++n) list << QStringLiteral("KAZ%1").arg(n);
+        for (int n = 1; n <= 5; ++n) list << QStringLiteral("KES%1").arg(n);
+        return list;
+    }();
+    return columns;
+}
+
 std::optional<StoredRow> readStoredRow(const QSqlDatabase& db, const StoredRowKey& key) {
     QSqlQuery result = execSql(db, "SELECT * FROM MEMMAAS WHERE PKAYNO=? AND AY=? AND TUR=? AND YIL=? AND BKOD=?",
                                {key.PKAYNO, key.AY, key.TUR, key.YIL, key.BKOD});
     if (!result.next()) return std::nullopt;
     StoredRow row;
-    row.result = rowMap(result);
+    {
+        const NamedRow r(result);
+        for (const QString& column : storedRowAmountColumns())
+            if (!r.isNull(column)) row.amounts.insert(column, r.amount(column));
+        for (int n = 1; n <= 10; ++n) {
+            const QString column = QStringLiteral("KAZA%1").arg(n);
+            row.captions.insert(column, r.text(column));
+        }
+        for (int n = 1; n <= 5; ++n) {
+            const QString column = QStringLiteral("KESA%1").arg(n);
+            row.captions.insert(column, r.text(column));
+        }
+    }
     QSqlQuery archive = execSql(db, "SELECT * FROM MEMARSIV A WHERE A.PKAYNO=? AND AY=? AND TUR=? AND YIL=? AND BKOD=?",
                                 {key.PKAYNO, key.AY, key.TUR, key.YIL, key.BKOD});
     if (archive.next()) row.archive = rowMap(archive);
     QSqlQuery rates = execSql(db, "SELECT KATSAYI,YOD,TAK,EYMG FROM MEMKANOR WHERE YIL=? AND DON=?",
                               {key.YIL, key.AY <= 6 ? QStringLiteral("1") : QStringLiteral("2")});
-    if (rates.next()) row.rates = rowMap(rates);
+    if (rates.next()) row.rates = storedRates(rates);
     if (const auto person = readCardPerson(db, key.PKAYNO)) {
         row.ADSOY = person->ADSOY();
         row.EMSNO = person->EMSNO;
@@ -436,40 +490,35 @@ std::optional<StoredRow> readStoredRow(const QSqlDatabase& db, const StoredRowKe
     return row;
 }
 
-QString storedRowAuditText(const StoredRowKey& key, const QVariant& MAAS) {
+QString storedRowAuditText(const StoredRowKey& key, Currency MAAS) {
     return QStringLiteral("PKAYNO:%1 BKOD:%2YIL:%3AY: %4TUT: %5")
         .arg(key.PKAYNO)
         .arg(key.BKOD)
         .arg(key.YIL)
         .arg(key.AY)
-        .arg(QLocale::c().toString(MAAS.toDouble(), 'f', 2));
+        .arg(QString::fromStdString(formatFixed(MAAS, 2, '.')));
 }
 
-void updateStoredRow(const QSqlDatabase& db, const StoredRowKey& key, const QVariantMap& before,
-                     const QVariantMap& after, const std::optional<AuditStamp>& stamp) {
-    const QSqlRecord layout = tableRecord(db, "MEMMAAS");
-    QStringList columns;
-    for (int i = 0; i < layout.count(); ++i) {
-        const QString c = layout.fieldName(i).toUpper();
-        // The row's identity is not edited here.
-        if (c != "PKAYNO" && c != "BKOD" && c != "YIL" && c != "AY" && c != "TUR") columns << c;
-    }
-    const QStringList changed = changedColumns(columns, before, after);
-    if (changed.isEmpty()) return;
+void updateStoredRow(const QSqlDatabase& db, const StoredRowKey& key, const StoredRow& before,
+                     const QMap<QString, Currency>& corrected, const std::optional<AuditStamp>& stamp) {
     QStringList sets;
     QVariantList binds;
-    for (const QString& c : changed) {
-        sets << c + "=?";
-        binds << after.value(c);
+    for (auto it = corrected.begin(); it != corrected.end(); ++it) {
+        if (!storedRowAmountColumns().contains(it.key()))
+            throw DataError(QStringLiteral("DİKKAT! %1 bu pencereden düzeltilemez.").arg(it.key()));
+        if (before.amounts.contains(it.key()) && before.amounts.value(it.key()) == it.value()) continue;
+        sets << it.key() + "=?";
+        binds << it.value().toDouble();  // the database's double, only here
     }
+    if (sets.isEmpty()) return;
     binds << key.PKAYNO << key.AY << key.TUR << key.YIL << key.BKOD;
     Transaction t(db);
     QSqlQuery q = execSql(
         db, QStringLiteral("UPDATE MEMMAAS SET %1 WHERE PKAYNO=? AND AY=? AND TUR=? AND YIL=? AND BKOD=?").arg(sets.join(',')),
         binds);
     if (q.numRowsAffected() == 0) throw DataError(QStringLiteral("DİKKAT! Bordro kaydı bulunamadı."));
-    writeAudit(db, stamp, 'D', QStringLiteral("ARŞİV"),
-               storedRowAuditText(key, after.contains("MAAS") ? after.value("MAAS") : before.value("MAAS")), 0);
+    const Currency paid = corrected.contains("MAAS") ? corrected.value("MAAS") : before.amounts.value("MAAS");
+    writeAudit(db, stamp, 'D', QStringLiteral("ARŞİV"), storedRowAuditText(key, paid), 0);
     t.commit();
 }
 

@@ -4,11 +4,13 @@
 // into the same transaction, so that a failed write leaves neither the card nor its audit row.
 #pragma once
 
+#include "core/currency.h"
 #include "data/audit.h"
+#include "data/codelists.h"
 
 #include <QDateTime>
+#include <QMap>
 #include <QSqlDatabase>
-#include <QSqlRecord>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -96,30 +98,27 @@ void deleteCard(const QSqlDatabase& db, const QVariantMap& card, const QString& 
 // person already holds a card with kCardExistsMessage.
 void moveCard(const QSqlDatabase& db, int PKAYNO, int PKOD, int fromBKOD, int toBKOD);
 
-// A code table's rows for a choice list: the key and its text.
-struct CodeItem {
-    QVariant key;
-    QString text;
+// The service classes (HIZSNF) by code, and the sub-classes (HIZSNF1) of one class by code.
+struct ServiceClass {
+    int SNFKOD = 0;
+    QString SINIF;
 };
-std::vector<CodeItem> readCodeItems(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {});
-
-// Units of this program: all of them, or only those not closed (AKTIF <> 'P'), by name.
-struct UnitRow {
-    int BKOD = 0;
-    QString BIRIM;
-    QString MTUR;
+std::vector<ServiceClass> readServiceClasses(const QSqlDatabase& db);
+struct ServiceSubClass {
+    QString ALTKOD;
+    QString ACIK;
 };
-std::vector<UnitRow> readUnits(const QSqlDatabase& db, bool openOnly);
+std::vector<ServiceSubClass> readServiceSubClasses(const QSqlDatabase& db, int SNFKOD);
 
-// An extra-earning row of the card (MEMHESTUR HNO 1..10 with DUR 'V') or a special-deduction row
-// (MEMKES HARNO 1..5 with AKTIF 'A'), in number order.
+// An extra-earning row of the card (earning kinds HNO 1..10 with DUR 'V') or a special-deduction
+// row (deduction kinds HARNO 1..5 with AKTIF 'A'), in number order, from the session's code lists.
 struct KindRow {
     int number = 0;
     QString caption;
     bool yesNo = false;  // earning kind 'S': a yes/no choice on KAZS<n> instead of the amount KAZ<n>
 };
-std::vector<KindRow> readEarningRows(const QSqlDatabase& db);
-std::vector<KindRow> readDeductionRows(const QSqlDatabase& db);
+std::vector<KindRow> earningRows(const CodeLists& lists);
+std::vector<KindRow> deductionRows(const CodeLists& lists);
 
 // The quick-entry grid: the cards of every active person (DURUM 'E').
 inline const QStringList kQuickEntryColumns = {
@@ -131,7 +130,12 @@ inline const QStringList kQuickEntryCardColumns = {"PKOD", "MHAL", "ESI",   "COC
                                                    "DURUM", "KAZS1", "KAZS2", "KAZS3", "KAZS4"};
 struct QuickEntryRow {
     int PKAYNO = 0;
-    QVariantMap values;  // kQuickEntryColumns by name
+    int BKOD = 0;
+    int PKOD = 0;
+    QString BIRIM, ADSOY, GOREV, CINS, TCKNO;  // of the unit, the registry and the title
+    QVariantMap card;  // kQuickEntryCardColumns by name, as read (NULL: an invalid QVariant)
+    // The value of a grid column, whichever of the above holds it.
+    QVariant value(const QString& column) const;
 };
 std::vector<QuickEntryRow> readQuickEntryRows(const QSqlDatabase& db);
 // One changed row: the card's key as read and the changed card columns.
@@ -164,16 +168,26 @@ struct StoredRowKey {
     QString YIL;
     int BKOD = 0;
 };
+// The amount columns of MEMMAAS that the stored-row window shows and may correct.
+const QStringList& storedRowAmountColumns();
+struct StoredRates {
+    std::optional<double> KATSAYI, YOD, TAK, EYMG;  // nothing for NULL
+};
 struct StoredRow {
-    QVariantMap result;   // MEMMAAS columns
-    QVariantMap archive;  // MEMARSIV columns; empty when there is no snapshot
-    QVariantMap rates;    // KATSAYI, YOD, TAK, EYMG of the half-year
+    QMap<QString, Currency> amounts;  // storedRowAmountColumns() by name; a NULL column is absent
+    QMap<QString, QString> captions;  // KAZA1..KAZA10, KESA1..KESA5: the stored kind names
+    QVariantMap archive;              // MEMARSIV columns by name; empty when there is no snapshot
+    std::optional<StoredRates> rates; // of the half-year; nothing when the period has none
     QString ADSOY, EMSNO;
 };
 std::optional<StoredRow> readStoredRow(const QSqlDatabase& db, const StoredRowKey& key);
-// Writes the changed MEMMAAS columns of the row; audit row "ARŞİV" 'D' when stamped.
-void updateStoredRow(const QSqlDatabase& db, const StoredRowKey& key, const QVariantMap& before,
-                     const QVariantMap& after, const std::optional<AuditStamp>& stamp);
-QString storedRowAuditText(const StoredRowKey& key, const QVariant& MAAS);
+// Writes the corrected amounts (storedRowAmountColumns() only) that differ from `before` to the
+// row, in one transaction with the audit row "ARŞİV" 'D' when stamped. Amounts become doubles
+// here, at the database. Throws DataError when the row is gone or a column is not correctable.
+void updateStoredRow(const QSqlDatabase& db, const StoredRowKey& key, const StoredRow& before,
+                     const QMap<QString, Currency>& corrected, const std::optional<AuditStamp>& stamp);
+// "PKAYNO:.. BKOD:..YIL:..AY: ..TUT: 1234.56": the paid amount with two decimals, a half kuruş
+// away from zero as the window shows it.
+QString storedRowAuditText(const StoredRowKey& key, Currency MAAS);
 
 }  // namespace bordro::data

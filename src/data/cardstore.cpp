@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/dataerror.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QSqlError>
@@ -105,11 +106,11 @@ QVariantMap readCardFields(const QSqlDatabase& db, int PKAYNO, int BKOD) {
                           {PKAYNO, BKOD});
     if (!q.next()) throw DataError(kCardMissingMessage, QStringLiteral("PKAYNO=%1 BKOD=%2").arg(PKAYNO).arg(BKOD));
     QVariantMap fields;
-    const auto& columns = editableCardColumns();
-    for (int i = 0; i < int(columns.size()); ++i) {
-        const QVariant v = q.value(i);
-        const QString name = QLatin1String(columns[std::size_t(i)].name);
-        switch (columns[std::size_t(i)].kind) {
+    const NamedRow row(q);
+    for (const CardColumn& column : editableCardColumns()) {
+        const QString name = QLatin1String(column.name);
+        const QVariant v = row.value(name);
+        switch (column.kind) {
         case K::Integer: fields.insert(name, v.isNull() ? 0 : v.toInt()); break;
         case K::Amount: fields.insert(name, v.isNull() ? 0.0 : v.toDouble()); break;
         case K::Code: fields.insert(name, v.toString().trimmed()); break;

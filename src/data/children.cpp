@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/dataerror.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QSqlQuery>
@@ -12,6 +13,24 @@ namespace {
 
 QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text); }
 QVariant dateOrNull(const QDate& date) { return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate)); }
+
+ChildRow childRow(const QSqlQuery& q) {
+    const NamedRow r(q);
+    ChildRow c;
+    c.HNO = r.integer("HNO");
+    c.ADSOY = r.text("ADSOY");
+    c.DTAR = r.date("DTAR");
+    c.ODUR = r.text("ODUR");
+    c.ANA = r.text("ANA");
+    c.BABA = r.text("BABA");
+    c.CINS = r.text("CINS");
+    return c;
+}
+
+ChildCounts cardCounts(const QSqlQuery& q) {
+    const NamedRow r(q);
+    return ChildCounts{r.integer("COC1"), r.integer("COC2")};
+}
 
 }  // namespace
 
@@ -42,17 +61,7 @@ std::vector<ChildRow> readChildren(const QSqlDatabase& db, int PKAYNO) {
     QSqlQuery q = execSql(db, "SELECT HNO, ADSOY, DTAR, ODUR, ANA, BABA, CINS FROM COCUK WHERE PKAYNO=:PK ORDER BY HNO",
                           {PKAYNO});
     std::vector<ChildRow> rows;
-    while (q.next()) {
-        ChildRow r;
-        r.HNO = q.value(0).toInt();
-        r.ADSOY = q.value(1).toString().trimmed();
-        r.DTAR = q.value(2).toDate();
-        r.ODUR = q.value(3).toString().trimmed();
-        r.ANA = q.value(4).toString().trimmed();
-        r.BABA = q.value(5).toString().trimmed();
-        r.CINS = q.value(6).toString().trimmed();
-        rows.push_back(r);
-    }
+    while (q.next()) rows.push_back(childRow(q));
     return rows;
 }
 
@@ -67,7 +76,8 @@ int storeChild(const QSqlDatabase& db, int PKAYNO, const ChildRow& child) {
                                  textOrNull(child.BABA),
                                  textOrNull(child.CINS)};
     if (hno == 0) {
-        hno = scalar(db, "SELECT MAX(HNO) HNO FROM COCUK").toInt() + 1;
+        QSqlQuery last = execSql(db, "SELECT MAX(HNO) HNO FROM COCUK");
+        hno = (last.next() ? NamedRow(last).integer("HNO") : 0) + 1;
         execSql(db, "INSERT INTO COCUK (PKAYNO, ADSOY, DTAR, ODUR, ANA, BABA, CINS, HNO) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                 values + QVariantList{hno});
     } else {
@@ -87,7 +97,7 @@ void deleteChild(const QSqlDatabase& db, int PKAYNO, int HNO) {
 std::optional<ChildCounts> cardChildCounts(const QSqlDatabase& db, int PKAYNO, int BKOD) {
     QSqlQuery q = execSql(db, "SELECT COC1,COC2 FROM MEMBORBIL WHERE BKOD=:KK AND PKAYNO=:ESN", {BKOD, PKAYNO});
     if (!q.next()) return std::nullopt;
-    return ChildCounts{q.value(0).toInt(), q.value(1).toInt()};
+    return cardCounts(q);
 }
 
 int writeChildCountsToCards(const QSqlDatabase& db, int PKAYNO, const ChildCounts& counts) {
@@ -105,14 +115,14 @@ std::optional<int> firstChildCountMismatch(const QSqlDatabase& db, int BKOD, con
                                 "WHERE B.BKOD=:KK",
                                 {BKOD});
     std::vector<int> people;
-    while (persons.next()) people.push_back(persons.value(0).toInt());
+    while (persons.next()) people.push_back(NamedRow(persons).integer("PKAYNO"));
     for (int person : people) {
         QSqlQuery births = execSql(db,
                                    "SELECT C.DTAR FROM COCUK C JOIN MEMBORBIL B ON(B.PKAYNO=C.PKAYNO) "
                                    "WHERE B.BKOD=:KK AND C.PKAYNO=:ESN",
                                    {BKOD, person});
         std::vector<QDate> dates;
-        while (births.next()) dates.push_back(births.value(0).toDate());
+        while (births.next()) dates.push_back(NamedRow(births).date("DTAR"));
         const ChildCounts counts = countChildren(dates, today);
         const std::optional<ChildCounts> card = cardChildCounts(db, person, BKOD);
         if (card && *card != counts) return person;

@@ -23,9 +23,10 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSqlQuery>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
+
+#include <memory>
 #include <QTest>
 
 using namespace bordro;
@@ -97,9 +98,20 @@ struct Fixture {
     }
 };
 
-QStringList listNames(QTableWidget* list) {
+// A grid's rows and cells as the view shows them.
+int rowsOf(QAbstractItemView* grid) { return grid->model()->rowCount(); }
+QModelIndex cellOf(QAbstractItemView* grid, int row, int column) { return grid->model()->index(row, column); }
+QString textOf(QAbstractItemView* grid, int row, int column) { return cellOf(grid, row, column).data().toString(); }
+bool editable(QAbstractItemView* grid, int row, int column) {
+    return grid->model()->flags(cellOf(grid, row, column)) & Qt::ItemIsEditable;
+}
+int alignmentOf(QAbstractItemView* grid, int row, int column) {
+    return cellOf(grid, row, column).data(Qt::TextAlignmentRole).toInt();
+}
+
+QStringList listNames(QAbstractItemView* list) {
     QStringList names;
-    for (int r = 0; r < list->rowCount(); ++r) names << list->item(r, 2)->text();
+    for (int r = 0; r < rowsOf(list); ++r) names << textOf(list, r, 2);
     return names;
 }
 
@@ -124,9 +136,16 @@ private slots:
         QCOMPARE(listNames(window.list()), QStringList{"AYŞE YILMAZ"});
         window.allBox()->setChecked(true);
         QCOMPARE(listNames(window.list()), (QStringList{"AYŞE YILMAZ", "MEHMET KAYA"}));
+        // A click on a heading sorts by that column; the cursor stays on its person.
+        QVERIFY(window.selectPerson(f.ayse));
+        window.list()->sortByColumn(2, Qt::DescendingOrder);
+        QCOMPARE(listNames(window.list()), (QStringList{"MEHMET KAYA", "AYŞE YILMAZ"}));
+        QCOMPARE(window.currentPerson(), f.ayse);
+        window.list()->sortByColumn(0, Qt::AscendingOrder);
+        QCOMPARE(listNames(window.list()), (QStringList{"AYŞE YILMAZ", "MEHMET KAYA"}));
         // The code column stands right as numbers do; the names left.
-        QCOMPARE(window.list()->item(0, 0)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
-        QVERIFY(!(window.list()->item(0, 2)->textAlignment() & Qt::AlignRight));
+        QCOMPARE(alignmentOf(window.list(), 0, 0), int(Qt::AlignRight | Qt::AlignVCenter));
+        QVERIFY(!(alignmentOf(window.list(), 0, 2) & Qt::AlignRight));
         QCOMPARE(window.earningCaptions(), (QStringList{"Sabit Ödeme", "Nöbet Ücreti"}));
         QVERIFY(qobject_cast<QComboBox*>(window.field("KAZS1")));
         QVERIFY(qobject_cast<QLineEdit*>(window.field("KAZ3")));
@@ -518,17 +537,17 @@ private slots:
         app::TFRMPER window(f.context(), 1);
         window.show();
         whenModal<app::TFRMPERGIR>([&](app::TFRMPERGIR* grid) {
-            QCOMPARE(grid->grid()->rowCount(), 2);  // the card of the person who left is not listed
+            QCOMPARE(rowsOf(grid->grid()), 2);  // the card of the person who left is not listed
             const int a = grid->rowOf(f.ayse, 1), z = grid->rowOf(f.zeynep, 2);
             QVERIFY(a >= 0 && z >= 0);
-            QCOMPARE(grid->grid()->item(a, grid->columnOf("MHAL"))->text(), QStringLiteral("Evli"));
-            QVERIFY(grid->grid()->item(a, grid->columnOf("ESI"))->flags() & Qt::ItemIsEditable);
-            QVERIFY(!(grid->grid()->item(z, grid->columnOf("ESI"))->flags() & Qt::ItemIsEditable));
-            QVERIFY(!(grid->grid()->item(a, grid->columnOf("ADSOY"))->flags() & Qt::ItemIsEditable));
-            QVERIFY(!(grid->grid()->item(a, grid->columnOf("TCKNO"))->flags() & Qt::ItemIsEditable));
+            QCOMPARE(textOf(grid->grid(), a, grid->columnOf("MHAL")), QStringLiteral("Evli"));
+            QVERIFY(editable(grid->grid(), a, grid->columnOf("ESI")));
+            QVERIFY(!(editable(grid->grid(), z, grid->columnOf("ESI"))));
+            QVERIFY(!(editable(grid->grid(), a, grid->columnOf("ADSOY"))));
+            QVERIFY(!(editable(grid->grid(), a, grid->columnOf("TCKNO"))));
             for (const char* number : {"PKOD", "COC1", "DER", "GOS", "EGOS", "YOP"})
-                QVERIFY2(grid->grid()->item(a, grid->columnOf(number))->textAlignment() == int(Qt::AlignRight | Qt::AlignVCenter), number);
-            QVERIFY(!(grid->grid()->item(a, grid->columnOf("ADSOY"))->textAlignment() & Qt::AlignRight));
+                QVERIFY2(alignmentOf(grid->grid(), a, grid->columnOf(number)) == int(Qt::AlignRight | Qt::AlignVCenter), number);
+            QVERIFY(!(alignmentOf(grid->grid(), a, grid->columnOf("ADSOY")) & Qt::AlignRight));
             screenshot(*grid, "TFRMPERGIR");
             grid->setCell(a, "COC1", "2");
             grid->setCell(z, "DER", "x");
@@ -538,7 +557,7 @@ private slots:
             QCOMPARE(f.count("SELECT COC1 FROM MEMBORBIL WHERE PKAYNO=?", {f.ayse}), 0);
             grid->setCell(z, "DER", "7");
             grid->setCell(z, "MHAL", "1");
-            QVERIFY(grid->grid()->item(z, grid->columnOf("ESI"))->flags() & Qt::ItemIsEditable);
+            QVERIFY(editable(grid->grid(), z, grid->columnOf("ESI")));
             grid->setCell(z, "ESI", "3");
             grid->saveButton()->click();
         });
@@ -550,11 +569,29 @@ private slots:
         QCOMPARE(f.count("SELECT DER FROM MEMBORBIL WHERE PKAYNO=?", {f.ayse}), 8);
 
         whenModal<app::TFRMPERGIR>([&](app::TFRMPERGIR* grid) {
-            grid->setCell(grid->rowOf(f.ayse, 1), "COC1", "5");
+            const int a = grid->rowOf(f.ayse, 1);
+            grid->setCell(a, "COC1", "5");
+            // The marital column's editor offers the shared list and writes the code.
+            const QModelIndex marital = cellOf(grid->grid(), a, grid->columnOf("MHAL"));
+            QAbstractItemDelegate* delegate = grid->grid()->itemDelegateForIndex(marital);
+            std::unique_ptr<QWidget> editor(delegate->createEditor(grid->grid()->viewport(), {}, marital));
+            auto* box = qobject_cast<QComboBox*>(editor.get());
+            QVERIFY(box);
+            QStringList offered;
+            for (int i = 0; i < box->count(); ++i) offered << box->itemText(i);
+            QCOMPARE(offered, (QStringList{"", "Evli", "Bekar", "Boşanmış"}));
+            delegate->setEditorData(box, marital);
+            QCOMPARE(box->currentText(), QStringLiteral("Evli"));
+            box->setCurrentIndex(box->findText("Bekar"));
+            delegate->setModelData(box, grid->grid()->model(), marital);
+            QCOMPARE(textOf(grid->grid(), a, grid->columnOf("MHAL")), QStringLiteral("Bekar"));
+            QCOMPARE(marital.data(Qt::EditRole).toString(), QStringLiteral("2"));
+            QVERIFY(!editable(grid->grid(), a, grid->columnOf("ESI")));  // single: no spouse state
             pressKey(grid, Qt::Key_F6);
         });
         window.findChild<QPushButton*>("SBHGIR")->click();
         QCOMPARE(f.count("SELECT COC1 FROM MEMBORBIL WHERE PKAYNO=?", {f.ayse}), 2);
+        QCOMPARE(f.value("SELECT MHAL FROM MEMBORBIL WHERE PKAYNO=?", {f.ayse}), QStringLiteral("1"));
     }
 
     // The person search: every unit's cards by name; the unit narrows the list; the typed text
@@ -568,22 +605,22 @@ private slots:
         search.show();
         QCOMPARE(search.windowTitle(), QStringLiteral("PERSONEL ARAMA İŞLEMİ"));
         QCOMPARE(search.unitList()->itemText(0), QStringLiteral("TÜMÜ"));
-        QCOMPARE(search.grid()->rowCount(), 4);
-        QCOMPARE(search.grid()->item(0, 2)->text(), QStringLiteral("AYŞE YILMAZ"));
+        QCOMPARE(rowsOf(search.grid()), 4);
+        QCOMPARE(textOf(search.grid(), 0, 2), QStringLiteral("AYŞE YILMAZ"));
         QTest::keyClicks(search.nameBox(), "ZEY");
-        QCOMPARE(search.grid()->rowCount(), 1);
-        QCOMPARE(search.grid()->item(0, 1)->text(), kMali);
+        QCOMPARE(rowsOf(search.grid()), 1);
+        QCOMPARE(textOf(search.grid(), 0, 1), kMali);
         search.nameBox()->setText("YILMAZ");  // surnames do not match
-        QCOMPARE(search.grid()->rowCount(), 0);
+        QCOMPARE(rowsOf(search.grid()), 0);
         search.nameBox()->setText("%");
-        QCOMPARE(search.grid()->rowCount(), 0);
+        QCOMPARE(rowsOf(search.grid()), 0);
         search.nameBox()->clear();
         search.unitList()->setCurrentIndex(search.unitList()->findData(2));
-        QCOMPARE(search.grid()->rowCount(), 2);
+        QCOMPARE(rowsOf(search.grid()), 2);
         search.byCode()->setChecked(true);
-        QCOMPARE(search.grid()->item(0, 0)->text(), QStringLiteral("5"));
+        QCOMPARE(textOf(search.grid(), 0, 0), QStringLiteral("5"));
         screenshot(search, "TFRMPERARA");
-        search.grid()->setCurrentCell(1, 0);
+        search.grid()->setCurrentIndex(cellOf(search.grid(), 1, 0));
         QTest::keyClick(&search, Qt::Key_Return);
         QCOMPARE(chosen.value("PKAYNO").toInt(), f.zeynep);
         QCOMPARE(chosen.value("BKOD").toInt(), 2);
@@ -599,12 +636,122 @@ private slots:
                       {f.zeynep});
         QVariantMap chosen;
         app::TFRMPERARA1 search(f.context(), 1, [&](const QVariantMap& m) { chosen = m; });
-        QCOMPARE(search.grid()->rowCount(), 2);
+        QCOMPARE(rowsOf(search.grid()), 2);
         search.byCode()->click();
-        QCOMPARE(search.grid()->rowCount(), 1);
-        QCOMPARE(search.grid()->item(0, 1)->text(), QStringLiteral("ESKİ KİŞİ"));
+        QCOMPARE(rowsOf(search.grid()), 1);
+        QCOMPARE(textOf(search.grid(), 0, 1), QStringLiteral("ESKİ KİŞİ"));
         search.choose(0);
         QCOMPARE(chosen.value("PKAYNO").toInt(), f.zeynep);
+    }
+
+    // The choice lists of the card: the fixed lists of the card and the session's code lists; a
+    // stored numeric code (title, union, service class, pension firm) shows its name, and the
+    // service class chosen offers its own sub-classes (those a new database carries), stored by
+    // code.
+    void theChoiceListsOfTheCard() {
+        Fixture f;
+        QSqlDatabase db = f.place.db();
+        data::execSql(db, "INSERT INTO BESFIRMA (FKOD,FIRMA) VALUES (4,'Örnek Emeklilik')");
+        data::execSql(db, "UPDATE MEMBORBIL SET UKOD=1,SENKOD=1,SNFKOD=2,SNFALTKOD='B',BESKOD=4 WHERE PKAYNO=?", {f.ayse});
+        app::TFRMPER window(f.context(), 1);
+        window.show();
+        QVERIFY(window.selectPerson(f.ayse));
+        const auto box = [&](const char* column) { return qobject_cast<QComboBox*>(window.field(column)); };
+        const auto items = [&](const char* column) {
+            QStringList texts;
+            for (int i = 0; i < box(column)->count(); ++i) texts << box(column)->itemText(i);
+            return texts;
+        };
+        QCOMPARE(items("MHAL"), (QStringList{"", "Evli", "Bekar", "Boşanmış"}));
+        QCOMPARE(items("ESI"), (QStringList{"", "Çalışıyor", "Çalışmıyor", "Emekli"}));
+        QCOMPARE(items("GSSTUR"), (QStringList{"", "Emekli Sandığı", "5510 S.K.", "Yok", "Vekalet"}));
+        QCOMPARE(items("DURUM"), (QStringList{"", "Evet", "Hayır", "Açığa Alınma", "Ücretsiz İzin"}));
+        QCOMPARE(items("PERTUR"), (QStringList{"", "Memur", "Sözleşmeli", "Diğer"}));
+        QCOMPARE(items("KEFALET"), (QStringList{"", "Evet", "Hayır"}));
+        QCOMPARE(items("SNFKOD").mid(0, 3),
+                 (QStringList{"", "Genel İdare Hizmetleri Sınıfı", "Teknik Hizmetler Sınıfı"}));
+        QCOMPARE(items("SNFALTKOD").size(), 4);
+        QCOMPARE(items("SNFALTKOD")[2], QStringLiteral("Yüksek tekniker ve tekniker"));
+        QCOMPARE(box("UKOD")->currentText(), QStringLiteral("Memur"));
+        QCOMPARE(box("SENKOD")->currentText(), QStringLiteral("Örnek Sendika"));
+        QCOMPARE(box("SNFKOD")->currentText(), QStringLiteral("Teknik Hizmetler Sınıfı"));
+        QCOMPARE(box("SNFALTKOD")->currentText(), QStringLiteral("Yüksek tekniker ve tekniker"));
+        QCOMPARE(box("BESKOD")->currentText(), QStringLiteral("Örnek Emeklilik"));
+        QCOMPARE(box("MHAL")->currentText(), QStringLiteral("Evli"));
+
+        window.changeButton()->click();
+        QVERIFY(window.setFieldText("SNFKOD", "3"));
+        QCOMPARE(items("SNFALTKOD").size(), 3);
+        QVERIFY(items("SNFALTKOD")[1].startsWith(QStringLiteral("Sağlık hizmetleri")));
+        QVERIFY(window.setFieldText("SNFALTKOD", "A"));
+        window.addButton()->click();
+        QVERIFY2(f.asker.messages.isEmpty(), qPrintable(f.asker.messages.join('\n')));
+        const QVariantMap card = data::readCard(db, f.ayse, 1);
+        QCOMPARE(card.value("SNFKOD").toInt(), 3);
+        QCOMPARE(card.value("SNFALTKOD").toString(), QStringLiteral("A"));
+        QCOMPARE(card.value("UKOD").toInt(), 1);  // shown, not touched, not rewritten
+        QCOMPARE(card.value("SENKOD").toInt(), 1);
+        QVERIFY(box("SNFALTKOD")->currentText().startsWith(QStringLiteral("Sağlık hizmetleri")));
+    }
+
+    // The stored row's amounts are amounts, never doubles: a stored 2,675 (the double
+    // 2.67499999…) shows "2,68" as every sheet shows it, and the audit row of a correction says
+    // 2.68 where the double's own two-decimal text said 2.67; the children's total is the sum of
+    // the two figures shown (1,01 + 2,01, not the 3,01 of the doubles 1.005 + 2.005); typed
+    // amounts 0,1 and 0,2 make 0,30 and are stored as typed; an amount typed equal to the stored
+    // one writes nothing.
+    void storedRowAmountsAreExact() {
+        Fixture f;
+        QSqlDatabase db = f.place.db();
+        data::execSql(db,
+                      "INSERT INTO MEMMAAS (PKAYNO,BKOD,PKOD,YIL,AY,TUR,COCYRD,COCYRD1,MAAS,ACIKKES) "
+                      "VALUES (?,1,10,'2024',4,'1',?,?,?,0)",
+                      {f.ayse, 1.005, 2.005, 2.675});
+        const data::StoredRowKey key{f.ayse, 4, "1", "2024", 1};
+        const std::optional<data::StoredRow> row = data::readStoredRow(db, key);
+        QVERIFY(row);
+        QCOMPARE(row->amounts.value("MAAS"), Currency::fromText("2,675"));
+        QCOMPARE(row->amounts.value("COCYRD"), Currency::fromText("1,005"));
+        QVERIFY(!row->amounts.contains("GELTOP"));  // NULL: no amount, an empty field
+
+        app::TFRMMAASBIL window(f.context(), key);
+        QCOMPARE(window.shownValue("MAAS"), QStringLiteral("2,68"));
+        QCOMPARE(window.shownValue("COCYRD"), QStringLiteral("1,01"));
+        QCOMPARE(window.shownValue("COCYRD1"), QStringLiteral("2,01"));
+        QCOMPARE(window.shownValue("TCOCYRD"), QStringLiteral("3,02"));
+        QCOMPARE(window.shownValue("NET"), QStringLiteral("2,68"));
+        QCOMPARE(window.shownValue("GELTOP"), QString());
+
+        window.DEGISTIR();
+        window.field("ACIKKES")->setText("0,10");
+        QCOMPARE(window.shownValue("NET"), QStringLiteral("2,58"));
+        window.saveButton()->click();
+        QVERIFY2(f.asker.messages.isEmpty(), qPrintable(f.asker.messages.join('\n')));
+        QCOMPARE(f.value("SELECT ACIK FROM IZLEM WHERE BOLUM='ARŞİV' AND TUR='D'"),
+                 QString("PKAYNO:%1 BKOD:1YIL:2024AY: 4TUT: 2.68").arg(f.ayse));
+        QCOMPARE(data::scalar(db, "SELECT ACIKKES FROM MEMMAAS WHERE PKAYNO=?", {f.ayse}).toDouble(), 0.1);
+        QCOMPARE(data::scalar(db, "SELECT MAAS FROM MEMMAAS WHERE PKAYNO=?", {f.ayse}).toDouble(), 2.675);
+
+        window.DEGISTIR();
+        window.field("COCYRD")->setText("0,1");
+        window.field("COCYRD1")->setText("0,2");
+        QCOMPARE(window.shownValue("TCOCYRD"), QStringLiteral("0,30"));
+        window.saveButton()->click();
+        QCOMPARE(data::scalar(db, "SELECT COCYRD FROM MEMMAAS WHERE PKAYNO=?", {f.ayse}).toDouble(), 0.1);
+        QCOMPARE(data::scalar(db, "SELECT COCYRD1 FROM MEMMAAS WHERE PKAYNO=?", {f.ayse}).toDouble(), 0.2);
+        QCOMPARE(f.count("SELECT COUNT(*) FROM IZLEM WHERE BOLUM='ARŞİV'"), 2);
+
+        // The same amount typed another way ("0,1") is no correction: no write, no audit row.
+        window.DEGISTIR();
+        window.field("ACIKKES")->setText("0,1");
+        window.saveButton()->click();
+        QCOMPARE(f.count("SELECT COUNT(*) FROM IZLEM WHERE BOLUM='ARŞİV'"), 2);
+
+        // Only the amounts of the row can be corrected; anything else is refused and nothing written.
+        const std::optional<data::StoredRow> now = data::readStoredRow(db, key);
+        QVERIFY_THROWS_EXCEPTION(data::DataError,
+                                 data::updateStoredRow(db, key, *now, {{"PKAYNO", Currency::fromLira(9)}}, std::nullopt));
+        QCOMPARE(f.count("SELECT COUNT(*) FROM MEMMAAS WHERE PKAYNO=?", {f.ayse}), 1);
     }
 
     // The stored row: extra earnings with a stored amount only, captioned with their stored

@@ -4,7 +4,10 @@
 #pragma once
 
 #include "app/shell/windows.h"
+// The toolkit's code generator cannot read the standard headers the amounts pull in, nor needs them.
+#ifndef Q_MOC_RUN
 #include "data/cards.h"
+#endif
 
 #include <QDialog>
 #include <QVariantMap>
@@ -15,9 +18,12 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
 
 namespace bordro::app {
+
+class PersonHitModel;
+class QuickEntryModel;
 
 // Moves the current card to another unit of this program.
 class TFRMKURDEG : public QDialog {
@@ -53,8 +59,9 @@ public:
 
     explicit TFRMPERGIR(const WindowContext& context, QWidget* parent = nullptr);
 
-    QTableWidget* grid() const { return grid_; }
-    int columnOf(const QString& name) const { return data::kQuickEntryColumns.indexOf(name); }
+    QTableView* grid() const { return grid_; }
+    QuickEntryModel* model() const { return model_; }
+    int columnOf(const QString& name) const { return int(data::kQuickEntryColumns.indexOf(name)); }
     // Sets a cell as the user would: a code column takes the code ("1", "E"), others the text.
     void setCell(int row, const QString& column, const QString& text);
     QPushButton* saveButton() const { return save_; }
@@ -65,11 +72,10 @@ public:
 private:
     void fill();
     void KAYIT();
-    void updateSpouseCell(int row);
 
     WindowContext context_;
-    std::vector<data::QuickEntryRow> rows_;
-    QTableWidget* grid_ = nullptr;
+    QuickEntryModel* model_ = nullptr;
+    QTableView* grid_ = nullptr;
     QPushButton* save_ = nullptr;
     QPushButton* cancel_ = nullptr;
 };
@@ -87,7 +93,8 @@ public:
     QLineEdit* nameBox() const { return name_; }
     QRadioButton* byCode() const { return byCode_; }
     QRadioButton* byName() const { return byName_; }
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
+    PersonHitModel* model() const { return model_; }
     // Chooses the row (double-click or Enter).
     void choose(int row);
 
@@ -99,12 +106,12 @@ private:
 
     WindowContext context_;
     std::function<void(const QVariantMap&)> done_;
-    std::vector<data::PersonHit> hits_;
+    PersonHitModel* model_ = nullptr;
     QComboBox* units_ = nullptr;
     QLineEdit* name_ = nullptr;
     QRadioButton* byCode_ = nullptr;
     QRadioButton* byName_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    QTableView* grid_ = nullptr;
 };
 
 // Person search for the past-payroll windows: the people of the caller's unit, or, once a sort
@@ -119,7 +126,8 @@ public:
 
     QRadioButton* byCode() const { return byCode_; }
     QRadioButton* byName() const { return byName_; }
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
+    PersonHitModel* model() const { return model_; }
     void choose(int row);
 
 protected:
@@ -131,10 +139,10 @@ private:
     WindowContext context_;
     int BKOD_;
     std::function<void(const QVariantMap&)> done_;
-    std::vector<data::PersonHit> hits_;
+    PersonHitModel* model_ = nullptr;
     QRadioButton* byCode_ = nullptr;
     QRadioButton* byName_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    QTableView* grid_ = nullptr;
 };
 
 }  // namespace bordro::app

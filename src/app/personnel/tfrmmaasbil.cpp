@@ -55,6 +55,14 @@ const Labelled kArchive[] = {
 };
 const Labelled kRates[] = {{"KATSAYI", "Katsayı"}, {"YOD", "Yan Öd.Kat."}, {"TAK", "Taban Ayl.Kat."}, {"EYMG", "E.Y.M.G."}};
 
+std::optional<double> rateOf(const data::StoredRates& rates, const char* column) {
+    const QLatin1String c(column);
+    if (c == QLatin1String("KATSAYI")) return rates.KATSAYI;
+    if (c == QLatin1String("YOD")) return rates.YOD;
+    if (c == QLatin1String("TAK")) return rates.TAK;
+    return rates.EYMG;
+}
+
 // A typed amount ("1.234,56", "1234,56", "1234.56"); an empty field is zero. Nothing, with the
 // reason in `refusal`, for a text that is not an amount.
 std::optional<Currency> amountOf(const QString& text, QString* refusal = nullptr) {
@@ -89,10 +97,8 @@ void TFRMMAASBIL::addValue(const QString& column, QFormLayout* form, const QStri
     edit->setObjectName(column);
     edit->setReadOnly(true);
     edit->setAlignment(kNumberAlignment);
-    if (row_) {
-        const QVariant v = row_->result.value(column);
-        edit->setText(v.typeId() == QMetaType::QString ? v.toString() : amountText(v));
-    }
+    // A NULL amount shows an empty field.
+    if (row_ && row_->amounts.contains(column)) edit->setText(amountText(row_->amounts.value(column)));
     edit->setProperty("loaded", edit->text());
     form->addRow(label, edit);
     fields_.insert(column, edit);
@@ -114,8 +120,8 @@ void TFRMMAASBIL::build() {
     for (const Labelled& l : kEarnings) addValue(l.column, earnForm, QString::fromUtf8(l.label));
     // Extra earnings: only those paid, captioned with the stored kind name, without gaps.
     for (int n = 1; n <= 10; ++n) {
-        if (!row_ || row_->result.value(QStringLiteral("KAZ%1").arg(n)).toDouble() == 0) continue;
-        const QString caption = row_->result.value(QStringLiteral("KAZA%1").arg(n)).toString().trimmed();
+        if (!row_ || row_->amounts.value(QStringLiteral("KAZ%1").arg(n)).isZero()) continue;
+        const QString caption = row_->captions.value(QStringLiteral("KAZA%1").arg(n));
         earningCaptions_ << caption;
         addValue(QStringLiteral("KAZ%1").arg(n), earnForm, caption);
     }
@@ -130,8 +136,8 @@ void TFRMMAASBIL::build() {
     auto* dedForm = new QFormLayout(deductions);
     for (const Labelled& l : kDeductions) addValue(l.column, dedForm, QString::fromUtf8(l.label));
     for (int n = 1; n <= 5; ++n) {
-        if (!row_ || row_->result.value(QStringLiteral("KES%1").arg(n)).toDouble() == 0) continue;
-        const QString caption = row_->result.value(QStringLiteral("KESA%1").arg(n)).toString().trimmed();
+        if (!row_ || row_->amounts.value(QStringLiteral("KES%1").arg(n)).isZero()) continue;
+        const QString caption = row_->captions.value(QStringLiteral("KESA%1").arg(n));
         deductionCaptions_ << caption;
         addValue(QStringLiteral("KES%1").arg(n), dedForm, caption);
     }
@@ -155,7 +161,8 @@ void TFRMMAASBIL::build() {
         cardForm->addRow(QString::fromUtf8(l.label), value);
     }
     for (const Labelled& l : kRates) {
-        auto* value = new QLabel(row_ ? rateText(row_->rates.value(l.column), 7) : QString(), cardPage);
+        const std::optional<double> rate = row_ && row_->rates ? rateOf(*row_->rates, l.column) : std::nullopt;
+        auto* value = new QLabel(rate ? rateText(*rate, 7) : QString(), cardPage);
         value->setAlignment(kNumberAlignment);
         cardForm->addRow(QString::fromUtf8(l.label), value);
     }
@@ -215,8 +222,7 @@ void TFRMMAASBIL::refreshComputed() {
 
 void TFRMMAASBIL::setEditing(bool on) {
     editing_ = on;
-    for (auto it = fields_.begin(); it != fields_.end(); ++it)
-        it.value()->setReadOnly(!on || it.key().startsWith("KAZA") || it.key().startsWith("KESA"));
+    for (QLineEdit* e : fields_) e->setReadOnly(!on);
     save_->setVisible(on);
     cancel_->setVisible(on);
     change_->setEnabled(!on && row_.has_value());
@@ -229,7 +235,8 @@ void TFRMMAASBIL::DEGISTIR() {
 
 void TFRMMAASBIL::KAYIT() {
     if (!editing_ || !row_) return;
-    QVariantMap after = row_->result;
+    // The amounts typed, as amounts; only the fields whose text changed are taken.
+    QMap<QString, Currency> corrected;
     for (auto it = fields_.begin(); it != fields_.end(); ++it) {
         QLineEdit* e = it.value();
         if (e->text() == e->property("loaded").toString()) continue;
@@ -240,18 +247,18 @@ void TFRMMAASBIL::KAYIT() {
             e->setFocus();
             return;
         }
-        after.insert(it.key(), v->toDouble());
+        corrected.insert(it.key(), *v);
     }
     std::optional<data::AuditStamp> stamp;
     if (context_.run.institution.auditOn())
         stamp = data::AuditStamp{context_.user, QDateTime(context_.today, QTime::currentTime())};
     try {
-        data::updateStoredRow(*context_.session, key_, row_->result, after, stamp);
+        data::updateStoredRow(*context_.session, key_, *row_, corrected, stamp);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return;
     }
-    row_->result = after;
+    for (auto it = corrected.begin(); it != corrected.end(); ++it) row_->amounts.insert(it.key(), it.value());
     for (QLineEdit* e : fields_) e->setProperty("loaded", e->text());
     setEditing(false);
 }

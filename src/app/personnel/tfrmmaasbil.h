@@ -5,7 +5,10 @@
 #pragma once
 
 #include "app/shell/windows.h"
+// The toolkit's code generator cannot read the standard headers the amounts pull in, nor needs them.
+#ifndef Q_MOC_RUN
 #include "data/cards.h"
+#endif
 
 #include <QDialog>
 #include <QMap>

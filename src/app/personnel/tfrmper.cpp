@@ -4,6 +4,7 @@
 #include "app/registry/tfrmcoc.h"
 
 #include "app/personnel/personneldialogs.h"
+#include "app/personnel/personnelmodels.h"
 #include "app/shell/asker.h"
 #include "data/dataerror.h"
 
@@ -25,7 +26,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QSortFilterProxyModel>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace bordro::app {
@@ -38,7 +40,13 @@ StartOfMonthChecks& startChecks() {
 
 const QColor kBrowseColour(0xA6, 0xCA, 0xF0);  // sky blue
 
-std::vector<data::CodeItem> yesNo() { return {{"E", "Evet"}, {"H", "Hayır"}}; }
+// A fixed list of the card as choice items.
+std::vector<CardChoice> choicesOf(const data::CodeChoices& list) {
+    std::vector<CardChoice> items;
+    for (const data::CodeChoice& c : list) items.push_back({c.code, c.text});
+    return items;
+}
+std::vector<CardChoice> yesNo() { return choicesOf(data::yesNo()); }
 
 // The text a stored value shows in a line edit: numbers the Turkish way ("1.234,56"), FLOAT
 // columns as the single-precision number they hold (0,10 and not 0,100000001), others as read.
@@ -116,15 +124,21 @@ void TFRMPER::buildWindow() {
     search_->setObjectName("EDARA");
     search_->setPlaceholderText(QStringLiteral("Kod veya ad ile ara"));
     left->addWidget(search_);
-    list_ = new QTableWidget(this);
+    listModel_ = new CardListModel(this);
+    listProxy_ = new QSortFilterProxyModel(this);
+    listProxy_->setSourceModel(listModel_);
+    listProxy_->setSortRole(kSortRole);
+    listProxy_->setSortLocaleAware(true);
+    list_ = new QTableView(this);
     list_->setObjectName("DBGrid1");
-    list_->setColumnCount(3);
-    list_->setHorizontalHeaderLabels({QStringLiteral("Kodu"), QStringLiteral("Em. Sicil No"), QStringLiteral("Adı ve Soyadı")});
+    list_->setModel(listProxy_);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->verticalHeader()->setVisible(false);
     list_->horizontalHeader()->setStretchLastSection(true);
+    // The list comes in code order; a click on a heading sorts by that column.
+    list_->sortByColumn(0, Qt::AscendingOrder);
     list_->setSortingEnabled(true);
     list_->setContextMenuPolicy(Qt::ActionsContextMenu);
     list_->setMinimumWidth(330);
@@ -167,7 +181,7 @@ void TFRMPER::buildWindow() {
     connect(units_, &QComboBox::activated, this, [this] { unitChanged(); });
     connect(all_, &QCheckBox::toggled, this, [this] { requery(currentPerson()); });
     connect(search_, &QLineEdit::textChanged, this, &TFRMPER::search);
-    connect(list_, &QTableWidget::currentCellChanged, this, [this] {
+    connect(list_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] {
         if (state_ == State::Browsing) loadCard();
     });
     connect(add_, &QPushButton::clicked, this, [this] { state_ == State::Browsing ? EKLE() : KAYIT(); });
@@ -195,7 +209,7 @@ TFRMPER::Field& TFRMPER::addEdit(QFormLayout* form, const QString& label, const 
 }
 
 TFRMPER::Field& TFRMPER::addChoice(QFormLayout* form, const QString& label, const QString& column,
-                                   const std::vector<data::CodeItem>& items) {
+                                   const std::vector<CardChoice>& items) {
     auto f = std::make_unique<Field>();
     f->column = column;
     f->label = label;
@@ -203,14 +217,24 @@ TFRMPER::Field& TFRMPER::addChoice(QFormLayout* form, const QString& label, cons
     f->combo->setObjectName(column);
     f->combo->installEventFilter(this);
     f->combo->addItem(QString(), QVariant());
-    for (const data::CodeItem& item : items) f->combo->addItem(item.text, item.key);
+    for (const CardChoice& item : items) f->combo->addItem(item.text, item.key);
     form->addRow(label, f->combo);
     fields_.push_back(std::move(f));
     return *fields_.back();
 }
 
 QWidget* TFRMPER::buildCard() {
-    const QSqlDatabase db = *context_.session;
+    const data::CodeLists& lists = context_.session->codeLists();
+    std::vector<CardChoice> titles, unions, firms, classes;
+    for (const data::TitleCode& t : lists.titles()) titles.push_back({t.UKOD, t.UNVAN});
+    for (const data::UnionCode& u : lists.unions()) unions.push_back({u.SENKOD, u.SENDIKA});
+    for (const data::PensionFirmCode& p : lists.pensionFirms()) firms.push_back({p.FKOD, p.FIRMA});
+    try {
+        for (const data::ServiceClass& c : data::readServiceClasses(*context_.session))
+            classes.push_back({c.SNFKOD, c.SINIF});
+    } catch (const data::DataError& e) {
+        context_.asker->error(this, e.message(), e.detail());
+    }
     cardArea_ = new QWidget;
     auto* layout = new QVBoxLayout(cardArea_);
 
@@ -228,20 +252,15 @@ QWidget* TFRMPER::buildCard() {
     addEdit(regLeft, QStringLiteral("Kayıt No"), "PKAYNO", true);
     addEdit(regLeft, QStringLiteral("Adı Soyadı"), "ADSOY", true);
     addEdit(regLeft, QStringLiteral("Baba Adı"), "BABA", true);
-    addChoice(regLeft, QStringLiteral("Görev Ünvanı"), "UKOD",
-              data::readCodeItems(db, "SELECT UKOD,UNVAN FROM UNTAN ORDER BY UNVAN"));
+    addChoice(regLeft, QStringLiteral("Görev Ünvanı"), "UKOD", titles);
     addEdit(regLeft, QStringLiteral("Emekli Sicil No"), "EMSICNO", true);
     addEdit(regLeft, QStringLiteral("T.C.K. No"), "TCKNO", true);
-    addChoice(regRight, QStringLiteral("Sigorta Türü"), "GSSTUR",
-              {{"E", "Emekli Sandığı"}, {"5", "5510 S.K."}, {"Y", "Yok"}, {"V", "Vekalet"}});
-    const auto unions = data::readCodeItems(db, "SELECT SENKOD,SENDIKA FROM SENDIKA WHERE TUR='M' ORDER BY SENKOD");
+    addChoice(regRight, QStringLiteral("Sigorta Türü"), "GSSTUR", choicesOf(data::insuranceKinds()));
     addChoice(regRight, QStringLiteral("Sendikası"), "SENKOD", unions);
-    addChoice(regRight, QStringLiteral("Hizmet Sınıfı"), "SNFKOD",
-              data::readCodeItems(db, "SELECT SNFKOD,SINIF FROM HIZSNF ORDER BY SNFKOD"));
+    addChoice(regRight, QStringLiteral("Hizmet Sınıfı"), "SNFKOD", classes);
     addChoice(regRight, QStringLiteral("Hizmet Alt Sınıfı"), "SNFALTKOD", {});
-    addChoice(regRight, QStringLiteral("Hesap Durumu"), "DURUM",
-              {{"E", "Evet"}, {"H", "Hayır"}, {"A", "Açığa Alınma"}, {QStringLiteral("Ü"), QStringLiteral("Ücretsiz İzin")}});
-    addChoice(regRight, QStringLiteral("Maaş Türü"), "PERTUR", {{"M", "Memur"}, {"S", "Sözleşmeli"}, {"D", "Diğer"}});
+    addChoice(regRight, QStringLiteral("Hesap Durumu"), "DURUM", choicesOf(data::cardStates()));
+    addChoice(regRight, QStringLiteral("Maaş Türü"), "PERTUR", choicesOf(data::personnelKinds()));
     layout->addWidget(registryGroup_);
 
     pages_ = new QTabWidget(cardArea_);
@@ -286,10 +305,8 @@ QWidget* TFRMPER::buildCard() {
     addEdit(salaryForm, QStringLiteral("Gösterge"), "MGOS");
     addEdit(salaryForm, QStringLiteral("Ek Gösterge"), "MEGOS");
     addEdit(salaryForm, QStringLiteral("Kıdem Yılı"), "KIDEM");
-    addChoice(salaryForm, QStringLiteral("Medeni hali"), "MHAL",
-              data::readCodeItems(db, "SELECT KY,ACIK FROM TNM WHERE TUR=2 ORDER BY TKOD"));
-    addChoice(salaryForm, QStringLiteral("Eşi Çalışıyor"), "ESI",
-              data::readCodeItems(db, "SELECT KY,ACIK FROM TNM WHERE TUR=3 ORDER BY TKOD"));
+    addChoice(salaryForm, QStringLiteral("Medeni hali"), "MHAL", choicesOf(data::maritalStates()));
+    addChoice(salaryForm, QStringLiteral("Eşi Çalışıyor"), "ESI", choicesOf(data::spouseStates()));
     addEdit(salaryForm, QStringLiteral("Çocuk Sayısı 0-6 Yaş"), "COC1");
     addEdit(salaryForm, QStringLiteral("6 Yaş Ü."), "COC2");
     addEdit(salaryForm, QStringLiteral("A.G.İ Çoc.Say."), "DIGCOC");
@@ -340,8 +357,7 @@ QWidget* TFRMPER::buildCard() {
     Field& unionName = addChoice(dedForm, QStringLiteral("Sendika Adı"), "SENKOD", unions);
     unionName.combo->setObjectName("SENKOD2");
     addChoice(dedForm, QStringLiteral("Bireysel Emeklilik"), "BES", yesNo());
-    addChoice(dedForm, QStringLiteral("BES Firma Adı"), "BESKOD",
-              data::readCodeItems(db, "SELECT FKOD,FIRMA FROM BESFIRMA ORDER BY FKOD"));
+    addChoice(dedForm, QStringLiteral("BES Firma Adı"), "BESKOD", firms);
     addEdit(dedForm, QStringLiteral("BES Oranı"), "BESORAN");
     dedLayout->addWidget(dedGroup, 0, 1);
     auto* reliefs = new QGroupBox(QStringLiteral("İndirimler"), deductions);
@@ -399,7 +415,8 @@ void TFRMPER::buildPanel(QWidget* host) {
 
 void TFRMPER::fillUnits() {
     units_->clear();
-    for (const data::UnitRow& u : data::readUnits(*context_.session, true)) units_->addItem(u.BIRIM, u.BKOD);
+    for (const data::UnitCode& u : context_.session->codeLists().units())
+        if (u.open()) units_->addItem(u.BIRIM, u.BKOD);
     const int index = units_->findData(unit_);
     units_->setCurrentIndex(index);
     if (index < 0) unit_ = 0;
@@ -417,9 +434,8 @@ bool TFRMPER::chooseUnit(int BKOD) {
 
 void TFRMPER::unitChanged() {
     unit_ = units_->currentIndex() < 0 ? 0 : units_->currentData().toInt();
-    unitKind_.clear();
-    for (const data::UnitRow& u : data::readUnits(*context_.session, false))
-        if (u.BKOD == unit_) unitKind_ = u.MTUR;
+    const data::UnitCode* unit = context_.session->codeLists().unit(unit_);
+    unitKind_ = unit ? unit->MTUR.left(1) : QString();
     // The special units' people are paid by the special payrolls: no earning or deduction pages.
     const bool special = QStringList{"M", "E", "Y", "V"}.contains(unitKind_);
     pages_->setVisible(!special);
@@ -428,47 +444,41 @@ void TFRMPER::unitChanged() {
 }
 
 void TFRMPER::requery(std::optional<int> keepPerson) {
-    const bool sorting = list_->isSortingEnabled();
-    list_->setSortingEnabled(false);
-    list_->clearContents();
     std::vector<data::CardListRow> rows;
     try {
         if (unit_ != 0) rows = data::readCardList(*context_.session, unit_, all_->isChecked());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
-    QSignalBlocker block(list_);
-    list_->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        auto* code = new QTableWidgetItem;
-        code->setData(Qt::DisplayRole, rows[std::size_t(r)].PKOD);
-        code->setData(Qt::UserRole, rows[std::size_t(r)].PKAYNO);
-        code->setTextAlignment(kNumberAlignment);
-        list_->setItem(r, 0, code);
-        list_->setItem(r, 1, new QTableWidgetItem(rows[std::size_t(r)].EMSICNO));
-        list_->setItem(r, 2, new QTableWidgetItem(rows[std::size_t(r)].ADSOY));
+    {
+        QSignalBlocker block(list_->selectionModel());
+        listModel_->setRows(std::move(rows));
+        list_->resizeColumnToContents(0);
+        list_->resizeColumnToContents(1);
+        int row = listProxy_->rowCount() > 0 ? 0 : -1;
+        if (keepPerson)
+            for (int r = 0; r < listProxy_->rowCount(); ++r)
+                if (listProxy_->index(r, 0).data(kKeyRole).toInt() == *keepPerson) row = r;
+        list_->setCurrentIndex(row < 0 ? QModelIndex() : listProxy_->index(row, 0));
     }
-    list_->setSortingEnabled(sorting);
-    list_->resizeColumnToContents(0);
-    list_->resizeColumnToContents(1);
-    int row = rows.empty() ? -1 : 0;
-    if (keepPerson)
-        for (int r = 0; r < list_->rowCount(); ++r)
-            if (list_->item(r, 0)->data(Qt::UserRole).toInt() == *keepPerson) row = r;
-    list_->setCurrentCell(row, 0);
     loadCard();
 }
 
 int TFRMPER::currentPerson() const {
-    const int row = list_->currentRow();
-    if (row < 0 || !list_->item(row, 0)) return 0;
-    return list_->item(row, 0)->data(Qt::UserRole).toInt();
+    const QModelIndex current = list_->currentIndex();
+    return current.isValid() ? current.siblingAtColumn(0).data(kKeyRole).toInt() : 0;
+}
+
+QList<int> TFRMPER::listedPersons() const {
+    QList<int> people;
+    for (int r = 0; r < listProxy_->rowCount(); ++r) people << listProxy_->index(r, 0).data(kKeyRole).toInt();
+    return people;
 }
 
 bool TFRMPER::selectPerson(int PKAYNO) {
-    for (int r = 0; r < list_->rowCount(); ++r)
-        if (list_->item(r, 0)->data(Qt::UserRole).toInt() == PKAYNO) {
-            list_->setCurrentCell(r, 0);
+    for (int r = 0; r < listProxy_->rowCount(); ++r)
+        if (listProxy_->index(r, 0).data(kKeyRole).toInt() == PKAYNO) {
+            list_->setCurrentIndex(listProxy_->index(r, 0));
             return true;
         }
     return false;
@@ -480,11 +490,11 @@ void TFRMPER::search(const QString& text) {
     bool isCode = false;
     wanted.toInt(&isCode);
     const QLocale turkish(QLocale::Turkish);
-    for (int r = 0; r < list_->rowCount(); ++r) {
-        const bool hit = isCode ? list_->item(r, 0)->text().startsWith(wanted)
-                                : turkish.toUpper(list_->item(r, 2)->text()).contains(turkish.toUpper(wanted));
+    for (int r = 0; r < listProxy_->rowCount(); ++r) {
+        const bool hit = isCode ? listProxy_->index(r, 0).data().toString().startsWith(wanted)
+                                : turkish.toUpper(listProxy_->index(r, 2).data().toString()).contains(turkish.toUpper(wanted));
         if (hit) {
-            list_->setCurrentCell(r, 0);
+            list_->setCurrentIndex(listProxy_->index(r, 0));
             return;
         }
     }
@@ -496,7 +506,7 @@ void TFRMPER::KAZANCDUZENLE() {
     while (earningRows_->rowCount() > 0) earningRows_->removeRow(0);
     std::vector<data::KindRow> rows;
     try {
-        rows = data::readEarningRows(*context_.session);
+        rows = data::earningRows(context_.session->codeLists());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -507,7 +517,7 @@ void TFRMPER::KAZANCDUZENLE() {
             f->column = QStringLiteral("KAZS%1").arg(k.number);
             f->combo = new QComboBox(earningsGroup_);
             f->combo->addItem(QString(), QVariant());
-            for (const data::CodeItem& item : yesNo()) f->combo->addItem(item.text, item.key);
+            for (const CardChoice& item : yesNo()) f->combo->addItem(item.text, item.key);
             f->combo->setObjectName(f->column);
             f->combo->installEventFilter(this);
             earningRows_->addRow(k.caption, f->combo);
@@ -529,7 +539,7 @@ void TFRMPER::KESBASLIK() {
     // Deduction rows are rebuilt only when the kinds changed; their fields keep the values shown.
     std::vector<data::KindRow> rows;
     try {
-        rows = data::readDeductionRows(*context_.session);
+        rows = data::deductionRows(context_.session->codeLists());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return;
@@ -692,10 +702,9 @@ void TFRMPER::fillSubClasses() {
         sub->combo->addItem(QString(), QVariant());
         if (cls->combo->currentIndex() > 0) {
             try {
-                for (const data::CodeItem& item :
-                     data::readCodeItems(*context_.session, "SELECT ALTKOD,ACIK FROM HIZSNF1 WHERE SNFKOD=? ORDER BY ALTKOD",
-                                         {cls->combo->currentData()}))
-                    sub->combo->addItem(item.text, item.key);
+                for (const data::ServiceSubClass& item :
+                     data::readServiceSubClasses(*context_.session, cls->combo->currentData().toInt()))
+                    sub->combo->addItem(item.ACIK, item.ALTKOD);
             } catch (const data::DataError& e) {
                 context_.asker->error(this, e.message(), e.detail());
             }
@@ -949,7 +958,7 @@ void TFRMPER::openRecordWindow(const QString& name, bool needsUnit) {
     if (name == QLatin1String("TFRMPBOR")) {
         arguments.insert("MODE", 1);
         QVariantList people;
-        for (int r = 0; r < list_->rowCount(); ++r) people << list_->item(r, 0)->data(Qt::UserRole).toInt();
+        for (int person : listedPersons()) people << person;
         arguments.insert("PKAYNOLIST", people);
     }
     WindowContext context = context_;

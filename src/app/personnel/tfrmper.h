@@ -5,7 +5,10 @@
 #pragma once
 
 #include "app/shell/windows.h"
+// The toolkit's code generator cannot read the standard headers the amounts pull in, nor needs them.
+#ifndef Q_MOC_RUN
 #include "data/cards.h"
+#endif
 
 #include <QVariantMap>
 #include <QWidget>
@@ -23,9 +26,18 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
-class QTableWidget;
+class QSortFilterProxyModel;
+class QTableView;
 
 namespace bordro::app {
+
+class CardListModel;
+
+// An item of a choice list on the card: the stored key and its text.
+struct CardChoice {
+    QVariant key;
+    QString text;
+};
 
 // The checks the opening of the window runs at the start of a month, supplied by the windows of
 // promotions and children. A check left unset reports nothing.
@@ -63,6 +75,8 @@ public:
     // Puts the cursor on a person's card; false when the list does not hold it.
     bool selectPerson(int PKAYNO);
     int currentPerson() const;
+    // The people of the list, in the order shown.
+    QList<int> listedPersons() const;
     State state() const { return state_; }
 
     // "Ekle" after the registry's choice: a new card of `PKAYNO` in the current unit.
@@ -73,7 +87,7 @@ public:
     QComboBox* unitList() const { return units_; }
     QCheckBox* allBox() const { return all_; }
     QLineEdit* searchBox() const { return search_; }
-    QTableWidget* list() const { return list_; }
+    QTableView* list() const { return list_; }
     QPushButton* addButton() const { return add_; }
     QPushButton* changeButton() const { return change_; }
     QPushButton* deleteButton() const { return delete_; }
@@ -106,7 +120,7 @@ private:
     void buildPanel(QWidget* host);
     Field& addEdit(QFormLayout* form, const QString& label, const QString& column, bool registry = false);
     Field& addChoice(QFormLayout* form, const QString& label, const QString& column,
-                     const std::vector<data::CodeItem>& items);
+                     const std::vector<CardChoice>& items);
     void fillUnits();
     void unitChanged();
     void requery(std::optional<int> keepPerson = std::nullopt);
@@ -150,7 +164,9 @@ private:
     QComboBox* units_ = nullptr;
     QCheckBox* all_ = nullptr;
     QLineEdit* search_ = nullptr;
-    QTableWidget* list_ = nullptr;
+    CardListModel* listModel_ = nullptr;
+    QSortFilterProxyModel* listProxy_ = nullptr;
+    QTableView* list_ = nullptr;
     QWidget* cardArea_ = nullptr;
     QGroupBox* registryGroup_ = nullptr;
     QTabWidget* pages_ = nullptr;

@@ -7,7 +7,7 @@
 #include "app/shell/windows.h"
 #include "data/cards.h"
 #include "data/dataerror.h"
-#include "data/sql.h"
+#include "data/session.h"
 
 namespace bordro::app {
 namespace {
@@ -31,7 +31,7 @@ void registerPersonnelWindows() {
         const int BKOD = request.arguments.value("BKOD").toInt();
         QString unitName, name;
         try {
-            unitName = data::scalar(*context.session, "SELECT BIRIM FROM BIRIM WHERE BKOD=? AND TUR='M'", {BKOD}).toString();
+            unitName = context.session->codeLists().unitName(BKOD);
             if (const auto person = data::readCardPerson(*context.session, PKAYNO)) name = person->ADSOY();
         } catch (const data::DataError& e) {
             context.asker->error(parentOf(context), e.message(), e.detail());
