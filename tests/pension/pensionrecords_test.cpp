@@ -4,6 +4,7 @@
 
 #include "data/connection.h"
 #include "data/dataerror.h"
+#include "data/exportcolumns.h"
 #include "data/pensioncontributions.h"
 #include "data/pensionpersons.h"
 #include "data/pensionrecords.h"
@@ -86,6 +87,32 @@ TEST_F(PensionRecordsTest, UnitsAndPersonsOfTheRecordsWindow) {
     ASSERT_EQ(persons.size(), 5u);
     EXPECT_EQ(persons[0].ADSOY(), QStringLiteral("Ayşe Yılmaz"));
     EXPECT_EQ(persons[0].UNVAN, QStringLiteral("MEMUR"));
+}
+
+// A closed unit is not offered; a unit whose state was never set is open, as everywhere else.
+TEST_F(PensionRecordsTest, UnitsOfferedAreTheOpenOnesOfTheCodeList) {
+    data::execSql(db(), "INSERT INTO BIRIM (BKOD,BIRIM,TUR,MTUR,AKTIF) VALUES (8,'ARŞİV','M','N',NULL)");
+    data::execSql(db(), "INSERT INTO BIRIM (BKOD,BIRIM,TUR,MTUR,AKTIF) VALUES (9,'KAPALI BİRİM','M','N','P')");
+    std::vector<int> codes;
+    for (const exports::PensionUnit& u : exports::pensionUnits(session().codeLists())) codes.push_back(u.BKOD);
+    EXPECT_EQ(codes, (std::vector<int>{8, kUnitWorks, kUnitFire, kUnitPolice}));
+}
+
+// Rows are read by column name: a statement that does not return the column asked for fails with
+// a message instead of reading an empty value.
+TEST_F(PensionRecordsTest, AColumnTheStatementDoesNotReturnIsAnError) {
+    QSqlQuery q = data::execSql(db(), "SELECT BKOD, BIRIM AS NAME FROM BIRIM WHERE BKOD=1 AND TUR='M'");
+    const data::ColumnReader row(q);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(row.integer("BKOD"), kUnitWorks);
+    EXPECT_EQ(row.text("NAME"), QStringLiteral("FEN İŞLERİ"));
+    try {
+        row.text("BIRIM");
+        ADD_FAILURE() << "no error";
+    } catch (const data::DataError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("DİKKAT! Veritabanından okunan satırda beklenen sütun yok."));
+        EXPECT_EQ(e.detail(), QStringLiteral("BIRIM"));
+    }
 }
 
 TEST_F(PensionRecordsTest, YearlyLinesTakeTheLastRecordOfAMonth) {
