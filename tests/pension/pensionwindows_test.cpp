@@ -6,6 +6,7 @@
 #include "pensionfixture.h"
 
 #include "app/exports/pensionwindows.h"
+#include "app/shell/numberfields.h"
 #include "data/institution.h"
 #include "data/pensionpersons.h"
 #include "data/sql.h"
@@ -240,6 +241,17 @@ private slots:
         type(grid, 1, 0, "13");
         QVERIFY(s.asker.takeLast().contains("Ay 1 ile 12"));
         QCOMPARE(data::scalar(s.place.db(), "SELECT COUNT(*) FROM EMKES WHERE PKAYNO=?", {kSukru}).toInt(), 2);
+        // Typed in the grid's own editor: the Turkish amount field, stored when Enter is pressed.
+        const QModelIndex february = grid->model()->index(0, 3);
+        grid->setCurrentIndex(february);
+        grid->edit(february);
+        auto* editor = grid->findChild<app::AmountField*>();
+        QVERIFY(editor);
+        editor->setText("2.000,5");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the view commits the editor's value from its event queue
+        QCOMPARE(data::scalar(s.place.db(), "SELECT DEV FROM EMKES WHERE PKAYNO=? AND AY=2", {kSukru}).toDouble(), 2000.5);
+        QCOMPARE(cell(grid, 0, 3), QStringLiteral("2.000,50"));
         screenshot(&window, "pension_TFRMEMKES");
 
         window.YillikIcmalYazdir();

@@ -212,6 +212,10 @@ TFRMEMKES::TFRMEMKES(const WindowContext& context, QWidget* parent) : QDialog(pa
     records_grid_ = new QTableView(this);
     records_grid_->setObjectName("GRIDKES");
     records_grid_->setModel(recordModel_);
+    // The six amounts are typed in the Turkish number field, which refuses a text that is not one.
+    for (int c = 2; c < RecordGridModel::kColumns; ++c)
+        records_grid_->setItemDelegateForColumn(
+            c, new NumberDelegate(NumberDelegate::Kind::Amount, 2, records_grid_, context_.asker));
     records_grid_->verticalHeader()->setVisible(false);
     records_grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     records_grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
