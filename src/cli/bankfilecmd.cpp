@@ -94,7 +94,7 @@ int runBankFile(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (const int code = openCommandDatabase(database, o.db, store, settings, err); code != kOk) return code;
 
         exports::BankFileInput input;
-        input.settings = exports::readBankSettings(database.db());
+        input.settings = data::readBankSettings(database.db());
         input.year = QString::number(o.year);
         input.month = o.month;
         input.description = o.description.isEmpty() ? exports::defaultDescription(o.month, input.year) : o.description;
@@ -103,9 +103,9 @@ int runBankFile(const QStringList& args, QTextStream& out, QTextStream& err) {
         input.earlierFile = o.merge;
         input.writeIban = o.iban;
         const exports::BankListScope scope{input.year, o.month, o.unit, o.staff, o.withDifferences};
-        input.rows = exports::readBankList(database.db(), scope, input.settings.kind());
+        input.rows = exports::bankListRows(data::readBankPay(database.db(), scope), input.settings.kind());
         input.paymentTotal = exports::paymentTotal(input.rows);
-        const std::vector<exports::LeftOutRow> leftOut = exports::readLeftOut(database.db(), scope);
+        const std::vector<data::LeftOutRow> leftOut = data::readLeftOut(database.db(), scope);
         database.close();
 
         const std::string_view month = monthName(o.month);

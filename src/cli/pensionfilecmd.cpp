@@ -93,7 +93,7 @@ int runPensionFile(const QStringList& args, QTextStream& out, QTextStream& err) 
         };
         int persons = 0;
         try {
-            persons = exports::writePensionFile(database.db(), o.request, path, today);
+            persons = exports::writePensionFile(data::Session(database.db()), o.request, path, today);
         } catch (const exports::PensionFileError& e) {
             if (o.request.insurance == exports::kPensionFund) audit();
             printError(e, err);

@@ -84,7 +84,7 @@ int runPensionRecords(const QStringList& args, QTextStream& out, QTextStream& er
     try {
         data::Database database(QStringLiteral("bordro-pension-records"));
         if (const int code = openCommandDatabase(database, o.db, store, settings, err); code != kOk) return code;
-        const exports::PensionRecordPlan plan = exports::planPensionRecords(database.db(), year, o.month);
+        const exports::PensionRecordPlan plan = data::planPensionRecords(database.db(), year, o.month);
         printPlan(plan, out);
         if (!o.fill) {
             if (plan.missing() > 0 || plan.count(exports::RecordFill::Differs) > 0)
@@ -92,8 +92,8 @@ int runPensionRecords(const QStringList& args, QTextStream& out, QTextStream& er
                        "yazmak için ayrıca --overwrite).\n";
             return kOk;
         }
-        const exports::PensionRecordPlan done = exports::fillPensionRecords(database.db(), year, o.month, o.overwrite);
-        out << "Emekli kesenek kayıtları dolduruldu: " << exports::recordsWritten(done, o.overwrite) << " kayıt.\n";
+        const exports::PensionRecordPlan done = data::fillPensionRecords(database.db(), year, o.month, o.overwrite);
+        out << "Emekli kesenek kayıtları dolduruldu: " << data::recordsWritten(done, o.overwrite) << " kayıt.\n";
         if (!o.overwrite && done.count(exports::RecordFill::Differs) > 0)
             out << "Elle girilmiş " << done.count(exports::RecordFill::Differs)
                 << " farklı kayıt olduğu gibi bırakıldı.\n";

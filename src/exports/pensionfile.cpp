@@ -4,14 +4,10 @@
 #include "core/cp1254.h"
 #include "core/period.h"
 #include "core/text_file.h"
-#include "data/amounts.h"
 #include "data/dataerror.h"
-#include "data/sql.h"
 #include "exports/outputfile.h"
 
 #include <QFileInfo>
-#include <QHash>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <string>
@@ -19,26 +15,8 @@
 namespace bordro::exports {
 namespace {
 
-using data::amountFromDouble;
-
 const char* const kMonthTexts[] = {"Ocak", "Şubat", "Mart",  "Nisan", "Mayıs",  "Haziran",
                                    "Temmuz", "Ağustos", "Eylül", "Ekim", "Kasım", "Aralık"};
-
-// The condition on the payroll kind; fixed texts, never built from input.
-QString kindCondition(PensionPayKind kind, const QString& column) {
-    switch (kind) {
-    case PensionPayKind::Monthly: return column + "='1'";
-    case PensionPayKind::Difference: return column + "='2'";
-    case PensionPayKind::Inflation: return column + "='8'";
-    case PensionPayKind::DifferenceTotal: return "(" + column + "='8' OR " + column + "='2')";
-    }
-    return column + "='1'";
-}
-
-std::optional<int> optionalInt(const QVariant& v) {
-    if (v.isNull() || !v.isValid()) return std::nullopt;
-    return v.toInt();
-}
 
 QString text(const std::optional<int>& v) { return v ? QString::number(*v) : QString(); }
 
@@ -61,12 +39,6 @@ QString twoDigits(int n) { return QString::number(n).rightJustified(2, u'0'); }
 int lastTwoDigitsOfYear(const QDate& d) { return ((d.year() % 100) + 100) % 100; }
 
 QString withoutSpaces(QString s) { return s.remove(u' '); }
-
-// The sums of a person over the stored rows of the month for the social-insurance layout, read for
-// the whole list in one grouped query.
-struct InsuranceSums {
-    Currency AYTUT, EGOSTUT, KIDAY, TABAY, OZHIZTAZ, GSSMAT, MYOI, MYOP, GSSI, GSSP, PEKFARK;
-};
 
 }  // namespace
 
@@ -113,58 +85,6 @@ QString serviceText(const QDate& entryDate, const QDate& today) {
     const QDate d = serviceDate(entryDate, today);
     const int yy = lastTwoDigitsOfYear(d);
     return twoDigits(yy == 99 ? 0 : yy) + "." + twoDigits(d.month()) + "." + twoDigits(d.day());
-}
-
-std::vector<PensionListRow> readPensionList(const QSqlDatabase& db, const PensionListRequest& request) {
-    // Each stored row meets its own archived card (the unit is part of the join), so a person paid
-    // in two units is not counted twice; the rows are merged per person below.
-    const QString sql =
-        "SELECT M.PKAYNO,M.BKOD,S.KGT,S.TCKNO,S.EMSNO,S.ADI,S.SOYADI,A.KIDEM,A.MDUR,A.TERTAR,A.MDER,A.MKAD,"
-        "A.MEGOS,A.DER,A.KAD,A.EGOS,B.DURUM,"
-        "M.EMKESM,M.ARTIS,M.EMKESD,M.DVVIADE,M.HIZBOR,M.PCEZA,M.MYOI,M.MYOP,M.GSSI,M.GSSP,M.PEKFARK,"
-        "M.AYTUT,M.EGOSTUT,M.KIDAY,M.TABAY,M.OZHIZTAZ,M.GSSMAT "
-        "FROM MEMMAAS M "
-        "JOIN MEMARSIV A ON(M.PKAYNO=A.PKAYNO AND M.BKOD=A.BKOD AND M.AY=A.AY AND M.TUR=A.TUR AND M.YIL=A.YIL) "
-        "LEFT JOIN SICIL S ON(S.PKAYNO=M.PKAYNO) "
-        "LEFT JOIN MEMBORBIL B ON(B.PKAYNO=M.PKAYNO AND M.BKOD=B.BKOD AND M.PKOD=B.PKOD) "
-        "WHERE M.AY=:A AND " + kindCondition(request.kind, "M.TUR") + " AND A.GSSTUR=:GT AND M.YIL=:YL "
-        "ORDER BY " + QString(request.order == PensionOrder::PensionNumber ? "S.EMSNO" : "S.TCKNO") +
-        ",M.PKAYNO,M.BKOD,M.TUR";
-    QSqlQuery q = data::execSql(db, sql, {request.month, QString(request.insurance), request.year});
-    std::vector<PensionListRow> rows;
-    QHash<int, std::size_t> byPerson;
-    while (q.next()) {
-        const int pkayno = q.value(0).toInt();
-        auto found = byPerson.constFind(pkayno);
-        if (found == byPerson.constEnd()) {
-            PensionListRow r;
-            r.PKAYNO = pkayno;
-            r.KGT = q.value(2).toDate();
-            r.TCKNO = q.value(3).toString().trimmed();
-            r.EMSNO = q.value(4).toString().trimmed();
-            r.ADI = q.value(5).toString().trimmed();
-            r.SOYADI = q.value(6).toString().trimmed();
-            r.KIDEM = optionalInt(q.value(7));
-            r.MDUR = q.value(8).toString().trimmed();
-            r.TERTAR = q.value(9).toDate();
-            r.MDER = optionalInt(q.value(10));
-            r.MKAD = optionalInt(q.value(11));
-            r.MEGOS = optionalInt(q.value(12));
-            r.DER = optionalInt(q.value(13));
-            r.KAD = optionalInt(q.value(14));
-            r.EGOS = optionalInt(q.value(15));
-            r.DURUM = q.value(16).toString().trimmed();
-            found = byPerson.insert(pkayno, rows.size());
-            rows.push_back(r);
-        }
-        PensionListRow& r = rows[*found];
-        Currency* const sums[] = {&r.EMKESM, &r.ARTIS, &r.EMKESD, &r.DVVIADE, &r.HIZBOR, &r.PCEZA,
-                                  &r.MYOI,   &r.MYOP,  &r.GSSI,   &r.GSSP,    &r.PEKFARK, &r.AYTUT,
-                                  &r.EGOSTUT, &r.KIDAY, &r.TABAY, &r.OZHIZTAZ, &r.GSSMAT};
-        int column = 17;
-        for (Currency* sum : sums) *sum += amountFromDouble(q.value(column++));
-    }
-    return rows;
 }
 
 QString pensionFundLine(const PensionListRow& r, const QDate& today) {
@@ -232,18 +152,13 @@ QString socialInsuranceLine(const PensionListRow& r, Currency minimumWage, const
     return fields.join(u';') + u';';
 }
 
-Currency minimumWageOf(const QSqlDatabase& db, const QString& year, QChar halfYear) {
-    return amountFromDouble(
-        data::scalar(db, "SELECT ASUCR FROM VEROR WHERE YIL=:YL AND DON=:DN ", {year, QString(halfYear)}));
-}
-
-QByteArray pensionFileBytes(const QSqlDatabase& db, const PensionListRequest& request,
+QByteArray pensionFileBytes(const data::Session& session, const PensionListRequest& request,
                             const std::vector<PensionListRow>& rows, const QDate& today) {
     std::vector<std::string> lines;
     lines.reserve(rows.size());
     try {
         if (request.insurance == kSocialInsurance) {
-            const Currency minimumWage = minimumWageOf(db, request.year, QChar(halfYearOf(request.month)));
+            const Currency minimumWage = data::minimumWageOf(session, request.year, QChar(halfYearOf(request.month)));
             for (const PensionListRow& r : rows) lines.push_back(socialInsuranceLine(r, minimumWage, today).toStdString());
         } else {
             for (const PensionListRow& r : rows) lines.push_back(pensionFundLine(r, today).toStdString());
@@ -263,14 +178,10 @@ QByteArray pensionFileBytes(const QSqlDatabase& db, const PensionListRequest& re
 namespace {
 
 // Why the list of the request is empty, as the refusal says it.
-QString emptyListMessage(const QSqlDatabase& db, const PensionListRequest& request) {
+QString emptyListMessage(const data::Session& session, const PensionListRequest& request) {
     const QString month = pensionMonthText(request.month) + " " + request.year;
     const QString kind = payKindText(request.kind);
-    const int stored = data::scalar(db, "SELECT COUNT(*) FROM MEMMAAS M WHERE M.AY=:A AND " +
-                                            kindCondition(request.kind, "M.TUR") + " AND M.YIL=:YL",
-                                    {request.month, request.year})
-                           .toInt();
-    if (stored == 0)
+    if (data::storedPayrollRows(session, request) == 0)
         return QStringLiteral("DİKKAT! %1 için kayıtlı %2 bordrosu yok; önce ayın bordrosunu hesaplayıp kaydedin. "
                               "Dosya yazılmadı.")
             .arg(month, kind);
@@ -280,18 +191,18 @@ QString emptyListMessage(const QSqlDatabase& db, const PensionListRequest& reque
 
 }  // namespace
 
-int writePensionFile(const QSqlDatabase& db, const PensionListRequest& request, const QString& path,
+int writePensionFile(const data::Session& session, const PensionListRequest& request, const QString& path,
                      const QDate& today) {
     std::vector<PensionListRow> rows;
     try {
-        rows = readPensionList(db, request);
+        rows = data::readPensionList(session, request);
         // A file without a line would tell the pension authority that nobody was paid: refused,
         // and an earlier file at the path stays as it is.
-        if (rows.empty()) throw PensionFileError(emptyListMessage(db, request), {});
+        if (rows.empty()) throw PensionFileError(emptyListMessage(session, request), {});
     } catch (const data::DataError& e) {
         throw PensionFileError(kPensionFileFailed, e.fullText());
     }
-    const QByteArray bytes = pensionFileBytes(db, request, rows, today);
+    const QByteArray bytes = pensionFileBytes(session, request, rows, today);
     // The folder of the files (by default the program's "EMKES") is made on first use; when it
     // cannot be, the message names it and says why.
     try {

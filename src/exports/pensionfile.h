@@ -6,9 +6,10 @@
 
 #include "core/currency.h"
 #include "data/audit.h"
+#include "data/pensioncontributions.h"
+#include "data/session.h"
 
 #include <QDate>
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -18,54 +19,15 @@
 
 namespace bordro::exports {
 
-// "Maaş Türü": which stored payrolls of the month are reported.
-enum class PensionPayKind {
-    Monthly,           // "Maaş", kind '1'
-    Difference,        // "Fark", kind '2'
-    Inflation,         // "Enflasyon Farkı", kind '8'
-    DifferenceTotal,   // "Fark Toplam", kinds '2' and '8' together
-};
+// The request, the list's rows and the insurance kinds are the data layer's.
+using data::kPensionFund;
+using data::kSocialInsurance;
+using data::PensionListRequest;
+using data::PensionListRow;
+using data::PensionOrder;
+using data::PensionPayKind;
 
-enum class PensionOrder { IdentityNumber, PensionNumber };  // "T.C.Kimlik No", "Em.Sicil No"
-
-// The insurance kinds of the file: 'E' "Emekli Sandığı" and '5' "5510 S.Kanun".
-inline constexpr QChar kPensionFund = u'E';
-inline constexpr QChar kSocialInsurance = u'5';
 QString insuranceKindText(QChar insurance);
-
-// What the list and the file are made of.
-struct PensionListRequest {
-    QString year;                                  // working year, four characters
-    int month = 1;                                 // the chosen month, 1..12
-    QChar insurance = kPensionFund;                // 'E' or '5'
-    PensionPayKind kind = PensionPayKind::Monthly;
-    PensionOrder order = PensionOrder::IdentityNumber;
-};
-
-// One person of the list: the identifiers, the archived grades of the month and the sums of the
-// person's stored rows of the month over every unit and every chosen payroll kind.
-struct PensionListRow {
-    int PKAYNO = 0;
-    QDate KGT;                // seniority entry date; invalid when empty
-    QString TCKNO, EMSNO, ADI, SOYADI;
-    std::optional<int> KIDEM;
-    QString MDUR;
-    QDate TERTAR;             // promotion date of the archived card; invalid when empty
-    std::optional<int> MDER, MKAD, MEGOS, DER, KAD, EGOS;
-    QString DURUM;            // state of the payroll card ('A': suspended)
-    Currency EMKESM, ARTIS, EMKESD, DVVIADE, HIZBOR, PCEZA;
-    Currency MYOI, MYOP, GSSI, GSSP, PEKFARK;
-    // The sums the social-insurance layout reads besides.
-    Currency AYTUT, EGOSTUT, KIDAY, TABAY, OZHIZTAZ, GSSMAT;
-
-    QString ADSOY() const { return ADI + QLatin1Char(' ') + SOYADI; }
-};
-
-// SORGULA: the persons of the month whose archived insurance kind is the requested one, one row
-// per person. A person paid in several units (or by several chosen payroll kinds) is one row:
-// every stored row counts once in the sums, and the identifiers and grades come from the row of
-// the lowest unit code. Throws DataError.
-std::vector<PensionListRow> readPensionList(const QSqlDatabase& db, const PensionListRequest& request);
 
 // The file name of the month: year + month name as the month list writes it ("Ocak") + the
 // suffix of the insurance kind and payroll kind, e.g. "2014Ocak_Emekli.TXT", "2024Mart_5510_fark.TXT".
@@ -87,9 +49,6 @@ QString serviceText(const QDate& entryDate, const QDate& today);
 QString pensionFundLine(const PensionListRow& row, const QDate& today);
 QString socialInsuranceLine(const PensionListRow& row, Currency minimumWage, const QDate& today);
 
-// ASUCR of VEROR for the year and half-year; zero when the period has no row. Throws DataError.
-Currency minimumWageOf(const QSqlDatabase& db, const QString& year, QChar halfYear);
-
 // A transfer file could not be made; `message` is the Turkish text for the user, `detail` the cause.
 class PensionFileError : public std::runtime_error {
 public:
@@ -109,7 +68,7 @@ inline const QString kPensionFileDone = QStringLiteral("Dosya oluşturma işlemi
 // The bytes of the transfer file of `rows` (EMKESAKTAR for 'E', GSSAKTAR for '5'). The minimum
 // wage is read only for the social-insurance layout, for the half-year of the chosen month.
 // Throws PensionFileError (a name that Windows-1254 cannot write, a database error).
-QByteArray pensionFileBytes(const QSqlDatabase& db, const PensionListRequest& request,
+QByteArray pensionFileBytes(const data::Session& session, const PensionListRequest& request,
                             const std::vector<PensionListRow>& rows, const QDate& today);
 
 // Reads the list and writes the transfer file to `path` whole or not at all (an existing file is
@@ -117,7 +76,7 @@ QByteArray pensionFileBytes(const QSqlDatabase& db, const PensionListRequest& re
 // it cannot be, the error names it. An empty list writes nothing: the error says whether the
 // month's payroll of the chosen kind is not stored or has nobody of the insurance kind. Returns
 // the number of lines written. Throws PensionFileError.
-int writePensionFile(const QSqlDatabase& db, const PensionListRequest& request, const QString& path,
+int writePensionFile(const data::Session& session, const PensionListRequest& request, const QString& path,
                      const QDate& today);
 
 // The audit entry of a transfer: section "EK-LIST", kind 'Y', "YIL:<year> AY:<month of the run>

@@ -10,6 +10,14 @@ namespace bordro::exports {
 namespace {
 
 using testing::BankDatabase;
+using data::readLeftOut;
+using data::removeFromBankList;
+
+// The list as the window and the command make it: the stored pay read, then the net amounts and
+// account parts added.
+std::vector<BankListRow> readBankList(const QSqlDatabase& db, const BankListScope& scope, QChar bdtur) {
+    return bankListRows(data::readBankPay(db, scope), bdtur);
+}
 
 struct Expected {
     int pkayno;
@@ -144,11 +152,10 @@ TEST(BankList, LeftOutAreThePersonsWithPayTheListDoesNotTake) {
 
 TEST(BankList, UnitsWithPayInTheMonth) {
     BankDatabase fixture;
-    const auto units = unitsWithPay(fixture.db(), "2024", 3);
-    ASSERT_EQ(units.size(), 3u);
-    EXPECT_EQ(units[0].BIRIM, "FEN İŞLERİ");
-    EXPECT_EQ(units[0].BKOD, 1);
-    EXPECT_TRUE(unitsWithPay(fixture.db(), "2024", 5).empty());
+    // The codes of the units with a positive pay in the month; the window names them from the code
+    // list.
+    EXPECT_EQ(data::unitsWithPay(fixture.db(), "2024", 3), (std::vector<int>{1, 2, 3}));
+    EXPECT_TRUE(data::unitsWithPay(fixture.db(), "2024", 5).empty());
 }
 
 TEST(BankList, AccountSplitByBankFileKind) {

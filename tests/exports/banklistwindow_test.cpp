@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 
@@ -27,6 +27,12 @@ using namespace bordro;
 using namespace bordro::testing;
 
 namespace {
+
+// A cell of the list, read through its model.
+QString cell(const QTableView* view, int row, int column) {
+    return view->model()->index(row, column).data().toString();
+}
+int rowCount(const QTableView* view) { return view->model()->rowCount(); }
 
 template <class T>
 T* child(QWidget& window, const char* name) {
@@ -93,35 +99,41 @@ private slots:
         QVERIFY(child<QCheckBox>(w, "FarkiEkle")->isChecked());
         QVERIFY(child<QCheckBox>(w, "Birlestir")->isVisible());
         QVERIFY(!child<QCheckBox>(w, "IbanYaz")->isVisible());
-        auto* grid = child<QTableWidget>(w, "Liste");
-        QCOMPARE(grid->rowCount(), 5);
-        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("00012345"));
-        QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("Ayşe Yılmaz"));
-        QCOMPARE(grid->item(0, 4)->text(), QStringLiteral("100,25"));
-        QCOMPARE(grid->item(0, 5)->text(), QStringLiteral("1.100,75"));
-        QCOMPARE(grid->item(2, 6)->text(), QStringLiteral("260,55"));
+        auto* grid = child<QTableView>(w, "Liste");
+        QCOMPARE(rowCount(grid), 5);
+        QCOMPARE(cell(grid, 0, 1), QStringLiteral("00012345"));
+        QCOMPARE(cell(grid, 0, 2), QStringLiteral("Ayşe Yılmaz"));
+        QCOMPARE(cell(grid, 0, 4), QStringLiteral("100,25"));
+        QCOMPARE(cell(grid, 0, 5), QStringLiteral("1.100,75"));
+        QCOMPARE(cell(grid, 2, 6), QStringLiteral("260,55"));
+        // Amounts and their headings on the right, names on the left.
+        auto* model = grid->model();
+        QVERIFY(Qt::Alignment(model->index(0, 5).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+        QVERIFY(Qt::Alignment(model->headerData(5, Qt::Horizontal, Qt::TextAlignmentRole).toInt()) & Qt::AlignRight);
+        QVERIFY(!(Qt::Alignment(model->index(0, 2).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight));
+        QCOMPARE(model->headerData(5, Qt::Horizontal).toString(), QStringLiteral("Net Tutar"));
         QCOMPARE(child<QLineEdit>(w, "OdemeTutari")->text(), QStringLiteral("6.513,00"));
         QCOMPARE(w.outputPath(), bank.place.path("BANKA") + "/MART/MEM_12345001.TXT");
         QDir().mkpath(screenshotFolder());
         w.grab().save(screenshotFolder() + "/TFRMBNLIST.png");
 
         child<QCheckBox>(w, "FarkiEkle")->setChecked(false);
-        QCOMPARE(grid->item(0, 5)->text(), QStringLiteral("1.000,50"));
-        QCOMPARE(grid->item(2, 6)->text(), QStringLiteral("250,55"));
+        QCOMPARE(cell(grid, 0, 5), QStringLiteral("1.000,50"));
+        QCOMPARE(cell(grid, 2, 6), QStringLiteral("250,55"));
         child<QRadioButton>(w, "Tumu")->setChecked(true);
-        QCOMPARE(grid->rowCount(), 6);
+        QCOMPARE(rowCount(grid), 6);
         auto* unit = child<QComboBox>(w, "Birimi");
         QCOMPARE(unit->count(), 4);
         QCOMPARE(unit->itemText(0), QStringLiteral("TÜMÜ"));
         unit->setCurrentIndex(unit->findText(QStringLiteral("ZABITA")));
-        QCOMPARE(grid->rowCount(), 1);
-        QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("Oğuz Polat"));
+        QCOMPARE(rowCount(grid), 1);
+        QCOMPARE(cell(grid, 0, 2), QStringLiteral("Oğuz Polat"));
         QCOMPARE(w.outputPath(), bank.place.path("BANKA") + "/MART/MEM_2-12345001.TXT");
         child<QCheckBox>(w, "Birlestir")->setChecked(true);
         QCOMPARE(w.outputPath(), bank.place.path("BANKA") + "/MART/BİRLEŞİK_2-12345001.TXT");
         // Another month: the units and the list follow it.
         child<QComboBox>(w, "IlgiliAy")->setCurrentIndex(3);
-        QCOMPARE(grid->rowCount(), 0);
+        QCOMPARE(rowCount(grid), 0);
         QCOMPARE(unit->count(), 1);
         QCOMPARE(child<QLineEdit>(w, "Aciklama")->text(), QStringLiteral("NİSAN 2024 MEMUR MAAŞLARI"));
         QVERIFY(bank.asker.messages.isEmpty());
@@ -263,15 +275,15 @@ private slots:
     void listedenCikarAsksFirst() {
         BankPlace bank;
         app::TFRMBNLIST w(bank.context());
-        auto* grid = child<QTableWidget>(w, "Liste");
+        auto* grid = child<QTableView>(w, "Liste");
         bank.asker.answers = {false};
         w.ListedenCikar(0);
         QCOMPARE(bank.asker.takeLast(),
                  QStringLiteral("DİKKAT! Bu kişi Banka Listesinden çıkarılacaktır. Onaylıyormusunuz."));
-        QCOMPARE(grid->rowCount(), 5);
+        QCOMPARE(rowCount(grid), 5);
         bank.asker.answers = {true};
         w.ListedenCikar(0);
-        QCOMPARE(grid->rowCount(), 4);
+        QCOMPARE(rowCount(grid), 4);
         QCOMPARE(data::scalar(bank.place.db(), "SELECT MBKOD FROM SICIL WHERE PKAYNO=1").toString(), QStringLiteral("H"));
     }
 

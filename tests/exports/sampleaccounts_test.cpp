@@ -136,14 +136,14 @@ TEST_F(SampleDatabase, IbanLayoutWritesOneLinePerPersonPaidByTransfer) {
     database_->open(file_, {});
 
     exports::BankFileInput in;
-    in.settings = exports::readBankSettings(db());
+    in.settings = data::readBankSettings(db());
     in.settings.BDTUR = "6";
     in.year = year();
     in.month = month();
     in.description = exports::defaultDescription(month(), year());
     in.paymentDate = QDate(QDate::currentDate().year(), month(), 15);
     in.writeIban = true;
-    in.rows = exports::readBankList(db(), {year(), month(), std::nullopt, exports::StaffKind::All, true}, 'T');
+    in.rows = exports::bankListRows(data::readBankPay(db(), {year(), month(), std::nullopt, exports::StaffKind::All, true}), 'T');
     in.paymentTotal = exports::paymentTotal(in.rows);
     // Who the month pays by transfer, counted here on its own: a positive monthly pay, an account
     // and the transfer mark; one line per person and unit.

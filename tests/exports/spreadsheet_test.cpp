@@ -52,13 +52,13 @@ class BankSpreadsheets : public ::testing::Test {
 protected:
     BankFileInput input(const QString& kind, std::optional<int> unit = std::nullopt) {
         BankFileInput in;
-        in.settings = readBankSettings(fixture_.db());
+        in.settings = data::readBankSettings(fixture_.db());
         in.settings.BDTUR = kind;
         in.year = "2024";
         in.month = 3;
         in.description = "MART 2024 MEMUR MAAŞLARI";
         in.paymentDate = QDate(2024, 3, 15);
-        in.rows = readBankList(fixture_.db(), {"2024", 3, unit, StaffKind::Civil, true}, in.settings.kind());
+        in.rows = bankListRows(data::readBankPay(fixture_.db(), {"2024", 3, unit, StaffKind::Civil, true}), in.settings.kind());
         in.paymentTotal = paymentTotal(in.rows);
         return in;
     }

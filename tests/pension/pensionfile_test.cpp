@@ -6,6 +6,8 @@
 
 #include "data/connection.h"
 #include "data/dataerror.h"
+#include "data/pensioncontributions.h"
+#include "data/session.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "exports/pensionfile.h"
@@ -45,8 +47,13 @@ protected:
         }
         db_ = std::make_unique<data::Database>(QStringLiteral("pension-file-%1").arg(++connections_));
         db_->open(file_, {});
+        session_ = std::make_unique<data::Session>(db_->db());
     }
-    void TearDown() override { db_->close(); }
+    void TearDown() override {
+        session_.reset();
+        db_->close();
+    }
+    const data::Session& session() const { return *session_; }
 
     PensionListRequest request(QChar insurance, PensionPayKind kind = PensionPayKind::Monthly) const {
         PensionListRequest r;
@@ -60,6 +67,7 @@ protected:
     QTemporaryDir dir_;
     QString file_;
     std::unique_ptr<data::Database> db_;
+    std::unique_ptr<data::Session> session_;
     static inline int connections_ = 0;
 };
 
@@ -110,7 +118,7 @@ TEST(PensionFileName, ByYearMonthInsuranceAndKind) {
 TEST_F(PensionFileTest, PensionFundFileIsByteExact) {
     const QString path = dir_.filePath("out/2024Mart_Emekli.TXT");
     QDir().mkpath(dir_.filePath("out"));
-    EXPECT_EQ(exports::writePensionFile(db_->db(), request(exports::kPensionFund), path, fixtureToday()), 2);
+    EXPECT_EQ(exports::writePensionFile(session(), request(exports::kPensionFund), path, fixtureToday()), 2);
     const QByteArray bytes = readAll(path);
     EXPECT_EQ(bytes, windows1254Lines(expectedPensionFundLines()));
     // Turkish letters as single Windows-1254 bytes, lines ended by CR LF.
@@ -121,12 +129,12 @@ TEST_F(PensionFileTest, PensionFundFileIsByteExact) {
 
 TEST_F(PensionFileTest, SocialInsuranceFileIsByteExact) {
     const QString path = dir_.filePath("2024Mart_5510.TXT");
-    EXPECT_EQ(exports::writePensionFile(db_->db(), request(exports::kSocialInsurance), path, fixtureToday()), 2);
+    EXPECT_EQ(exports::writePensionFile(session(), request(exports::kSocialInsurance), path, fixtureToday()), 2);
     EXPECT_EQ(readAll(path), windows1254Lines(expectedSocialInsuranceLines()));
 }
 
 TEST_F(PensionFileTest, ListRowsSumEveryStoredRowOncePerPerson) {
-    const auto rows = exports::readPensionList(db_->db(), request(exports::kPensionFund));
+    const auto rows = data::readPensionList(db_->db(), request(exports::kPensionFund));
     ASSERT_EQ(rows.size(), 2u);
     // Person 1 is paid in two units and has a card in each: one row, each stored row counted once.
     EXPECT_EQ(rows[0].PKAYNO, kAyse);
@@ -136,7 +144,7 @@ TEST_F(PensionFileTest, ListRowsSumEveryStoredRowOncePerPerson) {
 
     PensionListRequest byNumber = request(exports::kPensionFund);
     byNumber.order = exports::PensionOrder::PensionNumber;
-    const auto ordered = exports::readPensionList(db_->db(), byNumber);
+    const auto ordered = data::readPensionList(db_->db(), byNumber);
     ASSERT_EQ(ordered.size(), 2u);
     EXPECT_EQ(ordered[0].EMSNO, QStringLiteral("12 3"));
     EXPECT_EQ(ordered[1].EMSNO, QStringLiteral("9 876 543"));
@@ -155,7 +163,7 @@ TEST_F(PensionFileTest, PayrollKindsChooseTheStoredRows) {
         {PensionPayKind::DifferenceTotal, {kDifferenceOnly}, "15"},
     };
     for (const Case& c : cases) {
-        const auto rows = exports::readPensionList(db_->db(), request(exports::kPensionFund, c.kind));
+        const auto rows = data::readPensionList(db_->db(), request(exports::kPensionFund, c.kind));
         std::vector<int> persons;
         for (const auto& r : rows) persons.push_back(r.PKAYNO);
         EXPECT_EQ(persons, c.persons);
@@ -199,11 +207,11 @@ TEST_F(PensionFileTest, EmptyListIsRefusedAndWritesNothing) {
         PensionListRequest r = request(c.insurance, c.kind);
         r.month = c.month;
         if (!c.message) {
-            EXPECT_EQ(exports::writePensionFile(db_->db(), r, path, fixtureToday()), 1);
+            EXPECT_EQ(exports::writePensionFile(session(), r, path, fixtureToday()), 1);
             continue;
         }
         try {
-            exports::writePensionFile(db_->db(), r, path, fixtureToday());
+            exports::writePensionFile(session(), r, path, fixtureToday());
             ADD_FAILURE() << "an empty list was written";
         } catch (const exports::PensionFileError& e) {
             EXPECT_EQ(e.message(), QString::fromUtf8(c.message));
@@ -216,11 +224,11 @@ TEST_F(PensionFileTest, EmptyListIsRefusedAndWritesNothing) {
 TEST_F(PensionFileTest, FailureLeavesTheEarlierFileWhole) {
     // A query that fails half-way (the period's minimum wage cannot be read) leaves last run's file.
     const QString path = dir_.filePath("2024Mart_5510.TXT");
-    ASSERT_EQ(exports::writePensionFile(db_->db(), request(exports::kSocialInsurance), path, fixtureToday()), 2);
+    ASSERT_EQ(exports::writePensionFile(session(), request(exports::kSocialInsurance), path, fixtureToday()), 2);
     const QByteArray before = readAll(path);
     data::execSql(db_->db(), "ALTER TABLE VEROR ALTER COLUMN ASUCR TO ASUCR_OLD");
     try {
-        exports::writePensionFile(db_->db(), request(exports::kSocialInsurance), path, fixtureToday());
+        exports::writePensionFile(session(), request(exports::kSocialInsurance), path, fixtureToday());
         ADD_FAILURE() << "the file was written without the minimum wage";
     } catch (const exports::PensionFileError& e) {
         EXPECT_EQ(e.message(), exports::kPensionFileFailed);
@@ -234,7 +242,7 @@ TEST_F(PensionFileTest, MissingFolderIsCreatedOneThatCannotBeIsNamed) {
     // A folder that is not there yet, with its parents: made, and the file written in it.
     const QString nested = dir_.filePath("Yeni Kurulum/EMKES/2024");
     const QString path = nested + "/2024Mart_Emekli.TXT";
-    ASSERT_EQ(exports::writePensionFile(db_->db(), request(exports::kPensionFund), path, fixtureToday()), 2);
+    ASSERT_EQ(exports::writePensionFile(session(), request(exports::kPensionFund), path, fixtureToday()), 2);
     EXPECT_EQ(readAll(path), windows1254Lines(expectedPensionFundLines()));
 
     // A file where a folder of the path should be: the folder cannot be made; the message says
@@ -243,7 +251,7 @@ TEST_F(PensionFileTest, MissingFolderIsCreatedOneThatCannotBeIsNamed) {
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
     try {
-        exports::writePensionFile(db_->db(), request(exports::kPensionFund), dir_.filePath("dosya/EMKES/x.TXT"),
+        exports::writePensionFile(session(), request(exports::kPensionFund), dir_.filePath("dosya/EMKES/x.TXT"),
                                   fixtureToday());
         ADD_FAILURE() << "written below a file";
     } catch (const exports::PensionFileError& e) {
@@ -257,8 +265,8 @@ TEST_F(PensionFileTest, MissingFolderIsCreatedOneThatCannotBeIsNamed) {
 
 TEST_F(PensionFileTest, MinimumWageIsTheChosenMonthsHalfYear) {
     // September's minimum wage is far higher; the March file still floors at March's.
-    const QByteArray bytes = exports::pensionFileBytes(db_->db(), request(exports::kSocialInsurance),
-                                                       exports::readPensionList(db_->db(), request(exports::kSocialInsurance)),
+    const QByteArray bytes = exports::pensionFileBytes(session(), request(exports::kSocialInsurance),
+                                                       data::readPensionList(db_->db(), request(exports::kSocialInsurance)),
                                                        fixtureToday());
     EXPECT_TRUE(bytes.contains(";20002.5;")) << bytes.toStdString();
     EXPECT_FALSE(bytes.contains("99999"));
@@ -304,7 +312,7 @@ TEST_F(PensionFileTest, CommandLineWritesTheWindowsBytesAndAnAuditRow) {
     for (const Case& c : cases) {
         const QDate today = QDate::currentDate();
         const QString expected = dir_.filePath("expected.TXT");
-        exports::writePensionFile(db_->db(), request(c.insurance, c.kind), expected, today);
+        exports::writePensionFile(session(), request(c.insurance, c.kind), expected, today);
         db_->close();  // the command opens the file with the embedded engine of its own
         const QString out = dir_.filePath(QStringLiteral("cli-%1-%2.TXT").arg(c.insurance).arg(c.kindOption).replace('+', 'p'));
         const CommandRun run = runCommand(dir_.path(), {"--year", "2024", "--month", "3", "--insurance", QString(c.insurance),

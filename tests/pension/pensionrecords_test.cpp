@@ -4,10 +4,14 @@
 
 #include "data/connection.h"
 #include "data/dataerror.h"
+#include "data/exportcolumns.h"
+#include "data/pensioncontributions.h"
+#include "data/pensionpersons.h"
+#include "data/pensionrecords.h"
+#include "data/session.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "exports/pensionfile.h"
-#include "exports/pensionperson.h"
 #include "exports/pensionrecords.h"
 #include "exports/pensionreports.h"
 
@@ -36,13 +40,19 @@ protected:
         }
         db_ = std::make_unique<data::Database>(QStringLiteral("pension-records-%1").arg(++connections_));
         db_->open(file_, {});
+        session_ = std::make_unique<data::Session>(db_->db());
     }
-    void TearDown() override { db_->close(); }
+    void TearDown() override {
+        session_.reset();
+        db_->close();
+    }
     QSqlDatabase db() const { return db_->db(); }
+    const data::Session& session() const { return *session_; }
 
     QTemporaryDir dir_;
     QString file_;
     std::unique_ptr<data::Database> db_;
+    std::unique_ptr<data::Session> session_;
     static inline int connections_ = 0;
 };
 
@@ -68,19 +78,45 @@ QString lineStarting(const QString& text, const QString& start) {
 }
 
 TEST_F(PensionRecordsTest, UnitsAndPersonsOfTheRecordsWindow) {
-    const auto units = exports::pensionUnits(db());
+    const auto units = exports::pensionUnits(session().codeLists());
     ASSERT_EQ(units.size(), 3u);  // the workers' unit of the same code is not listed
     EXPECT_EQ(units[0].BIRIM, QStringLiteral("FEN İŞLERİ"));
     EXPECT_EQ(units[1].BIRIM, QStringLiteral("İTFAİYE"));
     EXPECT_EQ(units[2].BIRIM, QStringLiteral("ZABITA"));
-    const auto persons = exports::yearlyPersons(db(), kUnitWorks);
+    const auto persons = data::yearlyPersons(db(), kUnitWorks);
     ASSERT_EQ(persons.size(), 5u);
     EXPECT_EQ(persons[0].ADSOY(), QStringLiteral("Ayşe Yılmaz"));
     EXPECT_EQ(persons[0].UNVAN, QStringLiteral("MEMUR"));
 }
 
+// A closed unit is not offered; a unit whose state was never set is open, as everywhere else.
+TEST_F(PensionRecordsTest, UnitsOfferedAreTheOpenOnesOfTheCodeList) {
+    data::execSql(db(), "INSERT INTO BIRIM (BKOD,BIRIM,TUR,MTUR,AKTIF) VALUES (8,'ARŞİV','M','N',NULL)");
+    data::execSql(db(), "INSERT INTO BIRIM (BKOD,BIRIM,TUR,MTUR,AKTIF) VALUES (9,'KAPALI BİRİM','M','N','P')");
+    std::vector<int> codes;
+    for (const exports::PensionUnit& u : exports::pensionUnits(session().codeLists())) codes.push_back(u.BKOD);
+    EXPECT_EQ(codes, (std::vector<int>{8, kUnitWorks, kUnitFire, kUnitPolice}));
+}
+
+// Rows are read by column name: a statement that does not return the column asked for fails with
+// a message instead of reading an empty value.
+TEST_F(PensionRecordsTest, AColumnTheStatementDoesNotReturnIsAnError) {
+    QSqlQuery q = data::execSql(db(), "SELECT BKOD, BIRIM AS NAME FROM BIRIM WHERE BKOD=1 AND TUR='M'");
+    const data::ColumnReader row(q);
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(row.integer("BKOD"), kUnitWorks);
+    EXPECT_EQ(row.text("NAME"), QStringLiteral("FEN İŞLERİ"));
+    try {
+        row.text("BIRIM");
+        ADD_FAILURE() << "no error";
+    } catch (const data::DataError& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("DİKKAT! Veritabanından okunan satırda beklenen sütun yok."));
+        EXPECT_EQ(e.detail(), QStringLiteral("BIRIM"));
+    }
+}
+
 TEST_F(PensionRecordsTest, YearlyLinesTakeTheLastRecordOfAMonth) {
-    const auto lines = exports::yearlySheetLines(db(), exports::yearlyPersons(db(), kUnitWorks), kFixtureYearText);
+    const auto lines = exports::yearlySheetLines(session(), data::yearlyPersons(db(), kUnitWorks), kFixtureYearText);
     ASSERT_EQ(lines.size(), 5u);
     const exports::YearlySheetLine& ayse = lines[0];
     EXPECT_EQ(ayse.SIR, 1);
@@ -101,15 +137,15 @@ TEST_F(PensionRecordsTest, StoringATypedRecordChangesOnlyThatRow) {
     r.YIL = kFixtureYearText;
     r.AY = 5;
     r.MEM = lira("12.5");
-    exports::storePensionRecord(db(), std::nullopt, r);
-    auto records = exports::pensionRecords(db(), kSukru, kFixtureYearText);
+    data::storePensionRecord(db(), std::nullopt, r);
+    auto records = data::pensionRecords(db(), kSukru, kFixtureYearText);
     ASSERT_EQ(records.size(), 2u);
     exports::PensionRecord changed = records[1];
     EXPECT_EQ(changed.AY, 5);
     changed.AY = 6;
     changed.DEV = lira("99.99");
-    exports::storePensionRecord(db(), records[1], changed);
-    records = exports::pensionRecords(db(), kSukru, kFixtureYearText);
+    data::storePensionRecord(db(), records[1], changed);
+    records = data::pensionRecords(db(), kSukru, kFixtureYearText);
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].AY, 2);
     EXPECT_EQ(records[0].MEM, lira("200"));
@@ -119,9 +155,9 @@ TEST_F(PensionRecordsTest, StoringATypedRecordChangesOnlyThatRow) {
 }
 
 TEST_F(PensionRecordsTest, YearlySheetCarriesTotalsFromPageToPage) {
-    const auto persons = exports::yearlyPersons(db(), kUnitWorks);
-    exports::YearlyPensionSheet sheet(exports::yearlySheetHeader(db(), kFixtureYearText, kUnitWorks, "FEN İŞLERİ"),
-                                      exports::yearlySheetLines(db(), persons, kFixtureYearText));
+    const auto persons = data::yearlyPersons(db(), kUnitWorks);
+    exports::YearlyPensionSheet sheet(exports::yearlySheetHeader(session(), kFixtureYearText, kUnitWorks, "FEN İŞLERİ"),
+                                      exports::yearlySheetLines(session(), persons, kFixtureYearText));
     const QString pdf = dir_.filePath("yearly.pdf");
     reports::writePdf(sheet, pdf);
     const QString page1 = pdfText(pdf, 1);
@@ -148,7 +184,7 @@ TEST_F(PensionRecordsTest, YearlySheetCarriesTotalsFromPageToPage) {
 }
 
 TEST_F(PensionRecordsTest, NoticeSumsOfAUnitAndOfEveryUnit) {
-    const exports::NoticeSums police = exports::noticeSums(db(), kFixtureYearText, kFixtureMonth, kUnitPolice);
+    const data::NoticeSums police = data::noticeSums(db(), kFixtureYearText, kFixtureMonth, kUnitPolice);
     EXPECT_EQ(police.MEM, lira("1100"));
     EXPECT_EQ(police.ART25, Currency{});
     EXPECT_EQ(police.ART100, lira("19.95"));
@@ -156,10 +192,10 @@ TEST_F(PensionRecordsTest, NoticeSumsOfAUnitAndOfEveryUnit) {
     EXPECT_EQ(police.BORC, Currency{});
     EXPECT_EQ(police.TEDAVI, lira("10.10"));
     EXPECT_EQ(police.total(), lira("1250"));
-    const exports::NoticeSums all = exports::noticeSums(db(), kFixtureYearText, kFixtureMonth, std::nullopt);
+    const data::NoticeSums all = data::noticeSums(db(), kFixtureYearText, kFixtureMonth, std::nullopt);
     EXPECT_EQ(all.MEM, lira("1207"));                       // 100 + 7 + 1100
     EXPECT_EQ(all.TEDAVI, lira("60.60"));                   // every stored row of March
-    EXPECT_EQ(exports::accountingOfficer(db(), kUnitPolice).name, QStringLiteral("Sayman Yetkili 2"));
+    EXPECT_EQ(data::unitSignatories(db(), kUnitPolice).SAS, QStringLiteral("Sayman Yetkili 2"));
 }
 
 // ---- filling the yearly records from the stored payrolls ----------------------------------------
@@ -206,7 +242,7 @@ TEST_F(PensionRecordsTest, FillingFromStoredMonthsKeepsTypedRecordsUnlessOverwri
     // in; her March record of unit 2 holds hand-typed amounts that differ from the stored month.
     data::execSql(db(), "UPDATE EMKES SET MEM=NULL,DEV=NULL,ARTIS=0,BORC=NULL,ITAS=3,CEZA=NULL "
                         "WHERE PKAYNO=1 AND BKOD=1 AND AY=3 AND TUR='1'");
-    const exports::PensionRecordPlan plan = exports::planPensionRecords(db(), "2024", std::nullopt);
+    const exports::PensionRecordPlan plan = data::planPensionRecords(db(), "2024", std::nullopt);
     EXPECT_EQ(plan.storedMonths, (std::vector<int>{3, 4}));
     // New: Ayşe's April, Şükrü's March. The 5510 persons have no contribution to record, and the
     // difference payrolls are not the monthly payroll.
@@ -217,8 +253,8 @@ TEST_F(PensionRecordsTest, FillingFromStoredMonthsKeepsTypedRecordsUnlessOverwri
     const StoredRecord typed = recordOf(db(), kAyse, kUnitPolice, 3);
 
     // Without overwriting: the new and the empty records are filled, the typed one stays.
-    exports::PensionRecordPlan done = exports::fillPensionRecords(db(), "2024", std::nullopt, false);
-    EXPECT_EQ(exports::recordsWritten(done, false), 3);
+    exports::PensionRecordPlan done = data::fillPensionRecords(db(), "2024", std::nullopt, false);
+    EXPECT_EQ(data::recordsWritten(done, false), 3);
     StoredRecord r = recordOf(db(), kAyse, kUnitWorks, 3);
     EXPECT_EQ(r.rows, 1);
     EXPECT_EQ(r.MEM, lira("1000.25"));  // EMKESM
@@ -239,29 +275,29 @@ TEST_F(PensionRecordsTest, FillingFromStoredMonthsKeepsTypedRecordsUnlessOverwri
 
     // Filling again changes nothing.
     const int rowsBefore = data::scalar(db(), "SELECT COUNT(*) FROM EMKES").toInt();
-    done = exports::fillPensionRecords(db(), "2024", std::nullopt, false);
-    EXPECT_EQ(exports::recordsWritten(done, false), 0);
+    done = data::fillPensionRecords(db(), "2024", std::nullopt, false);
+    EXPECT_EQ(data::recordsWritten(done, false), 0);
     EXPECT_EQ(countsOf(done), (PlanCounts{0, 0, 3, 1}));
     EXPECT_EQ(data::scalar(db(), "SELECT COUNT(*) FROM EMKES").toInt(), rowsBefore);
 
     // Overwriting replaces the typed record with the stored month's amounts.
-    done = exports::fillPensionRecords(db(), "2024", 3, true);
-    EXPECT_EQ(exports::recordsWritten(done, true), 1);
+    done = data::fillPensionRecords(db(), "2024", 3, true);
+    EXPECT_EQ(data::recordsWritten(done, true), 1);
     r = recordOf(db(), kAyse, kUnitPolice, 3);
     EXPECT_EQ(r.rows, 1);
     EXPECT_EQ(r.MEM, lira("234.25"));
     EXPECT_EQ(r.DEV, lira("200"));
     EXPECT_EQ(r.ARTIS, Currency{});
     EXPECT_EQ(r.BORC, lira("12.345"));
-    EXPECT_EQ(countsOf(exports::planPensionRecords(db(), "2024", std::nullopt)), (PlanCounts{0, 0, 4, 0}));
+    EXPECT_EQ(countsOf(data::planPensionRecords(db(), "2024", std::nullopt)), (PlanCounts{0, 0, 4, 0}));
 }
 
 TEST_F(PensionRecordsTest, NoticeSumsAfterFillingEqualTheStoredMonth) {
     // Records as the data repair leaves them: rows without amounts.
     data::execSql(db(), "UPDATE EMKES SET MEM=NULL,DEV=NULL,ARTIS=NULL,BORC=NULL");
     for (int unit : {kUnitWorks, kUnitPolice})
-        EXPECT_EQ(exports::noticeSums(db(), "2024", 3, unit).MEM, Currency{}) << unit;
-    exports::fillPensionRecords(db(), "2024", 3, false);
+        EXPECT_EQ(data::noticeSums(db(), "2024", 3, unit).MEM, Currency{}) << unit;
+    data::fillPensionRecords(db(), "2024", 3, false);
     for (int unit : {kUnitWorks, kUnitPolice}) {
         // The stored monthly payroll of the unit, summed here on its own.
         QSqlQuery q = data::execSql(db(),
@@ -270,7 +306,7 @@ TEST_F(PensionRecordsTest, NoticeSumsAfterFillingEqualTheStoredMonth) {
                                     {unit});
         ASSERT_TRUE(q.next());
         auto amount = [&q](int i) { return Currency::fromText(QString::number(q.value(i).toDouble(), 'f', 4).toStdString()); };
-        const exports::NoticeSums sums = exports::noticeSums(db(), "2024", 3, unit);
+        const data::NoticeSums sums = data::noticeSums(db(), "2024", 3, unit);
         EXPECT_NE(sums.MEM, Currency{}) << unit;
         EXPECT_EQ(sums.MEM, amount(0)) << unit;
         EXPECT_EQ(sums.ART100, amount(2)) << unit;
@@ -278,7 +314,7 @@ TEST_F(PensionRecordsTest, NoticeSumsAfterFillingEqualTheStoredMonth) {
         EXPECT_EQ(sums.BORC, amount(3)) << unit;
     }
     // Every unit: the monthly payroll's contributions (1000,25 + 234,25 + 0).
-    EXPECT_EQ(exports::noticeSums(db(), "2024", 3, std::nullopt).MEM, lira("1234.5"));
+    EXPECT_EQ(data::noticeSums(db(), "2024", 3, std::nullopt).MEM, lira("1234.5"));
 }
 
 TEST_F(PensionRecordsTest, AFailedFillChangesNothing) {
@@ -287,7 +323,7 @@ TEST_F(PensionRecordsTest, AFailedFillChangesNothing) {
     data::execSql(db(), "ALTER TABLE EMKES ADD CONSTRAINT EMKES_NOT_APRIL CHECK (AY<>4)");
     const QString before =
         data::scalar(db(), "SELECT LIST(PKAYNO||'/'||BKOD||'/'||AY||'/'||COALESCE(MEM,0), ' ') FROM EMKES").toString();
-    EXPECT_THROW(exports::fillPensionRecords(db(), "2024", std::nullopt, true), data::DataError);
+    EXPECT_THROW(data::fillPensionRecords(db(), "2024", std::nullopt, true), data::DataError);
     EXPECT_EQ(data::scalar(db(), "SELECT LIST(PKAYNO||'/'||BKOD||'/'||AY||'/'||COALESCE(MEM,0), ' ') FROM EMKES").toString(),
               before);
     EXPECT_EQ(recordOf(db(), kSukru, kUnitWorks, 3).rows, 0);
@@ -345,7 +381,7 @@ TEST_F(PensionRecordsTest, CommandLineShowsThenFills) {
     db_->open(file_, {});
     // Two records added (Ayşe's April, Şükrü's March); the typed ones replaced in place.
     EXPECT_EQ(data::scalar(db(), "SELECT COUNT(*) FROM EMKES").toInt(), before + 2);
-    EXPECT_EQ(countsOf(exports::planPensionRecords(db(), "2024", std::nullopt)), (PlanCounts{0, 0, 4, 0}));
+    EXPECT_EQ(countsOf(data::planPensionRecords(db(), "2024", std::nullopt)), (PlanCounts{0, 0, 4, 0}));
 }
 
 TEST(NoticeWords, TotalAsCurrencyTextInWords) {
@@ -378,7 +414,7 @@ TEST_F(PensionRecordsTest, NoticeFormPrintsTheSumsAndTheTotalInWords) {
     v.correspondentNo = "4711";
     v.officerName = "Sayman Yetkili 2";
     v.officerTitle = "Mali Hiz. Müdürü";
-    v.sums = exports::noticeSums(db(), kFixtureYearText, kFixtureMonth, kUnitPolice);
+    v.sums = data::noticeSums(db(), kFixtureYearText, kFixtureMonth, kUnitPolice);
     const QString pdf = dir_.filePath("notice.pdf");
     reports::writePdf(exports::PensionNoticeForm(v), pdf);
     const QString text = pdfText(pdf);
@@ -397,33 +433,33 @@ TEST_F(PensionRecordsTest, NoticeFormPrintsTheSumsAndTheTotalInWords) {
 }
 
 TEST_F(PensionRecordsTest, CorrectingPensionIdentifiers) {
-    const exports::PensionIdentity before = exports::readPensionIdentity(db(), kSukru, kFixtureYearText, kFixtureMonth);
+    const data::PensionIdentity before = data::readPensionIdentity(db(), kSukru, kFixtureYearText, kFixtureMonth);
     EXPECT_EQ(before.EMSNO, QStringLiteral("12 3"));
     EXPECT_EQ(before.GSSTUR, QStringLiteral("E"));
     EXPECT_EQ(before.BIRIM, QStringLiteral("FEN İŞLERİ"));
     // A number another person holds is refused and nothing is stored.
-    exports::PensionIdentity taken = before;
+    data::PensionIdentity taken = before;
     taken.EMSNO = QStringLiteral("44");
     taken.TCKNO = QStringLiteral("99999999990");
-    EXPECT_THROW(exports::storePensionIdentity(db(), before, taken, kFixtureYearText, kFixtureMonth),
-                 exports::PensionNumberTaken);
+    EXPECT_THROW(data::storePensionIdentity(db(), before, taken, kFixtureYearText, kFixtureMonth),
+                 data::PensionNumberTaken);
     EXPECT_EQ(data::scalar(db(), "SELECT TCKNO FROM SICIL WHERE PKAYNO=?", {kSukru}).toString(), "22222222220");
     // Moving the person to law 5510 with a promotion date: the March file follows.
-    exports::PensionIdentity after = before;
+    data::PensionIdentity after = before;
     after.EMSNO = QStringLiteral("12 4");
     after.GSSTUR = QStringLiteral("5");
     after.TERTAR = QDate(2020, 2, 29);
-    EXPECT_TRUE(exports::storePensionIdentity(db(), before, after, kFixtureYearText, kFixtureMonth));
+    EXPECT_TRUE(data::storePensionIdentity(db(), before, after, kFixtureYearText, kFixtureMonth));
     exports::PensionListRequest r;
     r.year = kFixtureYearText;
     r.month = kFixtureMonth;
     r.insurance = exports::kSocialInsurance;
-    const auto rows = exports::readPensionList(db(), r);
+    const auto rows = data::readPensionList(db(), r);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[0].EMSNO, QStringLiteral("12 4"));
     EXPECT_EQ(rows[0].TERTAR, QDate(2020, 2, 29));
     EXPECT_EQ(data::scalar(db(), "SELECT GSSTUR FROM MEMBORBIL WHERE PKAYNO=?", {kSukru}).toString(), "5");
-    EXPECT_FALSE(exports::storePensionIdentity(db(), after, after, kFixtureYearText, kFixtureMonth));
+    EXPECT_FALSE(data::storePensionIdentity(db(), after, after, kFixtureYearText, kFixtureMonth));
 }
 
 TEST_F(PensionRecordsTest, MergingUnits) {
@@ -432,16 +468,16 @@ TEST_F(PensionRecordsTest, MergingUnits) {
         for (const auto& u : units) c.push_back(u.BKOD);
         return c;
     };
-    EXPECT_EQ(codes(exports::mergeCandidates(db(), kUnitWorks)), (std::vector<int>{kUnitPolice, kUnitFire}));
-    exports::addMergedUnit(db(), kUnitWorks, kUnitPolice);
-    EXPECT_EQ(codes(exports::mergedUnits(db(), kUnitWorks)), (std::vector<int>{kUnitPolice}));
-    EXPECT_EQ(exports::mergedUnits(db(), kUnitWorks)[0].BIRIM, QStringLiteral("ZABITA"));
-    EXPECT_EQ(codes(exports::mergeCandidates(db(), kUnitWorks)), (std::vector<int>{kUnitFire}));
+    EXPECT_EQ(codes(data::mergeCandidates(db(), kUnitWorks)), (std::vector<int>{kUnitPolice, kUnitFire}));
+    data::addMergedUnit(db(), kUnitWorks, kUnitPolice);
+    EXPECT_EQ(codes(data::mergedUnits(db(), kUnitWorks)), (std::vector<int>{kUnitPolice}));
+    EXPECT_EQ(data::mergedUnits(db(), kUnitWorks)[0].BIRIM, QStringLiteral("ZABITA"));
+    EXPECT_EQ(codes(data::mergeCandidates(db(), kUnitWorks)), (std::vector<int>{kUnitFire}));
     // A unit merged into one is offered to no other.
-    EXPECT_EQ(codes(exports::mergeCandidates(db(), kUnitFire)), (std::vector<int>{kUnitWorks}));
-    exports::removeMergedUnit(db(), kUnitWorks, kUnitPolice);
-    EXPECT_TRUE(exports::mergedUnits(db(), kUnitWorks).empty());
-    EXPECT_EQ(codes(exports::mergeCandidates(db(), kUnitWorks)), (std::vector<int>{kUnitPolice, kUnitFire}));
+    EXPECT_EQ(codes(data::mergeCandidates(db(), kUnitFire)), (std::vector<int>{kUnitWorks}));
+    data::removeMergedUnit(db(), kUnitWorks, kUnitPolice);
+    EXPECT_TRUE(data::mergedUnits(db(), kUnitWorks).empty());
+    EXPECT_EQ(codes(data::mergeCandidates(db(), kUnitWorks)), (std::vector<int>{kUnitPolice, kUnitFire}));
 }
 
 }  // namespace

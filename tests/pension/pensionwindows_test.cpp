@@ -6,7 +6,9 @@
 #include "pensionfixture.h"
 
 #include "app/exports/pensionwindows.h"
+#include "app/shell/numberfields.h"
 #include "data/institution.h"
+#include "data/pensionpersons.h"
 #include "data/sql.h"
 #include "exports/pensionfile.h"
 #include "reports/report.h"
@@ -19,7 +21,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace bordro;
@@ -49,6 +51,20 @@ struct Setup {
         context.run.institution = data::readInstitution(place.db());
     }
 };
+
+// A grid's cell text, row count, selected row and typed cell, through its model.
+QString cell(const QTableView* view, int row, int column) {
+    return view->model()->index(row, column).data().toString();
+}
+int rowCount(const QTableView* view) { return view->model()->rowCount(); }
+int selectedRow(const QTableView* view) { return view->currentIndex().isValid() ? view->currentIndex().row() : -1; }
+bool rightAligned(const QTableView* view, int row, int column) {
+    return (Qt::Alignment(view->model()->index(row, column).data(Qt::TextAlignmentRole).toInt()) & Qt::AlignRight) != 0;
+}
+void type(QTableView* view, int row, int column, const QString& text) {
+    QVERIFY(view->model()->flags(view->model()->index(row, column)) & Qt::ItemIsEditable);
+    view->model()->setData(view->model()->index(row, column), text);
+}
 
 QByteArray readAll(const QString& path) {
     QFile f(path);
@@ -91,16 +107,19 @@ private slots:
         QCOMPARE(window.windowTitle(), QStringLiteral("EMEKLİ KESENEĞİ "));
         QCOMPARE(window.monthBox()->currentText(), QStringLiteral("Mart"));
         QCOMPARE(int(window.rows().size()), 2);
-        QCOMPARE(window.grid()->item(0, 2)->text(), QStringLiteral("Ayşe Yılmaz"));
-        QCOMPARE(window.grid()->item(0, 4)->text(), QStringLiteral("10.12.15"));
-        QCOMPARE(window.grid()->item(0, 5)->text(), QStringLiteral("06.14"));
+        QCOMPARE(cell(window.grid(), 0, 2), QStringLiteral("Ayşe Yılmaz"));
+        QCOMPARE(cell(window.grid(), 0, 4), QStringLiteral("10.12.15"));
+        QCOMPARE(cell(window.grid(), 0, 5), QStringLiteral("06.14"));
+        // Names and dates on the left, amounts on the right.
+        QVERIFY(!rightAligned(window.grid(), 0, 2));
+        QVERIFY(rightAligned(window.grid(), 0, 10));
         QCOMPARE(window.filePath(), s.place.path("EMKES/2024Mart_Emekli.TXT"));
         screenshot(&window, "pension_TFRMEKLIST");
 
         window.insuranceBox()->setCurrentIndex(1);
         QCOMPARE(int(window.rows().size()), 2);
-        QCOMPARE(window.grid()->columnCount(), 19);
-        QCOMPARE(window.grid()->horizontalHeaderItem(11)->text(), QStringLiteral("Kes.%11"));
+        QCOMPARE(window.grid()->model()->columnCount(), 19);
+        QCOMPARE(window.grid()->model()->headerData(11, Qt::Horizontal).toString(), QStringLiteral("Kes.%11"));
         QCOMPARE(window.filePath(), s.place.path("EMKES/2024Mart_5510.TXT"));
         window.kindBox()->setCurrentIndex(1);
         QCOMPARE(window.filePath(), s.place.path("EMKES/2024Mart_5510_fark.TXT"));
@@ -164,7 +183,7 @@ private slots:
             screenshot(dialog, "pension_TFRMEKPERDUZ");
             dialog->pensionNumberEdit()->setText("44");
             dialog->Kayit();
-            QCOMPARE(s.asker.takeLast(), exports::kPensionNumberTaken);
+            QCOMPARE(s.asker.takeLast(), QStringLiteral("DİKKAT! Bu emekli Numarası tanımlıdır"));
             QVERIFY(dialog->isVisible());
             dialog->pensionNumberEdit()->setText("12 4");
             dialog->promotionDateEdit()->setText("01.02.2020");
@@ -174,7 +193,7 @@ private slots:
         QVERIFY(seen);
         QCOMPARE(data::scalar(s.place.db(), "SELECT EMSNO FROM SICIL WHERE PKAYNO=?", {kSukru}).toString(), "12 4");
         QCOMPARE(data::scalar(s.place.db(), "SELECT TCKNO FROM SICIL WHERE PKAYNO=?", {kSukru}).toString(), "22222222220");
-        const int row = window.grid()->currentRow();
+        const int row = selectedRow(window.grid());
         QVERIFY(row >= 0);
         QCOMPARE(window.rows()[std::size_t(row)].EMSNO, QStringLiteral("12 4"));
         QCOMPARE(window.rows()[std::size_t(row)].TERTAR, QDate(2020, 2, 1));
@@ -193,19 +212,21 @@ private slots:
         window.setPrinter(printerInto(printed, s.place.path("yearly.pdf")));
         window.show();
         QCOMPARE(window.unitBox()->currentText(), QStringLiteral("FEN İŞLERİ"));
-        QCOMPARE(window.personGrid()->rowCount(), 5);
+        QCOMPARE(rowCount(window.personGrid()), 5);
         QVERIFY(window.dateLabel()->text().contains("EYLÜL"));
         window.personGrid()->selectRow(1);  // Şükrü: one record (February) and the empty line
-        QTableWidget* grid = window.recordGrid();
-        QCOMPARE(grid->rowCount(), 2);
-        QCOMPARE(grid->item(0, 1)->text(), QStringLiteral("ŞUBAT"));
-        QCOMPARE(grid->item(0, 2)->text(), QStringLiteral("200,00"));
+        QTableView* grid = window.recordGrid();
+        QCOMPARE(rowCount(grid), 2);
+        QCOMPARE(cell(grid, 0, 1), QStringLiteral("ŞUBAT"));
+        QCOMPARE(cell(grid, 0, 2), QStringLiteral("200,00"));
+        QVERIFY(rightAligned(grid, 0, 2));
+        QVERIFY(!(grid->model()->flags(grid->model()->index(0, 1)) & Qt::ItemIsEditable));  // the month's name
 
-        grid->item(1, 0)->setText("5");
-        QCOMPARE(grid->rowCount(), 3);
-        grid->item(1, 2)->setText("12,50");
-        grid->item(1, 5)->setText("1.234,5");
-        grid->item(1, 6)->setText("1.5");  // a point before one or two digits is the decimal point
+        type(grid, 1, 0, "5");
+        QCOMPARE(rowCount(grid), 3);
+        type(grid, 1, 2, "12,50");
+        type(grid, 1, 5, "1.234,5");
+        type(grid, 1, 6, "1.5");  // a point before one or two digits is the decimal point
         QSqlQuery typed = data::execSql(s.place.db(), "SELECT MEM,BORC,BKOD,TUR,YIL FROM EMKES WHERE PKAYNO=? AND AY=5", {kSukru});
         QVERIFY(typed.next());
         QCOMPARE(typed.value(0).toDouble(), 12.5);
@@ -214,12 +235,23 @@ private slots:
         QCOMPARE(typed.value(2).toInt(), kUnitWorks);
         QCOMPARE(typed.value(3).toString(), QStringLiteral("1"));
         QCOMPARE(typed.value(4).toString(), QStringLiteral("2024"));
-        grid->item(1, 3)->setText("abc");
+        type(grid, 1, 3, "abc");
         QCOMPARE(s.asker.takeLast(), QStringLiteral("DİKKAT! Geçersiz sayı: \"abc\". Örnek: 1.234,56"));
-        QCOMPARE(grid->item(1, 3)->text(), QStringLiteral("0,00"));
-        grid->item(1, 0)->setText("13");
+        QCOMPARE(cell(grid, 1, 3), QStringLiteral("0,00"));
+        type(grid, 1, 0, "13");
         QVERIFY(s.asker.takeLast().contains("Ay 1 ile 12"));
         QCOMPARE(data::scalar(s.place.db(), "SELECT COUNT(*) FROM EMKES WHERE PKAYNO=?", {kSukru}).toInt(), 2);
+        // Typed in the grid's own editor: the Turkish amount field, stored when Enter is pressed.
+        const QModelIndex february = grid->model()->index(0, 3);
+        grid->setCurrentIndex(february);
+        grid->edit(february);
+        auto* editor = grid->findChild<app::AmountField*>();
+        QVERIFY(editor);
+        editor->setText("2.000,5");
+        QTest::keyClick(editor, Qt::Key_Return);
+        QCoreApplication::processEvents();  // the view commits the editor's value from its event queue
+        QCOMPARE(data::scalar(s.place.db(), "SELECT DEV FROM EMKES WHERE PKAYNO=? AND AY=2", {kSukru}).toDouble(), 2000.5);
+        QCOMPARE(cell(grid, 0, 3), QStringLiteral("2.000,50"));
         screenshot(&window, "pension_TFRMEMKES");
 
         window.YillikIcmalYazdir();
@@ -238,8 +270,8 @@ private slots:
         QCOMPARE(printed.details, qsizetype(1));
 
         window.unitBox()->setCurrentIndex(window.unitBox()->findText("İTFAİYE"));
-        QCOMPARE(window.personGrid()->rowCount(), 0);
-        QCOMPARE(window.recordGrid()->rowCount(), 0);
+        QCOMPARE(rowCount(window.personGrid()), 0);
+        QCOMPARE(rowCount(window.recordGrid()), 0);
         QVERIFY(!window.recordGrid()->isEnabled());
         QVERIFY2(s.asker.messages.isEmpty(), qPrintable(s.asker.messages.join('\n')));
     }
@@ -360,10 +392,10 @@ private slots:
                  1100.0);
         // Ayşe's records on the grid: April from the stored month.
         window.personGrid()->selectRow(0);
-        QTableWidget* grid = window.recordGrid();
+        QTableView* grid = window.recordGrid();
         bool april = false;
-        for (int r = 0; r < grid->rowCount(); ++r)
-            if (grid->item(r, 0) && grid->item(r, 0)->text() == "4") april = grid->item(r, 2)->text() == "777,00";
+        for (int r = 0; r < rowCount(grid); ++r)
+            if (cell(grid, r, 0) == "4") april = cell(grid, r, 2) == "777,00";
         QVERIFY(april);
 
         s.asker.answers = {true};  // only the question about the typed records is left
@@ -391,17 +423,17 @@ private slots:
         whenModal<app::TFRMEKBIR>([&](app::TFRMEKBIR* window) {
             seen = true;
             QCOMPARE(window->unitLabel()->text(), QStringLiteral("FEN İŞLERİ"));
-            QCOMPARE(window->candidateGrid()->rowCount(), 2);
-            QCOMPARE(window->mergedGrid()->rowCount(), 0);
+            QCOMPARE(rowCount(window->candidateGrid()), 2);
+            QCOMPARE(rowCount(window->mergedGrid()), 0);
             window->candidateGrid()->selectRow(1);  // İTFAİYE
             window->Ekle();
-            QCOMPARE(window->mergedGrid()->rowCount(), 1);
-            QCOMPARE(window->mergedGrid()->item(0, 1)->text(), QStringLiteral("İTFAİYE"));
-            QCOMPARE(window->candidateGrid()->rowCount(), 1);
+            QCOMPARE(rowCount(window->mergedGrid()), 1);
+            QCOMPARE(cell(window->mergedGrid(), 0, 1), QStringLiteral("İTFAİYE"));
+            QCOMPARE(rowCount(window->candidateGrid()), 1);
             screenshot(window, "pension_TFRMEKBIR");
             window->Cikar();
             window->Cikar();  // nothing left to remove
-            QCOMPARE(window->mergedGrid()->rowCount(), 0);
+            QCOMPARE(rowCount(window->mergedGrid()), 0);
             window->candidateGrid()->selectRow(0);
             window->Ekle();
             window->reject();

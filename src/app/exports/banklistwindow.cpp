@@ -5,6 +5,7 @@
 #include "app/users/logindialog.h"
 #include "core/amount_format.h"
 #include "core/period.h"
+#include "data/bankrecords.h"
 #include "data/dataerror.h"
 #include "data/settings.h"
 #include "exports/bankfiles.h"
@@ -30,9 +31,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QTableWidget>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace bordro::app {
 namespace {
@@ -103,13 +106,25 @@ TFRMBNLIST::TFRMBNLIST(const WindowContext& context, int month) : QDialog(contex
     merge_ = named(new QCheckBox(QStringLiteral("Birleştir")), "Birlestir");
     iban_ = named(new QCheckBox(QStringLiteral("IBAN Yaz")), "IbanYaz");
 
-    grid_ = named(new QTableWidget(0, 7), "Liste");
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Çalıştığı Birim"), QStringLiteral("Hes.No"),
-                                      QStringLiteral("Adı Soyadı"), QStringLiteral("Maaş"), QStringLiteral("Fark"),
-                                      QStringLiteral("Net Tutar"), QStringLiteral("Emanet")});
-    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    using Row = exports::BankListRow;
+    using Column = RowTableModel<Row>::Column;
+    auto amountColumn = [](const char* head, Currency Row::*member) {
+        return Column{QString::fromUtf8(head), [member](const Row& r) { return amountText(r.*member); }, true};
+    };
+    list_ = new RowTableModel<Row>(
+        {
+            {QStringLiteral("Çalıştığı Birim"), [](const Row& r) { return r.BIRIM; }},
+            {QStringLiteral("Hes.No"), [](const Row& r) { return r.account.HESNO; }},
+            {QStringLiteral("Adı Soyadı"), [](const Row& r) { return r.ADSOY; }},
+            amountColumn("Maaş", &Row::MAAS),
+            amountColumn("Fark", &Row::FARK),
+            amountColumn("Net Tutar", &Row::NET),
+            amountColumn("Emanet", &Row::ACIKKES),
+        },
+        this);
+    grid_ = makeListView(this, QStringLiteral("Liste"));
+    grid_->verticalHeader()->setVisible(true);
+    grid_->setModel(list_);
     grid_->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     grid_->setContextMenuPolicy(Qt::CustomContextMenu);
 
@@ -169,7 +184,7 @@ TFRMBNLIST::TFRMBNLIST(const WindowContext& context, int month) : QDialog(contex
 
     // Opening: settings, defaults, unit list, query.
     try {
-        settings_ = exports::readBankSettings(*context_.session);
+        settings_ = data::readBankSettings(*context_.session);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -211,7 +226,7 @@ TFRMBNLIST::TFRMBNLIST(const WindowContext& context, int month) : QDialog(contex
     connect(write, &QPushButton::clicked, this, [this] { DosyaOlustur(); });
     connect(send, &QPushButton::clicked, this, [this] { Gonder(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(grid_, &QTableWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    connect(grid_, &QTableView::customContextMenuRequested, this, [this](const QPoint& at) {
         const int row = grid_->rowAt(at.y());
         if (row < 0) return;
         QMenu menu(this);
@@ -219,6 +234,8 @@ TFRMBNLIST::TFRMBNLIST(const WindowContext& context, int month) : QDialog(contex
         if (menu.exec(grid_->viewport()->mapToGlobal(at)) == remove) ListedenCikar(row);
     });
 }
+
+const std::vector<exports::BankListRow>& TFRMBNLIST::rows() const { return list_->rows(); }
 
 int TFRMBNLIST::month() const { return month_->currentData().toInt(); }
 
@@ -245,40 +262,27 @@ void TFRMBNLIST::fillUnits() {
     unit_->clear();
     unit_->addItem(QStringLiteral("TÜMÜ"), 0);
     try {
-        for (const exports::UnitChoice& u : exports::unitsWithPay(*context_.session, context_.run.workingYear, month()))
-            unit_->addItem(u.BIRIM, u.BKOD);
+        // The open units of the code list (by name) that have pay stored in the month.
+        const std::vector<int> paid = data::unitsWithPay(*context_.session, context_.run.workingYear, month());
+        for (const data::UnitCode& u : context_.session->codeLists().units())
+            if (u.open() && std::find(paid.begin(), paid.end(), u.BKOD) != paid.end()) unit_->addItem(u.BIRIM, u.BKOD);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
 }
 
 void TFRMBNLIST::SORGULA() {
-    rows_.clear();
+    std::vector<exports::BankListRow> rows;
     leftOut_.clear();
     try {
-        rows_ = exports::readBankList(*context_.session, scope(), settings_.kind());
-        leftOut_ = exports::readLeftOut(*context_.session, scope());
+        rows = exports::bankListRows(data::readBankPay(*context_.session, scope()), settings_.kind());
+        leftOut_ = data::readLeftOut(*context_.session, scope());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
-    grid_->setRowCount(int(rows_.size()));
-    auto amountItem = [](Currency amount) {
-        auto* item = new QTableWidgetItem(amountText(amount));
-        item->setTextAlignment(kNumberAlignment);
-        return item;
-    };
-    for (int i = 0; i < int(rows_.size()); ++i) {
-        const exports::BankListRow& r = rows_[i];
-        grid_->setItem(i, 0, new QTableWidgetItem(r.BIRIM));
-        grid_->setItem(i, 1, new QTableWidgetItem(r.account.HESNO));
-        grid_->setItem(i, 2, new QTableWidgetItem(r.ADSOY));
-        grid_->setItem(i, 3, amountItem(r.MAAS));
-        grid_->setItem(i, 4, amountItem(r.FARK));
-        grid_->setItem(i, 5, amountItem(r.NET));
-        grid_->setItem(i, 6, amountItem(r.ACIKKES));
-    }
+    list_->setRows(std::move(rows));
     grid_->resizeColumnsToContents();
-    total_->setText(amountText(exports::paymentTotal(rows_)));
+    total_->setText(amountText(exports::paymentTotal(list_->rows())));
     leftOutLabel_->setText(exports::leftOutSummary(leftOut_));
     leftOutLabel_->setToolTip(exports::leftOutDetail(leftOut_));
     updateOutputPath();
@@ -324,7 +328,7 @@ void TFRMBNLIST::chooseOutput() {
 }
 
 void TFRMBNLIST::DosyaOlustur() {
-    if (rows_.empty()) return;
+    if (rows().empty()) return;
     const QString folder = bankFolder();
     const int m = month();
     exports::BankFileInput input;
@@ -347,8 +351,8 @@ void TFRMBNLIST::DosyaOlustur() {
     input.description = description_->text();
     input.recordType = recordType_->text();
     input.paymentDate = paymentDate_->date();
-    input.rows = rows_;
-    input.paymentTotal = exports::paymentTotal(rows_);
+    input.rows = rows();
+    input.paymentTotal = exports::paymentTotal(input.rows);
     input.writeIban = exports::fillsTemplate(settings_.kind()) && iban_->isChecked();
     input.createdAt = QDateTime::currentDateTime();
     const QString path = output_->text();
@@ -378,7 +382,7 @@ void TFRMBNLIST::Gonder() {
     }
     exports::BankSettings mail;
     try {
-        mail = exports::readBankSettings(*context_.session);
+        mail = data::readBankSettings(*context_.session);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return;
@@ -415,11 +419,11 @@ void TFRMBNLIST::Gonder() {
 }
 
 void TFRMBNLIST::ListedenCikar(int row) {
-    if (row < 0 || row >= int(rows_.size())) return;
+    if (row < 0 || row >= int(rows().size())) return;
     if (!context_.asker->confirm(this, QStringLiteral("DİKKAT! Bu kişi Banka Listesinden çıkarılacaktır. Onaylıyormusunuz.")))
         return;
     try {
-        exports::removeFromBankList(*context_.session, rows_[row].PKAYNO);
+        data::removeFromBankList(*context_.session, rows()[std::size_t(row)].PKAYNO);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return;

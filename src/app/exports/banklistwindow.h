@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/exports/rowmodel.h"
 #include "app/shell/windows.h"
 #include "exports/banklist.h"
 
@@ -17,7 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
+class QTableView;
 
 namespace bordro::app {
 
@@ -45,7 +46,7 @@ public:
     void Gonder();            // "Gönder"
     void ListedenCikar(int row);  // pop-up "Listeden Çıkar" on a row of the list
 
-    const std::vector<exports::BankListRow>& rows() const { return rows_; }
+    const std::vector<exports::BankListRow>& rows() const;
     const std::vector<exports::LeftOutRow>& leftOut() const { return leftOut_; }
     QString outputPath() const;
 
@@ -59,7 +60,7 @@ private:
 
     WindowContext context_;
     exports::BankSettings settings_;
-    std::vector<exports::BankListRow> rows_;
+    RowTableModel<exports::BankListRow>* list_;
     std::vector<exports::LeftOutRow> leftOut_;
     QString fileToSend_;
     QString lastDefaultDescription_;
@@ -83,7 +84,7 @@ private:
     QLineEdit* output_;
     QCheckBox* merge_;
     QCheckBox* iban_;
-    QTableWidget* grid_;
+    QTableView* grid_;
 };
 
 }  // namespace bordro::app

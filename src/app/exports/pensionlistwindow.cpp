@@ -4,6 +4,7 @@
 #include "app/shell/asker.h"
 #include "core/amount_format.h"
 #include "data/dataerror.h"
+#include "data/pensioncontributions.h"
 #include "data/settings.h"
 #include "reports/preview.h"
 
@@ -22,7 +23,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace bordro::app {
@@ -33,14 +34,14 @@ using exports::PensionListRow;
 QString amount(Currency a) { return amountText(a); }
 QString number(const std::optional<int>& v) { return v ? QString::number(*v) : QString(); }
 
-QTableWidget* makeGrid(QWidget* parent) {
-    auto* grid = new QTableWidget(0, 0, parent);
-    grid->setObjectName("GRID");
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->setVisible(false);
-    return grid;
+using ListColumn = RowTableModel<PensionListRow>::Column;
+
+ListColumn textColumn(const char* head, std::function<QString(const PensionListRow&)> text, bool number = false) {
+    return {QString::fromUtf8(head), std::move(text), number};
+}
+
+ListColumn amountColumn(const char* head, Currency PensionListRow::*member) {
+    return {QString::fromUtf8(head), [member](const PensionListRow& r) { return amount(r.*member); }, true};
 }
 
 }  // namespace
@@ -111,7 +112,9 @@ TFRMEKLIST::TFRMEKLIST(const WindowContext& context, QWidget* parent) : QDialog(
     path_->setReadOnly(true);
     (new QVBoxLayout(pathBox))->addWidget(path_);
 
-    grid_ = makeGrid(this);
+    list_ = new RowTableModel<PensionListRow>({}, this);
+    grid_ = makeListView(this, QStringLiteral("GRID"));
+    grid_->setModel(list_);
     auto* edit = new QAction(QStringLiteral("Personel Düzenle"), grid_);
     grid_->addAction(edit);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -159,60 +162,49 @@ QString TFRMEKLIST::filePath() const { return path_->text(); }
 
 void TFRMEKLIST::SORGULA() {
     const exports::PensionListRequest r = request();
+    std::vector<PensionListRow> rows;
     try {
-        rows_ = exports::readPensionList(*context_.session, r);
+        rows = data::readPensionList(*context_.session, r);
     } catch (const data::DataError& e) {
-        rows_.clear();
         context_.asker->error(this, e.message(), e.detail());
     }
     path_->setText(QDir(folder_).filePath(exports::pensionFileName(r.year, r.month, r.insurance, r.kind)));
-    fillGrid();
+    fillGrid(std::move(rows));
 }
 
-void TFRMEKLIST::fillGrid() {
+void TFRMEKLIST::fillGrid(std::vector<exports::PensionListRow> rows) {
     const bool social = request().insurance == exports::kSocialInsurance;
-    QStringList heads{QStringLiteral("T.C.K No"), QStringLiteral("Emekli Sicil"), QStringLiteral("Adı Soyadı"),
-                      QStringLiteral("K.Yıl"),    QStringLiteral("Hizmet"),       QStringLiteral("Terfi"),
-                      QStringLiteral("E.D/K"),    QStringLiteral("Em.Ek.G."),     QStringLiteral("M.D/K"),
-                      QStringLiteral("M.Ek.G.")};
-    if (social)
-        heads << QStringLiteral("PEKFARK") << QStringLiteral("Kes.%11") << QStringLiteral("Kes.%9")
-              << QStringLiteral("Kes (%7.5)") << QStringLiteral("Kes (%5)");
-    else
-        heads << QStringLiteral("Kes.%16") << QStringLiteral("Kes.%20");
-    heads << QStringLiteral("Artış%100") << QStringLiteral("GSS Prim") << QStringLiteral("Hiz.Borç.")
-          << QStringLiteral("Para Cezası");
-    const QSignalBlocker block(grid_);
-    grid_->clear();
-    grid_->setColumnCount(int(heads.size()));
-    grid_->setHorizontalHeaderLabels(heads);
-    grid_->setRowCount(int(rows_.size()));
-    for (int i = 0; i < int(rows_.size()); ++i) {
-        const PensionListRow& r = rows_[std::size_t(i)];
-        QStringList cells{r.TCKNO,
-                          r.EMSNO,
-                          r.ADSOY(),
-                          number(r.KIDEM),
-                          exports::serviceText(r.KGT, context_.today),
-                          r.TERTAR.isValid() ? r.TERTAR.toString("MM.dd") : QString(),
-                          number(r.MDER) + "/" + number(r.MKAD),
-                          number(r.MEGOS),
-                          number(r.DER) + "/" + number(r.KAD),
-                          number(r.EGOS)};
-        if (social)
-            cells << amount(r.PEKFARK) << amount(r.MYOI) << amount(r.MYOP) << amount(r.GSSI) << amount(r.GSSP);
-        else
-            cells << amount(r.EMKESM) << amount(r.EMKESD);
-        cells << amount(r.ARTIS) << amount(r.DVVIADE) << amount(r.HIZBOR) << amount(r.PCEZA);
-        for (int c = 0; c < cells.size(); ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            // Seniority, grades, indicators and amounts on the right; numbers, names, dates left.
-            if (c == 3 || c == 6 || c == 7 || c == 8 || c == 9 || c >= 10) item->setTextAlignment(kNumberAlignment);
-            grid_->setItem(i, c, item);
-        }
+    const QDate today = context_.today;
+    // Seniority, grades, indicators and amounts on the right; numbers, names, dates left.
+    std::vector<ListColumn> columns{
+        textColumn("T.C.K No", [](const PensionListRow& r) { return r.TCKNO; }),
+        textColumn("Emekli Sicil", [](const PensionListRow& r) { return r.EMSNO; }),
+        textColumn("Adı Soyadı", [](const PensionListRow& r) { return r.ADSOY(); }),
+        textColumn("K.Yıl", [](const PensionListRow& r) { return number(r.KIDEM); }, true),
+        textColumn("Hizmet", [today](const PensionListRow& r) { return exports::serviceText(r.KGT, today); }),
+        textColumn("Terfi", [](const PensionListRow& r) { return r.TERTAR.isValid() ? r.TERTAR.toString("MM.dd") : QString(); }),
+        textColumn("E.D/K", [](const PensionListRow& r) { return number(r.MDER) + "/" + number(r.MKAD); }, true),
+        textColumn("Em.Ek.G.", [](const PensionListRow& r) { return number(r.MEGOS); }, true),
+        textColumn("M.D/K", [](const PensionListRow& r) { return number(r.DER) + "/" + number(r.KAD); }, true),
+        textColumn("M.Ek.G.", [](const PensionListRow& r) { return number(r.EGOS); }, true),
+    };
+    if (social) {
+        columns.push_back(amountColumn("PEKFARK", &PensionListRow::PEKFARK));
+        columns.push_back(amountColumn("Kes.%11", &PensionListRow::MYOI));
+        columns.push_back(amountColumn("Kes.%9", &PensionListRow::MYOP));
+        columns.push_back(amountColumn("Kes (%7.5)", &PensionListRow::GSSI));
+        columns.push_back(amountColumn("Kes (%5)", &PensionListRow::GSSP));
+    } else {
+        columns.push_back(amountColumn("Kes.%16", &PensionListRow::EMKESM));
+        columns.push_back(amountColumn("Kes.%20", &PensionListRow::EMKESD));
     }
+    columns.push_back(amountColumn("Artış%100", &PensionListRow::ARTIS));
+    columns.push_back(amountColumn("GSS Prim", &PensionListRow::DVVIADE));
+    columns.push_back(amountColumn("Hiz.Borç.", &PensionListRow::HIZBOR));
+    columns.push_back(amountColumn("Para Cezası", &PensionListRow::PCEZA));
+    list_->setColumnsAndRows(std::move(columns), std::move(rows));
     grid_->resizeColumnsToContents();
-    if (!rows_.empty()) grid_->selectRow(0);
+    if (list_->rowCount() > 0) grid_->selectRow(0);
 }
 
 void TFRMEKLIST::DosyaOlustur() {
@@ -232,9 +224,9 @@ void TFRMEKLIST::DosyaOlustur() {
 }
 
 void TFRMEKLIST::PersonelDuzenle() {
-    const int row = grid_->currentRow();
-    if (row < 0 || row >= int(rows_.size())) return;
-    const int person = rows_[std::size_t(row)].PKAYNO;
+    const int row = currentRow(grid_);
+    if (row < 0 || row >= int(rows().size())) return;
+    const int person = rows()[std::size_t(row)].PKAYNO;
     const exports::PensionListRequest r = request();
     WindowRequest open{QStringLiteral("TFRMEKPERDUZ"),
                        {{"PKAYNO", person}, {"YIL", r.year}, {"AY", r.month}},
@@ -246,11 +238,11 @@ void TFRMEKLIST::PersonelDuzenle() {
     SORGULA();
     QString number;
     try {
-        number = exports::readPensionIdentity(*context_.session, person, r.year, r.month).EMSNO;
+        number = data::readPensionIdentity(*context_.session, person, r.year, r.month).EMSNO;
     } catch (const data::DataError&) {
     }
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (rows_[std::size_t(i)].EMSNO == number) grid_->selectRow(i);
+    for (int i = 0; i < int(rows().size()); ++i)
+        if (rows()[std::size_t(i)].EMSNO == number) grid_->selectRow(i);
 }
 
 void TFRMEKLIST::showEvent(QShowEvent* event) {
@@ -263,7 +255,7 @@ TFRMEKPERDUZ::TFRMEKPERDUZ(const WindowContext& context, int person, const QStri
     setObjectName("TFRMEKPERDUZ");
     setWindowTitle(QStringLiteral("PERSONEL BİLGİLERİ"));
     try {
-        before_ = exports::readPensionIdentity(*context_.session, person, year, month);
+        before_ = data::readPensionIdentity(*context_.session, person, year, month);
     } catch (const data::DataError& e) {
         context_.asker->error(parent, e.message(), e.detail());
     }
@@ -314,7 +306,7 @@ void TFRMEKPERDUZ::Kayit() {
         reject();
         return;
     }
-    exports::PensionIdentity after = before_;
+    data::PensionIdentity after = before_;
     after.EMSNO = emsno_->text().trimmed();
     after.TCKNO = tckno_->text().trimmed();
     after.GSSTUR = gsstur_->currentData().toString();
@@ -325,9 +317,9 @@ void TFRMEKPERDUZ::Kayit() {
         return;
     }
     try {
-        exports::storePensionIdentity(*context_.session, before_, after, year_, month_);
-    } catch (const exports::PensionNumberTaken&) {
-        context_.asker->inform(this, exports::kPensionNumberTaken);
+        data::storePensionIdentity(*context_.session, before_, after, year_, month_);
+    } catch (const data::PensionNumberTaken&) {
+        context_.asker->inform(this, data::kPensionNumberTaken);
         return;
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());

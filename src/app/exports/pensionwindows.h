@@ -3,9 +3,10 @@
 // sheet (TFRMEMKES), the monthly notice form (TFRMEKIHR) and the merging of units (TFRMEKBIR).
 #pragma once
 
+#include "app/exports/rowmodel.h"
 #include "app/shell/windows.h"
 #include "exports/pensionfile.h"
-#include "exports/pensionperson.h"
+#include "data/pensionpersons.h"
 #include "exports/pensionreports.h"
 #include "reports/report.h"
 
@@ -20,9 +21,11 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace bordro::app {
+
+class RecordGridModel;
 
 // Hands a report to the printer. `withDialog`: the print dialog first (false when it is
 // cancelled); `preview`: the preview instead of the printer. Tests put in their own.
@@ -56,20 +59,20 @@ public:
 
     exports::PensionListRequest request() const;
     QString filePath() const;
-    const std::vector<exports::PensionListRow>& rows() const { return rows_; }
+    const std::vector<exports::PensionListRow>& rows() const { return list_->rows(); }
 
     QComboBox* monthBox() const { return month_; }
     QComboBox* insuranceBox() const { return insurance_; }
     QComboBox* kindBox() const { return kind_; }
     QButtonGroup* orderGroup() const { return order_; }
     QLineEdit* pathEdit() const { return path_; }
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void fillGrid();
+    void fillGrid(std::vector<exports::PensionListRow> rows);
 
     WindowContext context_;
     QComboBox* month_;
@@ -77,9 +80,9 @@ private:
     QComboBox* kind_;
     QButtonGroup* order_;
     QLineEdit* path_;
-    QTableWidget* grid_;
+    QTableView* grid_;
+    RowTableModel<exports::PensionListRow>* list_;
     QString folder_;
-    std::vector<exports::PensionListRow> rows_;
 };
 
 // TFRMEKPERDUZ, "PERSONEL BİLGİLERİ": corrects one person's pension identifiers for the year and
@@ -90,7 +93,7 @@ public:
     TFRMEKPERDUZ(const WindowContext& context, int person, const QString& year, int month, QWidget* parent = nullptr);
 
     void Kayit();  // "Kayıt"
-    const exports::PensionIdentity& shown() const { return before_; }
+    const data::PensionIdentity& shown() const { return before_; }
 
     QLineEdit* pensionNumberEdit() const { return emsno_; }
     QLineEdit* identityNumberEdit() const { return tckno_; }
@@ -101,7 +104,7 @@ private:
     WindowContext context_;
     QString year_;
     int month_;
-    exports::PensionIdentity before_;
+    data::PensionIdentity before_;
     QLineEdit* emsno_;
     QLineEdit* tckno_;
     QComboBox* gsstur_;
@@ -122,12 +125,14 @@ public:
     void chooseUnit(int index);
 
     std::optional<int> unit() const;
-    const std::vector<exports::YearlyPerson>& persons() const { return persons_; }
+    const std::vector<exports::YearlyPerson>& persons() const { return personList_->rows(); }
     const std::vector<exports::PensionRecord>& records() const { return records_; }
 
     QComboBox* unitBox() const { return unit_; }
-    QTableWidget* personGrid() const { return persons_grid_; }
-    QTableWidget* recordGrid() const { return records_grid_; }
+    // The unit's persons, and the selected person's records with one empty line for a new record.
+    // A record is stored when one of its cells is edited (setData on the record grid's model).
+    QTableView* personGrid() const { return persons_grid_; }
+    QTableView* recordGrid() const { return records_grid_; }
     QLabel* dateLabel() const { return date_; }
     QLabel* noteLabel() const { return note_; }
 
@@ -138,6 +143,7 @@ private:
     void showNote();
     void showRecords();
     void recordEdited(int row);
+    const exports::YearlyPerson* selectedPerson() const;
     void print(const std::vector<exports::YearlyPerson>& persons, bool withDialog);
 
     WindowContext context_;
@@ -145,10 +151,11 @@ private:
     QComboBox* unit_;
     QLabel* date_;
     QLabel* note_;
-    QTableWidget* persons_grid_;
-    QTableWidget* records_grid_;
+    QTableView* persons_grid_;
+    QTableView* records_grid_;
+    RowTableModel<exports::YearlyPerson>* personList_;
+    RecordGridModel* recordModel_;
     std::vector<exports::PensionUnit> units_;
-    std::vector<exports::YearlyPerson> persons_;
     std::vector<exports::PensionRecord> records_;
     bool prepared_ = false;
     bool filling_ = false;
@@ -166,7 +173,7 @@ public:
     void Yazdir();  // "Yazdır"
     void BordrodanDoldur();  // "Bordrodan Doldur": the month's records from the stored payrolls
     exports::NoticeFormValues formValues() const;
-    const exports::NoticeSums& sums() const { return sums_; }
+    const data::NoticeSums& sums() const { return sums_; }
 
     QComboBox* unitBox() const { return unit_; }
     QLineEdit* paymentDateEdit() const { return paymentDate_; }
@@ -190,7 +197,7 @@ private:
     WindowContext context_;
     PensionReportPrinter printer_ = printPensionReport;
     std::vector<exports::PensionUnit> units_;
-    exports::NoticeSums sums_;
+    data::NoticeSums sums_;
     QComboBox* unit_;
     QLineEdit* paymentDate_;
     std::vector<QLineEdit*> amounts_;
@@ -215,17 +222,17 @@ public:
     void refresh();
 
     QLabel* unitLabel() const { return name_; }
-    QTableWidget* candidateGrid() const { return candidates_; }
-    QTableWidget* mergedGrid() const { return merged_; }
+    QTableView* candidateGrid() const { return candidates_; }
+    QTableView* mergedGrid() const { return merged_; }
 
 private:
     WindowContext context_;
     int unit_;
     QLabel* name_;
-    QTableWidget* candidates_;
-    QTableWidget* merged_;
-    std::vector<exports::PensionUnit> candidateUnits_;
-    std::vector<exports::PensionUnit> mergedUnits_;
+    QTableView* candidates_;
+    QTableView* merged_;
+    RowTableModel<exports::PensionUnit>* candidateList_;
+    RowTableModel<exports::PensionUnit>* mergedList_;
 };
 
 // Registers TFRMEKLIST, TFRMEKPERDUZ, TFRMEMKES, TFRMEKIHR and TFRMEKBIR.

@@ -5,8 +5,10 @@
 #include "core/amount_format.h"
 #include "core/period.h"
 #include "data/dataerror.h"
+#include "data/pensionrecords.h"
 #include "exports/pensionreports.h"
 
+#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -15,8 +17,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <array>
+#include <functional>
 
 namespace bordro::app {
 namespace {
@@ -35,16 +40,6 @@ std::optional<Currency> cellAmount(const QString& text, QString& refusal) {
     return std::nullopt;
 }
 
-QTableWidget* makeList(QWidget* parent, const QStringList& heads) {
-    auto* grid = new QTableWidget(0, int(heads.size()), parent);
-    grid->setHorizontalHeaderLabels(heads);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->setVisible(false);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    return grid;
-}
 
 // A note in the window's own words above the buttons: wrapped, in the warning colour, hidden when
 // there is nothing to say.
@@ -63,6 +58,64 @@ void setNote(QLabel* label, const QString& text) {
 }
 
 }  // namespace
+
+// The records grid of TFRMEMKES: the texts of the person's records (month number, month name and
+// the six amounts) and, while a person is chosen, one empty line that takes a new record. Every
+// cell but the month name is editable; an edited text is kept in the cell and handed to the
+// window, which stores the row and shows the records again.
+class RecordGridModel : public QAbstractTableModel {
+public:
+    static constexpr int kColumns = 8;
+    using Line = std::array<QString, kColumns>;
+
+    RecordGridModel(std::function<void(int row)> edited, QObject* parent)
+        : QAbstractTableModel(parent), edited_(std::move(edited)) {}
+
+    void setLines(std::vector<Line> lines) {
+        beginResetModel();
+        lines_ = std::move(lines);
+        endResetModel();
+    }
+    QString text(int row, int column) const { return lines_[std::size_t(row)][std::size_t(column)]; }
+
+    int rowCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : int(lines_.size()); }
+    int columnCount(const QModelIndex& parent = {}) const override { return parent.isValid() ? 0 : kColumns; }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (!index.isValid() || index.row() >= rowCount()) return {};
+        if (role == Qt::DisplayRole || role == Qt::EditRole) return text(index.row(), index.column());
+        if (role == Qt::TextAlignmentRole && index.column() != 1) return QVariant(kNumberAlignment.toInt());
+        return {};
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const QString kHeads[kColumns] = {QStringLiteral("AY"),       QStringLiteral("Aylar"),
+                                                 QStringLiteral("% 15"),     QStringLiteral("% 20"),
+                                                 QStringLiteral("Artış"),    QStringLiteral("Hiz.Borç."),
+                                                 QStringLiteral("İ.Tashihi"), QStringLiteral("İ.Para.C.")};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < kColumns)
+            return kHeads[section];
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        Qt::ItemFlags f = QAbstractTableModel::flags(index);
+        if (index.isValid() && index.column() != 1) f |= Qt::ItemIsEditable;
+        return f;
+    }
+
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
+        if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable)) return false;
+        lines_[std::size_t(index.row())][std::size_t(index.column())] = value.toString();
+        emit dataChanged(index, index);
+        edited_(index.row());  // may show the records again
+        return true;
+    }
+
+private:
+    std::function<void(int row)> edited_;
+    std::vector<Line> lines_;
+};
 
 QString recordFillNote(const exports::PensionRecordPlan& plan) {
     const int missing = plan.missing();
@@ -84,7 +137,7 @@ QString recordFillNote(const exports::PensionRecordPlan& plan) {
 bool fillRecordsFromPayroll(const WindowContext& context, QWidget* parent, std::optional<int> month) {
     const QString year = context.run.workingYear;
     try {
-        const exports::PensionRecordPlan plan = exports::planPensionRecords(*context.session, year, month);
+        const exports::PensionRecordPlan plan = data::planPensionRecords(*context.session, year, month);
         const QString scope = exports::recordPlanScope(plan);
         if (plan.storedMonths.empty()) {
             context.asker->inform(parent, QStringLiteral("%1 için kaydedilmiş bordro yok; doldurulacak kayıt yok.").arg(scope));
@@ -114,9 +167,9 @@ bool fillRecordsFromPayroll(const WindowContext& context, QWidget* parent, std::
                                                .arg(differing)
                                                .arg(exports::differingExamples(plan)));
         if (missing == 0 && !overwrite) return false;
-        const exports::PensionRecordPlan done = exports::fillPensionRecords(*context.session, year, month, overwrite);
+        const exports::PensionRecordPlan done = data::fillPensionRecords(*context.session, year, month, overwrite);
         context.asker->inform(parent, QStringLiteral("Emekli kesenek kayıtları dolduruldu: %1 kayıt.")
-                                          .arg(exports::recordsWritten(done, overwrite)));
+                                          .arg(data::recordsWritten(done, overwrite)));
         return true;
     } catch (const data::DataError& e) {
         context.asker->error(parent, e.message(), e.detail());
@@ -141,15 +194,28 @@ TFRMEMKES::TFRMEMKES(const WindowContext& context, QWidget* parent) : QDialog(pa
                            .arg(QString::fromStdString(today.dayName)),
                        this);
     auto* personBox = new QGroupBox(QStringLiteral("PERSONEL LİSTESİ"), this);
-    persons_grid_ = makeList(personBox, {QStringLiteral("Adı ve Soyadı"), QStringLiteral("Emekli Sisil No")});
-    persons_grid_->setObjectName("GRIDPER");
+    personList_ = new RowTableModel<exports::YearlyPerson>(
+        {
+            {QStringLiteral("Adı ve Soyadı"), [](const exports::YearlyPerson& p) { return p.ADSOY(); }},
+            {QStringLiteral("Emekli Sisil No"), [](const exports::YearlyPerson& p) { return p.EMSNO; }},
+        },
+        this);
+    persons_grid_ = makeListView(personBox, QStringLiteral("GRIDPER"));
+    persons_grid_->setModel(personList_);
+    persons_grid_->horizontalHeader()->setStretchLastSection(true);
     (new QVBoxLayout(personBox))->addWidget(persons_grid_);
-    records_grid_ = new QTableWidget(0, 8, this);
+    recordModel_ = new RecordGridModel(
+        [this](int row) {
+            if (!filling_) recordEdited(row);
+        },
+        this);
+    records_grid_ = new QTableView(this);
     records_grid_->setObjectName("GRIDKES");
-    records_grid_->setHorizontalHeaderLabels({QStringLiteral("AY"), QStringLiteral("Aylar"), QStringLiteral("% 15"),
-                                              QStringLiteral("% 20"), QStringLiteral("Artış"),
-                                              QStringLiteral("Hiz.Borç."), QStringLiteral("İ.Tashihi"),
-                                              QStringLiteral("İ.Para.C.")});
+    records_grid_->setModel(recordModel_);
+    // The six amounts are typed in the Turkish number field, which refuses a text that is not one.
+    for (int c = 2; c < RecordGridModel::kColumns; ++c)
+        records_grid_->setItemDelegateForColumn(
+            c, new NumberDelegate(NumberDelegate::Kind::Amount, 2, records_grid_, context_.asker));
     records_grid_->verticalHeader()->setVisible(false);
     records_grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     records_grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
@@ -185,9 +251,8 @@ TFRMEMKES::TFRMEMKES(const WindowContext& context, QWidget* parent) : QDialog(pa
     resize(1100, 600);
 
     connect(unit_, &QComboBox::currentIndexChanged, this, &TFRMEMKES::chooseUnit);
-    connect(persons_grid_, &QTableWidget::itemSelectionChanged, this, &TFRMEMKES::showRecords);
-    connect(records_grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
-        if (!filling_) recordEdited(item->row());
+    connect(persons_grid_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (!filling_) showRecords();
     });
     connect(fill, &QPushButton::clicked, this, &TFRMEMKES::BordrodanDoldur);
     connect(yearly, &QPushButton::clicked, this, &TFRMEMKES::YillikIcmalYazdir);
@@ -203,7 +268,7 @@ void TFRMEMKES::showEvent(QShowEvent* event) {
     if (prepared_) return;
     prepared_ = true;
     try {
-        units_ = exports::pensionUnits(*context_.session);
+        units_ = exports::pensionUnits(context_.session->codeLists());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -218,7 +283,7 @@ void TFRMEMKES::showEvent(QShowEvent* event) {
 void TFRMEMKES::showNote() {
     QString text;
     try {
-        text = recordFillNote(exports::planPensionRecords(*context_.session, context_.run.workingYear, std::nullopt));
+        text = recordFillNote(data::planPensionRecords(*context_.session, context_.run.workingYear, std::nullopt));
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -236,69 +301,56 @@ std::optional<int> TFRMEMKES::unit() const {
     return unit_->currentData().toInt();
 }
 
-void TFRMEMKES::chooseUnit(int) {
-    persons_.clear();
-    if (const auto code = unit()) {
-        try {
-            persons_ = exports::yearlyPersons(*context_.session, *code);
-        } catch (const data::DataError& e) {
-            context_.asker->error(this, e.message(), e.detail());
-        }
-    }
-    {
-        const QSignalBlocker block(persons_grid_);
-        persons_grid_->setRowCount(int(persons_.size()));
-        for (int i = 0; i < int(persons_.size()); ++i) {
-            persons_grid_->setItem(i, 0, new QTableWidgetItem(persons_[std::size_t(i)].ADSOY()));
-            persons_grid_->setItem(i, 1, new QTableWidgetItem(persons_[std::size_t(i)].EMSNO));
-        }
-    }
-    if (!persons_.empty()) persons_grid_->selectRow(0);
-    showRecords();
+const exports::YearlyPerson* TFRMEMKES::selectedPerson() const {
+    const int row = currentRow(persons_grid_);
+    if (row < 0 || row >= personList_->rowCount()) return nullptr;
+    return &personList_->rows()[std::size_t(row)];
 }
 
-void TFRMEMKES::showRecords() {
-    const int row = persons_grid_->currentRow();
-    records_.clear();
-    const bool open = row >= 0 && row < int(persons_.size());
-    if (open) {
+void TFRMEMKES::chooseUnit(int) {
+    std::vector<exports::YearlyPerson> persons;
+    if (const auto code = unit()) {
         try {
-            records_ = exports::pensionRecords(*context_.session, persons_[std::size_t(row)].PKAYNO, context_.run.workingYear);
+            persons = data::yearlyPersons(*context_.session, *code);
         } catch (const data::DataError& e) {
             context_.asker->error(this, e.message(), e.detail());
         }
     }
     filling_ = true;
+    personList_->setRows(std::move(persons));
+    if (personList_->rowCount() > 0) persons_grid_->selectRow(0);
+    filling_ = false;
+    showRecords();
+}
+
+void TFRMEMKES::showRecords() {
+    const exports::YearlyPerson* person = selectedPerson();
+    records_.clear();
+    if (person) {
+        try {
+            records_ = data::pensionRecords(*context_.session, person->PKAYNO, context_.run.workingYear);
+        } catch (const data::DataError& e) {
+            context_.asker->error(this, e.message(), e.detail());
+        }
+    }
     // A unit without cards closes the records grid; otherwise one empty line takes a new record.
-    records_grid_->setEnabled(open);
-    records_grid_->setRowCount(open ? int(records_.size()) + 1 : 0);
-    for (int i = 0; i < int(records_.size()); ++i) {
-        const exports::PensionRecord& r = records_[std::size_t(i)];
-        const QString cells[] = {QString::number(r.AY), monthText(r.AY < 1 || r.AY > 12 ? 1 : r.AY),
-                                 amountText(r.MEM), amountText(r.DEV), amountText(r.ARTIS), amountText(r.BORC),
-                                 amountText(r.ITAS), amountText(r.CEZA)};
-        for (int c = 0; c < 8; ++c) {
-            auto* item = new QTableWidgetItem(cells[c]);
-            if (c == 1) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            if (c != 1) item->setTextAlignment(kNumberAlignment);  // all but the month's name
-            records_grid_->setItem(i, c, item);
-        }
-    }
-    if (open) {
-        for (int c = 0; c < 8; ++c) {
-            auto* item = new QTableWidgetItem(QString());
-            if (c == 1) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            records_grid_->setItem(int(records_.size()), c, item);
-        }
-    }
+    std::vector<RecordGridModel::Line> lines;
+    for (const exports::PensionRecord& r : records_)
+        lines.push_back({QString::number(r.AY), monthText(r.AY < 1 || r.AY > 12 ? 1 : r.AY), amountText(r.MEM),
+                         amountText(r.DEV), amountText(r.ARTIS), amountText(r.BORC), amountText(r.ITAS),
+                         amountText(r.CEZA)});
+    if (person) lines.push_back({});
+    filling_ = true;
+    records_grid_->setEnabled(person != nullptr);
+    recordModel_->setLines(std::move(lines));
     filling_ = false;
 }
 
 void TFRMEMKES::recordEdited(int row) {
-    const int personRow = persons_grid_->currentRow();
-    if (personRow < 0 || personRow >= int(persons_.size())) return;
-    const exports::YearlyPerson& person = persons_[std::size_t(personRow)];
-    auto cell = [&](int c) { return records_grid_->item(row, c) ? records_grid_->item(row, c)->text() : QString(); };
+    const exports::YearlyPerson* selected = selectedPerson();
+    if (!selected) return;
+    const exports::YearlyPerson person = *selected;
+    auto cell = [&](int c) { return recordModel_->text(row, c); };
     const bool isNew = row >= int(records_.size());
     if (isNew && cell(0).trimmed().isEmpty()) return;  // the month comes first
     bool ok = false;
@@ -330,7 +382,7 @@ void TFRMEMKES::recordEdited(int row) {
     std::optional<exports::PensionRecord> before;
     if (!isNew) before = records_[std::size_t(row)];
     try {
-        exports::storePensionRecord(*context_.session, before, record);
+        data::storePensionRecord(*context_.session, before, record);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -352,12 +404,10 @@ void TFRMEMKES::print(const std::vector<exports::YearlyPerson>& persons, bool wi
     }
 }
 
-void TFRMEMKES::YillikIcmalYazdir() { print(persons_, true); }
+void TFRMEMKES::YillikIcmalYazdir() { print(persons(), true); }
 
 void TFRMEMKES::TekYazdir() {
-    const int row = persons_grid_->currentRow();
-    if (row < 0 || row >= int(persons_.size())) return;
-    print({persons_[std::size_t(row)]}, false);
+    if (const exports::YearlyPerson* person = selectedPerson()) print({*person}, false);
 }
 
 // --- TFRMEKIHR -----------------------------------------------------------------------------------
@@ -439,7 +489,7 @@ TFRMEKIHR::TFRMEKIHR(const WindowContext& context, QWidget* parent) : QDialog(pa
 void TFRMEKIHR::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
     try {
-        units_ = exports::pensionUnits(*context_.session);
+        units_ = exports::pensionUnits(context_.session->codeLists());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -460,13 +510,13 @@ std::optional<int> TFRMEKIHR::unit() const {
 
 void TFRMEKIHR::SORGULA() {
     sums_ = {};
-    exports::Officer officer;
+    data::UnitSignatories officer;
     QString district;
     try {
         // "TÜMÜ" sums every unit; it has no officer of its own.
-        sums_ = exports::noticeSums(*context_.session, context_.run.workingYear, context_.run.month, unit());
-        district = exports::institutionDistrict(*context_.session);
-        if (const auto code = unit()) officer = exports::accountingOfficer(*context_.session, *code);
+        sums_ = data::noticeSums(*context_.session, context_.run.workingYear, context_.run.month, unit());
+        district = data::institutionPlace(*context_.session).district;
+        if (const auto code = unit()) officer = data::unitSignatories(*context_.session, *code);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -474,13 +524,13 @@ void TFRMEKIHR::SORGULA() {
     for (std::size_t i = 0; i < amounts_.size(); ++i) amounts_[i]->setText(amountText(values[i]));
     district_->setText(district);
     issueDate_->setText(context_.today.toString("dd.MM.yyyy"));
-    officerName_->setText(officer.name);
-    officerTitle_->setText(officer.title);
+    officerName_->setText(officer.SAS);
+    officerTitle_->setText(officer.SUN);
     // The sums come from the yearly records; a stored month whose records are empty would print
     // zeros, so the window says so.
     QString note;
     try {
-        note = recordFillNote(exports::planPensionRecords(*context_.session, context_.run.workingYear, context_.run.month));
+        note = recordFillNote(data::planPensionRecords(*context_.session, context_.run.workingYear, context_.run.month));
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }

@@ -3,38 +3,40 @@
 
 #include "app/shell/asker.h"
 #include "data/dataerror.h"
-#include "data/sql.h"
+#include "data/pensionrecords.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace bordro::app {
 namespace {
 
-QTableWidget* unitGrid(QWidget* parent, const char* name) {
-    auto* grid = new QTableWidget(0, 2, parent);
-    grid->setObjectName(name);
-    grid->setHorizontalHeaderLabels({QStringLiteral("Kodu"), QStringLiteral("Birim")});
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->setVisible(false);
+using UnitList = RowTableModel<exports::PensionUnit>;
+
+UnitList* unitList(QObject* parent) {
+    return new UnitList(
+        {
+            {QStringLiteral("Kodu"), [](const exports::PensionUnit& u) { return integerText(u.BKOD, false); }, true},
+            {QStringLiteral("Birim"), [](const exports::PensionUnit& u) { return u.BIRIM; }},
+        },
+        parent);
+}
+
+QTableView* unitGrid(QWidget* parent, const char* name, UnitList* list) {
+    auto* grid = makeListView(parent, QString::fromLatin1(name));
+    grid->setModel(list);
     grid->horizontalHeader()->setStretchLastSection(true);
     return grid;
 }
 
-void fill(QTableWidget* grid, const std::vector<exports::PensionUnit>& units) {
-    grid->setRowCount(int(units.size()));
-    for (int i = 0; i < int(units.size()); ++i) {
-        grid->setItem(i, 0, numberItem(integerText(units[std::size_t(i)].BKOD, false)));
-        grid->setItem(i, 1, new QTableWidgetItem(units[std::size_t(i)].BIRIM));
-    }
-    if (!units.empty()) grid->selectRow(0);
+void fill(QTableView* grid, UnitList* list, std::vector<exports::PensionUnit> units) {
+    list->setRows(std::move(units));
+    if (list->rowCount() > 0) grid->selectRow(0);
 }
 
 }  // namespace
@@ -45,7 +47,7 @@ TFRMEKBIR::TFRMEKBIR(const WindowContext& context, int unit, QWidget* parent)
     setWindowTitle(QStringLiteral("EMEKLİ KESENEKLERİ KURUM BİRLEŞTİRME İŞLEMLERİ"));
     QString unitName;
     try {
-        unitName = data::scalar(*context_.session, "SELECT FIRST 1 BIRIM FROM BIRIM WHERE BKOD=:BK AND TUR='M'", {unit}).toString().trimmed();
+        unitName = context_.session->codeLists().unitName(unit);
     } catch (const data::DataError& e) {
         context_.asker->error(parent, e.message(), e.detail());
     }
@@ -55,10 +57,12 @@ TFRMEKBIR::TFRMEKBIR(const WindowContext& context, int unit, QWidget* parent)
     bold.setBold(true);
     name_->setFont(bold);
     auto* leftBox = new QGroupBox(QStringLiteral("Kurum Listesi"), this);
-    candidates_ = unitGrid(leftBox, "GRIDKURUM");
+    candidateList_ = unitList(this);
+    mergedList_ = unitList(this);
+    candidates_ = unitGrid(leftBox, "GRIDKURUM", candidateList_);
     (new QVBoxLayout(leftBox))->addWidget(candidates_);
     auto* rightBox = new QGroupBox(QStringLiteral("Bu Kurum İle Birleşecek Kurumlar"), this);
-    merged_ = unitGrid(rightBox, "GRIDBIRLESEN");
+    merged_ = unitGrid(rightBox, "GRIDBIRLESEN", mergedList_);
     (new QVBoxLayout(rightBox))->addWidget(merged_);
     auto* add = new QPushButton(QStringLiteral(">>"), this);
     add->setObjectName("BTEKLE");
@@ -92,21 +96,22 @@ TFRMEKBIR::TFRMEKBIR(const WindowContext& context, int unit, QWidget* parent)
 }
 
 void TFRMEKBIR::refresh() {
+    std::vector<exports::PensionUnit> candidates, merged;
     try {
-        candidateUnits_ = exports::mergeCandidates(*context_.session, unit_);
-        mergedUnits_ = exports::mergedUnits(*context_.session, unit_);
+        candidates = data::mergeCandidates(*context_.session, unit_);
+        merged = data::mergedUnits(*context_.session, unit_);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
-    fill(candidates_, candidateUnits_);
-    fill(merged_, mergedUnits_);
+    fill(candidates_, candidateList_, std::move(candidates));
+    fill(merged_, mergedList_, std::move(merged));
 }
 
 void TFRMEKBIR::Ekle() {
-    const int row = candidates_->currentRow();
-    if (row < 0 || row >= int(candidateUnits_.size())) return;
+    const int row = currentRow(candidates_);
+    if (row < 0 || row >= candidateList_->rowCount()) return;
     try {
-        exports::addMergedUnit(*context_.session, unit_, candidateUnits_[std::size_t(row)].BKOD);
+        data::addMergedUnit(*context_.session, unit_, candidateList_->rows()[std::size_t(row)].BKOD);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -114,10 +119,10 @@ void TFRMEKBIR::Ekle() {
 }
 
 void TFRMEKBIR::Cikar() {
-    const int row = merged_->currentRow();
-    if (row < 0 || row >= int(mergedUnits_.size())) return;
+    const int row = currentRow(merged_);
+    if (row < 0 || row >= mergedList_->rowCount()) return;
     try {
-        exports::removeMergedUnit(*context_.session, unit_, mergedUnits_[std::size_t(row)].BKOD);
+        data::removeMergedUnit(*context_.session, unit_, mergedList_->rows()[std::size_t(row)].BKOD);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }

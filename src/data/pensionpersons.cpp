@@ -1,59 +1,65 @@
-#include "exports/pensionperson.h"
+#include "data/pensionpersons.h"
 
 #include "data/connection.h"
+#include "data/exportcolumns.h"
 #include "data/sql.h"
 
 #include <QSqlQuery>
 #include <QStringList>
 
-namespace bordro::exports {
-
-using data::execSql;
+namespace bordro::data {
 
 PensionIdentity readPensionIdentity(const QSqlDatabase& db, int person, const QString& year, int month) {
     PensionIdentity p;
     QSqlQuery s = execSql(db, "SELECT PKAYNO,ADI,SOYADI,EMSNO,TCKNO FROM SICIL WHERE PKAYNO=:PK", {person});
+    const ColumnReader registry(s);
     if (!s.next()) return p;
-    p.PKAYNO = s.value(0).toInt();
-    p.ADI = s.value(1).toString().trimmed();
-    p.SOYADI = s.value(2).toString().trimmed();
-    p.EMSNO = s.value(3).toString().trimmed();
-    p.TCKNO = s.value(4).toString().trimmed();
+    p.PKAYNO = registry.integer("PKAYNO");
+    p.ADI = registry.text("ADI");
+    p.SOYADI = registry.text("SOYADI");
+    p.EMSNO = registry.text("EMSNO");
+    p.TCKNO = registry.text("TCKNO");
     QSqlQuery cards = execSql(db,
                               "SELECT B.GSSTUR,B.TERTAR,U.BIRIM FROM MEMBORBIL B "
                               "LEFT JOIN BIRIM U ON(U.BKOD=B.BKOD AND U.TUR='M') WHERE B.PKAYNO=:PK ORDER BY B.BKOD",
                               {person});
+    const ColumnReader card(cards);
     QStringList units;
     bool first = true;
     while (cards.next()) {
         if (first) {
-            p.GSSTUR = cards.value(0).toString().trimmed();
-            p.TERTAR = cards.value(1).toDate();
+            p.GSSTUR = card.text("GSSTUR");
+            p.TERTAR = card.date("TERTAR");
             first = false;
         }
-        units << cards.value(2).toString().trimmed();
+        units << card.text("BIRIM");
     }
     p.BIRIM = units.join(", ");
     QSqlQuery archived = execSql(db,
                                  "SELECT GSSTUR,TERTAR FROM MEMARSIV WHERE PKAYNO=:PK AND YIL=:YL AND AY=:A "
                                  "ORDER BY TUR,BKOD",
                                  {person, year, month});
+    const ColumnReader archive(archived);
     if (archived.next()) {
-        p.GSSTUR = archived.value(0).toString().trimmed();
-        p.TERTAR = archived.value(1).toDate();
+        p.GSSTUR = archive.text("GSSTUR");
+        p.TERTAR = archive.date("TERTAR");
     }
     return p;
+}
+
+void writePensionNumber(const QSqlDatabase& db, int PKAYNO, const QString& EMSNO) {
+    execSql(db, "UPDATE SICIL SET EMSNO=:EN WHERE PKAYNO=:PK", {EMSNO, PKAYNO});
 }
 
 bool storePensionIdentity(const QSqlDatabase& db, const PensionIdentity& before, const PensionIdentity& after,
                           const QString& year, int month) {
     const int person = before.PKAYNO;
-    data::Transaction transaction(db);
+    Transaction transaction(db);
     bool changed = false;
     if (after.EMSNO != before.EMSNO) {
-        if (data::scalar(db, "SELECT COUNT(*) FROM SICIL WHERE EMSNO=:EN AND PKAYNO<>:PK", {after.EMSNO, person}).toInt() > 0)
+        if (scalar(db, "SELECT COUNT(*) FROM SICIL WHERE EMSNO=:EN AND PKAYNO<>:PK", {after.EMSNO, person}).toInt() > 0)
             throw PensionNumberTaken();
-        execSql(db, "UPDATE SICIL SET EMSNO=:EN WHERE PKAYNO=:PK", {after.EMSNO, person});
+        writePensionNumber(db, person, after.EMSNO);
         changed = true;
     }
     if (after.TCKNO != before.TCKNO) {
@@ -76,4 +82,4 @@ bool storePensionIdentity(const QSqlDatabase& db, const PensionIdentity& before,
     return changed;
 }
 
-}  // namespace bordro::exports
+}  // namespace bordro::data

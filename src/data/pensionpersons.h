@@ -1,6 +1,7 @@
 // A person's pension identifiers as the contribution file reads them, and their correction: the
 // pension and identity numbers of the registry, the insurance kind and the promotion date of the
-// payroll card and of the month's archived rows.
+// payroll card and of the month's archived rows. The registry's pension number (SICIL.EMSNO) is
+// written by writePensionNumber alone.
 #pragma once
 
 #include <QDate>
@@ -9,7 +10,7 @@
 
 #include <stdexcept>
 
-namespace bordro::exports {
+namespace bordro::data {
 
 struct PensionIdentity {
     int PKAYNO = 0;
@@ -38,4 +39,8 @@ inline const QString kPensionNumberTaken = QStringLiteral("DİKKAT! Bu emekli Nu
 bool storePensionIdentity(const QSqlDatabase& db, const PensionIdentity& before, const PensionIdentity& after,
                           const QString& year, int month);
 
-}  // namespace bordro::exports
+// The one statement that writes the registry's pension number of a person. Runs inside the
+// caller's transaction (it opens none); throws DataError.
+void writePensionNumber(const QSqlDatabase& db, int PKAYNO, const QString& EMSNO);
+
+}  // namespace bordro::data
