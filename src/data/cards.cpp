@@ -5,6 +5,7 @@
 #include "core/number_text.h"
 #include "data/dataerror.h"
 #include "data/namedrow.h"
+#include "data/pensionpersons.h"
 #include "data/sql.h"
 
 #include <QDate>
@@ -263,7 +264,7 @@ void insertCard(const QSqlDatabase& db, const QVariantMap& card, const std::opti
     execSql(db, QStringLiteral("INSERT INTO MEMBORBIL(%1) VALUES(%2)").arg(names.join(','), marks.join(',')), binds);
     if (EMSNO) {
         if (EMSNO->trimmed().isEmpty()) throw DataError(QStringLiteral("DİKKAT! Emekli Sicil No boş bırakılamaz."));
-        execSql(db, "UPDATE SICIL SET EMSNO=? WHERE PKAYNO=?", {EMSNO->trimmed(), card.value("PKAYNO")});
+        writePensionNumber(db, card.value("PKAYNO").toInt(), EMSNO->trimmed());
     }
     writeAudit(db, stamp, 'Y', kCardAuditSection,
                cardAuditText(card, ADSOY, unitName, cardChanges(db, {}, card)), card.value("PKAYNO").toInt());

@@ -69,7 +69,7 @@ CodeLists::CodeLists(const QSqlDatabase& db) {
         while (q.next()) units_.push_back({integer(q, "BKOD"), text(q, "BIRIM"), text(q, "MTUR"), text(q, "AKTIF")});
     }
     {
-        QSqlQuery q = execSql(db, "SELECT UKOD, UNVAN FROM UNTAN ORDER BY UKOD");
+        QSqlQuery q = execSql(db, "SELECT UKOD, UNVAN FROM UNTAN ORDER BY UNVAN, UKOD");
         while (q.next()) titles_.push_back({integer(q, "UKOD"), text(q, "UNVAN")});
     }
     {

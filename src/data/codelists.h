@@ -86,7 +86,7 @@ public:
     explicit CodeLists(const QSqlDatabase& db);
 
     const std::vector<UnitCode>& units() const { return units_; }                    // by BIRIM, then BKOD
-    const std::vector<TitleCode>& titles() const { return titles_; }                 // by UKOD
+    const std::vector<TitleCode>& titles() const { return titles_; }                 // by UNVAN, then UKOD
     const std::vector<UnionCode>& unions() const { return unions_; }                 // by SENKOD
     const std::vector<PensionFirmCode>& pensionFirms() const { return firms_; }      // by FKOD
     const std::vector<EarningKindCode>& earningKinds() const { return earnings_; }   // by HNO

@@ -305,8 +305,10 @@ QWidget* TFRMPER::buildCard() {
     addEdit(salaryForm, QStringLiteral("Gösterge"), "MGOS");
     addEdit(salaryForm, QStringLiteral("Ek Gösterge"), "MEGOS");
     addEdit(salaryForm, QStringLiteral("Kıdem Yılı"), "KIDEM");
-    addChoice(salaryForm, QStringLiteral("Medeni hali"), "MHAL", choicesOf(data::maritalStates()));
-    addChoice(salaryForm, QStringLiteral("Eşi Çalışıyor"), "ESI", choicesOf(data::spouseStates()));
+    // The marital and spouse states as TNM lists them (an office may have its own wording).
+    const data::CodeLists& tnm = context_.session->codeLists();
+    addChoice(salaryForm, QStringLiteral("Medeni hali"), "MHAL", choicesOf(tnm.maritalChoices()));
+    addChoice(salaryForm, QStringLiteral("Eşi Çalışıyor"), "ESI", choicesOf(tnm.spouseChoices()));
     addEdit(salaryForm, QStringLiteral("Çocuk Sayısı 0-6 Yaş"), "COC1");
     addEdit(salaryForm, QStringLiteral("6 Yaş Ü."), "COC2");
     addEdit(salaryForm, QStringLiteral("A.G.İ Çoc.Say."), "DIGCOC");
