@@ -58,12 +58,14 @@ private slots:
         splash.setVersionText(app::splashVersionText());
         save(splash, "splash");
 
-        app::TFRMUSERSTAN users(window.db(), asker);
+        app::TFRMUSERSTAN users(window.windowContext());
         save(users, "users");
 
         data::insertAuditRow(window.db(), {"TEVRA", "Sistem"}, {"YIL:2024 AY:9 Birim Kodu:1", "MEM-MAAŞ", 'D', 0},
                              QDateTime::currentDateTime());
-        app::TFRMIZLEM audit(window.db(), asker, QDate::currentDate());
+        app::WindowContext auditContext = window.windowContext();
+        auditContext.today = QDate::currentDate();  // the row above was written today
+        app::TFRMIZLEM audit(auditContext);
         save(audit, "audit-viewer");
 
         app::TFRMKONT repair(window.db(), asker, "2024");
