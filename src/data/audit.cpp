@@ -20,10 +20,10 @@ QString containsPattern(const QString& text) {
     return '%' + escaped + '%';
 }
 
-QStringList distinctColumn(const QSqlDatabase& db, const QString& sql) {
+QStringList distinctColumn(const QSqlDatabase& db, const QString& sql, const char* column) {
     QSqlQuery q = execSql(db, sql);
     QStringList values;
-    while (q.next()) values << q.value(0).toString();
+    while (q.next()) values << q.value(QLatin1String(column)).toString();
     return values;
 }
 
@@ -85,18 +85,19 @@ std::vector<AuditRow> readAuditRows(const QSqlDatabase& db, const AuditFilter& f
     QSqlQuery q = execSql(db, sql, binds);
     std::vector<AuditRow> rows;
     while (q.next()) {
-        rows.push_back({q.value(0).toDate(), q.value(1).toTime(), q.value(2).toString(), q.value(3).toString(),
-                        q.value(4).toString(), q.value(5).toString(), q.value(6).toString(), q.value(7).toInt()});
+        rows.push_back({q.value("TARIH").toDate(), q.value("SAAT").toTime(), q.value("USR").toString(),
+                        q.value("ADSOY").toString(), q.value("ACIK").toString(), q.value("BOLUM").toString(),
+                        q.value("TUR").toString(), q.value("KAYNO1").toInt()});
     }
     return rows;
 }
 
 QStringList auditUserNames(const QSqlDatabase& db) {
-    return distinctColumn(db, "SELECT DISTINCT USR FROM IZLEM WHERE USR IS NOT NULL ORDER BY USR");
+    return distinctColumn(db, "SELECT DISTINCT USR FROM IZLEM WHERE USR IS NOT NULL ORDER BY USR", "USR");
 }
 
 QStringList auditSections(const QSqlDatabase& db) {
-    return distinctColumn(db, "SELECT DISTINCT BOLUM FROM IZLEM WHERE BOLUM IS NOT NULL ORDER BY BOLUM");
+    return distinctColumn(db, "SELECT DISTINCT BOLUM FROM IZLEM WHERE BOLUM IS NOT NULL ORDER BY BOLUM", "BOLUM");
 }
 
 QString auditKindText(const QString& kind) {

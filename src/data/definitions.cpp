@@ -230,4 +230,63 @@ std::optional<Record> unitAllowance(const QSqlDatabase& db, int bkod, int grade)
     return std::nullopt;
 }
 
+namespace {
+
+void storeKeyedRow(const QSqlDatabase& db, const QString& table, const Record& row, const std::optional<Record>& asRead) {
+    Transaction t(db);
+    if (!asRead) insertRecord(db, table, row);
+    else updateRecordWhere(db, table, row, *asRead);
+    t.commit();
+}
+
+}  // namespace
+
+QList<Record> readGradeIndicators(const QSqlDatabase& db) { return readRecords(db, "SELECT * FROM GOSTAN ORDER BY DER"); }
+
+QList<Record> readServiceClasses(const QSqlDatabase& db) { return readRecords(db, "SELECT * FROM HIZSNF ORDER BY SNFKOD"); }
+
+QList<Record> readSubClasses(const QSqlDatabase& db, int classCode) {
+    return readRecords(db, "SELECT * FROM HIZSNF1 WHERE SNFKOD=? ORDER BY ALTKOD", {classCode});
+}
+
+QList<Record> readExtraIndicators(const QSqlDatabase& db, int classCode) {
+    return readRecords(db, "SELECT E.SNFKOD,E.DER,E.ALTKOD,E.EKGOS FROM EKGOSTAN E WHERE SNFKOD=? ORDER BY E.ALTKOD,DER",
+                       {classCode});
+}
+
+QList<Record> readUnitAllowances(const QSqlDatabase& db, int bkod) {
+    return readRecords(db, "SELECT * FROM ELOHT WHERE BKOD=? ORDER BY DER", {bkod});
+}
+
+void storeGradeIndicators(const QSqlDatabase& db, const Record& row, const std::optional<Record>& asRead) {
+    storeKeyedRow(db, "GOSTAN", row, asRead);
+}
+
+void storeExtraIndicator(const QSqlDatabase& db, const Record& row, const std::optional<Record>& asRead) {
+    storeKeyedRow(db, "EKGOSTAN", row, asRead);
+}
+
+void storeUnitAllowance(const QSqlDatabase& db, const Record& row, const std::optional<Record>& asRead) {
+    storeKeyedRow(db, "ELOHT", row, asRead);
+}
+
+// ---- Institution settings ----------------------------------------------------------------
+
+Record readInstitutionSettings(const QSqlDatabase& db) {
+    const QList<Record> rows = readRecords(db, "SELECT * FROM PTANIM");
+    return rows.isEmpty() ? Record() : rows.first();
+}
+
+void storeInstitutionSettings(const QSqlDatabase& db, const Record& row) {
+    Transaction t(db);
+    updateRecord(db, "PTANIM", row, {});
+    t.commit();
+}
+
+QList<Record> readProvinces(const QSqlDatabase& db) { return readRecords(db, "SELECT * FROM IL ORDER BY ILADI"); }
+
+QList<Record> readDistricts(const QSqlDatabase& db, const QVariant& province) {
+    return readRecords(db, "SELECT * FROM ILCE WHERE ILKOD=? ORDER BY ILCE", {province});
+}
+
 }  // namespace bordro::data

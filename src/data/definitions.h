@@ -64,4 +64,24 @@ std::optional<double> extraIndicator(const QSqlDatabase& db, int classCode, cons
 // The ELOHT row of a unit whose grade matches `grade` (compared on the first two characters).
 std::optional<Record> unitAllowance(const QSqlDatabase& db, int bkod, int grade);
 
+// The grids of the indicator window. A row whose keys may change is stored by the keys it was
+// read with: `asRead` empty inserts the row, otherwise the row whose keys are those of `asRead`
+// (key column → value as read) is updated, keys included. One transaction each.
+QList<Record> readGradeIndicators(const QSqlDatabase& db);                 // GOSTAN by DER
+QList<Record> readServiceClasses(const QSqlDatabase& db);                  // HIZSNF by SNFKOD
+QList<Record> readSubClasses(const QSqlDatabase& db, int classCode);       // HIZSNF1 by ALTKOD
+QList<Record> readExtraIndicators(const QSqlDatabase& db, int classCode);  // EKGOSTAN by ALTKOD, DER
+QList<Record> readUnitAllowances(const QSqlDatabase& db, int bkod);        // ELOHT by DER
+void storeGradeIndicators(const QSqlDatabase& db, const Record& row, const std::optional<Record>& asRead);
+void storeExtraIndicator(const QSqlDatabase& db, const Record& row, const std::optional<Record>& asRead);
+void storeUnitAllowance(const QSqlDatabase& db, const Record& row, const std::optional<Record>& asRead);
+
+// ---- The institution's settings (the one PTANIM row, every column) ---------------------
+// The row; empty when there is none.
+Record readInstitutionSettings(const QSqlDatabase& db);
+// Updates the row with the columns `row` holds, in one transaction.
+void storeInstitutionSettings(const QSqlDatabase& db, const Record& row);
+QList<Record> readProvinces(const QSqlDatabase& db);                         // IL by ILADI
+QList<Record> readDistricts(const QSqlDatabase& db, const QVariant& province);  // ILCE of ILKOD, by ILCE
+
 }  // namespace bordro::data

@@ -14,32 +14,33 @@ Institution readInstitution(const QSqlDatabase& db) {
                           "IZL, UDUR, ASUCISTISNA, PEKFARK, YEMEKGV, YEMEKGSS, MBKOD, MODEMEBKOD, NVIUSR, LOGO "
                           "FROM PTANIM");
     if (!q.next()) throw DataError(QStringLiteral("DİKKAT! Kurum tanımları (PTANIM) bulunamadı."));
-    auto text = [&](int i) { return q.value(i).toString().trimmed(); };
-    auto boolText = [&](int i) {
+    auto text = [&](const char* column) { return q.value(QLatin1String(column)).toString().trimmed(); };
+    auto boolText = [&](const char* column) {
         // The flag as its text "True"/"False" shows it, first character only.
-        return q.value(i).isNull() ? QString() : (q.value(i).toBool() ? QStringLiteral("T") : QStringLiteral("F"));
+        const QVariant v = q.value(QLatin1String(column));
+        return v.isNull() ? QString() : (v.toBool() ? QStringLiteral("T") : QStringLiteral("F"));
     };
     Institution t;
-    t.CYIL = text(0).left(4);
-    t.KURUM = text(1);
-    t.MAIL = text(2);
-    t.FORM = text(3);
-    t.BORTEK = text(4);
-    t.MKESDUR = text(5);
-    t.HBORKESDUR = text(6);
-    t.ONIZ = text(7);
-    t.OTOODE = text(8);
-    t.TUR = text(9).left(1);
-    t.IZL = text(10).left(1);
-    t.UDUR = text(11);
-    t.ASUCISTISNA = text(12);
-    t.PEKFARK = q.value(13).toBool();
-    t.YEMEKGV = boolText(14);
-    t.YEMEKGSS = boolText(15);
-    t.MBKOD = q.value(16).toInt();
-    t.MODEMEBKOD = q.value(17).toInt();
-    t.NVIUSR = text(18);
-    t.LOGO = q.value(19).toByteArray();
+    t.CYIL = text("CYIL").left(4);
+    t.KURUM = text("KURUM");
+    t.MAIL = text("MAIL");
+    t.FORM = text("FORM");
+    t.BORTEK = text("BORTEK");
+    t.MKESDUR = text("MKESDUR");
+    t.HBORKESDUR = text("HBORKESDUR");
+    t.ONIZ = text("ONIZ");
+    t.OTOODE = text("OTOODE");
+    t.TUR = text("TUR").left(1);
+    t.IZL = text("IZL").left(1);
+    t.UDUR = text("UDUR");
+    t.ASUCISTISNA = text("ASUCISTISNA");
+    t.PEKFARK = q.value("PEKFARK").toBool();
+    t.YEMEKGV = boolText("YEMEKGV");
+    t.YEMEKGSS = boolText("YEMEKGSS");
+    t.MBKOD = q.value("MBKOD").toInt();
+    t.MODEMEBKOD = q.value("MODEMEBKOD").toInt();
+    t.NVIUSR = text("NVIUSR");
+    t.LOGO = q.value("LOGO").toByteArray();
     return t;
 }
 

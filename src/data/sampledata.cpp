@@ -154,8 +154,8 @@ std::map<int, std::array<int, 12>> indicatorTable(const QSqlDatabase& db) {
     QSqlQuery q = execSql(db, "SELECT DER, K1, K2, K3, K4, K5, K6, K7, K8, K9, K10, K11, K12 FROM GOSTAN");
     while (q.next()) {
         std::array<int, 12> steps{};
-        for (int i = 0; i < 12; ++i) steps[i] = q.value(i + 1).toInt();
-        table[q.value(0).toInt()] = steps;
+        for (int i = 0; i < 12; ++i) steps[i] = q.value(QStringLiteral("K%1").arg(i + 1)).toInt();
+        table[q.value("DER").toInt()] = steps;
     }
     return table;
 }

@@ -3,6 +3,8 @@
 #include "data/dataerror.h"
 
 #include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
 
 namespace bordro::data {
 
@@ -21,7 +23,11 @@ QSqlQuery execSql(const QSqlDatabase& db, const QString& sql, const QVariantList
 
 QVariant scalar(const QSqlDatabase& db, const QString& sql, const QVariantList& binds) {
     QSqlQuery query = execSql(db, sql, binds);
-    return query.next() ? query.value(0) : QVariant();
+    if (!query.next()) return {};
+    // The statement's one column (an expression's name differs between statements): the record
+    // of the current row carries its value.
+    const QSqlRecord row = query.record();
+    return row.isEmpty() ? QVariant() : row.field(0).value();
 }
 
 }  // namespace bordro::data

@@ -44,13 +44,13 @@ struct FoundColumn {
 
 std::optional<FoundColumn> findColumn(const QSqlDatabase& db, const QString& table, const QString& column) {
     QSqlQuery q = execSql(db,
-                          "SELECT F.RDB$FIELD_TYPE, COALESCE(F.RDB$CHARACTER_LENGTH, 0), "
-                          "IIF(F.RDB$COMPUTED_BLR IS NULL, 0, 1) "
+                          "SELECT F.RDB$FIELD_TYPE AS COLUMN_TYPE, COALESCE(F.RDB$CHARACTER_LENGTH, 0) AS COLUMN_LENGTH, "
+                          "IIF(F.RDB$COMPUTED_BLR IS NULL, 0, 1) AS IS_COMPUTED "
                           "FROM RDB$RELATION_FIELDS RF JOIN RDB$FIELDS F ON F.RDB$FIELD_NAME = RF.RDB$FIELD_SOURCE "
                           "WHERE RF.RDB$RELATION_NAME = ? AND RF.RDB$FIELD_NAME = ?",
                           {table, column});
     if (!q.next()) return std::nullopt;
-    return FoundColumn{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt() != 0};
+    return FoundColumn{q.value("COLUMN_TYPE").toInt(), q.value("COLUMN_LENGTH").toInt(), q.value("IS_COMPUTED").toInt() != 0};
 }
 
 bool tableExists(const QSqlDatabase& db, const QString& table) {

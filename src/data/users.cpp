@@ -13,7 +13,7 @@ namespace bordro::data {
 namespace {
 
 User userFrom(const QSqlQuery& q) {
-    return {q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()};
+    return {q.value("HNO").toInt(), q.value("USR").toString(), q.value("ACIK").toString(), q.value("OZEL").toString()};
 }
 
 const char* const kUserColumns = "SELECT HNO, USR, ACIK, OZEL FROM USERS ";
@@ -47,9 +47,9 @@ LoginResult checkLogin(const QSqlDatabase& db, const QString& name, const QStrin
     // Names are compared here, exactly, not by the database's case-folding collation.
     QSqlQuery q = execSql(db, "SELECT HNO, USR, ACIK, OZEL, PSSWD FROM USERS WHERE OZEL<>'2' ORDER BY HNO");
     while (q.next()) {
-        if (q.value(1).toString() != name) continue;
+        if (q.value("USR").toString() != name) continue;
         LoginResult result{LoginCheck::WrongPassword, userFrom(q)};
-        if (password.size() <= kTypedPasswordLength && verifyPassword(password, q.value(4).toString()))
+        if (password.size() <= kTypedPasswordLength && verifyPassword(password, q.value("PSSWD").toString()))
             result.check = LoginCheck::LoggedIn;
         return result;
     }
@@ -59,7 +59,7 @@ LoginResult checkLogin(const QSqlDatabase& db, const QString& name, const QStrin
 bool userNameTaken(const QSqlDatabase& db, const QString& name, std::optional<int> exceptHno) {
     QSqlQuery q = execSql(db, "SELECT HNO, USR FROM USERS");
     while (q.next())
-        if (q.value(1).toString() == name && (!exceptHno || q.value(0).toInt() != *exceptHno)) return true;
+        if (q.value("USR").toString() == name && (!exceptHno || q.value("HNO").toInt() != *exceptHno)) return true;
     return false;
 }
 
@@ -71,7 +71,7 @@ int addUser(const QSqlDatabase& db, const QString& name, const QString& password
             {name, hno, hash, description});
     std::set<int> codes{kDeductionRightCode};
     QSqlQuery known = execSql(db, "SELECT DISTINCT KOD FROM RIGHTS");
-    while (known.next()) codes.insert(known.value(0).toInt());
+    while (known.next()) codes.insert(known.value("KOD").toInt());
     for (int code : codes)
         execSql(db, "INSERT INTO RIGHTS (HNO, KOD, G, K) VALUES (?, ?, 'E', 'E')", {hno, code});
     tx.commit();
@@ -106,7 +106,7 @@ void deleteUser(const QSqlDatabase& db, int hno) {
 std::vector<Right> rightsOf(const QSqlDatabase& db, int hno) {
     QSqlQuery q = execSql(db, "SELECT KOD, G, K FROM RIGHTS WHERE HNO=?", {hno});
     std::vector<Right> rights;
-    while (q.next()) rights.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString()});
+    while (q.next()) rights.push_back({q.value("KOD").toInt(), q.value("G").toString(), q.value("K").toString()});
     return rights;
 }
 
@@ -123,7 +123,8 @@ int hashClearPasswords(const QSqlDatabase& db) {
     std::vector<Row> clear;
     QSqlQuery q = execSql(db, "SELECT HNO, USR, PSSWD FROM USERS");
     while (q.next())
-        if (!isPasswordHash(q.value(2).toString())) clear.push_back({q.value(0), q.value(1), q.value(2).toString()});
+        if (!isPasswordHash(q.value("PSSWD").toString()))
+            clear.push_back({q.value("HNO"), q.value("USR"), q.value("PSSWD").toString()});
     for (const Row& row : clear)
         execSql(db, "UPDATE USERS SET PSSWD=? WHERE HNO=? AND USR=? AND PSSWD=?",
                 {hashPassword(row.password), row.hno, row.name, row.password});

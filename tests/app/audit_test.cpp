@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QSqlField>
 #include <QSqlRecord>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace bordro;
@@ -109,7 +109,9 @@ private slots:
         addRow(db, "2", d2, "11:00", "TEVRA", "Başka programın %5 kaydı", "MEM-MAAŞ", "D", 9);
 
         ScriptedAsker asker;
-        app::TFRMIZLEM viewer(db, asker, d2);
+        app::WindowContext context = windowContextOf(db, asker, "2024", 9);
+        context.today = d2;
+        app::TFRMIZLEM viewer(context);
         viewer.show();
         QCOMPARE(viewer.windowTitle(), QStringLiteral("KULLANICI  İZLEME"));
         // Opened on today's date.
@@ -161,7 +163,7 @@ private slots:
                  (QStringList{"Maaş 5 artış", "O'Brien' kaydı silindi", "Maaş %5 artış", "axb kodu", "a_b kodu"}));
         viewer.orderGroup()->button(1)->click();  // "Kullanıcı"
         QCOMPARE(viewer.rows().front().USR, QStringLiteral("AYSE"));
-        QCOMPARE(viewer.grid()->item(0, 2)->text(), QStringLiteral("Değişiklik"));
+        QCOMPARE(viewer.grid()->model()->index(0, 2).data().toString(), QStringLiteral("Değişiklik"));
         viewer.grid()->selectRow(1);
         QCOMPARE(viewer.memo()->toPlainText(), QStringLiteral("O'Brien' kaydı silindi"));
 

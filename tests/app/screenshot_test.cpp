@@ -108,12 +108,14 @@ private slots:
         splash.setVersionText(app::splashVersionText());
         picture(splash, "splash", {"BELEDİYE OTOMASYONU", "Ver:"});
 
-        app::TFRMUSERSTAN users(window.db(), asker);
+        app::TFRMUSERSTAN users(window.windowContext());
         picture(users, "users", {"TEVRA", "Yeni Kullanıcı", "Kullanıcı Sil"});
 
         data::insertAuditRow(window.db(), {"TEVRA", "Sistem"}, {"YIL:2024 AY:9 Birim Kodu:1", "MEM-MAAŞ", 'D', 0},
                              QDateTime::currentDateTime());
-        app::TFRMIZLEM audit(window.db(), asker, QDate::currentDate());
+        app::WindowContext auditContext = window.windowContext();
+        auditContext.today = QDate::currentDate();  // the row above was written today
+        app::TFRMIZLEM audit(auditContext);
         picture(audit, "audit-viewer", {"MEM-MAAŞ", "YIL:2024 AY:9 Birim Kodu:1", "F7- Yazdır"});
 
         app::TFRMKONT repair(window.db(), asker, "2024");

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace bordro;
@@ -33,11 +33,11 @@ private slots:
         data::execSql(place.db(), "INSERT INTO RIGHTS (HNO, KOD, G, K) VALUES (1, 3, 'E', 'E')");
         ScriptedAsker asker;
         asker.answers = {true, true};
-        app::TFRMUSERSTAN window(place.db(), asker);
+        app::TFRMUSERSTAN window(windowContextOf(place.db(), asker, "2024", 9));
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("KULLANICI VE YETKİ TANIMLARI"));
         window.selectUser("TEVRA");
-        QCOMPARE(window.rightsList()->rowCount(), 1);
+        QCOMPARE(window.rightsList()->model()->rowCount(), 1);
 
         window.SIL();
         QCOMPARE(asker.messages, QStringList{"TEVRA Kullanıcısını Silemezsiniz...."});
@@ -68,7 +68,7 @@ private slots:
         Workplace place;
         place.createDatabase();
         ScriptedAsker asker;
-        app::TFRMUSERSTAN window(place.db(), asker);
+        app::TFRMUSERSTAN window(windowContextOf(place.db(), asker, "2024", 9));
         window.show();
 
         struct Attempt {
@@ -98,7 +98,7 @@ private slots:
         });
         window.YENI();
         QVERIFY(asker.messages.isEmpty());
-        QCOMPARE(window.userList()->rowCount(), 2);
+        QCOMPARE(window.userList()->model()->rowCount(), 2);
 
         const QString stored = storedPassword(place.db(), "AYSE");
         QVERIFY(data::isPasswordHash(stored));
@@ -111,14 +111,14 @@ private slots:
 
         // The new user's right row can be edited; the change shows in the list.
         window.selectUser("AYSE");
-        QCOMPARE(window.rightsList()->rowCount(), 1);
+        QCOMPARE(window.rightsList()->model()->rowCount(), 1);
         whenModal<app::TFRMHAKLAR>([](app::TFRMHAKLAR* dialog) {
             QCOMPARE(dialog->windowTitle(), QStringLiteral("KULLANICI YETKİLERİ"));
             dialog->setChoices(true, false);
             dialog->KAYIT();
         });
-        emit window.rightsList()->cellDoubleClicked(0, 0);
-        QCOMPARE(window.rightsList()->item(0, 2)->text(), QStringLiteral("Hayır"));
+        emit window.rightsList()->doubleClicked(window.rightsList()->model()->index(0, 0));
+        QCOMPARE(window.rightsList()->model()->index(0, 2).data().toString(), QStringLiteral("Hayır"));
         QCOMPARE(data::scalar(place.db(), "SELECT G || K FROM RIGHTS WHERE HNO=2 AND KOD=3").toString(),
                  QStringLiteral("EH"));
 
@@ -136,11 +136,11 @@ private slots:
         // Deletion asks first; "No" keeps the user, "Yes" removes it with its rights.
         window.SIL();
         QCOMPARE(asker.takeLast(), QStringLiteral("BU KULLANICI SİLİNECEKTİR ONAYLIYORMUSUNUZ"));
-        QCOMPARE(window.userList()->rowCount(), 2);
+        QCOMPARE(window.userList()->model()->rowCount(), 2);
         asker.answers = {true};
         window.selectUser("AYSE");
         window.SIL();
-        QCOMPARE(window.userList()->rowCount(), 1);
+        QCOMPARE(window.userList()->model()->rowCount(), 1);
         QCOMPARE(data::scalar(place.db(), "SELECT COUNT(*) FROM RIGHTS WHERE HNO=2").toInt(), 0);
     }
 

@@ -373,9 +373,9 @@ private slots:
         dialogs.emplace_back("TFRMPSSWD", std::make_unique<app::TFRMPSSWD>(db, asker_, "TEVRA"));
         dialogs.emplace_back("TFRMSYSTEM", std::make_unique<app::TFRMSYSTEM>(elsewhere.settings(), unused, asker_));
         dialogs.emplace_back("TFRMCALYIL", std::make_unique<app::TFRMCALYIL>(kYear, "2", asker_));
-        dialogs.emplace_back("TFRMUSERSTAN", std::make_unique<app::TFRMUSERSTAN>(db, asker_));
-        dialogs.emplace_back("TFRMUSER", std::make_unique<app::TFRMUSER>(db, asker_, user));
-        dialogs.emplace_back("TFRMIZLEM", std::make_unique<app::TFRMIZLEM>(db, asker_, testToday()));
+        dialogs.emplace_back("TFRMUSERSTAN", std::make_unique<app::TFRMUSERSTAN>(windowContextOf(db, asker_, kYear, 9)));
+        dialogs.emplace_back("TFRMUSER", std::make_unique<app::TFRMUSER>(windowContextOf(db, asker_, kYear, 9), user));
+        dialogs.emplace_back("TFRMIZLEM", std::make_unique<app::TFRMIZLEM>(windowContextOf(db, asker_, kYear, 9)));
         dialogs.emplace_back("TFRMKONT", std::make_unique<app::TFRMKONT>(db, asker_, kYear));
         QStringList faults;
         for (auto& [name, dialog] : dialogs) {

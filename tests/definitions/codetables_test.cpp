@@ -4,7 +4,9 @@
 #include "support.h"
 
 #include "app/definitions/codetables.h"
+#include "app/definitions/indicators.h"
 #include "app/definitions/recordmodel.h"
+#include "app/definitions/units.h"
 #include "data/definitions.h"
 #include "data/sql.h"
 
@@ -13,6 +15,9 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 using namespace bordro;
 using namespace bordro::testing;
@@ -89,8 +94,9 @@ private slots:
         data::execSql(place.db(), "INSERT INTO MEMHESTUR (HNO, BKOD, ADI, TUR, SEK, TUTAR, GV) VALUES (1, 1, 'Puanlı', 'P', '2', 500, 'X')");
         data::execSql(place.db(), "INSERT INTO MEMHESTUR (HNO, BKOD, ADI, TUR, TUTAR) VALUES (2, 1, 'Sabit', 'S', 750)");
         ScriptedAsker asker;
+        const data::Session session(place.db());
         {
-            app::TFRMHTURG editor(place.db(), asker, 1);
+            app::TFRMHTURG editor(session, asker, 1);
             editor.show();
             QCOMPARE(editor.windowTitle(), QStringLiteral("BİLGİ GİRİŞİ"));
             QVERIFY(editor.baseShown());
@@ -102,7 +108,7 @@ private slots:
         QCOMPARE(value(place.db(), "SELECT SEK FROM MEMHESTUR WHERE HNO=1").toString(), QStringLiteral("2"));
         QVERIFY(value(place.db(), "SELECT TUTAR FROM MEMHESTUR WHERE HNO=1").isNull());  // not "Sabit": no amount
         {
-            app::TFRMHTURG editor(place.db(), asker, 2);
+            app::TFRMHTURG editor(session, asker, 2);
             editor.show();
             QVERIFY(editor.amountShown());
             QVERIFY(!editor.baseShown());
@@ -117,7 +123,7 @@ private slots:
         QCOMPARE(value(place.db(), "SELECT ADI || '|' || TUR || '|' || COALESCE(SEK, '-') || '|' || DV FROM MEMHESTUR WHERE HNO=2").toString(),
                  QStringLiteral("Ödül 'A'|P|-|E"));
         {
-            app::TFRMHTURG editor(place.db(), asker, 2);
+            app::TFRMHTURG editor(session, asker, 2);
             choose(editor.list("TUR"), 1);  // "Değişken", then "İptal": nothing stored
             editor.reject();
         }
@@ -222,6 +228,86 @@ private slots:
         QCOMPARE(value(place.db(), "SELECT FKOD || '|' || FIRMA || '|' || HKOD FROM BESFIRMA").toString(),
                  QStringLiteral("1|Anadolu Hayat Emeklilik A.Ş.|360.01"));
         QCOMPARE(value(place.db(), "SELECT COUNT(*) FROM BESFIRMA").toInt(), 1);
+    }
+
+    // A window opened after a definitions window stored a code table sees the new row through the
+    // session's code lists, although the lists were read (and kept) before the store.
+    void aWindowOpenedAfterAStoreSeesTheNewRowThroughTheCodeLists() {
+        Workplace place;
+        place.createDatabase();
+        ScriptedAsker asker;
+        const app::WindowContext context = definitionsContext(place, asker);
+        const data::Session& session = *context.session;
+        auto holds = [](const auto& list, auto member, const QString& text) {
+            return std::any_of(list.begin(), list.end(), [&](const auto& item) { return item.*member == text; });
+        };
+        struct Case {
+            const char* table;
+            std::function<void()> store;
+            std::function<bool(const data::CodeLists&)> sees;
+        };
+        const Case cases[] = {
+            {"UNTAN",
+             [&] {
+                 app::TFRMBIRKES window(context);
+                 window.addTitle();
+                 edit(window.titles(), 0, "UNVAN", "Zabıta Amiri");
+                 QVERIFY(window.postAll());
+             },
+             [&](const data::CodeLists& l) { return holds(l.titles(), &data::TitleCode::UNVAN, "Zabıta Amiri"); }},
+            {"MEMKES",
+             [&] {
+                 app::TFRMBIRKES window(context);
+                 window.addDeduction();
+                 edit(window.deductions(), 0, "KESADI", "Kooperatif");
+                 QVERIFY(window.postAll());
+             },
+             [&](const data::CodeLists& l) { return holds(l.deductionKinds(), &data::DeductionKindCode::KESADI, "Kooperatif"); }},
+            {"MEMHESTUR",
+             [&] {
+                 app::TFRMBIRKES window(context);
+                 whenModal<app::TFRMHTURG>([](app::TFRMHTURG* editor) {
+                     editor->nameEdit()->setText("Nöbet Ücreti");
+                     editor->KAYIT();
+                 });
+                 window.editEarnings(0);
+             },
+             [&](const data::CodeLists& l) { return holds(l.earningKinds(), &data::EarningKindCode::ADI, "Nöbet Ücreti"); }},
+            {"SENDIKA",
+             [&] {
+                 app::TFRMSEN window(context);
+                 window.EKLE();
+                 window.field("SENDIKA")->setText("Tüm Bel-Sen");
+                 window.EKLE();
+             },
+             [&](const data::CodeLists& l) { return holds(l.unions(), &data::UnionCode::SENDIKA, "Tüm Bel-Sen"); }},
+            {"BESFIRMA",
+             [&] {
+                 app::TFRMBESFIRMA window(context);
+                 window.addFirm();
+                 edit(window.model(), 0, "FIRMA", "Anadolu Hayat");
+                 window.reject();
+             },
+             [&](const data::CodeLists& l) { return holds(l.pensionFirms(), &data::PensionFirmCode::FIRMA, "Anadolu Hayat"); }},
+            {"BIRIM",
+             [&] {
+                 app::TFRMKURTAN window(context);
+                 window.EKLE();
+                 window.field("BIRIM")->setText("Zabıta Müdürlüğü");
+                 window.EKLE();
+             },
+             [&](const data::CodeLists& l) { return holds(l.units(), &data::UnitCode::BIRIM, "Zabıta Müdürlüğü"); }},
+        };
+        for (const Case& c : cases) {
+            QVERIFY2(!c.sees(session.codeLists()), c.table);  // read now, before the store
+            c.store();
+            QVERIFY2(c.sees(session.codeLists()), c.table);
+        }
+        QVERIFY(asker.messages.isEmpty());
+
+        // A window listing units from the code lists shows the new unit.
+        app::TFRMGOSTAN indicators(context);
+        QVERIFY(indicators.unitList()->findText("Zabıta Müdürlüğü") >= 0);
     }
 
     void screenshots() {

@@ -19,7 +19,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace bordro::app {
@@ -33,8 +33,9 @@ void DateFilterEdit::mouseDoubleClickEvent(QMouseEvent* event) {
     QLineEdit::mouseDoubleClickEvent(event);
 }
 
-TFRMIZLEM::TFRMIZLEM(const QSqlDatabase& db, Asker& asker, const QDate& today, QWidget* parent)
-    : QDialog(parent), db_(db), asker_(asker) {
+TFRMIZLEM::TFRMIZLEM(const WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context), asker_(*context.asker) {
+    const QDate today = context.today;
     setObjectName("TFRMIZLEM");
     setWindowTitle(QStringLiteral("KULLANICI  İZLEME"));
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -72,11 +73,19 @@ TFRMIZLEM::TFRMIZLEM(const QSqlDatabase& db, Asker& asker, const QDate& today, Q
     order_->button(0)->setChecked(true);
 
     auto* listBox = new QGroupBox(QStringLiteral("KULLANICI İŞLEM LİSTESİ"), this);
-    grid_ = new QTableWidget(0, 7, listBox);
+    using Row = data::AuditRow;
+    model_ = new RowsModel<Row>(
+        {{QStringLiteral("Tarih"), [](const Row& r) { return r.TARIH.toString(kDateFormat); }},
+         {QStringLiteral("Saat"), [](const Row& r) { return r.SAAT.toString(QStringLiteral("HH:mm:ss")); }},
+         {QStringLiteral("İşlem Türü"), [](const Row& r) { return data::auditKindText(r.TUR); }},
+         {QStringLiteral("Bölümü"), [](const Row& r) { return r.BOLUM; }},
+         {QStringLiteral("Kullanıcı"), [](const Row& r) { return r.USR; }},
+         {QStringLiteral("Adı Soyadı"), [](const Row& r) { return r.ADSOY; }},
+         {QStringLiteral("Kayıt No"), [](const Row& r) { return integerText(r.KAYNO1, false); }, true}},
+        this);
+    grid_ = new QTableView(listBox);
+    grid_->setModel(model_);
     grid_->setObjectName("GRID");
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Tarih"), QStringLiteral("Saat"), QStringLiteral("İşlem Türü"),
-                                      QStringLiteral("Bölümü"), QStringLiteral("Kullanıcı"),
-                                      QStringLiteral("Adı Soyadı"), QStringLiteral("Kayıt No")});
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -124,15 +133,15 @@ TFRMIZLEM::TFRMIZLEM(const QSqlDatabase& db, Asker& asker, const QDate& today, Q
         connect(box, &QComboBox::currentIndexChanged, this, &TFRMIZLEM::SORGULA);
     connect(text_, &QLineEdit::textChanged, this, &TFRMIZLEM::SORGULA);
     connect(order_, &QButtonGroup::idClicked, this, &TFRMIZLEM::SORGULA);
-    connect(grid_, &QTableWidget::itemSelectionChanged, this, &TFRMIZLEM::showMemo);
+    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TFRMIZLEM::showMemo);
     fillLists();
 }
 
 void TFRMIZLEM::fillLists() {
     QStringList users, sections;
     try {
-        users = data::auditUserNames(db_);
-        sections = data::auditSections(db_);
+        users = data::auditUserNames(*context_.session);
+        sections = data::auditSections(*context_.session);
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
     }
@@ -158,28 +167,23 @@ data::AuditFilter TFRMIZLEM::currentFilter() const {
 }
 
 void TFRMIZLEM::SORGULA() {
+    std::vector<data::AuditRow> rows;
     try {
-        rows_ = data::readAuditRows(db_, currentFilter());
+        rows = data::readAuditRows(*context_.session, currentFilter());
     } catch (const data::DataError& e) {
-        rows_.clear();
         asker_.error(this, e.message(), e.detail());
     }
-    const QSignalBlocker block(grid_);
-    grid_->setRowCount(int(rows_.size()));
-    for (int i = 0; i < int(rows_.size()); ++i) {
-        const data::AuditRow& r = rows_[size_t(i)];
-        const QString cells[] = {r.TARIH.toString(kDateFormat), r.SAAT.toString(QStringLiteral("HH:mm:ss")),
-                                 data::auditKindText(r.TUR), r.BOLUM, r.USR, r.ADSOY, integerText(r.KAYNO1, false)};
-        for (int c = 0; c < 6; ++c) grid_->setItem(i, c, new QTableWidgetItem(cells[c]));
-        grid_->setItem(i, 6, numberItem(cells[6]));  // the record number
+    {
+        const QSignalBlocker block(grid_->selectionModel());
+        model_->setRows(std::move(rows));
+        if (model_->rowCount() > 0) grid_->selectRow(0);
     }
-    if (!rows_.empty()) grid_->selectRow(0);
     showMemo();
 }
 
 void TFRMIZLEM::showMemo() {
-    const int row = grid_->currentRow();
-    memo_->setPlainText(row >= 0 && row < int(rows_.size()) ? rows_[size_t(row)].ACIK : QString());
+    const int row = grid_->currentIndex().isValid() ? grid_->currentIndex().row() : -1;
+    memo_->setPlainText(row >= 0 && row < model_->rowCount() ? model_->row(row).ACIK : QString());
 }
 
 void TFRMIZLEM::print() {

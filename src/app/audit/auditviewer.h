@@ -1,11 +1,12 @@
 #pragma once
 
+#include "app/definitions/rowsmodel.h"
+#include "app/shell/windows.h"
 #include "data/audit.h"
 
 #include <QDate>
 #include <QDialog>
 #include <QLineEdit>
-#include <QSqlDatabase>
 
 #include <vector>
 
@@ -13,11 +14,9 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QPlainTextEdit;
-class QTableWidget;
+class QTableView;
 
 namespace bordro::app {
-
-class Asker;
 
 // The date filter field: a date as "dd.MM.yyyy"; a double-click empties it.
 class DateFilterEdit : public QLineEdit {
@@ -31,14 +30,15 @@ protected:
 
 // TFRMIZLEM, "KULLANICI  İZLEME": the audit rows of this program with their filters, sort
 // choices and the description of the current row. Closes only through "ESC-Çıkış" (or Esc).
+// The date filter starts on the context's date.
 class TFRMIZLEM : public QDialog {
     Q_OBJECT
 public:
-    TFRMIZLEM(const QSqlDatabase& db, Asker& asker, const QDate& today, QWidget* parent = nullptr);
+    explicit TFRMIZLEM(const WindowContext& context, QWidget* parent = nullptr);
 
     void SORGULA();  // runs the query again with the current filters
     data::AuditFilter currentFilter() const;
-    const std::vector<data::AuditRow>& rows() const { return rows_; }
+    const std::vector<data::AuditRow>& rows() const { return model_->rows(); }
 
     DateFilterEdit* dateEdit() const { return date_; }
     QCheckBox* onwardsBox() const { return onwards_; }
@@ -47,7 +47,7 @@ public:
     QComboBox* sectionBox() const { return section_; }
     QLineEdit* textEdit() const { return text_; }
     QButtonGroup* orderGroup() const { return order_; }
-    QTableWidget* grid() const { return grid_; }
+    QTableView* grid() const { return grid_; }
     QPlainTextEdit* memo() const { return memo_; }
 
 protected:
@@ -60,7 +60,7 @@ private:
     void showMemo();
     void print();
 
-    QSqlDatabase db_;
+    WindowContext context_;
     Asker& asker_;
     DateFilterEdit* date_;
     QCheckBox* onwards_;
@@ -69,9 +69,9 @@ private:
     QComboBox* section_;
     QLineEdit* text_;
     QButtonGroup* order_;
-    QTableWidget* grid_;
+    RowsModel<data::AuditRow>* model_;
+    QTableView* grid_;
     QPlainTextEdit* memo_;
-    std::vector<data::AuditRow> rows_;
     bool leaving_ = false;
 };
 

@@ -3,9 +3,8 @@
 #include "app/definitions/common.h"
 #include "app/definitions/recordmodel.h"
 #include "app/shell/asker.h"
-#include "data/connection.h"
+#include "data/codetables.h"
 #include "data/dataerror.h"
-#include "data/sql.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -29,20 +28,6 @@ using Kind = RecordModel::Kind;
 
 const QList<QPair<QString, QString>> kYesNo = {{"E", "Evet"}, {"H", "Hayır"}};
 
-// The earnings column of a kind on the payroll rows and cards: KAZ1..KAZ10 (KAZS1..KAZS10). Only
-// the ten fixed kinds have one.
-QString earningsColumn(const QString& stem, int hno) {
-    if (hno < 1 || hno > 10) throw data::DataError(QStringLiteral("DİKKAT! Geçersiz hesap numarası."));
-    return stem + QString::number(hno);
-}
-
-bool usedThisYear(const QSqlDatabase& db, const QString& year, int hno) {
-    const QString column = earningsColumn(QStringLiteral("KAZ"), hno);
-    return data::scalar(db, QStringLiteral("SELECT COUNT(*) SAY FROM MEMMAAS B WHERE B.YIL=? AND (%1>0 AND %1 IS NOT NULL)").arg(column),
-                        {year})
-               .toInt() > 0;
-}
-
 }  // namespace
 
 // ---- TFRMBIRKES ------------------------------------------------------------------------------
@@ -57,14 +42,8 @@ TFRMBIRKES::TFRMBIRKES(const WindowContext& context, QWidget* parent) : QDialog(
                               this);
     titles_->discard = [](const data::Record& r) { return r.value("UNVAN").toString().trimmed().isEmpty(); };
     titles_->poster = [this](data::Record& r, bool inserted) {
-        data::Transaction t(*context_.session);
-        if (inserted) {
-            r["UKOD"] = data::nextKey(*context_.session, "UNTAN", "UKOD");
-            data::insertRecord(*context_.session, "UNTAN", r);
-        } else {
-            data::updateRecord(*context_.session, "UNTAN", r, {"UKOD"});
-        }
-        t.commit();
+        data::storeTitle(*context_.session, r, inserted);
+        definitions::reloadCodeLists(context_, this);
     };
     titleGrid_ = recordGrid(this, titles_, *context.asker);
     titleGrid_->setObjectName("GRIDUNVAN");
@@ -78,14 +57,8 @@ TFRMBIRKES::TFRMBIRKES(const WindowContext& context, QWidget* parent) : QDialog(
                                   this);
     deductions_->discard = [](const data::Record& r) { return r.value("KESADI").toString().trimmed().isEmpty(); };
     deductions_->poster = [this](data::Record& r, bool inserted) {
-        data::Transaction t(*context_.session);
-        if (inserted) {
-            r["HARNO"] = data::nextKey(*context_.session, "MEMKES", "HARNO");
-            data::insertRecord(*context_.session, "MEMKES", r);
-        } else {
-            data::updateRecord(*context_.session, "MEMKES", r, {"HARNO"});
-        }
-        t.commit();
+        data::storeDeductionKind(*context_.session, r, inserted);
+        definitions::reloadCodeLists(context_, this);
     };
     deductionGrid_ = recordGrid(this, deductions_, *context.asker);
     deductionGrid_->setObjectName("GRIDKESINTI");
@@ -128,8 +101,8 @@ TFRMBIRKES::TFRMBIRKES(const WindowContext& context, QWidget* parent) : QDialog(
     resize(860, 460);
 
     try {
-        titles_->setRecords(data::readRecords(*context.session, "SELECT * FROM UNTAN ORDER BY UNVAN"));
-        deductions_->setRecords(data::readRecords(*context.session, "SELECT * FROM MEMKES ORDER BY HARNO"));
+        titles_->setRecords(data::readTitles(*context.session));
+        deductions_->setRecords(data::readDeductionKinds(*context.session));
     } catch (const data::DataError& e) {
         context.asker->error(this, e.message(), e.detail());
     }
@@ -149,22 +122,11 @@ void TFRMBIRKES::addDeduction() {
 
 void TFRMBIRKES::reloadEarnings() {
     try {
-        QList<data::Record> rows = data::readRecords(*context_.session, "SELECT * FROM MEMHESTUR ORDER BY HNO");
-        if (rows.isEmpty()) {
-            // The ten kinds of the card columns KAZ1..KAZ10, created on first use.
-            data::Transaction t(*context_.session);
-            for (int i = 1; i <= 10; ++i)
-                data::insertRecord(*context_.session, "MEMHESTUR",
-                                   {{"HNO", i}, {"KOD", "G"}, {"ADI", QStringLiteral("%1. Hesap Adı").arg(i)}, {"DUR", "Y"},
-                                    {"GV", "H"}, {"DV", "H"}, {"IND", "H"}, {"TUR", "D"}, {"BKOD", 1}});
-            t.commit();
-            rows = data::readRecords(*context_.session, "SELECT * FROM MEMHESTUR ORDER BY HNO");
-        }
-        for (data::Record& r : rows) {
-            const int hno = r.value("HNO").toInt();
-            r["_KULLANILDI"] = hno >= 1 && hno <= 10 && usedThisYear(*context_.session, context_.run.workingYear, hno);
-        }
+        // The ten kinds of the card columns KAZ1..KAZ10 are created on first use.
+        const QList<data::Record> rows = data::readEarningKinds(*context_.session, context_.run.workingYear);
+        const bool created = context_.session->codeLists().earningKinds().size() != size_t(rows.size());
         earnings_->setRecords(rows);
+        if (created) definitions::reloadCodeLists(context_, this);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -172,14 +134,8 @@ void TFRMBIRKES::reloadEarnings() {
 
 void TFRMBIRKES::EKLE() {
     try {
-        const QVariant top = data::scalar(*context_.session, "SELECT MAX(HNO) HNO FROM MEMHESTUR");
-        const int highest = top.isNull() ? 0 : top.toInt();
-        if (highest > 9) return;
-        data::Transaction t(*context_.session);
-        data::insertRecord(*context_.session, "MEMHESTUR",
-                           {{"HNO", highest + 1}, {"KOD", "G"}, {"ADI", QStringLiteral("Hesap Adı")}, {"DUR", "Y"}, {"GV", "H"},
-                            {"DV", "H"}, {"BKOD", 1}, {"IND", "H"}, {"TUR", "D"}});
-        t.commit();
+        if (!data::addEarningKind(*context_.session)) return;  // ten kinds: one card column each
+        definitions::reloadCodeLists(context_, this);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -189,7 +145,7 @@ void TFRMBIRKES::EKLE() {
 void TFRMBIRKES::editEarnings(int row) {
     if (row < 0 || row >= earnings_->rowCount()) return;
     TFRMHTURG editor(*context_.session, *context_.asker, earnings_->record(row).value("HNO").toInt(), this);
-    editor.exec();
+    if (editor.exec() == QDialog::Accepted) definitions::reloadCodeLists(context_, this);
     reloadEarnings();
 }
 
@@ -207,7 +163,7 @@ void TFRMBIRKES::SEYYANEN() {
         return;
     }
     try {
-        if (data::scalar(*context_.session, "SELECT COUNT(*) SAY FROM MEMHESTUR WHERE UPPER(ADI)='SEYYANEN ZAM'").toInt() > 0) {
+        if (data::flatRaiseKindExists(*context_.session)) {
             asker.inform(this, QStringLiteral("Bu Hesap Önceden Oluşturulmuş."));
             return;
         }
@@ -216,14 +172,8 @@ void TFRMBIRKES::SEYYANEN() {
             return;
         }
         if (!asker.confirm(this, QStringLiteral("DİKKAT! Bu kayıt Seyyanen olarak değiştirilecektir\rOnaylıyormusuznu ?"))) return;
-        const int hno = kind.value("HNO").toInt();
-        const QString cardColumn = earningsColumn(QStringLiteral("KAZS"), hno);
-        data::Transaction t(*context_.session);
-        data::execSql(*context_.session,
-                      "UPDATE MEMHESTUR SET ADI=?,DUR=?,GV=?,DV=?,EMK=?,IND=?,TUR=?,BRUTNET=?,TUTAR=? WHERE HNO=?",
-                      {QStringLiteral("Seyyanen Zam"), "V", "H", "E", "H", "H", "S", "B", 8138.89, hno});
-        data::execSql(*context_.session, QStringLiteral("UPDATE MEMBORBIL B SET %1='E'").arg(cardColumn));
-        t.commit();
+        data::makeFlatRaiseKind(*context_.session, kind.value("HNO").toInt());
+        definitions::reloadCodeLists(context_, this);
     } catch (const data::DataError& e) {
         asker.error(this, e.message(), e.detail());
     }
@@ -241,13 +191,12 @@ void TFRMBIRKES::reject() {
 
 // ---- TFRMHTURG -------------------------------------------------------------------------------
 
-TFRMHTURG::TFRMHTURG(const QSqlDatabase& db, Asker& asker, int hno, QWidget* parent)
-    : QDialog(parent), db_(db), asker_(asker) {
+TFRMHTURG::TFRMHTURG(const data::Session& session, Asker& asker, int hno, QWidget* parent)
+    : QDialog(parent), session_(session), asker_(asker) {
     setObjectName("TFRMHTURG");
     setWindowTitle(QStringLiteral("BİLGİ GİRİŞİ"));
     try {
-        const QList<data::Record> rows = data::readRecords(db, "SELECT * FROM MEMHESTUR WHERE HNO=?", {hno});
-        if (!rows.isEmpty()) row_ = rows.first();
+        row_ = data::readEarningKind(session, hno);
     } catch (const data::DataError& e) {
         asker.error(this, e.message(), e.detail());
     }
@@ -327,9 +276,7 @@ void TFRMHTURG::KAYIT() {
     row_["TUTAR"] = row_.value("TUR").toString() == QLatin1String("S") ? definitions::numberValue(amount_->text())
                                                                        : QVariant(QMetaType(QMetaType::Double));
     try {
-        data::Transaction t(db_);
-        data::updateRecord(db_, "MEMHESTUR", row_, {"HNO"});
-        t.commit();
+        data::storeEarningKind(session_, row_);
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
         return;
@@ -353,16 +300,8 @@ TFRMSEN::TFRMSEN(const WindowContext& context, QWidget* parent) : QDialog(parent
                              this);
     model_->discard = [](const data::Record& r) { return r.value("SENDIKA").toString().trimmed().isEmpty(); };
     model_->poster = [this](data::Record& r, bool inserted) {
-        r["TUR"] = QStringLiteral("M");
-        data::Transaction t(*context_.session);
-        if (inserted) {
-            // The highest code over both programs' unions, so that codes stay unique in the table.
-            r["SENKOD"] = data::nextKey(*context_.session, "SENDIKA", "SENKOD");
-            data::insertRecord(*context_.session, "SENDIKA", r);
-        } else {
-            data::updateRecord(*context_.session, "SENDIKA", r, {"SENKOD", "TUR"});
-        }
-        t.commit();
+        data::storeUnion(*context_.session, r, inserted);
+        definitions::reloadCodeLists(context_, this);
     };
     grid_ = recordGrid(this, model_, *context.asker);
     grid_->setObjectName("GRIDSENDIKA");
@@ -420,7 +359,7 @@ TFRMSEN::TFRMSEN(const WindowContext& context, QWidget* parent) : QDialog(parent
 
 void TFRMSEN::reload(int keep) {
     try {
-        model_->setRecords(data::readRecords(*context_.session, "SELECT * FROM SENDIKA WHERE TUR='M' ORDER BY SENKOD"));
+        model_->setRecords(data::readUnions(*context_.session));
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -515,14 +454,8 @@ TFRMBESFIRMA::TFRMBESFIRMA(const WindowContext& context, QWidget* parent) : QDia
         return true;
     };
     model_->poster = [this](data::Record& r, bool inserted) {
-        data::Transaction t(*context_.session);
-        if (inserted) {
-            r["FKOD"] = data::nextKey(*context_.session, "BESFIRMA", "FKOD");
-            data::insertRecord(*context_.session, "BESFIRMA", r);
-        } else {
-            data::updateRecord(*context_.session, "BESFIRMA", r, {"FKOD"});
-        }
-        t.commit();
+        data::storePensionFirm(*context_.session, r, inserted);
+        definitions::reloadCodeLists(context_, this);
     };
     grid_ = recordGrid(this, model_, *context.asker);
     grid_->setObjectName("GRIDBES");
@@ -537,7 +470,7 @@ TFRMBESFIRMA::TFRMBESFIRMA(const WindowContext& context, QWidget* parent) : QDia
     layout->addLayout(buttons);
     resize(760, 360);
     try {
-        model_->setRecords(data::readRecords(*context.session, "SELECT * FROM BESFIRMA ORDER BY FKOD"));
+        model_->setRecords(data::readPensionFirms(*context.session));
     } catch (const data::DataError& e) {
         context.asker->error(this, e.message(), e.detail());
     }

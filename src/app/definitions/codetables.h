@@ -60,7 +60,7 @@ private:
 class TFRMHTURG : public QDialog {
     Q_OBJECT
 public:
-    TFRMHTURG(const QSqlDatabase& db, class Asker& asker, int hno, QWidget* parent = nullptr);
+    TFRMHTURG(const data::Session& session, class Asker& asker, int hno, QWidget* parent = nullptr);
     void KAYIT();
     QComboBox* list(const QString& column) const { return lists_.value(column); }
     QLineEdit* nameEdit() const { return name_; }
@@ -71,7 +71,7 @@ public:
 
 private:
     void showFields();
-    QSqlDatabase db_;
+    const data::Session& session_;
     Asker& asker_;
     data::Record row_;
     QLineEdit* name_;

@@ -1,5 +1,7 @@
 #include "app/definitions/common.h"
+#include "app/shell/asker.h"
 #include "app/shell/numberfields.h"
+#include "data/dataerror.h"
 
 #include "data/ratefile.h"
 #include "data/users.h"
@@ -55,6 +57,14 @@ bool changeAllowed(const WindowContext& context) {
         context.rightOf(QString::number(data::kDeductionRightCode), g, flag);
     }
     return flag != QLatin1String("H");
+}
+
+void reloadCodeLists(const WindowContext& context, QWidget* parent) {
+    try {
+        context.session->reloadCodeLists();
+    } catch (const data::DataError& e) {
+        context.asker->error(parent, e.message(), e.detail());
+    }
 }
 
 }  // namespace bordro::app::definitions

@@ -30,4 +30,8 @@ void addTabPage(QTabWidget* tabs, const QString& title, QWidget* content, QWidge
 // window looked a right up last; the run's flag when no lookup is available. Only 'H' withholds it.
 bool changeAllowed(const WindowContext& context);
 
+// After a code table was stored: the session reads its code lists again, so that every window
+// opened afterwards shows the stored rows. A failed read is shown; what was stored stays stored.
+void reloadCodeLists(const WindowContext& context, QWidget* parent);
+
 }  // namespace bordro::app::definitions

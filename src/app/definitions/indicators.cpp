@@ -3,9 +3,7 @@
 #include "app/definitions/common.h"
 #include "app/definitions/recordmodel.h"
 #include "app/shell/asker.h"
-#include "data/connection.h"
 #include "data/dataerror.h"
-#include "data/sql.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -42,14 +40,14 @@ QList<data::Record> withKeys(QList<data::Record> rows, const QStringList& keys) 
     return rows;
 }
 
+using KeyedStore = decltype(&data::storeGradeIndicators);
+
 // Stores a grid row of a table whose keys may change: inserted as new, updated where the keys
 // were as read.
-std::function<void(data::Record&, bool)> keyedPoster(const QSqlDatabase& db, const QString& table, const QStringList& keys) {
-    return [db, table, keys](data::Record& r, bool inserted) {
-        data::Transaction t(db);
-        if (inserted) data::insertRecord(db, table, r);
-        else data::updateRecordWhere(db, table, r, storedKeys(r, keys));
-        t.commit();
+std::function<void(data::Record&, bool)> keyedPoster(std::shared_ptr<data::Session> session, KeyedStore store,
+                                                     const QStringList& keys) {
+    return [session, store, keys](data::Record& r, bool inserted) {
+        store(*session, r, inserted ? std::nullopt : std::optional<data::Record>(storedKeys(r, keys)));
         rememberKeys(r, keys);
     };
 }
@@ -68,7 +66,7 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
 
     indicators_ = new RecordModel(gradeColumns(true), this);
     indicators_->discard = [](const data::Record& r) { return emptyNumber(r.value("DER")); };
-    indicators_->poster = keyedPoster(*context.session, "GOSTAN", {"DER"});
+    indicators_->poster = keyedPoster(context.session, &data::storeGradeIndicators, {"DER"});
     indicatorGrid_ = recordGrid(this, indicators_, asker);
     indicatorGrid_->setObjectName("GRIDGOSTAN");
     allowRowInsertion(indicatorGrid_, [this] {
@@ -87,7 +85,7 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
                                RecordModel::make("EKGOS", QStringLiteral("Ek Gösterge"), Kind::Number, true)},
                               this);
     extras_->discard = [](const data::Record& r) { return emptyNumber(r.value("SNFKOD")) || emptyNumber(r.value("DER")); };
-    const auto extraPoster = keyedPoster(*context.session, "EKGOSTAN", {"SNFKOD", "ALTKOD", "DER"});
+    const auto extraPoster = keyedPoster(context.session, &data::storeExtraIndicator, {"SNFKOD", "ALTKOD", "DER"});
     extras_->poster = [this, extraPoster](data::Record& r, bool inserted) {
         if (inserted) r["SNFKOD"] = currentClass_;  // a new row belongs to the class shown
         extraPoster(r, inserted);
@@ -96,7 +94,7 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
     extraGrid_->setObjectName("GRIDEKGOSTAN");
     allowRowInsertion(extraGrid_, [this] { addExtra(); });
     try {
-        for (const data::Record& r : data::readRecords(*context.session, "SELECT * FROM HIZSNF ORDER BY SNFKOD"))
+        for (const data::Record& r : data::readServiceClasses(*context.session))
             classes_->addItem(r.value("SINIF").toString(), r.value("SNFKOD"));
     } catch (const data::DataError& e) {
         asker.error(this, e.message(), e.detail());
@@ -113,7 +111,7 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
                                    RecordModel::make("OHT", QStringLiteral("Öz.Hiz.Taz."), Kind::Integer, true)},
                                   this);
     allowances_->discard = [](const data::Record& r) { return emptyNumber(r.value("DER")); };
-    const auto allowancePoster = keyedPoster(*context.session, "ELOHT", {"BKOD", "DER"});
+    const auto allowancePoster = keyedPoster(context.session, &data::storeUnitAllowance, {"BKOD", "DER"});
     allowances_->poster = [this, allowancePoster](data::Record& r, bool inserted) {
         if (inserted) r["BKOD"] = units_->currentData().toInt();
         allowancePoster(r, inserted);
@@ -122,7 +120,7 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
     allowanceGrid_->setObjectName("GRIDELOHT");
     allowRowInsertion(allowanceGrid_, [this] { addAllowance(); });
     try {
-        for (const data::Record& r : data::listUnits(*context.session)) units_->addItem(r.value("BIRIM").toString(), r.value("BKOD"));
+        for (const data::UnitCode& u : context.session->codeLists().units()) units_->addItem(u.BIRIM, u.BKOD);
     } catch (const data::DataError& e) {
         asker.error(this, e.message(), e.detail());
     }
@@ -140,7 +138,7 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
     resize(900, 520);
 
     try {
-        indicators_->setRecords(withKeys(data::readRecords(*context.session, "SELECT * FROM GOSTAN ORDER BY DER"), {"DER"}));
+        indicators_->setRecords(withKeys(data::readGradeIndicators(*context.session), {"DER"}));
     } catch (const data::DataError& e) {
         asker.error(this, e.message(), e.detail());
     }
@@ -156,7 +154,7 @@ void TFRMGOSTAN::chooseClass(int index) {
     // The sub-classes of the class, shown by their description.
     QList<QPair<QString, QString>> subClasses;
     try {
-        for (const data::Record& r : data::readRecords(*context_.session, "SELECT * FROM HIZSNF1 WHERE SNFKOD=? ORDER BY ALTKOD", {currentClass_}))
+        for (const data::Record& r : data::readSubClasses(*context_.session, currentClass_))
             subClasses << qMakePair(r.value("ALTKOD").toString(), r.value("ALTKOD").toString() + " - " + r.value("ACIK").toString());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
@@ -167,11 +165,7 @@ void TFRMGOSTAN::chooseClass(int index) {
 
 void TFRMGOSTAN::readExtras() {
     try {
-        extras_->setRecords(withKeys(data::readRecords(*context_.session,
-                                                       "SELECT E.SNFKOD,E.DER,E.ALTKOD,E.EKGOS FROM EKGOSTAN E WHERE SNFKOD=? "
-                                                       "ORDER BY E.ALTKOD,DER",
-                                                       {currentClass_}),
-                                     {"SNFKOD", "ALTKOD", "DER"}));
+        extras_->setRecords(withKeys(data::readExtraIndicators(*context_.session, currentClass_), {"SNFKOD", "ALTKOD", "DER"}));
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -185,8 +179,7 @@ void TFRMGOSTAN::chooseUnit(int index) {
 
 void TFRMGOSTAN::readAllowances() {
     try {
-        allowances_->setRecords(withKeys(
-            data::readRecords(*context_.session, "SELECT * FROM ELOHT WHERE BKOD=? ORDER BY DER", {units_->currentData()}), {"BKOD", "DER"}));
+        allowances_->setRecords(withKeys(data::readUnitAllowances(*context_.session, units_->currentData().toInt()), {"BKOD", "DER"}));
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
     }
@@ -227,7 +220,7 @@ TFRMGOS::TFRMGOS(const WindowContext& context, const QVariantMap& arguments, QWi
     layout->addWidget(grid_);
     resize(760, 460);
     try {
-        rows_ = data::readRecords(*context.session, "SELECT * FROM GOSTAN ORDER BY DER");
+        rows_ = data::readGradeIndicators(*context.session);
     } catch (const data::DataError& e) {
         context.asker->error(this, e.message(), e.detail());
     }

@@ -2,7 +2,6 @@
 
 #include "app/definitions/common.h"
 #include "app/shell/asker.h"
-#include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/settings.h"
 #include "rateservice/rateclient.h"
@@ -44,8 +43,7 @@ TFRMGENTAN::TFRMGENTAN(const WindowContext& context, QWidget* parent) : QDialog(
         return QFileDialog::getOpenFileName(parent, QStringLiteral("Kurum Logosu"), QString(), kLogoFilter);
     };
     try {
-        const QList<data::Record> rows = data::readRecords(*context.session, "SELECT * FROM PTANIM");
-        if (!rows.isEmpty()) row_ = rows.first();
+        row_ = data::readInstitutionSettings(*context.session);
     } catch (const data::DataError& e) {
         context.asker->error(this, e.message(), e.detail());
     }
@@ -82,10 +80,9 @@ TFRMGENTAN::TFRMGENTAN(const WindowContext& context, QWidget* parent) : QDialog(
     g->addRow(QStringLiteral("Çalışma Yılı"), text(general, "CYIL", 4, column("CYIL").toString()));
     Items provinces, units;
     try {
-        for (const data::Record& r : data::readRecords(*context.session, "SELECT * FROM IL ORDER BY ILADI"))
+        for (const data::Record& r : data::readProvinces(*context.session))
             provinces << qMakePair(r.value("ILKOD").toString(), r.value("ILADI").toString());
-        for (const data::Record& r : data::listUnits(*context.session))
-            units << qMakePair(r.value("BKOD").toString(), r.value("BIRIM").toString());
+        for (const data::UnitCode& u : context.session->codeLists().units()) units << qMakePair(QString::number(u.BKOD), u.BIRIM);
     } catch (const data::DataError& e) {
         context.asker->error(this, e.message(), e.detail());
     }
@@ -210,8 +207,7 @@ void TFRMGENTAN::readDistricts() {
     const QVariant current = row_.value("ILCEKOD");
     list->clear();
     try {
-        for (const data::Record& r : data::readRecords(*context_.session, "SELECT * FROM ILCE WHERE ILKOD=? ORDER BY ILCE",
-                                                       {row_.value("ILKOD")}))
+        for (const data::Record& r : data::readDistricts(*context_.session, row_.value("ILKOD")))
             list->addItem(r.value("ILCE").toString(), r.value("ILCEKOD").toString());
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
@@ -242,9 +238,7 @@ void TFRMGENTAN::collect() {
 bool TFRMGENTAN::post() {
     collect();
     try {
-        data::Transaction t(*context_.session);
-        data::updateRecord(*context_.session, "PTANIM", row_, {});
-        t.commit();
+        data::storeInstitutionSettings(*context_.session, row_);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
         return false;

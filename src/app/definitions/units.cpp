@@ -215,6 +215,7 @@ void TFRMKURTAN::EKLE() {
         context_.asker->error(this, e.message(), e.detail());
         return;
     }
+    definitions::reloadCodeLists(context_, this);
     const int saved = editing_.value("BKOD").toInt();
     mode_ = Mode::Idle;
     reload(saved);
@@ -252,6 +253,7 @@ void TFRMKURTAN::SIL() {
         context_.asker->error(this, QStringLiteral("Dikkat! Hata Oluştu, Birim Silinemedi"), e.fullText());
         return;
     }
+    definitions::reloadCodeLists(context_, this);
     reload(0);
     setMode(Mode::Idle);
     context_.asker->inform(this, QStringLiteral("Birim Silme Başarılı Oldu.."));
@@ -267,6 +269,7 @@ void TFRMKURTAN::KOPYALA(const QString& newName) {
         context_.asker->error(this, QStringLiteral("Bordro Bilgileri Kopyalanamadı"), e.fullText());
         return;
     }
+    definitions::reloadCodeLists(context_, this);
     context_.asker->inform(this, QStringLiteral("Bordro Bilgileri Kopyalandı"));
     context_.asker->inform(this, QStringLiteral("Nakit Kopyalandı"));
     reload(copied);

@@ -487,12 +487,12 @@ void TFRMMENU::openUsers() {
         asker_->inform(this, QStringLiteral("DİKKAT! Kullanıcı tanımlarını yalnızca TEVRA kullanıcısı yapabilir."));
         return;
     }
-    TFRMUSERSTAN window(db(), *asker_, this);
+    TFRMUSERSTAN window(windowContext(), this);
     window.exec();
 }
 
 void TFRMMENU::openAudit() {
-    TFRMIZLEM window(db(), *asker_, options_.today, this);
+    TFRMIZLEM window(windowContext(), this);
     window.exec();
 }
 

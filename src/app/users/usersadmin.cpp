@@ -13,25 +13,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace bordro::app {
 namespace {
 
-QTableWidget* grid(QWidget* parent, const QStringList& headers) {
-    auto* table = new QTableWidget(0, int(headers.size()), parent);
-    table->setHorizontalHeaderLabels(headers);
+QTableView* grid(QWidget* parent, QAbstractItemModel* model) {
+    auto* table = new QTableView(parent);
+    table->setModel(model);
     table->setSelectionBehavior(QAbstractItemView::SelectRows);
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->verticalHeader()->setVisible(false);
     table->horizontalHeader()->setStretchLastSection(true);
     return table;
-}
-
-void setCell(QTableWidget* table, int row, int column, const QString& text) {
-    table->setItem(row, column, new QTableWidgetItem(text));
 }
 
 QString yesNoText(const QString& flag) {
@@ -47,16 +43,23 @@ QString rightCodeText(int code) {
     return QString::number(code);
 }
 
-TFRMUSERSTAN::TFRMUSERSTAN(const QSqlDatabase& db, Asker& asker, QWidget* parent)
-    : QDialog(parent), db_(db), asker_(asker) {
+TFRMUSERSTAN::TFRMUSERSTAN(const WindowContext& context, QWidget* parent)
+    : QDialog(parent), context_(context), asker_(*context.asker) {
     setObjectName("TFRMUSERSTAN");
     setWindowTitle(QStringLiteral("KULLANICI VE YETKİ TANIMLARI"));
     auto* usersBox = new QGroupBox(QStringLiteral("Kullanıcı Listesi"), this);
-    users_ = grid(usersBox, {QStringLiteral("Kullanıcı Adı"), QStringLiteral("Açıklama")});
+    userRows_ = new RowsModel<data::User>({{QStringLiteral("Kullanıcı Adı"), [](const data::User& u) { return u.USR; }},
+                                           {QStringLiteral("Açıklama"), [](const data::User& u) { return u.ACIK; }}},
+                                          this);
+    users_ = grid(usersBox, userRows_);
     users_->setObjectName("GRIDUSERS");
     (new QVBoxLayout(usersBox))->addWidget(users_);
     auto* rightsBox = new QGroupBox(QStringLiteral("Yetkiler"), this);
-    rights_ = grid(rightsBox, {QStringLiteral("Bölümler"), QStringLiteral("Giriş"), QStringLiteral("İşlem")});
+    rightRows_ = new RowsModel<data::Right>({{QStringLiteral("Bölümler"), [](const data::Right& r) { return rightCodeText(r.KOD); }},
+                                             {QStringLiteral("Giriş"), [](const data::Right& r) { return yesNoText(r.G); }},
+                                             {QStringLiteral("İşlem"), [](const data::Right& r) { return yesNoText(r.K); }}},
+                                            this);
+    rights_ = grid(rightsBox, rightRows_);
     rights_->setObjectName("GRIDRIGHTS");
     auto* rightsLayout = new QVBoxLayout(rightsBox);
     rightsLayout->addWidget(rights_);
@@ -86,64 +89,57 @@ TFRMUSERSTAN::TFRMUSERSTAN(const QSqlDatabase& db, Asker& asker, QWidget* parent
     connect(change, &QPushButton::clicked, this, &TFRMUSERSTAN::DEGISTIR);
     connect(remove, &QPushButton::clicked, this, &TFRMUSERSTAN::SIL);
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
-    connect(users_, &QTableWidget::itemSelectionChanged, this, &TFRMUSERSTAN::reloadRights);
-    connect(rights_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { YETKI(row); });
+    connect(users_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TFRMUSERSTAN::reloadRights);
+    connect(rights_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) { YETKI(index.row()); });
     reloadUsers();
 }
 
 void TFRMUSERSTAN::reloadUsers() {
     const std::optional<data::User> selected = selectedUser();
+    std::vector<data::User> users;
     try {
-        shownUsers_ = data::listUsers(db_);
+        users = data::listUsers(*context_.session);
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
-        shownUsers_.clear();
     }
-    const QSignalBlocker block(users_);
-    users_->setRowCount(int(shownUsers_.size()));
-    int keep = shownUsers_.empty() ? -1 : 0;
-    for (int i = 0; i < int(shownUsers_.size()); ++i) {
-        setCell(users_, i, 0, shownUsers_[size_t(i)].USR);
-        setCell(users_, i, 1, shownUsers_[size_t(i)].ACIK);
-        if (selected && shownUsers_[size_t(i)].HNO == selected->HNO) keep = i;
+    int keep = users.empty() ? -1 : 0;
+    for (int i = 0; i < int(users.size()); ++i)
+        if (selected && users[size_t(i)].HNO == selected->HNO) keep = i;
+    {
+        const QSignalBlocker block(users_->selectionModel());
+        userRows_->setRows(std::move(users));
+        if (keep >= 0) users_->selectRow(keep);
     }
-    if (keep >= 0) users_->selectRow(keep);
     reloadRights();
 }
 
 void TFRMUSERSTAN::reloadRights() {
-    shownRights_.clear();
+    std::vector<data::Right> rights;
     if (const std::optional<data::User> user = selectedUser()) {
         try {
-            shownRights_ = data::rightsOf(db_, user->HNO);
+            rights = data::rightsOf(*context_.session, user->HNO);
         } catch (const data::DataError& e) {
             asker_.error(this, e.message(), e.detail());
         }
     }
-    rights_->setRowCount(int(shownRights_.size()));
-    for (int i = 0; i < int(shownRights_.size()); ++i) {
-        const data::Right& r = shownRights_[size_t(i)];
-        setCell(rights_, i, 0, rightCodeText(r.KOD));
-        setCell(rights_, i, 1, yesNoText(r.G));
-        setCell(rights_, i, 2, yesNoText(r.K));
-    }
+    rightRows_->setRows(std::move(rights));
 }
 
 void TFRMUSERSTAN::selectUser(const QString& name) {
-    for (int i = 0; i < int(shownUsers_.size()); ++i)
-        if (shownUsers_[size_t(i)].USR == name) users_->selectRow(i);
+    for (int i = 0; i < userRows_->rowCount(); ++i)
+        if (userRows_->row(i).USR == name) users_->selectRow(i);
 }
 
 std::optional<data::User> TFRMUSERSTAN::selectedUser() const {
-    const QList<QTableWidgetItem*> items = users_->selectedItems();
-    if (items.isEmpty()) return std::nullopt;
-    const int row = items.first()->row();
-    if (row < 0 || row >= int(shownUsers_.size())) return std::nullopt;
-    return shownUsers_[size_t(row)];
+    const QModelIndexList selected = users_->selectionModel()->selectedRows();
+    if (selected.isEmpty()) return std::nullopt;
+    const int row = selected.first().row();
+    if (row < 0 || row >= userRows_->rowCount()) return std::nullopt;
+    return userRows_->row(row);
 }
 
 void TFRMUSERSTAN::YENI() {
-    TFRMUSER dialog(db_, asker_, std::nullopt, this);
+    TFRMUSER dialog(context_, std::nullopt, this);
     dialog.exec();
     reloadUsers();
 }
@@ -151,7 +147,7 @@ void TFRMUSERSTAN::YENI() {
 void TFRMUSERSTAN::DEGISTIR() {
     const std::optional<data::User> user = selectedUser();
     if (!user) return;
-    TFRMUSER dialog(db_, asker_, user, this);
+    TFRMUSER dialog(context_, user, this);
     dialog.exec();
     reloadUsers();
 }
@@ -165,7 +161,7 @@ void TFRMUSERSTAN::SIL() {
     }
     if (!asker_.confirm(this, QStringLiteral("BU KULLANICI SİLİNECEKTİR ONAYLIYORMUSUNUZ"))) return;
     try {
-        data::deleteUser(db_, user->HNO);
+        data::deleteUser(*context_.session, user->HNO);
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
     }
@@ -174,18 +170,18 @@ void TFRMUSERSTAN::SIL() {
 
 void TFRMUSERSTAN::YETKI(int row) {
     const std::optional<data::User> user = selectedUser();
-    if (!user || row < 0 || row >= int(shownRights_.size())) return;
+    if (!user || row < 0 || row >= rightRows_->rowCount()) return;
     if (user->isBuiltIn()) {
         asker_.inform(this, data::builtInUserRightsMessage());
         return;
     }
-    TFRMHAKLAR dialog(db_, asker_, user->HNO, shownRights_[size_t(row)], this);
+    TFRMHAKLAR dialog(context_, user->HNO, rightRows_->row(row), this);
     dialog.exec();
     reloadRights();
 }
 
-TFRMUSER::TFRMUSER(const QSqlDatabase& db, Asker& asker, std::optional<data::User> user, QWidget* parent)
-    : QDialog(parent), db_(db), asker_(asker), user_(std::move(user)) {
+TFRMUSER::TFRMUSER(const WindowContext& context, std::optional<data::User> user, QWidget* parent)
+    : QDialog(parent), context_(context), asker_(*context.asker), user_(std::move(user)) {
     setObjectName("TFRMUSER");
     setWindowTitle(QStringLiteral("KULLANICI TANIMI"));
     name_ = new QLineEdit(this);
@@ -242,17 +238,17 @@ void TFRMUSER::KAYIT() {
         return;
     }
     try {
-        if (data::userNameTaken(db_, name, user_ ? std::optional<int>(user_->HNO) : std::nullopt)) {
+        if (data::userNameTaken(*context_.session, name, user_ ? std::optional<int>(user_->HNO) : std::nullopt)) {
             asker_.inform(this, QStringLiteral("BU KULLANICI ADI KAYITLIDIR.."));
             return;
         }
         if (user_) {
             const std::optional<QString> newPassword =
                 password_->text().isEmpty() ? std::nullopt : std::optional<QString>(password_->text());
-            data::changeUser(db_, user_->HNO, user_->isBuiltIn() ? user_->USR : name, newPassword,
+            data::changeUser(*context_.session, user_->HNO, user_->isBuiltIn() ? user_->USR : name, newPassword,
                              description_->text());
         } else {
-            data::addUser(db_, name, password_->text(), description_->text());
+            data::addUser(*context_.session, name, password_->text(), description_->text());
         }
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
@@ -263,8 +259,8 @@ void TFRMUSER::KAYIT() {
     accept();
 }
 
-TFRMHAKLAR::TFRMHAKLAR(const QSqlDatabase& db, Asker& asker, int hno, const data::Right& right, QWidget* parent)
-    : QDialog(parent), db_(db), asker_(asker), hno_(hno), right_(right) {
+TFRMHAKLAR::TFRMHAKLAR(const WindowContext& context, int hno, const data::Right& right, QWidget* parent)
+    : QDialog(parent), context_(context), asker_(*context.asker), hno_(hno), right_(right) {
     setObjectName("TFRMHAKLAR");
     setWindowTitle(QStringLiteral("KULLANICI YETKİLERİ"));
     auto* description = new QLabel(QStringLiteral("Açıklama"), this);
@@ -316,7 +312,7 @@ void TFRMHAKLAR::KAYIT() {
         return current;
     };
     try {
-        data::setRight(db_, hno_, right_.KOD, flag(entry_, right_.G), flag(change_, right_.K));
+        data::setRight(*context_.session, hno_, right_.KOD, flag(entry_, right_.G), flag(change_, right_.K));
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
         return;

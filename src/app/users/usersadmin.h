@@ -1,9 +1,10 @@
 #pragma once
 
+#include "app/definitions/rowsmodel.h"
+#include "app/shell/windows.h"
 #include "data/users.h"
 
 #include <QDialog>
-#include <QSqlDatabase>
 
 #include <optional>
 #include <vector>
@@ -11,11 +12,9 @@
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
 
 namespace bordro::app {
-
-class Asker;
 
 // The text shown for a right code in the "Bölümler" column and the right dialog.
 QString rightCodeText(int code);
@@ -24,7 +23,7 @@ QString rightCodeText(int code);
 class TFRMUSERSTAN : public QDialog {
     Q_OBJECT
 public:
-    TFRMUSERSTAN(const QSqlDatabase& db, Asker& asker, QWidget* parent = nullptr);
+    explicit TFRMUSERSTAN(const WindowContext& context, QWidget* parent = nullptr);
 
     void selectUser(const QString& name);  // selects a row of the user list by name
     std::optional<data::User> selectedUser() const;
@@ -32,19 +31,19 @@ public:
     void DEGISTIR();
     void SIL();
     void YETKI(int row);  // double-click on a rights row
-    QTableWidget* userList() const { return users_; }
-    QTableWidget* rightsList() const { return rights_; }
+    QTableView* userList() const { return users_; }
+    QTableView* rightsList() const { return rights_; }
 
 private:
     void reloadUsers();
     void reloadRights();
 
-    QSqlDatabase db_;
+    WindowContext context_;
     Asker& asker_;
-    QTableWidget* users_;
-    QTableWidget* rights_;
-    std::vector<data::User> shownUsers_;
-    std::vector<data::Right> shownRights_;
+    RowsModel<data::User>* userRows_;
+    RowsModel<data::Right>* rightRows_;
+    QTableView* users_;
+    QTableView* rights_;
 };
 
 // TFRMUSER, "KULLANICI TANIMI": one user, new or changed. In change mode the password fields start
@@ -52,7 +51,7 @@ private:
 class TFRMUSER : public QDialog {
     Q_OBJECT
 public:
-    TFRMUSER(const QSqlDatabase& db, Asker& asker, std::optional<data::User> user, QWidget* parent = nullptr);
+    TFRMUSER(const WindowContext& context, std::optional<data::User> user, QWidget* parent = nullptr);
     void KAYIT();
     QLineEdit* nameEdit() const { return name_; }
     QLineEdit* passwordEdit() const { return password_; }
@@ -60,7 +59,7 @@ public:
     QLineEdit* descriptionEdit() const { return description_; }
 
 private:
-    QSqlDatabase db_;
+    WindowContext context_;
     Asker& asker_;
     std::optional<data::User> user_;
     QLineEdit* name_;
@@ -73,12 +72,12 @@ private:
 class TFRMHAKLAR : public QDialog {
     Q_OBJECT
 public:
-    TFRMHAKLAR(const QSqlDatabase& db, Asker& asker, int hno, const data::Right& right, QWidget* parent = nullptr);
+    TFRMHAKLAR(const WindowContext& context, int hno, const data::Right& right, QWidget* parent = nullptr);
     void KAYIT();
     void setChoices(bool entry, bool change);
 
 private:
-    QSqlDatabase db_;
+    WindowContext context_;
     Asker& asker_;
     int hno_;
     data::Right right_;
