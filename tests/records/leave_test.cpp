@@ -11,7 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QProcess>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace bordro;
 using namespace bordro::testing;
@@ -143,7 +143,7 @@ private slots:
             QCOMPARE(rows2025(), (QStringList{"1:30+35", "4:20+3"}));
         }
         window.years()->setCurrentIndex(window.years()->findText("2025"));
-        QCOMPARE(window.grid()->rowCount(), 2);
+        QCOMPARE(window.grid()->model()->rowCount(), 2);
         shoot(&window, "records_tfrmiznthk");
 
         // The 2025 balance of person 1 counts every earlier entitlement less every earlier leave.

@@ -9,7 +9,7 @@
 
 #include <QComboBox>
 #include <QSqlRecord>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace bordro;
 using namespace bordro::testing;
@@ -136,10 +136,11 @@ private slots:
         app::TFRMTERFI window(context, kUnit);
         QVERIFY(window.selectCard(1));
         // Seniority, grades and indicators stand right; the name left.
-        QVERIFY(window.upper()->rowCount() > 0);
+        const QAbstractItemModel* upper = window.upper()->model();
+        QVERIFY(upper->rowCount() > 0);
         for (int c : {3, 4, 5, 6, 9})
-            QCOMPARE(window.upper()->item(0, c)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
-        QVERIFY(!(window.upper()->item(0, 0)->textAlignment() & Qt::AlignRight));
+            QCOMPARE(upper->index(0, c).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+        QVERIFY(!(upper->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight));
 
         asker.answers = {false};
         window.applyNewGrade(5, 1, 980);  // a lower step of the same grade
@@ -178,19 +179,19 @@ private slots:
         QSqlDatabase db = place.db();
         ScriptedAsker asker;
         app::TFRMTERDEG window(recordsContext(place, asker));
-        QCOMPARE(window.grid()->rowCount(), countOf(db, "SELECT COUNT(*) FROM MEMBORBIL"));
-        const QVariantMap key = window.grid()->item(0, 0)->data(Qt::UserRole).toMap();
-        window.grid()->item(0, 3)->setText("20.03.2025");
+        QCOMPARE(window.grid()->model()->rowCount(), countOf(db, "SELECT COUNT(*) FROM MEMBORBIL"));
+        const data::PromotionDate card = window.rows().front();
+        QVERIFY(typeInto(window.grid()->model(), 0, 3, "20.03.2025"));
         const auto stored = [&] {
             return data::scalar(db, "SELECT TERTAR FROM MEMBORBIL WHERE PKAYNO=:PK AND BKOD=:BK",
-                                {key["PKAYNO"], key["BKOD"]})
+                                {card.PKAYNO, card.BKOD})
                 .toDate();
         };
         QCOMPARE(stored(), QDate(2025, 3, 20));
         QVERIFY(!window.setDate(0, "30.02.2025"));
         QVERIFY(asker.takeLast().contains("30.02.2025"));
         QCOMPARE(stored(), QDate(2025, 3, 20));
-        QCOMPARE(window.grid()->item(0, 3)->text(), QStringLiteral("20.03.2025"));
+        QCOMPARE(cellText(window.grid(), 0, 3), QStringLiteral("20.03.2025"));
     }
 };
 

@@ -127,16 +127,19 @@ int currentRow(const QTableView* view);
 // Makes `row` of the view's model the current, selected row.
 void selectRow(QTableView* view, int row, int column = 0);
 
-// Rows of a source model that a predicate accepts (the others are hidden), in source order.
+// Rows of a source model that a predicate accepts (the others are hidden), in source order. The
+// rows are filtered again only when the window says so (refilter), not on every changed cell, so
+// that a row being typed does not vanish under its editor.
 class RowFilter final : public QSortFilterProxyModel {
 public:
-    explicit RowFilter(QObject* parent = nullptr) : QSortFilterProxyModel(parent) {}
+    explicit RowFilter(QObject* parent = nullptr) : QSortFilterProxyModel(parent) { setDynamicSortFilter(false); }
     void setAccept(std::function<bool(int sourceRow)> accept) {
         accept_ = std::move(accept);
         refilter();
     }
-    // Applies the predicate again (after the rows or the choice it depends on changed).
-    void refilter() { invalidateFilter(); }
+    // Applies the predicate again (after the rows or the choice it depends on changed). The whole
+    // mapping is rebuilt: a row the predicate no longer accepts may have changed without a signal.
+    void refilter() { invalidate(); }
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex&) const override { return !accept_ || accept_(sourceRow); }

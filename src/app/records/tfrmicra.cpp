@@ -140,6 +140,12 @@ TFRMICRA::TFRMICRA(const WindowContext& context, int PKAYNO, QString ADSOY, QStr
     load();
 }
 
+TFRMICRA::~TFRMICRA() {
+    // A grid editor still open when the window goes is committed while the dialog hides; by then
+    // the window's edits must no longer be called.
+    model_->setEditable(false);
+}
+
 void TFRMICRA::load() {
     std::vector<DebtLine> lines;
     removed_.clear();
@@ -161,28 +167,34 @@ void TFRMICRA::load() {
 
 bool TFRMICRA::edit(int row, int column, const QString& typed) {
     DebtLine& line = model_->row(row);
+    QString* field = nullptr;
+    QString value = typed;
     switch (column) {
-    case cBASTAR: line.BASTAR = typed; break;
-    case cACIK: line.ACIK = typed; break;
+    case cBASTAR: field = &line.BASTAR; break;
+    case cACIK: field = &line.ACIK; break;
     case cTUTAR:
     case cKESTUT: {
+        field = column == cTUTAR ? &line.TUTAR : &line.KESTUT;
         // A number shows as the grid shows amounts; any other text stays as typed until "Kayıt".
-        const std::optional<Currency> amount = parseTypedAmount(typed);
-        (column == cTUTAR ? line.TUTAR : line.KESTUT) = amount ? amountText(*amount) : typed;
+        if (const std::optional<Currency> amount = parseTypedAmount(typed)) value = amountText(*amount);
         break;
     }
     case cDUR: {
         const std::optional<QString> code = codeOfText(kStates, typed);
         if (!code) return false;
-        line.DUR = *code;
-        // The row may leave the list: filtered once the editor has closed.
-        QTimer::singleShot(0, this, [this] { applyFilter(); });
+        field = &line.DUR;
+        value = *code;
         break;
     }
     default: return false;
     }
+    // An editor closed without a change changes nothing (and asks nothing on leaving).
+    if (*field == value) return true;
+    *field = value;
     changed_ = true;
     if (column == cTUTAR) ALTTOPLAM();
+    // A changed state may take the row out of the list: filtered once the editor has closed.
+    if (column == cDUR) QTimer::singleShot(0, this, [this] { applyFilter(); });
     return true;
 }
 
@@ -193,7 +205,18 @@ int TFRMICRA::currentRow() const {
     return current.isValid() ? shown_->mapToSource(current).row() : -1;
 }
 
-void TFRMICRA::applyFilter() { shown_->refilter(); }
+void TFRMICRA::applyFilter() {
+    // A cell being typed is handed over first (moving the current cell commits its editor), so
+    // that no editor stays open on a row the filter takes out.
+    const int row = currentRow();
+    const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : 0;
+    grid_->setCurrentIndex(QModelIndex());
+    shown_->refilter();
+    if (row >= 0 && row < model_->rowCount()) {
+        const QModelIndex shown = shown_->mapFromSource(model_->index(row, column));
+        if (shown.isValid()) grid_->setCurrentIndex(shown);
+    }
+}
 
 void TFRMICRA::setShowAll(bool all) { all_->setChecked(all); }
 

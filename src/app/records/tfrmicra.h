@@ -35,6 +35,7 @@ public:
     // `PKAYNO` the person; `ADSOY` and `EMSNO` shown above the rows (read from SICIL when empty).
     TFRMICRA(const WindowContext& context, int PKAYNO, QString ADSOY = {}, QString EMSNO = {},
              data::DebtKind kind = data::DebtKind::Garnishment);
+    ~TFRMICRA() override;
 
     // The three totals as shown ("#,0.00"); the deducted one is empty while nothing was deducted.
     QString totalText() const;

@@ -102,6 +102,12 @@ TFRMKES::TFRMKES(const WindowContext& context, int BKOD) : QDialog(context.paren
     load();
 }
 
+TFRMKES::~TFRMKES() {
+    // A grid editor still open when the window goes is committed while the dialog hides; by then
+    // the window's edits must no longer be called.
+    model_->setEditable(false);
+}
+
 const data::CardDeductions& TFRMKES::card(int row) const { return model_->row(row); }
 
 void TFRMKES::load() {

@@ -34,6 +34,7 @@ class TFRMKES : public QDialog {
     Q_OBJECT
 public:
     TFRMKES(const WindowContext& context, int BKOD);
+    ~TFRMKES() override;
     // Columns: P.Kod, name, pension number, the five deductions (3..7), their total (8).
     QTableView* grid() const { return grid_; }
     // The card of a grid row.

@@ -146,6 +146,12 @@ TFRMTERFI::TFRMTERFI(const WindowContext& context, int BKOD)
     refresh();
 }
 
+TFRMTERFI::~TFRMTERFI() {
+    // A grid editor still open when the window goes is committed while the dialog hides; by then
+    // the window's edits must no longer be called.
+    upperModel_->setEditable(false);
+}
+
 void TFRMTERFI::refresh() {
     loadUpper();
     loadLower();
@@ -368,6 +374,12 @@ TFRMTERDEG::TFRMTERDEG(const WindowContext& context) : QDialog(context.parent), 
     resize(640, 560);
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
     load();
+}
+
+TFRMTERDEG::~TFRMTERDEG() {
+    // A grid editor still open when the window goes is committed while the dialog hides; by then
+    // the window's edits must no longer be called.
+    model_->setEditable(false);
 }
 
 const std::vector<data::PromotionDate>& TFRMTERDEG::rows() const { return model_->rows(); }

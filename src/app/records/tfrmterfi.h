@@ -29,6 +29,7 @@ class TFRMTERFI : public QDialog {
     Q_OBJECT
 public:
     TFRMTERFI(const WindowContext& context, int BKOD);
+    ~TFRMTERFI() override;
 
     // One card of the upper list: the card's values and last month's archived ones (C...).
     using Row = data::PromotionCard;
@@ -72,6 +73,7 @@ class TFRMTERDEG : public QDialog {
     Q_OBJECT
 public:
     explicit TFRMTERDEG(const WindowContext& context);
+    ~TFRMTERDEG() override;
     QTableView* grid() const { return grid_; }
     // The cards of the grid's rows.
     const std::vector<data::PromotionDate>& rows() const;
