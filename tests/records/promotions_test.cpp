@@ -170,6 +170,16 @@ private slots:
         window.editColumn("KIDART", "iki");
         QVERIFY(asker.takeLast().contains("iki"));
         QCOMPARE(cardValues(db, 1, "KIDEM, KIDART"), (QVariantList{10, QVariant()}));
+
+        // Typed into the grid ("K.Yılı" of the new values), the seniority reaches the card once
+        // the editor has closed, and the list shows it.
+        QVERIFY(window.selectCard(1));
+        int row = 0;
+        while (window.rows()[size_t(row)].PKAYNO != 1) ++row;
+        typeInto(window.upper()->model(), row, 12, "11");
+        QTRY_COMPARE(cardValues(db, 1, "KIDEM"), (QVariantList{11}));
+        QVERIFY(window.selectCard(1));
+        QTRY_COMPARE(cellText(window.upper(), row, 12), QStringLiteral("11"));
     }
 
     // Promotion dates are typed in the grid; an impossible date is refused and the stored one kept.

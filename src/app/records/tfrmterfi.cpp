@@ -77,10 +77,12 @@ TFRMTERFI::TFRMTERFI(const WindowContext& context, int BKOD)
     // written once the editor has closed; the list is then read again.
     for (int i = 0; i < int(kEditable.size()); ++i) {
         const QString name = kEditable[size_t(i)].first;
-        const int column = 9 + i;
-        upperColumns[size_t(column)].edit = [this, name, column](int row, const QString& typed) {
-            selectRow(upper_, row, column);
-            QTimer::singleShot(0, this, [this, name, typed] { editColumn(name, typed); });
+        const size_t column = size_t(9 + i);
+        upperColumns[column].edit = [this, name](int row, const QString& typed) {
+            const int PKAYNO = upperModel_->row(row).PKAYNO;
+            QTimer::singleShot(0, this, [this, name, typed, PKAYNO] {
+                if (selectCard(PKAYNO)) editColumn(name, typed);
+            });
             return false;
         };
     }
@@ -348,17 +350,19 @@ TFRMTERDEG::TFRMTERDEG(const WindowContext& context) : QDialog(context.parent), 
     setObjectName("TFRMTERDEG");
     setWindowTitle(QStringLiteral("PERONEL TERFİ TARİHLERİ"));
     using D = data::PromotionDate;
-    const data::CodeLists* codes = nullptr;
-    try {
-        codes = &context_.session->codeLists();
-    } catch (const data::DataError& e) {
-        showDataError(*context_.asker, this, e);
-    }
+    // The unit's name from the code lists (read once per session; a failure shows no name).
+    const auto unitName = [session = context_.session](int BKOD) {
+        try {
+            return session->codeLists().unitName(BKOD);
+        } catch (const data::DataError&) {
+            return QString();
+        }
+    };
     model_ = new RowsModel<D>(
         {{QStringLiteral("P.Kod"), CellKind::Number, [](const D& r) { return QString::number(r.PKOD); }},
          {QStringLiteral("Adı Soyadı"), CellKind::Text, [](const D& r) { return r.ADSOY; }},
          {QStringLiteral("Birim"), CellKind::Text,
-          [codes](const D& r) { return codes ? codes->unitName(r.BKOD) : QString(); }},
+          [unitName](const D& r) { return unitName(r.BKOD); }},
          {QStringLiteral("Terfi Tarihi"), CellKind::Text, [](const D& r) { return dateText(r.TERTAR); },
           [this](int row, const QString& typed) { return setDate(row, typed); }}},
         this);
