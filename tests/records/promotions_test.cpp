@@ -110,6 +110,16 @@ private slots:
         ScriptedAsker asker;
         const app::WindowContext context = recordsContext(place, asker);
         QCOMPARE(data::countPaidDifferences(db, data::lastMonthOf(9, 2024)), 1);
+        {
+            // The promotion window's lower list shows the card with the archived difference.
+            app::TFRMTERFI window(context, kUnit);
+            QCOMPARE(window.lower()->model()->rowCount(), 1);
+            QCOMPARE(cellText(window.lower(), 0, 0),
+                     data::scalar(db, "SELECT ADI||' '||SOYADI FROM SICIL WHERE PKAYNO=1").toString().trimmed());
+            QCOMPARE(cellText(window.lower(), 0, 4), QStringLiteral("5/2"));
+            QCOMPARE(cellText(window.lower(), 0, 8), QStringLiteral("35"));
+            QVERIFY(asker.messages.isEmpty());
+        }
         asker.answers = {true};
         QCOMPARE(app::ARTISKONTROL(context), 1);
         QCOMPARE(asker.takeLast(), app::kPaidDifferencesQuestion);
