@@ -125,11 +125,11 @@ private slots:
         QCOMPARE(window.result(), int(QDialog::Accepted));
         QSqlQuery q = data::execSql(db, "SELECT TUTAR, KESTUT, DUR, BASTAR, HARNO FROM ICRA WHERE PKAYNO=:PK", {PKAYNO});
         QVERIFY(q.next());
-        QCOMPARE(q.value(0).toDouble(), 2500.0);
-        QCOMPARE(q.value(1).toDouble(), 250.0);
-        QCOMPARE(q.value(2).toString(), QStringLiteral("D"));
-        QCOMPARE(q.value(3).toDate(), QDate(2024, 8, 1));
-        QVERIFY(q.value(4).toInt() > 0);
+        QCOMPARE(q.value("TUTAR").toDouble(), 2500.0);
+        QCOMPARE(q.value("KESTUT").toDouble(), 250.0);
+        QCOMPARE(q.value("DUR").toString(), QStringLiteral("D"));
+        QCOMPARE(q.value("BASTAR").toDate(), QDate(2024, 8, 1));
+        QVERIFY(q.value("HARNO").toInt() > 0);
     }
 
     // "ESC-Çıkış" (the button or Esc) closes the window without storing. With rows typed, changed
