@@ -1,6 +1,7 @@
 #include "data/debts.h"
 
 #include "data/amounts.h"
+#include "data/connection.h"
 #include "data/sql.h"
 #include "payroll/card.h"
 
@@ -39,8 +40,8 @@ std::unordered_map<int, std::vector<payroll::DebtRecord>> loadDebtRecords(const 
                               persons.on("PKAYNO") + " ORDER BY PKAYNO, HARNO",
                           persons.binds);
     while (q.next())
-        records[q.value(0).toInt()].push_back(
-            {amountFromDouble(q.value(1)), amountFromDouble(q.value(2)), stateOf(q.value(3))});
+        records[q.value("PKAYNO").toInt()].push_back(
+            {amountFromDouble(q.value("TUTAR")), amountFromDouble(q.value("KESTUT")), stateOf(q.value("DUR"))});
     return records;
 }
 
@@ -53,7 +54,7 @@ std::unordered_map<int, Currency> loadDeducted(const QSqlDatabase& db, DebtKind 
         QVariantList binds{before->year, before->year, before->month};
         binds += persons.binds;
         q = execSql(db,
-                    QStringLiteral("SELECT M.PKAYNO, SUM(M.%1) FROM MEMMAAS M JOIN "
+                    QStringLiteral("SELECT M.PKAYNO, SUM(M.%1) AS DEDUCTED FROM MEMMAAS M JOIN "
                                    "(SELECT PKAYNO, MIN(BASTAR) AS BAS FROM %1 WHERE DUR='D' GROUP BY PKAYNO) R "
                                    "ON R.PKAYNO=M.PKAYNO WHERE M.TAR>=R.BAS AND (M.YIL<:YL OR (M.YIL=:YL2 AND M.AY<:AY))")
                             .arg(table) +
@@ -61,11 +62,11 @@ std::unordered_map<int, Currency> loadDeducted(const QSqlDatabase& db, DebtKind 
                     binds);
     } else {
         q = execSql(db,
-                    QStringLiteral("SELECT M.PKAYNO, SUM(M.%1) FROM MEMMAAS M WHERE 1=1").arg(table) +
+                    QStringLiteral("SELECT M.PKAYNO, SUM(M.%1) AS DEDUCTED FROM MEMMAAS M WHERE 1=1").arg(table) +
                         persons.on("M.PKAYNO") + " GROUP BY M.PKAYNO",
                     persons.binds);
     }
-    while (q.next()) deducted[q.value(0).toInt()] = amountFromDouble(q.value(1));
+    while (q.next()) deducted[q.value("PKAYNO").toInt()] = amountFromDouble(q.value("DEDUCTED"));
     return deducted;
 }
 
@@ -84,6 +85,52 @@ DebtBalance debtBalance(const QSqlDatabase& db, DebtKind kind, int PKAYNO) {
     const auto deducted = loadDeducted(db, kind, person, std::nullopt);
     return balanceOf(records.empty() ? std::vector<payroll::DebtRecord>{} : records.begin()->second,
                      deducted.empty() ? Currency() : deducted.begin()->second);
+}
+
+std::vector<DebtRow> readDebtRows(const QSqlDatabase& db, DebtKind kind, int PKAYNO) {
+    std::vector<DebtRow> rows;
+    QSqlQuery q = execSql(
+        db, QStringLiteral("SELECT HARNO, BASTAR, ACIK, TUTAR, KESTUT, DUR FROM %1 WHERE PKAYNO=:PK ORDER BY HARNO")
+                .arg(debtTable(kind)),
+        {PKAYNO});
+    const auto amount = [&q](const char* column) -> std::optional<Currency> {
+        const QVariant v = q.value(QLatin1String(column));
+        return v.isNull() ? std::nullopt : std::optional<Currency>(amountFromDouble(v));
+    };
+    while (q.next())
+        rows.push_back({q.value("HARNO").toInt(), q.value("BASTAR").toDate(), q.value("ACIK").toString().trimmed(),
+                        amount("TUTAR"), amount("KESTUT"), q.value("DUR").toString().trimmed()});
+    return rows;
+}
+
+void storeDebtRows(const QSqlDatabase& db, DebtKind kind, int PKAYNO, const std::vector<DebtRow>& rows,
+                   const std::vector<int>& removed) {
+    const QString table = debtTable(kind);
+    const auto amount = [](const std::optional<Currency>& value) {
+        return value ? toDatabase(*value) : QVariant(QMetaType(QMetaType::Double));
+    };
+    Transaction t(db);
+    for (const int HARNO : removed)
+        execSql(db, QStringLiteral("DELETE FROM %1 WHERE PKAYNO=:PK AND HARNO=:HN").arg(table), {PKAYNO, HARNO});
+    for (const DebtRow& r : rows) {
+        const QVariantList values{r.BASTAR.isValid() ? QVariant(r.BASTAR) : QVariant(QMetaType(QMetaType::QDate)),
+                                  r.ACIK.left(60), amount(r.TUTAR), amount(r.KESTUT), r.DUR};
+        if (r.HARNO != 0) {
+            execSql(db,
+                    QStringLiteral("UPDATE %1 SET BASTAR=:BT, ACIK=:AC, TUTAR=:TT, KESTUT=:KT, DUR=:DR "
+                                   "WHERE PKAYNO=:PK AND HARNO=:HN")
+                        .arg(table),
+                    values + QVariantList{PKAYNO, r.HARNO});
+        } else {
+            const int HARNO = nextHARNO(db, table);
+            execSql(db,
+                    QStringLiteral("INSERT INTO %1 (PKAYNO, HARNO, BASTAR, ACIK, TUTAR, KESTUT, DUR) "
+                                   "VALUES (:PK, :HN, :BT, :AC, :TT, :KT, :DR)")
+                        .arg(table),
+                    QVariantList{PKAYNO, HARNO} + values);
+        }
+    }
+    t.commit();
 }
 
 int nextHARNO(const QSqlDatabase& db, const QString& table) {

@@ -1,11 +1,13 @@
 // A person's garnishments (`ICRA`) and service debts (`HIZBOR`) and what the stored payrolls have
 // deducted towards them. The monthly run and the debt windows read them through these functions,
-// so the balance a window shows and the deduction the run computes come from the same queries.
+// so the balance a window shows and the deduction the run computes come from the same queries;
+// the debt windows store their rows through storeDebtRows.
 #pragma once
 
 #include "core/currency.h"
 #include "payroll/history.h"
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -60,6 +62,25 @@ struct DebtBalance {
 DebtBalance debtBalance(const QSqlDatabase& db, DebtKind kind, int PKAYNO);
 // The same figures from records at hand (a window's rows not stored yet) and the deducted sum.
 DebtBalance balanceOf(const std::vector<payroll::DebtRecord>& records, Currency deducted);
+
+// One record of a person's garnishments or service debts as the debt windows show and edit it.
+struct DebtRow {
+    int HARNO = 0;                   // 0: not stored yet
+    QDate BASTAR;                    // null: no start date
+    QString ACIK;
+    std::optional<Currency> TUTAR;   // empty: NULL
+    std::optional<Currency> KESTUT;  // empty: NULL
+    QString DUR;                     // 'D' running, 'T' completed
+};
+
+// The records of one person, in record-number order.
+std::vector<DebtRow> readDebtRows(const QSqlDatabase& db, DebtKind kind, int PKAYNO);
+
+// Stores the records a debt window holds for one person in one transaction: the stored records
+// `removed` (record numbers) are deleted, records with a number are updated, new ones inserted
+// with a number of nextHARNO. Throws DataError, and then nothing has changed.
+void storeDebtRows(const QSqlDatabase& db, DebtKind kind, int PKAYNO, const std::vector<DebtRow>& rows,
+                   const std::vector<int>& removed);
 
 // The record number of a new garnishment, service-debt or leave row (`table` ICRA, HIZBOR or
 // IZIN): the next value of the generator GEN_HARNO, skipping numbers the table already holds

@@ -1,11 +1,15 @@
 // Leave records (`IZIN`) and the yearly leave entitlements (`IZINMIKTAR`): a person's balance of a
-// year, the entitlement given to a list of persons, and the carry-over into a new year.
+// year, the entitlement given to a list of persons, and the carry-over into a new year; the rows
+// of the leave windows and the writes of one leave.
 #pragma once
 
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 #include <QVector>
+
+#include <vector>
 
 namespace bordro::data {
 
@@ -35,5 +39,46 @@ void setEntitlement(const QSqlDatabase& db, const QVector<int>& persons, const Q
 // twice changes nothing. A person whose row the database refuses is skipped. One transaction.
 // Returns the number of rows written.
 int carryOverLeave(const QSqlDatabase& db, int BKOD, int year);
+
+// ---- The leave windows -------------------------------------------------------------------------
+
+// A person of the leave window's list: an active card (DURUM 'E') of the unit.
+struct LeavePerson {
+    int PKAYNO = 0;
+    QString ADSOY, EMSNO, TEL1;
+    int UKOD = 0;  // the card's title
+};
+// The active cards of unit `BKOD`, in PKOD order.
+std::vector<LeavePerson> readLeavePeople(const QSqlDatabase& db, int BKOD);
+
+// One leave (`IZIN`).
+struct LeaveRecord {
+    int HARNO = 0;  // 0: not stored yet
+    int PKAYNO = 0;
+    int ITUR = 1;   // 1 annual, 2 sick, 3 excuse, 4 unpaid
+    QString MIKTAR;
+    QDate BASTAR, BITTAR, OTAR;  // null: empty
+    QString OSAY, ADRES, NOT, YET, UNV, YET1, UNV1, TEL, SEBEP, GOREV;
+};
+// The leaves of a person, by start date and record number.
+std::vector<LeaveRecord> readLeaves(const QSqlDatabase& db, int PKAYNO);
+// Stores one leave in one transaction: a new one (HARNO 0) under a number of nextHARNO with its
+// GOREV, a stored one changed in every column but GOREV. Returns the leave's record number.
+int storeLeave(const QSqlDatabase& db, const LeaveRecord& leave);
+// Deletes one leave, in one transaction.
+void deleteLeave(const QSqlDatabase& db, int HARNO);
+
+// One entitlement row of `TFRMIZNTHK`.
+struct EntitlementRow {
+    QString YIL;
+    int PKAYNO = 0;
+    QString ADSOY;
+    int GUN = 0, DEVIR = 0;
+};
+// The entitlements of `year` of the active cards of unit `BKOD` (0: every unit), by unit and PKOD.
+std::vector<EntitlementRow> readEntitlements(const QSqlDatabase& db, const QString& year, int BKOD);
+
+// The years of the stored payrolls, latest first.
+QStringList payrollYears(const QSqlDatabase& db);
 
 }  // namespace bordro::data

@@ -4,11 +4,45 @@
 #include "data/sql.h"
 
 #include <QSqlQuery>
+#include <QStringList>
+#include <QVariantList>
 
+#include <unordered_map>
 #include <utility>
-#include <vector>
 
 namespace bordro::data {
+namespace {
+
+int integer(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toInt(); }
+QString text(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toString().trimmed(); }
+QDate date(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toDate(); }
+
+// The paid differences still on the cards, shared by the count, the clearing and the promotion
+// window's lower list: MEMARSIV A (last month's monthly rows) joined with MEMBORBIL B on the
+// person and unit; the condition binds :AA (month) and :YL (year).
+const QString kArchiveWithCard =
+    QStringLiteral("FROM MEMARSIV A JOIN MEMBORBIL B ON (B.PKAYNO=A.PKAYNO AND B.BKOD=A.BKOD) ");
+const QString kPaidDifferenceCondition = QStringLiteral(
+    "WHERE A.AY=:AA AND A.YIL=:YL AND A.TUR='1' AND (B.TFA=A.TFA OR B.GF=A.GF OR B.KIDART=A.KIDART) "
+    "AND ((B.TFA<>0) OR (B.GF<>0) OR (B.KIDART<>0))");
+
+QVariantList lastMonthBinds(const LastMonth& last) { return {last.month, QString::number(last.year)}; }
+
+QVariant nullable(std::optional<int> value) { return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Int)); }
+
+const char* columnName(PromotionColumn column) {
+    switch (column) {
+    case PromotionColumn::EGOS: return "EGOS";
+    case PromotionColumn::GF: return "GF";
+    case PromotionColumn::TFA: return "TFA";
+    case PromotionColumn::KIDEM: return "KIDEM";
+    case PromotionColumn::KIDART: return "KIDART";
+    case PromotionColumn::EKGF: return "EKGF";
+    }
+    return "EGOS";
+}
+
+}  // namespace
 
 PayPeriod payPeriod(int month, int workingYear) {
     const QDate start(workingYear, month, 15);
@@ -27,37 +61,205 @@ int countDuePromotions(const QSqlDatabase& db, int BKOD, const PayPeriod& period
         .toInt();
 }
 
-QString paidDifferenceCondition() {
-    return QStringLiteral(
-        "A.AY=:AA AND A.YIL=:YL AND A.TUR='1' AND (B.TFA=A.TFA OR B.GF=A.GF OR B.KIDART=A.KIDART) "
-        "AND ((B.TFA<>0) OR (B.GF<>0) OR (B.KIDART<>0))");
-}
-
 int countPaidDifferences(const QSqlDatabase& db, const LastMonth& last) {
-    return scalar(db,
-                  "SELECT COUNT(*) SAY FROM MEMARSIV A JOIN MEMBORBIL B ON (B.PKAYNO=A.PKAYNO AND B.BKOD=A.BKOD) "
-                  "WHERE " + paidDifferenceCondition(),
-                  {last.month, QString::number(last.year)})
-        .toInt();
+    return scalar(db, "SELECT COUNT(*) SAY " + kArchiveWithCard + kPaidDifferenceCondition, lastMonthBinds(last)).toInt();
 }
 
 int clearPaidDifferences(const QSqlDatabase& db, const LastMonth& last, int BKOD) {
     Transaction t(db);
     std::vector<std::pair<int, int>> cards;
     {
+        QVariantList binds = lastMonthBinds(last);
+        if (BKOD != 0) binds << BKOD;
         QSqlQuery q = execSql(db,
-                              "SELECT A.PKAYNO, A.BKOD FROM MEMARSIV A JOIN MEMBORBIL B "
-                              "ON (B.PKAYNO=A.PKAYNO AND B.BKOD=A.BKOD) WHERE " + paidDifferenceCondition() +
+                              "SELECT A.PKAYNO, A.BKOD " + kArchiveWithCard + kPaidDifferenceCondition +
                                   (BKOD != 0 ? QStringLiteral(" AND A.BKOD=:BK") : QString()),
-                              BKOD != 0 ? QVariantList{last.month, QString::number(last.year), BKOD}
-                                        : QVariantList{last.month, QString::number(last.year)});
-        while (q.next()) cards.emplace_back(q.value(0).toInt(), q.value(1).toInt());
+                              binds);
+        while (q.next()) cards.emplace_back(integer(q, "PKAYNO"), integer(q, "BKOD"));
     }
-    for (const auto& [PKAYNO, BKOD] : cards)
+    for (const auto& [PKAYNO, cardUnit] : cards)
         execSql(db, "UPDATE MEMBORBIL SET TFA=NULL,GF=NULL,EKGF=NULL,KIDART=NULL WHERE PKAYNO=:PK AND BKOD=:BK",
-                {PKAYNO, BKOD});
+                {PKAYNO, cardUnit});
     t.commit();
     return static_cast<int>(cards.size());
+}
+
+// ---- The promotion window ----------------------------------------------------------------------
+
+std::vector<PromotionCard> readPromotionCards(const QSqlDatabase& db, int BKOD, const LastMonth& last,
+                                              const std::optional<PayPeriod>& due) {
+    std::vector<PromotionCard> cards;
+    {
+        QString sql = QStringLiteral(
+            "SELECT B.PKAYNO,B.PKOD,B.BKOD,S.EMSNO,B.TERTAR,B.KIDEM,B.DER,B.KAD,B.GOS,B.MKAD,B.MDER,B.MGOS,B.EGOS,"
+            "B.MEGOS,B.GF,B.EKGF,B.TFA,B.KIDART,S.ADI||' '||S.SOYADI ADSOY,B.SNFKOD,B.SNFALTKOD FROM MEMBORBIL B "
+            "LEFT JOIN SICIL S ON(S.PKAYNO=B.PKAYNO) WHERE B.BKOD=:BK AND B.DURUM='E'");
+        QVariantList binds{BKOD};
+        if (due) {
+            sql += QStringLiteral(" AND B.TERTAR>=:TT1 AND B.TERTAR<=:TT2");
+            binds << due->start << due->end;
+        }
+        sql += QStringLiteral(" ORDER BY B.PKOD");
+        QSqlQuery q = execSql(db, sql, binds);
+        while (q.next()) {
+            PromotionCard c;
+            c.PKAYNO = integer(q, "PKAYNO");
+            c.PKOD = integer(q, "PKOD");
+            c.BKOD = integer(q, "BKOD");
+            c.EMSNO = text(q, "EMSNO");
+            c.TERTAR = date(q, "TERTAR");
+            c.KIDEM = integer(q, "KIDEM");
+            c.DER = integer(q, "DER");
+            c.KAD = integer(q, "KAD");
+            c.GOS = integer(q, "GOS");
+            c.MKAD = integer(q, "MKAD");
+            c.MDER = integer(q, "MDER");
+            c.MGOS = integer(q, "MGOS");
+            c.EGOS = integer(q, "EGOS");
+            c.MEGOS = integer(q, "MEGOS");
+            c.GF = integer(q, "GF");
+            c.EKGF = integer(q, "EKGF");
+            c.TFA = integer(q, "TFA");
+            c.KIDART = integer(q, "KIDART");
+            c.ADSOY = text(q, "ADSOY");
+            c.SNFKOD = integer(q, "SNFKOD");
+            c.SNFALTKOD = text(q, "SNFALTKOD");
+            cards.push_back(c);
+        }
+    }
+    // Last month's archived monthly rows of the unit, read once for every card.
+    struct Archived {
+        int DER, KAD, GOS, EGOS, KIDEM;
+    };
+    std::unordered_map<int, Archived> archived;
+    {
+        QSqlQuery a = execSql(db,
+                              "SELECT PKAYNO,DER,KAD,GOS,EGOS,KIDEM FROM MEMARSIV WHERE BKOD=:BK AND AY=:A "
+                              "AND TUR='1' AND YIL=:YL",
+                              {BKOD, last.month, QString::number(last.year)});
+        while (a.next())
+            archived.emplace(integer(a, "PKAYNO"), Archived{integer(a, "DER"), integer(a, "KAD"), integer(a, "GOS"),
+                                                            integer(a, "EGOS"), integer(a, "KIDEM")});
+    }
+    for (PromotionCard& c : cards) {
+        const auto it = archived.find(c.PKAYNO);
+        if (it != archived.end() && it->second.GOS != 0) {
+            c.CDER = it->second.DER;
+            c.CKAD = it->second.KAD;
+            c.CGOS = it->second.GOS;
+            c.CEGOS = it->second.EGOS;
+            c.CKIDEM = it->second.KIDEM;
+        } else {  // no archive row of last month: the card's current values
+            c.CDER = c.DER;
+            c.CKAD = c.KAD;
+            c.CGOS = c.GOS;
+            c.CEGOS = c.EGOS;
+            c.CKIDEM = c.KIDEM;
+        }
+    }
+    return cards;
+}
+
+std::vector<PaidDifference> readPaidDifferences(const QSqlDatabase& db, const LastMonth& last, int BKOD) {
+    std::vector<PaidDifference> rows;
+    QSqlQuery q = execSql(db,
+                          "SELECT S.ADI||' '||S.SOYADI ADSOY,S.EMSNO,A.TERTAR,A.KIDEM,A.DER,A.KAD,A.GOS,A.EGOS,"
+                          "A.TFA,A.GF " +
+                              kArchiveWithCard + "LEFT JOIN SICIL S ON (S.PKAYNO=A.PKAYNO) " + kPaidDifferenceCondition +
+                              " AND A.BKOD=:BK ORDER BY A.PKOD",
+                          lastMonthBinds(last) + QVariantList{BKOD});
+    while (q.next()) {
+        PaidDifference r;
+        r.ADSOY = text(q, "ADSOY");
+        r.EMSNO = text(q, "EMSNO");
+        r.TERTAR = date(q, "TERTAR");
+        r.KIDEM = integer(q, "KIDEM");
+        r.DER = integer(q, "DER");
+        r.KAD = integer(q, "KAD");
+        r.GOS = integer(q, "GOS");
+        r.EGOS = integer(q, "EGOS");
+        r.TFA = integer(q, "TFA");
+        r.GF = integer(q, "GF");
+        rows.push_back(r);
+    }
+    return rows;
+}
+
+bool PromotionColumns::empty() const {
+    for (const std::optional<int>* c : {&KAD, &DER, &GOS, &TFA, &KIDEM, &MDER, &MKAD, &MGOS, &GF, &EGOS, &MEGOS})
+        if (c->has_value()) return false;
+    return true;
+}
+
+void writePromotion(const QSqlDatabase& db, int PKAYNO, int BKOD, const PromotionColumns& columns) {
+    // The column names come from this list; the values are bound.
+    const std::pair<const char*, const std::optional<int>*> named[] = {
+        {"KAD", &columns.KAD},     {"DER", &columns.DER},   {"GOS", &columns.GOS},   {"TFA", &columns.TFA},
+        {"KIDEM", &columns.KIDEM}, {"MDER", &columns.MDER}, {"MKAD", &columns.MKAD}, {"MGOS", &columns.MGOS},
+        {"GF", &columns.GF},       {"EGOS", &columns.EGOS}, {"MEGOS", &columns.MEGOS}};
+    QStringList assignments;
+    QVariantList values;
+    for (const auto& [name, value] : named) {
+        if (!value->has_value()) continue;
+        assignments << QLatin1String(name) + QStringLiteral("=?");
+        values << **value;
+    }
+    if (assignments.isEmpty()) return;
+    Transaction t(db);
+    execSql(db, "UPDATE MEMBORBIL SET " + assignments.join(',') + " WHERE PKAYNO=? AND BKOD=?",
+            values + QVariantList{PKAYNO, BKOD});
+    t.commit();
+}
+
+bool undoPromotion(const QSqlDatabase& db, int PKAYNO, int BKOD, const LastMonth& last) {
+    Transaction t(db);
+    QSqlQuery a = execSql(db,
+                          "SELECT DER,KAD,GOS,MDER,MKAD,MGOS,EGOS,MEGOS,KIDEM FROM MEMARSIV A "
+                          "WHERE A.BKOD=:BK AND A.AY=:AA AND YIL=:YL AND A.TUR='1' AND PKAYNO=:PK",
+                          {BKOD, last.month, QString::number(last.year), PKAYNO});
+    if (!a.next()) return false;
+    QVariantList values;
+    for (const char* column : {"DER", "KAD", "GOS", "MDER", "MKAD", "MGOS", "EGOS", "MEGOS", "KIDEM"})
+        values << a.value(QLatin1String(column));
+    execSql(db,
+            "UPDATE MEMBORBIL SET DER=:DR,KAD=:KD,GOS=:GS,MDER=:MD,MKAD=:MK,MGOS=:MG,EGOS=:EG,MEGOS=:ME,"
+            "KIDEM=:KM,GF=NULL,EKGF=NULL,TFA=NULL WHERE PKAYNO=:PK AND BKOD=:BK",
+            values + QVariantList{PKAYNO, BKOD});
+    t.commit();
+    return true;
+}
+
+void writePromotionColumn(const QSqlDatabase& db, int PKAYNO, int BKOD, PromotionColumn column,
+                          std::optional<int> value, std::optional<int> EKGF) {
+    Transaction t(db);
+    execSql(db, QStringLiteral("UPDATE MEMBORBIL SET %1=:V WHERE PKAYNO=:PK AND BKOD=:BK").arg(columnName(column)),
+            {nullable(value), PKAYNO, BKOD});
+    if (EKGF) execSql(db, "UPDATE MEMBORBIL SET EKGF=:EK WHERE PKAYNO=:PK AND BKOD=:BK", {*EKGF, PKAYNO, BKOD});
+    t.commit();
+}
+
+// ---- Promotion dates ---------------------------------------------------------------------------
+
+std::vector<PromotionDate> readPromotionDates(const QSqlDatabase& db) {
+    std::vector<PromotionDate> rows;
+    QSqlQuery q = execSql(db,
+                          "SELECT B.PKOD,B.TERTAR,B.BKOD,S.ADI||' '||S.SOYADI ADSOY,B.PKAYNO "
+                          "FROM MEMBORBIL B LEFT JOIN SICIL S ON(S.PKAYNO=B.PKAYNO) ORDER BY B.BKOD,B.PKOD");
+    while (q.next())
+        rows.push_back({integer(q, "PKAYNO"), integer(q, "BKOD"), integer(q, "PKOD"), text(q, "ADSOY"),
+                        date(q, "TERTAR")});
+    return rows;
+}
+
+QDate promotionDate(const QSqlDatabase& db, int PKAYNO, int BKOD) {
+    return scalar(db, "SELECT TERTAR FROM MEMBORBIL WHERE PKAYNO=:PK AND BKOD=:BK", {PKAYNO, BKOD}).toDate();
+}
+
+void writePromotionDate(const QSqlDatabase& db, int PKAYNO, int BKOD, const QDate& TERTAR) {
+    Transaction t(db);
+    execSql(db, "UPDATE MEMBORBIL SET TERTAR=:TT WHERE PKAYNO=:PK AND BKOD=:BK",
+            {TERTAR.isValid() ? QVariant(TERTAR) : QVariant(QMetaType(QMetaType::QDate)), PKAYNO, BKOD});
+    t.commit();
 }
 
 }  // namespace bordro::data

@@ -10,9 +10,8 @@
 #include "data/payrollinputs.h"
 #include "data/payrollstore.h"
 
-#include <QComboBox>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 
 #include <functional>
 
@@ -37,20 +36,20 @@ void storeMonth(QSqlDatabase db, int month, int BKOD) {
     t.commit();
 }
 
-void typeRow(QTableWidget* grid, int row, const QString& start, const QString& text, const QString& amount,
+// Types a row of the debt window's model, the state chosen by its text.
+void typeRow(app::TFRMICRA& window, int row, const QString& start, const QString& text, const QString& amount,
              const QString& instalment, bool completed = false) {
-    grid->item(row, 0)->setText(start);
-    grid->item(row, 1)->setText(text);
-    grid->item(row, 2)->setText(amount);
-    grid->item(row, 3)->setText(instalment);
-    qobject_cast<QComboBox*>(grid->cellWidget(row, 4))->setCurrentIndex(completed ? 1 : 0);
+    QAbstractItemModel* model = window.model();
+    QVERIFY(typeInto(model, row, 0, start));
+    QVERIFY(typeInto(model, row, 1, text));
+    QVERIFY(typeInto(model, row, 2, amount));
+    QVERIFY(typeInto(model, row, 3, instalment));
+    QVERIFY(typeInto(model, row, 4, completed ? QStringLiteral("Tamamlandı") : QStringLiteral("Devam Ediyor")));
+    QApplication::processEvents();  // the state's filter is applied once the editor has closed
 }
 
-int visibleRows(QTableWidget* grid) {
-    int n = 0;
-    for (int r = 0; r < grid->rowCount(); ++r) n += grid->isRowHidden(r) ? 0 : 1;
-    return n;
-}
+// The rows the grid shows (the others are completed or taken out).
+int visibleRows(app::TFRMICRA& window) { return window.grid()->model()->rowCount(); }
 
 class DebtsTest : public QObject {
     Q_OBJECT
@@ -103,7 +102,7 @@ private slots:
         const app::WindowContext context = recordsContext(place, asker);
         {
             app::TFRMICRA window(context, PKAYNO);
-            QCOMPARE(window.grid()->rowCount(), 1);
+            QCOMPARE(window.model()->rowCount(), 1);
             QCOMPARE(window.totalText(), QStringLiteral("0,00"));
             QCOMPARE(window.deductedText(), QString());
             window.reject();
@@ -111,26 +110,26 @@ private slots:
         QCOMPARE(countOf(db, "SELECT COUNT(*) FROM ICRA WHERE PKAYNO=:PK", {PKAYNO}), 0);
 
         app::TFRMICRA window(context, PKAYNO);
-        typeRow(window.grid(), 0, "01.08.2024", "İcra dosyası", "0", "100");
+        typeRow(window, 0, "01.08.2024", "İcra dosyası", "0", "100");
         window.KAYIT();
         QCOMPARE(asker.takeLast(), QStringLiteral("DİKKAT.. Tutar Giriniz"));
         QCOMPARE(window.result(), int(QDialog::Rejected));
-        typeRow(window.grid(), 0, "31.02.2024", "İcra dosyası", "2.500,00", "250");
+        typeRow(window, 0, "31.02.2024", "İcra dosyası", "2.500,00", "250");
         window.KAYIT();
         QVERIFY2(asker.takeLast().contains("31.02.2024"), "the message names the impossible date");
         QCOMPARE(countOf(db, "SELECT COUNT(*) FROM ICRA WHERE PKAYNO=:PK", {PKAYNO}), 0);
 
-        typeRow(window.grid(), 0, "01.08.2024", "İcra dosyası", "2.500,00", "250");
+        typeRow(window, 0, "01.08.2024", "İcra dosyası", "2.500,00", "250");
         QCOMPARE(window.totalText(), QStringLiteral("2.500,00"));
         window.KAYIT();
         QCOMPARE(window.result(), int(QDialog::Accepted));
         QSqlQuery q = data::execSql(db, "SELECT TUTAR, KESTUT, DUR, BASTAR, HARNO FROM ICRA WHERE PKAYNO=:PK", {PKAYNO});
         QVERIFY(q.next());
-        QCOMPARE(q.value(0).toDouble(), 2500.0);
-        QCOMPARE(q.value(1).toDouble(), 250.0);
-        QCOMPARE(q.value(2).toString(), QStringLiteral("D"));
-        QCOMPARE(q.value(3).toDate(), QDate(2024, 8, 1));
-        QVERIFY(q.value(4).toInt() > 0);
+        QCOMPARE(q.value("TUTAR").toDouble(), 2500.0);
+        QCOMPARE(q.value("KESTUT").toDouble(), 250.0);
+        QCOMPARE(q.value("DUR").toString(), QStringLiteral("D"));
+        QCOMPARE(q.value("BASTAR").toDate(), QDate(2024, 8, 1));
+        QVERIFY(q.value("HARNO").toInt() > 0);
     }
 
     // "ESC-Çıkış" (the button or Esc) closes the window without storing. With rows typed, changed
@@ -161,9 +160,9 @@ private slots:
         const std::vector<Case> cases = {
             {"nothing changed, button", nullptr, false},
             {"nothing changed, Esc", nullptr, true},
-            {"a row typed, button", [](app::TFRMICRA& w) { typeRow(w.grid(), 0, "01.08.2024", "Yeni", "500", "50"); }, false},
-            {"an amount changed, Esc", [](app::TFRMICRA& w) { w.grid()->item(0, 2)->setText("2000"); }, true},
-            {"the stored row taken out, Esc", [](app::TFRMICRA& w) { w.grid()->setCurrentCell(0, 0); w.SIL(); }, true},
+            {"a row typed, button", [](app::TFRMICRA& w) { typeRow(w, 0, "01.08.2024", "Yeni", "500", "50"); }, false},
+            {"an amount changed, Esc", [](app::TFRMICRA& w) { typeInto(w.model(), 0, 2, "2000"); }, true},
+            {"the stored row taken out, Esc", [](app::TFRMICRA& w) { w.grid()->setCurrentIndex(w.grid()->model()->index(0, 0)); w.SIL(); }, true},
         };
         for (const Case& c : cases) {
             app::TFRMICRA window(context, PKAYNO);
@@ -202,13 +201,44 @@ private slots:
         // "İptal" throws the typing away without a question.
         app::TFRMICRA window(context, PKAYNO);
         window.show();
-        typeRow(window.grid(), 0, "01.08.2024", "Yeni", "500", "50");
+        typeRow(window, 0, "01.08.2024", "Yeni", "500", "50");
         asker.messages.clear();
         for (QPushButton* b : window.findChildren<QPushButton*>())
             if (b->text() == QStringLiteral("İptal")) b->click();
         QVERIFY(asker.messages.isEmpty());
         QVERIFY(!window.isVisible());
         QCOMPARE(countOf(db, "SELECT COUNT(*) FROM ICRA WHERE PKAYNO=:PK", {PKAYNO}), 1);
+    }
+
+    // "Kayıt" takes a stored row out and adds a new one in one transaction: when the database
+    // refuses the new row, the stored row is still there, the window says so in Turkish and stays
+    // open with what was typed, and a later "Kayıt" stores it all.
+    void failedStoreChangesNothing() {
+        Workplace place;
+        fillRecordsSample(place, 3);
+        QSqlDatabase db = place.db();
+        const int PKAYNO = 2;
+        data::execSql(db, "DELETE FROM ICRA WHERE PKAYNO=:PK", {PKAYNO});
+        data::execSql(db, "INSERT INTO ICRA (PKAYNO, HARNO, TUTAR, KESTUT, DUR) VALUES (:PK, 901, 1000, 100, 'D')",
+                      {PKAYNO});
+        ScriptedAsker asker;
+        app::TFRMICRA window(recordsContext(place, asker), PKAYNO);
+        window.grid()->setCurrentIndex(window.grid()->model()->index(0, 0));
+        window.SIL();
+        window.YENI();
+        typeRow(window, 1, "01.08.2024", "Yeni dosya", "500", "50");
+        refuseWrites(db, "ICRA", "INSERT");
+        window.KAYIT();
+        QCOMPARE(asker.takeLast(), QStringLiteral("Kayıt yapılamadı; bilgiler değiştirilmedi."));
+        QVERIFY(window.result() != int(QDialog::Accepted));
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM ICRA WHERE PKAYNO=:PK", {PKAYNO}), 1);
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM ICRA WHERE PKAYNO=:PK AND HARNO=901 AND TUTAR=1000", {PKAYNO}), 1);
+
+        allowWrites(db);
+        window.KAYIT();
+        QCOMPARE(window.result(), int(QDialog::Accepted));
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM ICRA WHERE PKAYNO=:PK", {PKAYNO}), 1);
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM ICRA WHERE PKAYNO=:PK AND TUTAR=500 AND KESTUT=50", {PKAYNO}), 1);
     }
 
     // A completed row still counts in the total but is hidden until "Tümü" is ticked; "Sil" takes a
@@ -223,23 +253,23 @@ private slots:
         const app::WindowContext context = recordsContext(place, asker);
         {
             app::TFRMHIZBOR window(context, PKAYNO);
-            typeRow(window.grid(), 0, "01.01.2024", "Askerlik borçlanması", "900", "75");
+            typeRow(window, 0, "01.01.2024", "Askerlik borçlanması", "900", "75");
             window.YENI();
-            typeRow(window.grid(), 1, "01.01.2023", "Eski borç", "300", "50", true);
+            typeRow(window, 1, "01.01.2023", "Eski borç", "300", "50", true);
             window.KAYIT();
             QCOMPARE(window.result(), int(QDialog::Accepted));
         }
         QCOMPARE(countOf(db, "SELECT COUNT(*) FROM HIZBOR WHERE PKAYNO=:PK", {PKAYNO}), 2);
         app::TFRMHIZBOR window(context, PKAYNO);
-        QCOMPARE(window.grid()->rowCount(), 2);
-        QCOMPARE(visibleRows(window.grid()), 1);
+        QCOMPARE(window.model()->rowCount(), 2);
+        QCOMPARE(visibleRows(window), 1);
         QCOMPARE(window.totalText(), QStringLiteral("1.200,00"));
         window.setShowAll(true);
-        QCOMPARE(visibleRows(window.grid()), 2);
+        QCOMPARE(visibleRows(window), 2);
         shoot(&window, "records_tfrmhizbor");
 
         window.move(2);  // the last row
-        QCOMPARE(window.grid()->currentRow(), 1);
+        QCOMPARE(window.currentRow(), 1);
         window.SIL();
         QCOMPARE(window.totalText(), QStringLiteral("900,00"));
         QCOMPARE(countOf(db, "SELECT COUNT(*) FROM HIZBOR WHERE PKAYNO=:PK", {PKAYNO}), 2);

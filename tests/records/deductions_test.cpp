@@ -9,7 +9,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace bordro;
 using namespace bordro::testing;
@@ -47,8 +47,10 @@ private slots:
             app::TFRMKES window(contextOfUser(place, asker, 7, rights), kUnit);
             QVERIFY(!window.editable());
             QCOMPARE(window.grid()->editTriggers(), QAbstractItemView::NoEditTriggers);
-            QVERIFY(!(window.grid()->item(0, 3)->flags() & Qt::ItemIsEditable));
-            QCOMPARE(window.grid()->rowCount(), 2);
+            QAbstractItemModel* model = window.grid()->model();
+            QVERIFY(!(model->flags(model->index(0, 3)) & Qt::ItemIsEditable));
+            QVERIFY(!typeInto(model, 0, 3, "99"));
+            QCOMPARE(model->rowCount(), 2);
             QVERIFY(!window.setAmount(0, 1, "99"));
             QCOMPARE(countOf(db, "SELECT COUNT(*) FROM MEMBORBIL WHERE BKOD=:BK AND KES1=10", {kUnit}), 2);
             QCOMPARE(window.subtotalTexts().front(), QStringLiteral("20,00"));
@@ -57,17 +59,37 @@ private slots:
         for (const int user : {8, 9}) {  // 9 has no RIGHTS row: empty K, editable
             app::TFRMKES window(contextOfUser(place, asker, user, rights), kUnit);
             QVERIFY(window.editable());
-            QVERIFY(window.grid()->item(0, 3)->flags() & Qt::ItemIsEditable);
+            QVERIFY(window.grid()->model()->flags(window.grid()->model()->index(0, 3)) & Qt::ItemIsEditable);
         }
         app::TFRMKES window(contextOfUser(place, asker, 8, rights), kUnit);
-        const int PKAYNO = window.grid()->item(0, 0)->data(Qt::UserRole).toInt();
-        window.grid()->item(0, 4)->setText("1.250,50");  // typed into the grid: KES2
+        const int PKAYNO = window.card(0).PKAYNO;
+        QVERIFY(typeInto(window.grid()->model(), 0, 4, "1.250,50"));  // typed into the grid: KES2
         QCOMPARE(data::scalar(db, "SELECT KES2 FROM MEMBORBIL WHERE PKAYNO=:PK AND BKOD=:BK", {PKAYNO, kUnit}).toDouble(),
                  1250.5);
-        QCOMPARE(window.grid()->item(0, 8)->text(), QStringLiteral("1.260,50"));
+        QCOMPARE(cellText(window.grid(), 0, 8), QStringLiteral("1.260,50"));
         QCOMPARE(window.subtotalTexts(), (QStringList{"20,00", "1.250,50", "0,00", "0,00", "0,00", "1.270,50"}));
         QVERIFY(!window.setAmount(0, 3, "on lira"));
-        QCOMPARE(window.grid()->item(0, 5)->text(), QStringLiteral("0,00"));
+        QCOMPARE(cellText(window.grid(), 0, 5), QStringLiteral("0,00"));
+    }
+
+    // A deduction the database refuses leaves the card, the cell and the subtotals as they were,
+    // with the Turkish message.
+    void refusedDeductionChangesNothing() {
+        Workplace place;
+        fillRecordsSample(place, 6);
+        QSqlDatabase db = place.db();
+        data::execSql(db, "UPDATE MEMBORBIL SET KES1=10, KES2=0, KES3=0, KES4=0, KES5=0 WHERE BKOD=:BK", {kUnit});
+        ScriptedAsker asker;
+        app::TFRMKES window(recordsContext(place, asker), kUnit);
+        QVERIFY(window.editable());
+        refuseWrites(db, "MEMBORBIL", "UPDATE");
+        QVERIFY(!typeInto(window.grid()->model(), 0, 3, "75"));
+        QCOMPARE(asker.takeLast(), QStringLiteral("Kesinti kaydedilemedi; kart değiştirilmedi."));
+        allowWrites(db);
+        QCOMPARE(countOf(db, "SELECT COUNT(*) FROM MEMBORBIL WHERE BKOD=:BK AND KES1=10", {kUnit}), 2);
+        QCOMPARE(cellText(window.grid(), 0, 3), QStringLiteral("10,00"));
+        QCOMPARE(cellText(window.grid(), 0, 8), QStringLiteral("10,00"));
+        QCOMPARE(window.subtotalTexts().front(), QStringLiteral("20,00"));
     }
 
     // Two deduction kinds title the first two columns; the others keep their design titles.
@@ -77,7 +99,7 @@ private slots:
         ScriptedAsker asker;
         app::TFRMKES window(recordsContext(place, asker), kUnit);
         QStringList titles;
-        for (int c = 3; c < 8; ++c) titles << window.grid()->horizontalHeaderItem(c)->text();
+        for (int c = 3; c < 8; ++c) titles << window.grid()->model()->headerData(c, Qt::Horizontal).toString();
         QCOMPARE(titles, (QStringList{"Kooperatif", "Lojman Aidatı", "Kesinti 3", "Kesinti 4", "Kesinti 5"}));
     }
 
@@ -93,9 +115,9 @@ private slots:
                           {kUnit, month, QString(year), kes});
         ScriptedAsker asker;
         app::TFRMKES1 window(recordsContext(place, asker), 2, kUnit);
-        QCOMPARE(window.grid()->rowCount(), 3);
-        QCOMPARE(window.grid()->item(0, 1)->text(), QStringLiteral("ARALIK"));
-        QCOMPARE(window.grid()->item(1, 1)->text(), QStringLiteral("OCAK"));
+        QCOMPARE(window.grid()->model()->rowCount(), 3);
+        QCOMPARE(cellText(window.grid(), 0, 1), QStringLiteral("ARALIK"));
+        QCOMPARE(cellText(window.grid(), 1, 1), QStringLiteral("OCAK"));
         QCOMPARE(window.totalTexts().front(), QStringLiteral("20,00"));
         QCOMPARE(window.totalTexts().at(5), QStringLiteral("300,00"));
     }

@@ -11,7 +11,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QProcess>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace bordro;
 using namespace bordro::testing;
@@ -94,10 +94,10 @@ private slots:
         QSqlQuery q = data::execSql(db, "SELECT ITUR, \"NOT\", ADRES, TEL FROM IZIN WHERE PKAYNO=:PK AND BASTAR=:BS",
                                     {kPerson, QDate(2024, 8, 5)});
         QVERIFY(q.next());
-        QCOMPARE(q.value(0).toInt(), 1);
-        QCOMPARE(QString::fromUtf8(q.value(1).toByteArray()), QStringLiteral("Yaz izni"));
-        QCOMPARE(QString::fromUtf8(q.value(2).toByteArray()), QStringLiteral("Ankara, Çankaya"));
-        QCOMPARE(q.value(3).toString(), QStringLiteral("0312 555 12 34"));
+        QCOMPARE(q.value("ITUR").toInt(), 1);
+        QCOMPARE(QString::fromUtf8(q.value("NOT").toByteArray()), QStringLiteral("Yaz izni"));
+        QCOMPARE(QString::fromUtf8(q.value("ADRES").toByteArray()), QStringLiteral("Ankara, Çankaya"));
+        QCOMPARE(q.value("TEL").toString(), QStringLiteral("0312 555 12 34"));
         shoot(&window, "records_tfrmizin");
 
         // Deleting asks first; "No" keeps the leave.
@@ -135,7 +135,7 @@ private slots:
         const auto rows2025 = [&] {
             QStringList rows;
             QSqlQuery q = data::execSql(db, "SELECT PKAYNO, GUN, DEVIR FROM IZINMIKTAR WHERE YIL='2025' ORDER BY PKAYNO");
-            while (q.next()) rows << QStringLiteral("%1:%2+%3").arg(q.value(0).toInt()).arg(q.value(1).toInt()).arg(q.value(2).toInt());
+            while (q.next()) rows << QStringLiteral("%1:%2+%3").arg(q.value("PKAYNO").toInt()).arg(q.value("GUN").toInt()).arg(q.value("DEVIR").toInt());
             return rows;
         };
         for (int run = 0; run < 2; ++run) {
@@ -144,7 +144,7 @@ private slots:
             QCOMPARE(rows2025(), (QStringList{"1:30+35", "4:20+3"}));
         }
         window.years()->setCurrentIndex(window.years()->findText("2025"));
-        QCOMPARE(window.grid()->rowCount(), 2);
+        QCOMPARE(window.grid()->model()->rowCount(), 2);
         shoot(&window, "records_tfrmiznthk");
 
         // The 2025 balance of person 1 counts every earlier entitlement less every earlier leave.
@@ -177,8 +177,8 @@ private slots:
         QStringList rows;
         QSqlQuery q = data::execSql(db, "SELECT PKAYNO, YIL, GUN, DEVIR FROM IZINMIKTAR ORDER BY PKAYNO");
         while (q.next())
-            rows << QStringLiteral("%1:%2:%3:%4").arg(q.value(0).toInt()).arg(q.value(1).toString())
-                        .arg(q.value(2).toInt()).arg(q.value(3).toInt());
+            rows << QStringLiteral("%1:%2:%3:%4").arg(q.value("PKAYNO").toInt()).arg(q.value("YIL").toString())
+                        .arg(q.value("GUN").toInt()).arg(q.value("DEVIR").toInt());
         QCOMPARE(rows, (QStringList{"1:2024:24:0", "4:2024:24:5"}));
         QCOMPARE(window.shownBalance().current, 24);
     }

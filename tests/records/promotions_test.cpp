@@ -9,7 +9,7 @@
 
 #include <QComboBox>
 #include <QSqlRecord>
-#include <QTableWidget>
+#include <QTableView>
 
 using namespace bordro;
 using namespace bordro::testing;
@@ -116,6 +116,16 @@ private slots:
         ScriptedAsker asker;
         const app::WindowContext context = recordsContext(place, asker);
         QCOMPARE(data::countPaidDifferences(db, data::lastMonthOf(9, 2024)), 1);
+        {
+            // The promotion window's lower list shows the card with the archived difference.
+            app::TFRMTERFI window(context, kUnit);
+            QCOMPARE(window.lower()->model()->rowCount(), 1);
+            QCOMPARE(cellText(window.lower(), 0, 0),
+                     data::scalar(db, "SELECT ADI||' '||SOYADI FROM SICIL WHERE PKAYNO=1").toString().trimmed());
+            QCOMPARE(cellText(window.lower(), 0, 4), QStringLiteral("5/2"));
+            QCOMPARE(cellText(window.lower(), 0, 8), QStringLiteral("35"));
+            QVERIFY(asker.messages.isEmpty());
+        }
         asker.answers = {true};
         QCOMPARE(app::ARTISKONTROL(context), 1);
         QCOMPARE(asker.takeLast(), kPaidDifferences);
@@ -142,10 +152,11 @@ private slots:
         app::TFRMTERFI window(context, kUnit);
         QVERIFY(window.selectCard(1));
         // Seniority, grades and indicators stand right; the name left.
-        QVERIFY(window.upper()->rowCount() > 0);
+        const QAbstractItemModel* upper = window.upper()->model();
+        QVERIFY(upper->rowCount() > 0);
         for (int c : {3, 4, 5, 6, 9})
-            QCOMPARE(window.upper()->item(0, c)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
-        QVERIFY(!(window.upper()->item(0, 0)->textAlignment() & Qt::AlignRight));
+            QCOMPARE(upper->index(0, c).data(Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+        QVERIFY(!(upper->index(0, 0).data(Qt::TextAlignmentRole).toInt() & Qt::AlignRight));
 
         asker.answers = {false};
         window.applyNewGrade(5, 1, 980);  // a lower step of the same grade
@@ -175,6 +186,16 @@ private slots:
         window.editColumn("KIDART", "iki");
         QVERIFY(asker.takeLast().contains("iki"));
         QCOMPARE(cardValues(db, 1, "KIDEM, KIDART"), (QVariantList{10, QVariant()}));
+
+        // Typed into the grid ("K.Yılı" of the new values), the seniority reaches the card once
+        // the editor has closed, and the list shows it.
+        QVERIFY(window.selectCard(1));
+        int row = 0;
+        while (window.rows()[size_t(row)].PKAYNO != 1) ++row;
+        typeInto(window.upper()->model(), row, 12, "11");
+        QTRY_COMPARE(cardValues(db, 1, "KIDEM"), (QVariantList{11}));
+        QVERIFY(window.selectCard(1));
+        QTRY_COMPARE(cellText(window.upper(), row, 12), QStringLiteral("11"));
     }
 
     // Promotion dates are typed in the grid; an impossible date is refused and the stored one kept.
@@ -184,19 +205,19 @@ private slots:
         QSqlDatabase db = place.db();
         ScriptedAsker asker;
         app::TFRMTERDEG window(recordsContext(place, asker));
-        QCOMPARE(window.grid()->rowCount(), countOf(db, "SELECT COUNT(*) FROM MEMBORBIL"));
-        const QVariantMap key = window.grid()->item(0, 0)->data(Qt::UserRole).toMap();
-        window.grid()->item(0, 3)->setText("20.03.2025");
+        QCOMPARE(window.grid()->model()->rowCount(), countOf(db, "SELECT COUNT(*) FROM MEMBORBIL"));
+        const data::PromotionDate card = window.rows().front();
+        QVERIFY(typeInto(window.grid()->model(), 0, 3, "20.03.2025"));
         const auto stored = [&] {
             return data::scalar(db, "SELECT TERTAR FROM MEMBORBIL WHERE PKAYNO=:PK AND BKOD=:BK",
-                                {key["PKAYNO"], key["BKOD"]})
+                                {card.PKAYNO, card.BKOD})
                 .toDate();
         };
         QCOMPARE(stored(), QDate(2025, 3, 20));
         QVERIFY(!window.setDate(0, "30.02.2025"));
         QVERIFY(asker.takeLast().contains("30.02.2025"));
         QCOMPARE(stored(), QDate(2025, 3, 20));
-        QCOMPARE(window.grid()->item(0, 3)->text(), QStringLiteral("20.03.2025"));
+        QCOMPARE(cellText(window.grid(), 0, 3), QStringLiteral("20.03.2025"));
     }
 };
 

@@ -9,6 +9,8 @@
 #include "data/sampledata.h"
 #include "data/sql.h"
 
+#include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QDir>
 #include <QWidget>
 
@@ -36,6 +38,29 @@ inline app::WindowContext recordsContext(Workplace& place, ScriptedAsker& asker)
 
 inline int countOf(QSqlDatabase db, const QString& sql, const QVariantList& binds = {}) {
     return data::scalar(db, sql, binds).toInt();
+}
+
+// Makes the database refuse every `event` ("INSERT", "UPDATE", "DELETE") on `table`, as a full
+// disk or a lost connection would: a trigger that raises an exception.
+inline void refuseWrites(QSqlDatabase db, const QString& table, const QString& event) {
+    data::execSql(db, "CREATE EXCEPTION TEST_REFUSED 'refused by the test'");
+    data::execSql(db, QStringLiteral("CREATE TRIGGER TEST_REFUSE FOR %1 BEFORE %2 AS BEGIN EXCEPTION TEST_REFUSED; END")
+                          .arg(table, event));
+}
+inline void allowWrites(QSqlDatabase db) {
+    data::execSql(db, "DROP TRIGGER TEST_REFUSE");
+    data::execSql(db, "DROP EXCEPTION TEST_REFUSED");
+}
+
+// The text a grid shows in a cell.
+inline QString cellText(const QAbstractItemView* view, int row, int column) {
+    return view->model()->index(row, column).data(Qt::DisplayRole).toString();
+}
+
+// Types a text into a cell of a grid's model, as the cell's editor hands it over; false when the
+// cell refused it.
+inline bool typeInto(QAbstractItemModel* model, int row, int column, const QString& text) {
+    return model->setData(model->index(row, column), text, Qt::EditRole);
 }
 
 inline void shoot(QWidget* window, const QString& name) {

@@ -1,30 +1,63 @@
 #include "app/records/recordwidgets.h"
 
 #include "app/shell/asker.h"
-#include "core/amount_format.h"
 #include "data/dataerror.h"
 
+#include <QComboBox>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QRegularExpression>
-#include <QTableWidget>
+#include <QTableView>
+
+#include <algorithm>
 
 namespace bordro::app {
 
-QTableWidget* recordGrid(QWidget* parent, const QStringList& headers) {
-    auto* table = new QTableWidget(0, int(headers.size()), parent);
-    table->setHorizontalHeaderLabels(headers);
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::SingleSelection);
-    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table->verticalHeader()->setVisible(false);
-    table->horizontalHeader()->setStretchLastSection(true);
-    return table;
+QTableView* recordView(QWidget* parent, QAbstractItemModel* model) {
+    auto* view = new QTableView(parent);
+    view->setModel(model);
+    view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    view->setSelectionMode(QAbstractItemView::SingleSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->verticalHeader()->setVisible(false);
+    view->horizontalHeader()->setStretchLastSection(true);
+    return view;
 }
 
-void setRecordCell(QTableWidget* table, int row, int column, const QString& text, const QVariant& value) {
-    auto* item = new QTableWidgetItem(text);
-    if (value.isValid()) item->setData(Qt::UserRole, value);
-    table->setItem(row, column, item);
+int currentRow(const QTableView* view) {
+    const QModelIndex current = view && view->selectionModel() ? view->selectionModel()->currentIndex() : QModelIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void selectRow(QTableView* view, int row, int column) {
+    QAbstractItemModel* model = view->model();
+    if (!model || row < 0 || row >= model->rowCount()) return;
+    const QModelIndex at = model->index(row, std::clamp(column, 0, std::max(0, model->columnCount() - 1)));
+    view->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+std::optional<QString> codeOfText(const data::CodeChoices& list, const QString& typed) {
+    const QString t = typed.trimmed();
+    for (const data::CodeChoice& c : list)
+        if (c.text == t || c.code == t) return c.code;
+    return std::nullopt;
+}
+
+QWidget* CodeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+    auto* combo = new QComboBox(parent);
+    for (const data::CodeChoice& c : choices_) combo->addItem(c.text, c.code);
+    return combo;
+}
+
+void CodeDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    auto* combo = qobject_cast<QComboBox*>(editor);
+    if (!combo) return;
+    const int at = combo->findText(index.data(Qt::EditRole).toString());
+    combo->setCurrentIndex(at >= 0 ? at : 0);
+}
+
+void CodeDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* combo = qobject_cast<QComboBox*>(editor)) model->setData(index, combo->currentText(), Qt::EditRole);
 }
 
 std::optional<QDate> parseTypedDate(const QString& text, bool& ok) {

@@ -2,19 +2,17 @@
 
 #include "app/records/recordwidgets.h"
 #include "app/shell/asker.h"
-#include "data/amounts.h"
-#include "data/connection.h"
 #include "data/dataerror.h"
-#include "data/sql.h"
+#include "data/personname.h"
+#include "data/session.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -23,10 +21,15 @@ namespace bordro::app {
 namespace {
 
 enum Column { cBASTAR, cACIK, cTUTAR, cKESTUT, cDUR };
-const QStringList kStates = {QStringLiteral("Devam Ediyor"), QStringLiteral("Tamamlandı")};
+// The states of a record (DUR).
+const data::CodeChoices kStates = {{"D", "Devam Ediyor"}, {"T", "Tamamlandı"}};
 
-QString amountCell(const QVariant& value) {
-    return value.isNull() ? QString() : amountText(data::amountFromDouble(value));
+QString amountCell(const std::optional<Currency>& value) { return value ? amountText(*value) : QString(); }
+
+bool isBlank(const DebtLine& line) {
+    for (const QString* text : {&line.BASTAR, &line.ACIK, &line.TUTAR, &line.KESTUT})
+        if (!text->trimmed().isEmpty()) return false;
+    return true;
 }
 
 }  // namespace
@@ -38,24 +41,38 @@ TFRMICRA::TFRMICRA(const WindowContext& context, int PKAYNO, QString ADSOY, QStr
     setWindowTitle(garnishment ? QStringLiteral("İCRA BİLGİLERİ") : QStringLiteral("HİZMET BORÇLANMASI BİLGİLERİ"));
     if (ADSOY.isEmpty() || EMSNO.isEmpty()) {
         try {
-            QSqlQuery q = data::execSql(*context_.session, "SELECT ADI||' '||SOYADI, EMSNO FROM SICIL WHERE PKAYNO=:PK",
-                                        {PKAYNO});
-            if (q.next()) {
-                if (ADSOY.isEmpty()) ADSOY = q.value(0).toString().trimmed();
-                if (EMSNO.isEmpty()) EMSNO = q.value(1).toString().trimmed();
+            if (const auto person = data::readPersonName(*context_.session, PKAYNO)) {
+                if (ADSOY.isEmpty()) ADSOY = person->ADSOY;
+                if (EMSNO.isEmpty()) EMSNO = person->EMSNO;
             }
         } catch (const data::DataError&) {
+            // The name stays empty; the rows are read below and show their own failure.
         }
     }
     auto* person = new QFormLayout;
     person->addRow(QStringLiteral("Adı Soyadı"), new QLabel(ADSOY, this));
     person->addRow(QStringLiteral("Sicil No"), new QLabel(EMSNO, this));
 
-    grid_ = recordGrid(this, {QStringLiteral("Başlama Tar."), QStringLiteral("Açıklama"),
-                              garnishment ? QStringLiteral("İcra Tutarı") : QStringLiteral("Borç Tutarı"),
-                              QStringLiteral("Aylık Kesinti"), QStringLiteral("Durumu")});
+    const auto editOf = [this](int column) {
+        return [this, column](int row, const QString& typed) { return edit(row, column, typed); };
+    };
+    model_ = new RowsModel<DebtLine>(
+        {{QStringLiteral("Başlama Tar."), CellKind::Text, [](const DebtLine& r) { return r.BASTAR; }, editOf(cBASTAR)},
+         {QStringLiteral("Açıklama"), CellKind::Text, [](const DebtLine& r) { return r.ACIK; }, editOf(cACIK)},
+         {garnishment ? QStringLiteral("İcra Tutarı") : QStringLiteral("Borç Tutarı"), CellKind::Amount,
+          [](const DebtLine& r) { return r.TUTAR; }, editOf(cTUTAR)},
+         {QStringLiteral("Aylık Kesinti"), CellKind::Amount, [](const DebtLine& r) { return r.KESTUT; }, editOf(cKESTUT)},
+         {QStringLiteral("Durumu"), CellKind::Text, [](const DebtLine& r) { return data::textOfCode(kStates, r.DUR); },
+          editOf(cDUR)}},
+        this);
+    shown_ = new RowFilter(this);
+    shown_->setSourceModel(model_);
+    grid_ = recordView(this, shown_);
     grid_->setObjectName("GRID");
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    for (int c : {cTUTAR, cKESTUT})
+        grid_->setItemDelegateForColumn(c, new NumberDelegate(NumberDelegate::Kind::Amount, 2, grid_, context_.asker));
+    grid_->setItemDelegateForColumn(cDUR, new CodeDelegate(kStates, grid_));
     grid_->setColumnWidth(cACIK, 260);
     all_ = new QCheckBox(QStringLiteral("Tümü"), this);
 
@@ -116,82 +133,98 @@ TFRMICRA::TFRMICRA(const WindowContext& context, int PKAYNO, QString ADSOY, QStr
     connect(cancel, &QPushButton::clicked, this, [this] { QDialog::reject(); });
     connect(exit, &QPushButton::clicked, this, &TFRMICRA::reject);
     connect(all_, &QCheckBox::toggled, this, [this](bool) { applyFilter(); });
-    connect(grid_, &QTableWidget::cellChanged, this, [this](int, int column) {
-        changed_ = true;
-        if (column == cTUTAR) ALTTOPLAM();
+    shown_->setAccept([this](int row) {
+        const DebtLine& line = model_->row(row);
+        return row == forcedRow_ || (!line.removed && (all_->isChecked() || line.DUR == QLatin1String("D")));
     });
     load();
 }
 
+TFRMICRA::~TFRMICRA() {
+    // A grid editor still open when the window goes is committed while the dialog hides; by then
+    // the window's edits must no longer be called.
+    model_->setEditable(false);
+}
+
 void TFRMICRA::load() {
-    const QSignalBlocker block(grid_);
-    grid_->setRowCount(0);
-    rows_.clear();
+    std::vector<DebtLine> lines;
     removed_.clear();
+    forcedRow_ = -1;
     try {
-        QSqlQuery q = data::execSql(
-            *context_.session,
-            QStringLiteral("SELECT HARNO, BASTAR, ACIK, TUTAR, KESTUT, DUR FROM %1 WHERE PKAYNO=:PK ORDER BY HARNO")
-                .arg(data::debtTable(kind_)),
-            {PKAYNO_});
-        while (q.next())
-            addRow(q.value(0).toInt(), dateText(q.value(1).toDate()), q.value(2).toString().trimmed(),
-                   amountCell(q.value(3)), amountCell(q.value(4)), q.value(5).toString().trimmed());
+        for (const data::DebtRow& r : data::readDebtRows(*context_.session, kind_, PKAYNO_))
+            lines.push_back({r.HARNO, dateText(r.BASTAR), r.ACIK, amountCell(r.TUTAR), amountCell(r.KESTUT),
+                             r.DUR == QLatin1String("T") ? QStringLiteral("T") : QStringLiteral("D")});
         const auto deducted = data::loadDeducted(*context_.session, kind_, data::onePerson(PKAYNO_), std::nullopt);
         deductedAmount_ = deducted.empty() ? Currency() : deducted.begin()->second;
     } catch (const data::DataError& e) {
         showDataError(*context_.asker, this, e);
     }
-    if (rows_.empty()) addRow(0, {}, {}, {}, {}, QStringLiteral("D"));
+    if (lines.empty()) lines.push_back({});
+    model_->setRows(std::move(lines));
     applyFilter();
     ALTTOPLAM();
 }
 
-void TFRMICRA::addRow(int HARNO, const QString& BASTAR, const QString& ACIK, const QString& TUTAR,
-                      const QString& KESTUT, const QString& DUR) {
-    const QSignalBlocker block(grid_);
-    const int row = grid_->rowCount();
-    grid_->insertRow(row);
-    setRecordCell(grid_, row, cBASTAR, BASTAR);
-    setRecordCell(grid_, row, cACIK, ACIK);
-    setRecordCell(grid_, row, cTUTAR, TUTAR);
-    setRecordCell(grid_, row, cKESTUT, KESTUT);
-    for (int c : {cTUTAR, cKESTUT}) grid_->item(row, c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto* state = new QComboBox(grid_);
-    state->addItems(kStates);
-    state->setCurrentIndex(DUR == QLatin1String("T") ? 1 : 0);
-    connect(state, &QComboBox::currentIndexChanged, this, [this](int) {
-        changed_ = true;
-        applyFilter();
-    });
-    grid_->setCellWidget(row, cDUR, state);
-    rows_.push_back({HARNO, false});
-}
-
-QString TFRMICRA::durOf(int row) const {
-    const auto* state = qobject_cast<QComboBox*>(grid_->cellWidget(row, cDUR));
-    return state && state->currentIndex() == 1 ? QStringLiteral("T") : QStringLiteral("D");
-}
-
-bool TFRMICRA::rowIsBlank(int row) const {
-    for (int c : {cBASTAR, cACIK, cTUTAR, cKESTUT})
-        if (grid_->item(row, c) && !grid_->item(row, c)->text().trimmed().isEmpty()) return false;
+bool TFRMICRA::edit(int row, int column, const QString& typed) {
+    DebtLine& line = model_->row(row);
+    QString* field = nullptr;
+    QString value = typed;
+    switch (column) {
+    case cBASTAR: field = &line.BASTAR; break;
+    case cACIK: field = &line.ACIK; break;
+    case cTUTAR:
+    case cKESTUT: {
+        field = column == cTUTAR ? &line.TUTAR : &line.KESTUT;
+        // A number shows as the grid shows amounts; any other text stays as typed until "Kayıt".
+        if (const std::optional<Currency> amount = parseTypedAmount(typed)) value = amountText(*amount);
+        break;
+    }
+    case cDUR: {
+        const std::optional<QString> code = codeOfText(kStates, typed);
+        if (!code) return false;
+        field = &line.DUR;
+        value = *code;
+        break;
+    }
+    default: return false;
+    }
+    // An editor closed without a change changes nothing (and asks nothing on leaving).
+    if (*field == value) return true;
+    *field = value;
+    changed_ = true;
+    if (column == cTUTAR) ALTTOPLAM();
+    // A changed state may take the row out of the list: filtered once the editor has closed.
+    if (column == cDUR) QTimer::singleShot(0, this, [this] { applyFilter(); });
     return true;
 }
 
+QAbstractItemModel* TFRMICRA::model() const { return model_; }
+
+int TFRMICRA::currentRow() const {
+    const QModelIndex current = grid_->currentIndex();
+    return current.isValid() ? shown_->mapToSource(current).row() : -1;
+}
+
 void TFRMICRA::applyFilter() {
-    for (int row = 0; row < grid_->rowCount(); ++row)
-        grid_->setRowHidden(row, rows_[size_t(row)].removed || (!all_->isChecked() && durOf(row) != "D"));
+    // A cell being typed is handed over first (moving the current cell commits its editor), so
+    // that no editor stays open on a row the filter takes out.
+    const int row = currentRow();
+    const int column = grid_->currentIndex().isValid() ? grid_->currentIndex().column() : 0;
+    grid_->setCurrentIndex(QModelIndex());
+    shown_->refilter();
+    if (row >= 0 && row < model_->rowCount()) {
+        const QModelIndex shown = shown_->mapFromSource(model_->index(row, column));
+        if (shown.isValid()) grid_->setCurrentIndex(shown);
+    }
 }
 
 void TFRMICRA::setShowAll(bool all) { all_->setChecked(all); }
 
 void TFRMICRA::ALTTOPLAM() {
     std::vector<payroll::DebtRecord> records;
-    for (int row = 0; row < grid_->rowCount(); ++row) {
-        if (rows_[size_t(row)].removed) continue;
-        const auto amount = parseTypedAmount(grid_->item(row, cTUTAR) ? grid_->item(row, cTUTAR)->text() : QString());
-        if (amount) records.push_back({*amount, Currency(), 'D'});
+    for (const DebtLine& line : model_->rows()) {
+        if (line.removed) continue;
+        if (const auto amount = parseTypedAmount(line.TUTAR)) records.push_back({*amount, Currency(), 'D'});
     }
     const data::DebtBalance b = data::balanceOf(records, deductedAmount_);
     total_->setText(amountText(b.total));
@@ -204,33 +237,34 @@ QString TFRMICRA::deductedText() const { return deducted_->text(); }
 QString TFRMICRA::remainingText() const { return remaining_->text(); }
 
 void TFRMICRA::YENI() {
-    addRow(0, {}, {}, {}, {}, QStringLiteral("D"));
+    const int row = model_->appendRow({});
     applyFilter();
-    grid_->setCurrentCell(grid_->rowCount() - 1, cBASTAR);
+    const QModelIndex shown = shown_->mapFromSource(model_->index(row, cBASTAR));
+    if (shown.isValid()) grid_->setCurrentIndex(shown);
 }
 
 void TFRMICRA::move(int step) {
-    std::vector<int> shown;
-    for (int row = 0; row < grid_->rowCount(); ++row)
-        if (!grid_->isRowHidden(row)) shown.push_back(row);
-    if (shown.empty()) return;
-    const auto at = std::find(shown.begin(), shown.end(), grid_->currentRow());
-    int index = at == shown.end() ? 0 : int(at - shown.begin());
+    const int shown = shown_->rowCount();
+    if (shown == 0) return;
+    const QModelIndex current = grid_->currentIndex();
+    int index = current.isValid() ? current.row() : 0;
     if (step == -2) index = 0;
-    else if (step == 2) index = int(shown.size()) - 1;
-    else index = std::clamp(index + step, 0, int(shown.size()) - 1);
-    grid_->setCurrentCell(shown[size_t(index)], grid_->currentColumn() < 0 ? 0 : grid_->currentColumn());
+    else if (step == 2) index = shown - 1;
+    else index = std::clamp(index + step, 0, shown - 1);
+    selectRow(grid_, index, current.isValid() ? current.column() : 0);
     ALTTOPLAM();
 }
 
 void TFRMICRA::SIL() {
-    const int row = grid_->currentRow();
-    if (row < 0 || rows_[size_t(row)].removed) return;
-    rows_[size_t(row)].removed = true;
-    if (rows_[size_t(row)].HARNO != 0) {
-        removed_.push_back(rows_[size_t(row)].HARNO);
+    const int row = currentRow();
+    if (row < 0 || model_->row(row).removed) return;
+    DebtLine& line = model_->row(row);
+    line.removed = true;
+    if (line.HARNO != 0) {
+        removed_.push_back(line.HARNO);
         changed_ = true;
     }
+    if (forcedRow_ == row) forcedRow_ = -1;
     applyFilter();
     ALTTOPLAM();
 }
@@ -241,60 +275,32 @@ void TFRMICRA::reject() {
 }
 
 void TFRMICRA::KAYIT() {
-    struct Checked {
-        int HARNO;
-        QVariant BASTAR;
-        QString ACIK;
-        Currency TUTAR, KESTUT;
-        QString DUR;
-    };
-    std::vector<Checked> rows;
-    const auto text = [this](int row, int column) {
-        return grid_->item(row, column) ? grid_->item(row, column)->text().trimmed() : QString();
-    };
-    for (int row = 0; row < grid_->rowCount(); ++row) {
-        const Row& r = rows_[size_t(row)];
-        if (r.removed || (r.HARNO == 0 && rowIsBlank(row))) continue;
+    std::vector<data::DebtRow> rows;
+    for (int row = 0; row < model_->rowCount(); ++row) {
+        const DebtLine& line = model_->row(row);
+        if (line.removed || (line.HARNO == 0 && isBlank(line))) continue;
         const auto refuse = [&](const QString& message) {
-            grid_->setRowHidden(row, false);
-            grid_->setCurrentCell(row, cTUTAR);
+            forcedRow_ = row;
+            applyFilter();
+            const QModelIndex shown = shown_->mapFromSource(model_->index(row, cTUTAR));
+            if (shown.isValid()) grid_->setCurrentIndex(shown);
             context_.asker->inform(this, message);
         };
+        const QString start = line.BASTAR.trimmed();
         bool dateOk = true;
-        const std::optional<QDate> start = parseTypedDate(text(row, cBASTAR), dateOk);
-        if (!dateOk) return refuse(invalidDateMessage(QStringLiteral("Başlama tarihi"), text(row, cBASTAR)));
-        const std::optional<Currency> amount = parseTypedAmount(text(row, cTUTAR));
+        const std::optional<QDate> BASTAR = parseTypedDate(start, dateOk);
+        if (!dateOk) return refuse(invalidDateMessage(QStringLiteral("Başlama tarihi"), start));
+        const std::optional<Currency> amount = parseTypedAmount(line.TUTAR.trimmed());
         if (!amount || *amount <= Currency()) return refuse(kDebtAmountMessage);
-        const std::optional<Currency> instalment = parseTypedAmount(text(row, cKESTUT));
-        if (!text(row, cKESTUT).isEmpty() && !instalment)
-            return refuse(QStringLiteral("DİKKAT! Aylık kesinti tutarı geçersiz: \"%1\".").arg(text(row, cKESTUT)));
-        rows.push_back({r.HARNO, start ? QVariant(*start) : QVariant(QMetaType(QMetaType::QDate)),
-                        text(row, cACIK).left(60), *amount, instalment.value_or(Currency()), durOf(row)});
+        const QString instalmentText = line.KESTUT.trimmed();
+        const std::optional<Currency> instalment = parseTypedAmount(instalmentText);
+        if (!instalmentText.isEmpty() && !instalment)
+            return refuse(QStringLiteral("DİKKAT! Aylık kesinti tutarı geçersiz: \"%1\".").arg(instalmentText));
+        rows.push_back({line.HARNO, BASTAR.value_or(QDate()), line.ACIK.trimmed().left(60), *amount,
+                        instalment.value_or(Currency()), line.DUR});
     }
-    const QString table = data::debtTable(kind_);
     try {
-        data::Transaction t(*context_.session);
-        for (const int HARNO : removed_)
-            data::execSql(*context_.session, QStringLiteral("DELETE FROM %1 WHERE PKAYNO=:PK AND HARNO=:HN").arg(table),
-                          {PKAYNO_, HARNO});
-        for (const Checked& r : rows) {
-            const QVariantList values{r.BASTAR, r.ACIK, data::toDatabase(r.TUTAR), data::toDatabase(r.KESTUT), r.DUR};
-            if (r.HARNO != 0) {
-                data::execSql(*context_.session,
-                              QStringLiteral("UPDATE %1 SET BASTAR=:BT, ACIK=:AC, TUTAR=:TT, KESTUT=:KT, DUR=:DR "
-                                             "WHERE PKAYNO=:PK AND HARNO=:HN")
-                                  .arg(table),
-                              values + QVariantList{PKAYNO_, r.HARNO});
-            } else {
-                const int HARNO = data::nextHARNO(*context_.session, table);
-                data::execSql(*context_.session,
-                              QStringLiteral("INSERT INTO %1 (PKAYNO, HARNO, BASTAR, ACIK, TUTAR, KESTUT, DUR) "
-                                             "VALUES (:PK, :HN, :BT, :AC, :TT, :KT, :DR)")
-                                  .arg(table),
-                              QVariantList{PKAYNO_, HARNO} + values);
-            }
-        }
-        t.commit();
+        data::storeDebtRows(*context_.session, kind_, PKAYNO_, rows, removed_);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Kayıt yapılamadı; bilgiler değiştirilmedi."), e.fullText());
         return;

@@ -9,11 +9,25 @@
 
 #include <QDialog>
 
+class QAbstractItemModel;
+
 class QCheckBox;
 class QLabel;
-class QTableWidget;
+class QTableView;
 
 namespace bordro::app {
+
+template <class Row>
+class RowsModel;
+class RowFilter;
+
+// One row of the debt window as typed: the texts of the cells until "Kayıt" checks and stores them.
+struct DebtLine {
+    int HARNO = 0;  // 0: not stored yet
+    QString BASTAR, ACIK, TUTAR, KESTUT;
+    QString DUR = QStringLiteral("D");  // 'D' running, 'T' completed
+    bool removed = false;               // taken out by "Sil"
+};
 
 class TFRMICRA : public QDialog {
     Q_OBJECT
@@ -21,12 +35,17 @@ public:
     // `PKAYNO` the person; `ADSOY` and `EMSNO` shown above the rows (read from SICIL when empty).
     TFRMICRA(const WindowContext& context, int PKAYNO, QString ADSOY = {}, QString EMSNO = {},
              data::DebtKind kind = data::DebtKind::Garnishment);
+    ~TFRMICRA() override;
 
     // The three totals as shown ("#,0.00"); the deducted one is empty while nothing was deducted.
     QString totalText() const;
     QString deductedText() const;
     QString remainingText() const;
-    QTableWidget* grid() const { return grid_; }
+    // The view shows the rows of model() that are not taken out and, unless "Tümü" is ticked, running.
+    // Columns: start date, text, amount, monthly deduction, state ("Devam Ediyor" / "Tamamlandı").
+    QTableView* grid() const { return grid_; }
+    QAbstractItemModel* model() const;
+    int currentRow() const;  // the row of model() that is current, -1 when none
 
     void KAYIT();        // "Kayıt": checks and stores every row, then closes
     void SIL();          // "Sil": takes the current row out and recounts
@@ -38,27 +57,22 @@ public:
     void reject() override;
 
 private:
-    struct Row {
-        int HARNO = 0;   // 0: not stored yet
-        bool removed = false;
-    };
     void load();
-    void addRow(int HARNO, const QString& BASTAR, const QString& ACIK, const QString& TUTAR, const QString& KESTUT,
-                const QString& DUR);
     void ALTTOPLAM();
     void applyFilter();
-    QString durOf(int row) const;
-    bool rowIsBlank(int row) const;
+    bool edit(int row, int column, const QString& typed);
 
     WindowContext context_;
     int PKAYNO_;
     data::DebtKind kind_;
-    QTableWidget* grid_ = nullptr;
+    RowsModel<DebtLine>* model_ = nullptr;
+    RowFilter* shown_ = nullptr;
+    QTableView* grid_ = nullptr;
     QCheckBox* all_ = nullptr;
     QLabel* total_ = nullptr;
     QLabel* deducted_ = nullptr;
     QLabel* remaining_ = nullptr;
-    std::vector<Row> rows_;        // parallel to the grid's rows
+    int forcedRow_ = -1;           // a row shown whatever the filter says (one "Kayıt" refused)
     std::vector<int> removed_;     // stored rows taken out
     Currency deductedAmount_;
     bool changed_ = false;         // something typed, changed or taken out since the opening

@@ -3,10 +3,8 @@
 #include "app/records/leaveform.h"
 #include "app/records/recordwidgets.h"
 #include "app/shell/asker.h"
-#include "data/connection.h"
 #include "data/dataerror.h"
-#include "data/debts.h"
-#include "data/sql.h"
+#include "data/session.h"
 #include "reports/preview.h"
 
 #include <QAction>
@@ -19,16 +17,17 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QItemSelectionModel>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
+
+#include <map>
+#include <tuple>
 
 namespace bordro::app {
 namespace {
 
-enum PeopleColumn { pADSOY, pEMSNO, pUNVAN };
-enum LeaveColumn { lOTAR, lITUR, lMIKTAR, lBASTAR, lBITTAR };
 const QStringList kKinds = {QStringLiteral("Yıllık İzin"), QStringLiteral("Hastalık İzni"),
                             QStringLiteral("Mazeret İzni"), QStringLiteral("Ücretsiz İzin")};
 // The text columns of the editor with their captions, in the order of the window.
@@ -37,8 +36,17 @@ const std::vector<std::pair<QString, QString>> kLineFields = {
     {"BASTAR", " İzin Başlama Tarihi"}, {"BITTAR", " İzin Bitiş Tarihi"}, {"TEL", " Telefonu"},
     {"YET1", " Birim Yetkilisi"}, {"UNV1", " Ünvanı"}, {"YET", " Olur Yetkilisi"}, {"UNV", " Ünvanı "}};
 
-QString blobText(const QVariant& value) {
-    return value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray()) : value.toString();
+// The text of an editor field of a leave.
+QString fieldText(const data::LeaveRecord& l, const QString& field) {
+    static const std::map<QString, QString data::LeaveRecord::*> texts = {
+        {"OSAY", &data::LeaveRecord::OSAY}, {"MIKTAR", &data::LeaveRecord::MIKTAR}, {"TEL", &data::LeaveRecord::TEL},
+        {"YET1", &data::LeaveRecord::YET1}, {"UNV1", &data::LeaveRecord::UNV1},     {"YET", &data::LeaveRecord::YET},
+        {"UNV", &data::LeaveRecord::UNV},   {"NOT", &data::LeaveRecord::NOT},       {"ADRES", &data::LeaveRecord::ADRES}};
+    static const std::map<QString, QDate data::LeaveRecord::*> dates = {
+        {"OTAR", &data::LeaveRecord::OTAR}, {"BASTAR", &data::LeaveRecord::BASTAR}, {"BITTAR", &data::LeaveRecord::BITTAR}};
+    if (const auto t = texts.find(field); t != texts.end()) return l.*(t->second);
+    if (const auto d = dates.find(field); d != dates.end()) return dateText(l.*(d->second));
+    return {};
 }
 
 QString numberOrZero(int value) { return QString::number(value); }
@@ -63,14 +71,25 @@ TFRMIZIN::TFRMIZIN(const WindowContext& context, int BKOD, int PKAYNO) : QDialog
 
     units_ = new QComboBox(this);
     units_->setObjectName("BIRIM");
-    people_ = recordGrid(this, {QStringLiteral("Adı Soyadı"), QStringLiteral("Sicil No"), QStringLiteral("Ünvanı")});
+    using P = data::LeavePerson;
+    peopleModel_ = new RowsModel<P>({{QStringLiteral("Adı Soyadı"), CellKind::Text, [](const P& p) { return p.ADSOY; }},
+                                     {QStringLiteral("Sicil No"), CellKind::Text, [](const P& p) { return p.EMSNO; }},
+                                     {QStringLiteral("Ünvanı"), CellKind::Text, [this](const P& p) { return titleOf(p); }}},
+                                    this);
+    people_ = recordView(this, peopleModel_);
     people_->setObjectName("PERSONEL");
     people_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* entitlement = new QAction(QStringLiteral("Yıllık İzin Giriş"), people_);
     people_->addAction(entitlement);
-    leaves_ = recordGrid(this, {QStringLiteral("Onay Tarihi"), QStringLiteral("İzin Sebebi"),
-                                QStringLiteral("İzin Miktarı"), QStringLiteral("Başlama Tarihi"),
-                                QStringLiteral("Bitiş Tarihi")});
+    using L = data::LeaveRecord;
+    leavesModel_ = new RowsModel<L>(
+        {{QStringLiteral("Onay Tarihi"), CellKind::Text, [](const L& l) { return dateText(l.OTAR); }},
+         {QStringLiteral("İzin Sebebi"), CellKind::Text, [](const L& l) { return leaveKindText(l.ITUR); }},
+         {QStringLiteral("İzin Miktarı"), CellKind::Number, [](const L& l) { return l.MIKTAR; }},
+         {QStringLiteral("Başlama Tarihi"), CellKind::Text, [](const L& l) { return dateText(l.BASTAR); }},
+         {QStringLiteral("Bitiş Tarihi"), CellKind::Text, [](const L& l) { return dateText(l.BITTAR); }}},
+        this);
+    leaves_ = recordView(this, leavesModel_);
     leaves_->setObjectName("IZINLER");
 
     auto* balance = new QGroupBox(this);
@@ -155,8 +174,8 @@ TFRMIZIN::TFRMIZIN(const WindowContext& context, int BKOD, int PKAYNO) : QDialog
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
     connect(entitlement, &QAction::triggered, this, &TFRMIZIN::YILLIKIZINGIRIS);
     connect(units_, &QComboBox::currentIndexChanged, this, [this](int) { loadPeople(); });
-    connect(people_, &QTableWidget::itemSelectionChanged, this, [this] { loadLeaves(); });
-    connect(leaves_, &QTableWidget::itemSelectionChanged, this, [this] { showLeave(); });
+    connect(people_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { loadLeaves(); });
+    connect(leaves_->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this] { showLeave(); });
 
     setMode(Mode::Browse);
     // Opened from the main window without a unit: the institution's active unit.
@@ -174,10 +193,8 @@ void TFRMIZIN::loadUnits(int BKOD) {
     const QSignalBlocker block(units_);
     units_->clear();
     try {
-        QSqlQuery q = data::execSql(*context_.session,
-                                    "SELECT BIRIM,BKOD FROM BIRIM WHERE TUR='M' AND COALESCE(AKTIF,'')<>'P' "
-                                    "ORDER BY BIRIM");
-        while (q.next()) units_->addItem(q.value(0).toString().trimmed(), q.value(1).toInt());
+        for (const data::UnitCode& unit : context_.session->codeLists().units())
+            if (unit.open()) units_->addItem(unit.BIRIM, unit.BKOD);
     } catch (const data::DataError& e) {
         showDataError(*context_.asker, this, e);
     }
@@ -186,44 +203,53 @@ void TFRMIZIN::loadUnits(int BKOD) {
     loadPeople();
 }
 
+QString TFRMIZIN::titleOf(const data::LeavePerson& person) const {
+    try {
+        return context_.session->codeLists().titleName(person.UKOD);
+    } catch (const data::DataError&) {
+        return {};
+    }
+}
+
 void TFRMIZIN::loadPeople() {
     {
-        const QSignalBlocker block(people_);
-        people_->setRowCount(0);
-        try {
-            QSqlQuery q = data::execSql(*context_.session,
-                                        "SELECT S.ADI||' '||S.SOYADI ADSOY,S.PKAYNO,S.EMSNO,S.TEL1,U.UNVAN FROM SICIL S "
-                                        "LEFT JOIN MEMBORBIL B ON(B.PKAYNO=S.PKAYNO) LEFT JOIN UNTAN U ON(U.UKOD=B.UKOD) "
-                                        "WHERE B.BKOD=:BK AND B.DURUM='E' ORDER BY B.PKOD",
-                                        {units_->currentData()});
-            while (q.next()) {
-                const int r = people_->rowCount();
-                people_->insertRow(r);
-                QVariantMap person{{"PKAYNO", q.value(1)}, {"TEL1", q.value(3).toString().trimmed()},
-                                   {"UNVAN", q.value(4).toString().trimmed()}};
-                setRecordCell(people_, r, pADSOY, q.value(0).toString().trimmed(), person);
-                setRecordCell(people_, r, pEMSNO, q.value(2).toString().trimmed());
-                setRecordCell(people_, r, pUNVAN, q.value(4).toString().trimmed());
+        const QSignalBlocker block(people_->selectionModel());
+        std::vector<data::LeavePerson> people;
+        if (units_->currentIndex() >= 0) {
+            try {
+                people = data::readLeavePeople(*context_.session, units_->currentData().toInt());
+            } catch (const data::DataError& e) {
+                showDataError(*context_.asker, this, e);
             }
-        } catch (const data::DataError& e) {
-            showDataError(*context_.asker, this, e);
         }
-        if (people_->rowCount() > 0) people_->selectRow(0);
+        peopleModel_->setRows(std::move(people));
+        selectRow(people_, 0);
     }
     loadLeaves();
 }
 
+const data::LeavePerson* TFRMIZIN::personShown() const {
+    const int r = currentRow(people_);
+    return r >= 0 && r < peopleModel_->rowCount() ? &peopleModel_->row(r) : nullptr;
+}
+
+const data::LeaveRecord* TFRMIZIN::leaveShown() const {
+    const int r = currentRow(leaves_);
+    return r >= 0 && r < leavesModel_->rowCount() ? &leavesModel_->row(r) : nullptr;
+}
+
 int TFRMIZIN::currentPerson() const {
-    const int r = people_->currentRow();
-    if (r < 0 || !people_->item(r, pADSOY)) return 0;
-    return people_->item(r, pADSOY)->data(Qt::UserRole).toMap().value("PKAYNO").toInt();
+    const data::LeavePerson* person = personShown();
+    return person ? person->PKAYNO : 0;
 }
 
 bool TFRMIZIN::selectPerson(int PKAYNO) {
-    for (int r = 0; r < people_->rowCount(); ++r)
-        if (people_->item(r, pADSOY)->data(Qt::UserRole).toMap().value("PKAYNO").toInt() == PKAYNO) {
-            people_->selectRow(r);
-            people_->setCurrentCell(r, pADSOY);
+    for (int r = 0; r < peopleModel_->rowCount(); ++r)
+        if (peopleModel_->row(r).PKAYNO == PKAYNO) {
+            {
+                const QSignalBlocker block(people_->selectionModel());
+                selectRow(people_, r);
+            }
             loadLeaves();
             return true;
         }
@@ -231,9 +257,12 @@ bool TFRMIZIN::selectPerson(int PKAYNO) {
 }
 
 bool TFRMIZIN::selectLeave(int HARNO) {
-    for (int r = 0; r < leaves_->rowCount(); ++r)
-        if (leaves_->item(r, lOTAR)->data(Qt::UserRole).toMap().value("HARNO").toInt() == HARNO) {
-            leaves_->selectRow(r);
+    for (int r = 0; r < leavesModel_->rowCount(); ++r)
+        if (leavesModel_->row(r).HARNO == HARNO) {
+            {
+                const QSignalBlocker block(leaves_->selectionModel());
+                selectRow(leaves_, r);
+            }
             showLeave();
             return true;
         }
@@ -241,50 +270,26 @@ bool TFRMIZIN::selectLeave(int HARNO) {
 }
 
 int TFRMIZIN::currentHARNO() const {
-    const int r = leaves_->currentRow();
-    if (r < 0 || !leaves_->item(r, lOTAR)) return 0;
-    return leaves_->item(r, lOTAR)->data(Qt::UserRole).toMap().value("HARNO").toInt();
+    const data::LeaveRecord* leave = leaveShown();
+    return leave ? leave->HARNO : 0;
 }
 
 void TFRMIZIN::loadLeaves(int selectHARNO) {
     {
-        const QSignalBlocker block(leaves_);
-        leaves_->setRowCount(0);
-        const int PKAYNO = currentPerson();
-        if (PKAYNO != 0) {
+        const QSignalBlocker block(leaves_->selectionModel());
+        std::vector<data::LeaveRecord> leaves;
+        if (const int PKAYNO = currentPerson(); PKAYNO != 0) {
             try {
-                QSqlQuery q = data::execSql(*context_.session,
-                                            "SELECT HARNO,OTAR,OSAY,ITUR,MIKTAR,BASTAR,BITTAR,ADRES,\"NOT\",YET,UNV,"
-                                            "YET1,UNV1,TEL,SEBEP,GOREV FROM IZIN WHERE PKAYNO=:PK ORDER BY BASTAR,HARNO",
-                                            {PKAYNO});
-                while (q.next()) {
-                    QVariantMap leave;
-                    const QStringList names = {"HARNO", "OTAR", "OSAY", "ITUR", "MIKTAR", "BASTAR", "BITTAR", "ADRES",
-                                               "NOT",   "YET",  "UNV",  "YET1", "UNV1",   "TEL",    "SEBEP",  "GOREV"};
-                    for (int i = 0; i < names.size(); ++i) {
-                        const QVariant v = q.value(i);
-                        if (v.typeId() == QMetaType::QDate) leave[names[i]] = dateText(v.toDate());
-                        else if (names[i] == "ADRES" || names[i] == "NOT") leave[names[i]] = blobText(v);
-                        else if (names[i] == "HARNO" || names[i] == "ITUR") leave[names[i]] = v.toInt();
-                        else leave[names[i]] = v.toString().trimmed();
-                    }
-                    const int r = leaves_->rowCount();
-                    leaves_->insertRow(r);
-                    setRecordCell(leaves_, r, lOTAR, leave["OTAR"].toString(), leave);
-                    setRecordCell(leaves_, r, lITUR, leaveKindText(leave["ITUR"].toInt()));
-                    setRecordCell(leaves_, r, lMIKTAR, leave["MIKTAR"].toString());
-                    leaves_->item(r, lMIKTAR)->setTextAlignment(kNumberAlignment);
-                    setRecordCell(leaves_, r, lBASTAR, leave["BASTAR"].toString());
-                    setRecordCell(leaves_, r, lBITTAR, leave["BITTAR"].toString());
-                }
+                leaves = data::readLeaves(*context_.session, PKAYNO);
             } catch (const data::DataError& e) {
                 showDataError(*context_.asker, this, e);
             }
         }
-        int at = leaves_->rowCount() - 1;
-        for (int r = 0; r < leaves_->rowCount(); ++r)
-            if (leaves_->item(r, lOTAR)->data(Qt::UserRole).toMap().value("HARNO").toInt() == selectHARNO) at = r;
-        if (at >= 0) leaves_->selectRow(at);
+        int at = int(leaves.size()) - 1;
+        for (int r = 0; r < int(leaves.size()); ++r)
+            if (leaves[size_t(r)].HARNO == selectHARNO) at = r;
+        leavesModel_->setRows(std::move(leaves));
+        if (at >= 0) selectRow(leaves_, at);
     }
     showLeave();
     alttoplam();
@@ -292,14 +297,11 @@ void TFRMIZIN::loadLeaves(int selectHARNO) {
 
 void TFRMIZIN::showLeave() {
     if (mode_ != Mode::Browse) return;
-    const int r = leaves_->currentRow();
-    const QVariantMap leave = r >= 0 && leaves_->item(r, lOTAR) ? leaves_->item(r, lOTAR)->data(Qt::UserRole).toMap()
-                                                                : QVariantMap();
-    for (const auto& [field, caption] : kLineFields) lines_[field]->setText(leave.value(field).toString());
-    NOT_->setPlainText(leave.value("NOT").toString());
-    ADRES_->setPlainText(leave.value("ADRES").toString());
-    const int kind = leave.value("ITUR").toInt();
-    ITUR_->setCurrentIndex(kind >= 1 && kind <= 4 ? kind - 1 : 0);
+    const data::LeaveRecord shown = leaveShown() ? *leaveShown() : data::LeaveRecord{};
+    for (const auto& [field, caption] : kLineFields) lines_[field]->setText(fieldText(shown, field));
+    NOT_->setPlainText(shown.NOT);
+    ADRES_->setPlainText(shown.ADRES);
+    ITUR_->setCurrentIndex(shown.ITUR >= 1 && shown.ITUR <= 4 ? shown.ITUR - 1 : 0);
     setMode(Mode::Browse);
 }
 
@@ -342,8 +344,8 @@ void TFRMIZIN::setMode(Mode mode) {
     first_->setText(browsing ? QStringLiteral("Ekle") : QStringLiteral("İptal"));
     second_->setText(mode == Mode::Adding ? QStringLiteral("Kayıt")
                                           : mode == Mode::Changing ? QStringLiteral("Kaydet") : QStringLiteral("Değiştir"));
-    second_->setEnabled(!browsing || leaves_->currentRow() >= 0);
-    remove_->setEnabled(browsing && leaves_->currentRow() >= 0);
+    second_->setEnabled(!browsing || currentRow(leaves_) >= 0);
+    remove_->setEnabled(browsing && currentRow(leaves_) >= 0);
     people_->setEnabled(browsing);
     leaves_->setEnabled(browsing);
     units_->setEnabled(browsing);
@@ -355,14 +357,14 @@ void TFRMIZIN::EKLE() {
         showLeave();
         return;
     }
-    const int r = people_->currentRow();
-    if (r < 0) return;
-    const QVariantMap person = people_->item(r, pADSOY)->data(Qt::UserRole).toMap();
+    const data::LeavePerson* person = personShown();
+    if (!person) return;
+    const QString TEL1 = person->TEL1;
     for (const auto& [field, caption] : kLineFields) lines_[field]->clear();
     NOT_->clear();
     ADRES_->clear();
     ITUR_->setCurrentIndex(0);
-    lines_["TEL"]->setText(person.value("TEL1").toString());
+    lines_["TEL"]->setText(TEL1);
     setMode(Mode::Adding);
     lines_["OTAR"]->setFocus();
 }
@@ -385,10 +387,11 @@ bool TFRMIZIN::save() {
         context_.asker->inform(this, kLeaveIncompleteMessage);
         return false;
     }
-    QVariantMap dates;
-    for (const auto& [field, caption] : {std::pair<QString, QString>{"OTAR", "Onay tarihi"},
-                                         {"BASTAR", "İzin başlama tarihi"},
-                                         {"BITTAR", "İzin bitiş tarihi"}}) {
+    data::LeaveRecord leave;
+    for (const auto& [field, caption, date] :
+         {std::tuple<QString, QString, QDate data::LeaveRecord::*>{"OTAR", "Onay tarihi", &data::LeaveRecord::OTAR},
+          {"BASTAR", "İzin başlama tarihi", &data::LeaveRecord::BASTAR},
+          {"BITTAR", "İzin bitiş tarihi", &data::LeaveRecord::BITTAR}}) {
         bool ok = true;
         const std::optional<QDate> d = parseTypedDate(lines_[field]->text(), ok);
         if (!ok) {
@@ -396,33 +399,29 @@ bool TFRMIZIN::save() {
             lines_[field]->setFocus();
             return false;
         }
-        dates[field] = d ? QVariant(*d) : QVariant(QMetaType(QMetaType::QDate));
+        leave.*date = d.value_or(QDate());
     }
-    if (dates["BITTAR"].toDate() < dates["BASTAR"].toDate()) {
+    if (leave.BITTAR < leave.BASTAR) {
         context_.asker->inform(this, kLeaveOrderMessage);
         return false;
     }
-    const QVariantMap person = people_->item(people_->currentRow(), pADSOY)->data(Qt::UserRole).toMap();
     const auto text = [this](const char* f) { return lines_[f]->text().trimmed(); };
-    const QVariantList values{ITUR_->currentIndex() + 1, MIKTAR, dates["BASTAR"], dates["BITTAR"], dates["OTAR"],
-                              text("OSAY"), ADRES_->toPlainText(), NOT_->toPlainText(), text("YET"), text("UNV"),
-                              text("YET1"), text("UNV1"), text("TEL")};
-    int HARNO = mode_ == Mode::Changing ? currentHARNO() : 0;
+    leave.HARNO = mode_ == Mode::Changing ? currentHARNO() : 0;
+    leave.PKAYNO = PKAYNO;
+    leave.ITUR = ITUR_->currentIndex() + 1;
+    leave.MIKTAR = MIKTAR;
+    leave.OSAY = text("OSAY");
+    leave.ADRES = ADRES_->toPlainText();
+    leave.NOT = NOT_->toPlainText();
+    leave.YET = text("YET");
+    leave.UNV = text("UNV");
+    leave.YET1 = text("YET1");
+    leave.UNV1 = text("UNV1");
+    leave.TEL = text("TEL");
+    if (const data::LeavePerson* person = personShown()) leave.GOREV = titleOf(*person);
+    int HARNO = 0;
     try {
-        data::Transaction t(*context_.session);
-        if (HARNO != 0) {
-            data::execSql(*context_.session,
-                          "UPDATE IZIN SET ITUR=:IT,MIKTAR=:MK,BASTAR=:BS,BITTAR=:BT,OTAR=:OT,OSAY=:OS,ADRES=:AD,"
-                          "\"NOT\"=:NT,YET=:YT,UNV=:UN,YET1=:Y1,UNV1=:U1,TEL=:TL,PKAYNO=:PK WHERE HARNO=:HN",
-                          values + QVariantList{PKAYNO, HARNO});
-        } else {
-            HARNO = data::nextHARNO(*context_.session, QStringLiteral("IZIN"));
-            data::execSql(*context_.session,
-                          "INSERT INTO IZIN (ITUR,MIKTAR,BASTAR,BITTAR,OTAR,OSAY,ADRES,\"NOT\",YET,UNV,YET1,UNV1,TEL,"
-                          "PKAYNO,HARNO,GOREV) VALUES (:IT,:MK,:BS,:BT,:OT,:OS,:AD,:NT,:YT,:UN,:Y1,:U1,:TL,:PK,:HN,:GR)",
-                          values + QVariantList{PKAYNO, HARNO, person.value("UNVAN").toString().left(25)});
-        }
-        t.commit();
+        HARNO = data::storeLeave(*context_.session, leave);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("İzin kaydedilemedi; bilgiler değiştirilmedi."), e.fullText());
         return false;
@@ -437,9 +436,7 @@ void TFRMIZIN::SIL() {
     if (mode_ != Mode::Browse || HARNO == 0) return;
     if (!context_.asker->confirm(this, kLeaveDeleteQuestion)) return;
     try {
-        data::Transaction t(*context_.session);
-        data::execSql(*context_.session, "DELETE FROM IZIN WHERE HARNO=:HN", {HARNO});
-        t.commit();
+        data::deleteLeave(*context_.session, HARNO);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("İzin silinemedi; bilgiler değiştirilmedi."), e.fullText());
         return;
@@ -449,29 +446,27 @@ void TFRMIZIN::SIL() {
 
 void TFRMIZIN::YAZDIR() {
     if (mode_ != Mode::Browse && !save()) return;
-    const int r = leaves_->currentRow();
-    const int p = people_->currentRow();
-    if (r < 0 || p < 0) return;
-    const QVariantMap leave = leaves_->item(r, lOTAR)->data(Qt::UserRole).toMap();
-    const QVariantMap person = people_->item(p, pADSOY)->data(Qt::UserRole).toMap();
+    if (!leaveShown() || !personShown()) return;
+    const data::LeaveRecord leave = *leaveShown();
+    const data::LeavePerson person = *personShown();
     LeaveFormData d;
     d.KURUM = context_.run.institution.KURUM;
-    d.ADSOY = people_->item(p, pADSOY)->text();
-    d.GOREV = leave.value("GOREV").toString().isEmpty() ? person.value("UNVAN").toString() : leave.value("GOREV").toString();
-    d.EMSNO = people_->item(p, pEMSNO)->text();
-    d.OTAR = leave.value("OTAR").toString();
-    d.OSAY = leave.value("OSAY").toString();
-    d.SEBEP = leaveKindText(leave.value("ITUR").toInt());
-    d.MIKTAR = leave.value("MIKTAR").toString();
-    d.BASTAR = leave.value("BASTAR").toString();
-    d.BITTAR = leave.value("BITTAR").toString();
-    d.ADRES = leave.value("ADRES").toString();
-    d.TEL = leave.value("TEL").toString();
-    d.NOT = leave.value("NOT").toString();
-    d.YET = leave.value("YET").toString();
-    d.UNV = leave.value("UNV").toString();
-    d.YET1 = leave.value("YET1").toString();
-    d.UNV1 = leave.value("UNV1").toString();
+    d.ADSOY = person.ADSOY;
+    d.GOREV = leave.GOREV.isEmpty() ? titleOf(person) : leave.GOREV;
+    d.EMSNO = person.EMSNO;
+    d.OTAR = dateText(leave.OTAR);
+    d.OSAY = leave.OSAY;
+    d.SEBEP = leaveKindText(leave.ITUR);
+    d.MIKTAR = leave.MIKTAR;
+    d.BASTAR = dateText(leave.BASTAR);
+    d.BITTAR = dateText(leave.BITTAR);
+    d.ADRES = leave.ADRES;
+    d.TEL = leave.TEL;
+    d.NOT = leave.NOT;
+    d.YET = leave.YET;
+    d.UNV = leave.UNV;
+    d.YET1 = leave.YET1;
+    d.UNV1 = leave.UNV1;
     d.today = context_.today;
     const TQRIZIN form(d);
     printer_(form, context_.run.institution.ONIZ == QLatin1String("E"), this);
@@ -496,8 +491,7 @@ void TFRMIZIN::YILLIKIZINGIRIS() {
         return;
     }
     QVector<int> persons;
-    for (int r = 0; r < people_->rowCount(); ++r)
-        persons << people_->item(r, pADSOY)->data(Qt::UserRole).toMap().value("PKAYNO").toInt();
+    for (const data::LeavePerson& person : peopleModel_->rows()) persons << person.PKAYNO;
     try {
         data::setEntitlement(*context_.session, persons, QString::number(workingYear()), days);
     } catch (const data::DataError& e) {

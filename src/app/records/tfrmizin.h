@@ -14,13 +14,16 @@ class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTableWidget;
+class QTableView;
 
 namespace bordro::reports {
 class Report;
 }
 
 namespace bordro::app {
+
+template <class Row>
+class RowsModel;
 
 // Prints a report: the print dialog, then preview or printer. Returns false when cancelled.
 using LeaveFormPrinter = std::function<bool(const reports::Report& report, bool preview, QWidget* parent)>;
@@ -53,6 +56,10 @@ public:
     void setEditorText(const QString& field, const QString& text);
     void setKind(int ITUR);
     bool editing() const { return mode_ != Mode::Browse; }
+    // The unit's people (name, pension number, title) and the selected person's leaves (approval
+    // date, kind, days, first and last day).
+    QTableView* people() const { return people_; }
+    QTableView* leaves() const { return leaves_; }
 
     void EKLE();      // "Ekle" / "İptal"
     void DEGISTIR();  // "Değiştir" / "Kaydet" ("Kayıt" while adding)
@@ -71,12 +78,17 @@ private:
     void setMode(Mode mode);
     bool save();  // false when a check refused or the database failed; the editor stays open
     int currentHARNO() const;
+    const data::LeavePerson* personShown() const;
+    const data::LeaveRecord* leaveShown() const;
+    QString titleOf(const data::LeavePerson& person) const;
     int workingYear() const;
 
     WindowContext context_;
     QComboBox* units_ = nullptr;
-    QTableWidget* people_ = nullptr;
-    QTableWidget* leaves_ = nullptr;
+    RowsModel<data::LeavePerson>* peopleModel_ = nullptr;
+    RowsModel<data::LeaveRecord>* leavesModel_ = nullptr;
+    QTableView* people_ = nullptr;
+    QTableView* leaves_ = nullptr;
     QLineEdit* carried_ = nullptr;
     QLineEdit* current_ = nullptr;
     QLineEdit* used_ = nullptr;

@@ -4,14 +4,13 @@
 #include "app/shell/asker.h"
 #include "data/dataerror.h"
 #include "data/leave.h"
-#include "data/sql.h"
+#include "data/session.h"
 
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace bordro::app {
@@ -23,8 +22,14 @@ TFRMIZNTHK::TFRMIZNTHK(const WindowContext& context, int BKOD) : QDialog(context
     units_->setObjectName("BIRIM");
     years_ = new QComboBox(this);
     years_->setObjectName("YIL");
-    grid_ = recordGrid(this, {QStringLiteral("Yıl"), QStringLiteral("Adı Soyadı"), QStringLiteral("İzin Günü"),
-                              QStringLiteral("Devir")});
+    using E = data::EntitlementRow;
+    model_ = new RowsModel<E>(
+        {{QStringLiteral("Yıl"), CellKind::Text, [](const E& r) { return r.YIL; }},
+         {QStringLiteral("Adı Soyadı"), CellKind::Text, [](const E& r) { return r.ADSOY; }},
+         {QStringLiteral("İzin Günü"), CellKind::Number, [](const E& r) { return QString::number(r.GUN); }},
+         {QStringLiteral("Devir"), CellKind::Number, [](const E& r) { return QString::number(r.DEVIR); }}},
+        this);
+    grid_ = recordView(this, model_);
     grid_->setObjectName("GRID");
     auto* carry = new QPushButton(QStringLiteral("Tümünü Aktar"), this);
     auto* exit = new QPushButton(QStringLiteral("Çıkış"), this);
@@ -45,10 +50,8 @@ TFRMIZNTHK::TFRMIZNTHK(const WindowContext& context, int BKOD) : QDialog(context
 
     units_->addItem(QStringLiteral("TÜMÜ"), 0);
     try {
-        QSqlQuery q = data::execSql(*context_.session, "SELECT BIRIM,BKOD FROM BIRIM WHERE TUR='M' ORDER BY BIRIM");
-        while (q.next()) units_->addItem(q.value(0).toString().trimmed(), q.value(1).toInt());
-        QSqlQuery y = data::execSql(*context_.session, "SELECT DISTINCT YIL FROM MEMMAAS ORDER BY YIL DESC");
-        while (y.next()) years_->addItem(y.value(0).toString().trimmed());
+        for (const data::UnitCode& unit : context_.session->codeLists().units()) units_->addItem(unit.BIRIM, unit.BKOD);
+        years_->addItems(data::payrollYears(*context_.session));
     } catch (const data::DataError& e) {
         showDataError(*context_.asker, this, e);
     }
@@ -67,32 +70,13 @@ TFRMIZNTHK::TFRMIZNTHK(const WindowContext& context, int BKOD) : QDialog(context
 }
 
 void TFRMIZNTHK::refresh() {
-    grid_->setRowCount(0);
-    const int BKOD = units_->currentData().toInt();
-    QVariantList binds{years_->currentText()};
-    QString sql = QStringLiteral(
-        "SELECT M.YIL,M.PKAYNO,M.GUN,M.DEVIR,S.ADI||' '||S.SOYADI ADSOY FROM MEMBORBIL B "
-        "LEFT JOIN IZINMIKTAR M ON(B.PKAYNO=M.PKAYNO) LEFT JOIN SICIL S ON(S.PKAYNO=M.PKAYNO) "
-        "WHERE M.YIL=:YL AND B.DURUM='E'");
-    if (BKOD != 0) {
-        sql += QStringLiteral(" AND B.BKOD=:BK");
-        binds << BKOD;
-    }
-    sql += QStringLiteral(" ORDER BY B.BKOD,B.PKOD");
+    std::vector<data::EntitlementRow> rows;
     try {
-        QSqlQuery q = data::execSql(*context_.session, sql, binds);
-        while (q.next()) {
-            const int r = grid_->rowCount();
-            grid_->insertRow(r);
-            setRecordCell(grid_, r, 0, q.value(0).toString().trimmed(), q.value(1));
-            setRecordCell(grid_, r, 1, q.value(4).toString().trimmed());
-            setRecordCell(grid_, r, 2, QString::number(q.value(2).toInt()));
-            setRecordCell(grid_, r, 3, QString::number(q.value(3).toInt()));
-        }
-        alignNumberColumns(grid_, {2, 3});  // the days
+        rows = data::readEntitlements(*context_.session, years_->currentText(), units_->currentData().toInt());
     } catch (const data::DataError& e) {
         showDataError(*context_.asker, this, e);
     }
+    model_->setRows(std::move(rows));
 }
 
 void TFRMIZNTHK::AKTAR() {

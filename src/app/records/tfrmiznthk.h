@@ -3,13 +3,17 @@
 #pragma once
 
 #include "app/shell/windows.h"
+#include "data/leave.h"
 
 #include <QDialog>
 
 class QComboBox;
-class QTableWidget;
+class QTableView;
 
 namespace bordro::app {
+
+template <class Row>
+class RowsModel;
 
 inline const QString kChooseUnitMessage = QStringLiteral("Birim Seçiniz");
 inline const QString kCarryOverDoneMessage = QStringLiteral("Aktarma Tamamlandı");
@@ -21,7 +25,8 @@ public:
     TFRMIZNTHK(const WindowContext& context, int BKOD);
     QComboBox* units() const { return units_; }
     QComboBox* years() const { return years_; }
-    QTableWidget* grid() const { return grid_; }
+    // Columns: year, name, days, days carried over.
+    QTableView* grid() const { return grid_; }
     void AKTAR();  // "Tümünü Aktar"
     void refresh();
 
@@ -29,7 +34,8 @@ private:
     WindowContext context_;
     QComboBox* units_ = nullptr;
     QComboBox* years_ = nullptr;
-    QTableWidget* grid_ = nullptr;
+    RowsModel<data::EntitlementRow>* model_ = nullptr;
+    QTableView* grid_ = nullptr;
 };
 
 }  // namespace bordro::app

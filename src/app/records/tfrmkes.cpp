@@ -3,10 +3,9 @@
 #include "app/records/recordwidgets.h"
 #include "app/shell/asker.h"
 #include "core/period.h"
-#include "data/amounts.h"
-#include "data/connection.h"
 #include "data/dataerror.h"
-#include "data/sql.h"
+#include "data/personname.h"
+#include "data/session.h"
 #include "data/users.h"
 
 #include <QComboBox>
@@ -17,8 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace bordro::app {
@@ -26,51 +24,64 @@ namespace {
 
 // TFRMKES columns: PKOD, name, pension number, KES1..KES5, total.
 constexpr int kFirstAmount = 3;
-constexpr int kTotalColumn = 8;
 
-Currency amountOf(const QTableWidgetItem* item) {
-    return item ? Currency::fromUnits(item->data(Qt::UserRole).value<qint64>()) : Currency();
+QString monthText(int month) {
+    if (month < 1 || month > 12) return QString::number(month);
+    const auto name = monthName(month);
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
 }
 
-void setAmountCell(QTableWidget* table, int row, int column, Currency amount, bool editable) {
-    auto* item = new QTableWidgetItem(amountText(amount));
-    item->setData(Qt::UserRole, QVariant::fromValue<qint64>(amount.units()));
-    item->setTextAlignment(kNumberAlignment);
-    item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
-    table->setItem(row, column, item);
+// "Kesinti 1" .. "Kesinti 5".
+std::array<QString, 5> designTitles() {
+    std::array<QString, 5> titles;
+    for (int i = 0; i < 5; ++i) titles[size_t(i)] = QStringLiteral("Kesinti %1").arg(i + 1);
+    return titles;
 }
 
 }  // namespace
 
-std::array<QString, 5> deductionTitles(const QSqlDatabase& db) {
-    std::array<QString, 5> titles;
-    for (int i = 0; i < 5; ++i) titles[size_t(i)] = QStringLiteral("Kesinti %1").arg(i + 1);
-    QSqlQuery q = data::execSql(db, "SELECT KESADI FROM MEMKES ORDER BY HARNO");
-    for (int i = 0; i < 5 && q.next(); ++i) titles[size_t(i)] = q.value(0).toString().trimmed();
+std::array<QString, 5> deductionTitles(const data::CodeLists& codes) {
+    std::array<QString, 5> titles = designTitles();
+    const auto& kinds = codes.deductionKinds();
+    for (size_t i = 0; i < 5 && i < kinds.size(); ++i) titles[i] = kinds[i].KESADI;
     return titles;
 }
 
 TFRMKES::TFRMKES(const WindowContext& context, int BKOD) : QDialog(context.parent), context_(context), BKOD_(BKOD) {
     setObjectName("TFRMKES");
     setWindowTitle(QStringLiteral("BORDRO KESİNTİLERİ"));
-    std::array<QString, 5> titles;
+    std::array<QString, 5> titles = designTitles();
     try {
-        titles = deductionTitles(*context_.session);
+        titles = deductionTitles(context_.session->codeLists());
     } catch (const data::DataError& e) {
         showDataError(*context_.asker, this, e);
     }
-    QStringList headers{QStringLiteral("P.Kod"), QStringLiteral("Adı Soyadı"), QStringLiteral("Sicil No")};
-    for (const QString& t : titles) headers << t;
-    headers << QStringLiteral("Toplam");
-    grid_ = recordGrid(this, headers);
-    grid_->setObjectName("GRID");
     // Right 3 decides: a change right of 'H' leaves the grid read-only; anything else allows it.
     QString g, k;
     if (context_.rightOf) context_.rightOf(QString::number(data::kDeductionRightCode), g, k);
     editable_ = k != QLatin1String("H");
-    if (editable_)
+
+    using Card = data::CardDeductions;
+    std::vector<GridColumn<Card>> columns = {
+        {QStringLiteral("P.Kod"), CellKind::Number, [](const Card& r) { return QString::number(r.PKOD); }},
+        {QStringLiteral("Adı Soyadı"), CellKind::Text, [](const Card& r) { return r.ADSOY; }},
+        {QStringLiteral("Sicil No"), CellKind::Text, [](const Card& r) { return r.EMSNO; }}};
+    for (int n = 1; n <= 5; ++n)
+        columns.push_back({titles[size_t(n - 1)], CellKind::Amount,
+                           [n](const Card& r) { return amountText(r.KES[size_t(n - 1)]); },
+                           [this, n](int row, const QString& typed) { return setAmount(row, n, typed); }});
+    columns.push_back({QStringLiteral("Toplam"), CellKind::Amount, [](const Card& r) { return amountText(r.total()); }});
+    model_ = new RowsModel<Card>(std::move(columns), this);
+    model_->setEditable(editable_);
+    grid_ = recordView(this, model_);
+    grid_->setObjectName("GRID");
+    if (editable_) {
         grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                QAbstractItemView::AnyKeyPressed);
+        for (int n = 0; n < 5; ++n)
+            grid_->setItemDelegateForColumn(kFirstAmount + n,
+                                            new NumberDelegate(NumberDelegate::Kind::Amount, 2, grid_, context_.asker));
+    }
 
     auto* box = new QGroupBox(QStringLiteral("ALT TOPLAM"), this);
     auto* sums = new QGridLayout(box);
@@ -88,55 +99,34 @@ TFRMKES::TFRMKES(const WindowContext& context, int BKOD) : QDialog(context.paren
     layout->addWidget(exit, 0, Qt::AlignRight);
     resize(1000, 600);
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
-    connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        if (column >= kFirstAmount && column < kFirstAmount + 5)
-            setAmount(row, column - kFirstAmount + 1, grid_->item(row, column)->text());
-    });
     load();
 }
 
+TFRMKES::~TFRMKES() {
+    // A grid editor still open when the window goes is committed while the dialog hides; by then
+    // the window's edits must no longer be called.
+    model_->setEditable(false);
+}
+
+const data::CardDeductions& TFRMKES::card(int row) const { return model_->row(row); }
+
 void TFRMKES::load() {
-    const QSignalBlocker block(grid_);
-    grid_->setRowCount(0);
+    std::vector<data::CardDeductions> cards;
     try {
-        QSqlQuery q = data::execSql(*context_.session,
-                                    "SELECT B.PKOD,S.ADI||' '||S.SOYADI ADSOY,B.BKOD,B.KES1,B.KES2,B.KES3,B.KES4,B.KES5,"
-                                    "S.EMSNO,B.PKAYNO FROM MEMBORBIL B LEFT JOIN SICIL S ON(S.PKAYNO=B.PKAYNO) "
-                                    "WHERE B.BKOD=:BK ORDER BY B.PKOD",
-                                    {BKOD_});
-        while (q.next()) {
-            const int r = grid_->rowCount();
-            grid_->insertRow(r);
-            auto* code = new QTableWidgetItem(q.value(0).toString());
-            code->setData(Qt::UserRole, q.value(9));
-            code->setFlags(code->flags() & ~Qt::ItemIsEditable);
-            code->setTextAlignment(kNumberAlignment);
-            grid_->setItem(r, 0, code);
-            for (const auto& [c, text] : {std::pair{1, q.value(1)}, {2, q.value(8)}}) {
-                auto* item = new QTableWidgetItem(text.toString().trimmed());
-                item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                grid_->setItem(r, c, item);
-            }
-            Currency total;
-            for (int n = 0; n < 5; ++n) {
-                // KES1..KES3 are single-precision columns, KES4 and KES5 doubles.
-                const Currency amount = n < 3 ? data::amountFromFloatColumn(q.value(3 + n))
-                                              : data::amountFromDouble(q.value(3 + n));
-                total += amount;
-                setAmountCell(grid_, r, kFirstAmount + n, amount, editable_);
-            }
-            setAmountCell(grid_, r, kTotalColumn, total, false);
-        }
+        cards = data::readCardDeductions(*context_.session, BKOD_);
     } catch (const data::DataError& e) {
         showDataError(*context_.asker, this, e);
     }
+    model_->setRows(std::move(cards));
     ALTTOPLAM();
 }
 
 void TFRMKES::ALTTOPLAM() {
     std::array<Currency, 6> sums{};
-    for (int r = 0; r < grid_->rowCount(); ++r)
-        for (int n = 0; n < 6; ++n) sums[size_t(n)] += amountOf(grid_->item(r, kFirstAmount + n));
+    for (const data::CardDeductions& card : model_->rows()) {
+        for (int n = 0; n < 5; ++n) sums[size_t(n)] += card.KES[size_t(n)];
+        sums[5] += card.total();
+    }
     for (int n = 0; n < 6; ++n) sums_[size_t(n)]->setText(amountText(sums[size_t(n)]));
 }
 
@@ -147,86 +137,62 @@ QStringList TFRMKES::subtotalTexts() const {
 }
 
 bool TFRMKES::setAmount(int row, int n, const QString& typed) {
-    if (!editable_ || row < 0 || row >= grid_->rowCount() || n < 1 || n > 5) return false;
-    const int column = kFirstAmount + n - 1;
-    const Currency before = amountOf(grid_->item(row, column));
+    if (!editable_ || row < 0 || row >= model_->rowCount() || n < 1 || n > 5) return false;
     const std::optional<Currency> amount = typed.trimmed().isEmpty() ? Currency() : parseTypedAmount(typed);
-    const auto show = [&](Currency value) {
-        const QSignalBlocker block(grid_);
-        setAmountCell(grid_, row, column, value, editable_);
-        Currency total;
-        for (int k = 0; k < 5; ++k) total += amountOf(grid_->item(row, kFirstAmount + k));
-        setAmountCell(grid_, row, kTotalColumn, total, false);
-        ALTTOPLAM();
-    };
     if (!amount || amount->isNegative()) {
         context_.asker->inform(this, QStringLiteral("DİKKAT! Geçerli bir tutar giriniz: \"%1\".").arg(typed.trimmed()));
-        show(before);
         return false;
     }
-    const int PKAYNO = grid_->item(row, 0)->data(Qt::UserRole).toInt();
+    data::CardDeductions& card = model_->row(row);
     try {
-        data::Transaction t(*context_.session);
-        data::execSql(*context_.session, QStringLiteral("UPDATE MEMBORBIL SET KES%1=:KS WHERE PKAYNO=:PK AND BKOD=:BK").arg(n),
-                      {data::toDatabase(*amount), PKAYNO, BKOD_});
-        t.commit();
+        data::writeCardDeduction(*context_.session, card.PKAYNO, BKOD_, n, *amount);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Kesinti kaydedilemedi; kart değiştirilmedi."), e.fullText());
-        show(before);
         return false;
     }
-    show(*amount);
+    card.KES[size_t(n - 1)] = *amount;
+    model_->rowChanged(row);
+    ALTTOPLAM();
     return true;
 }
 
 TFRMKES1::TFRMKES1(const WindowContext& context, int PKAYNO, int BKOD, QString ADSOY) : QDialog(context.parent) {
     setObjectName("TFRMKES1");
     setWindowTitle(QStringLiteral("YILLIK KESİNTİ LİSTESİ"));
-    std::array<QString, 5> titles;
+    std::array<QString, 5> titles = designTitles();
+    std::vector<data::MonthDeductions> months;
     try {
-        titles = deductionTitles(*context.session);
+        titles = deductionTitles(context.session->codeLists());
         if (ADSOY.isEmpty())
-            ADSOY = data::scalar(*context.session, "SELECT ADI||' '||SOYADI FROM SICIL WHERE PKAYNO=:PK", {PKAYNO})
-                        .toString()
-                        .trimmed();
+            if (const auto person = data::readPersonName(*context.session, PKAYNO)) ADSOY = person->ADSOY;
+        months = data::readMonthDeductions(*context.session, PKAYNO, BKOD);
     } catch (const data::DataError& e) {
         showDataError(*context.asker, this, e);
     }
-    QStringList headers{QStringLiteral("Yıl"), QStringLiteral("Ay")};
+    using M = data::MonthDeductions;
+    // The seven amounts of a row: KES1..KES5, ICRA, KIRA.
+    const auto amountOf = [](const M& m, int i) { return i < 5 ? m.KES[size_t(i)] : i == 5 ? m.ICRA : m.KIRA; };
+    std::vector<GridColumn<M>> columns = {
+        {QStringLiteral("Yıl"), CellKind::Text, [](const M& m) { return m.YIL; }},
+        {QStringLiteral("Ay"), CellKind::Text, [](const M& m) { return monthText(m.AY); }}};
+    QStringList headers;
     for (const QString& t : titles) headers << t;
     headers << QStringLiteral("İcra") << QStringLiteral("Kira");
-    grid_ = recordGrid(this, headers);
-    grid_->setObjectName("GRID");
     std::array<Currency, 7> sums{};
-    try {
-        QSqlQuery q = data::execSql(*context.session,
-                                    "SELECT YIL,AY,KES1,KES2,KES3,KES4,KES5,ICRA,KIRA FROM MEMMAAS "
-                                    "WHERE PKAYNO=:PK AND BKOD=:BK ORDER BY YIL,AY,TUR",
-                                    {PKAYNO, BKOD});
-        while (q.next()) {
-            const int r = grid_->rowCount();
-            grid_->insertRow(r);
-            setRecordCell(grid_, r, 0, q.value(0).toString().trimmed());
-            const int month = q.value(1).toInt();
-            setRecordCell(grid_, r, 1,
-                          month >= 1 && month <= 12 ? QString::fromUtf8(monthName(month).data(), monthName(month).size())
-                                                    : QString::number(month));
-            for (int i = 0; i < 7; ++i) {
-                const Currency amount = data::amountFromDouble(q.value(2 + i));
-                sums[size_t(i)] += amount;
-                setRecordCell(grid_, r, 2 + i, amountText(amount));
-                grid_->item(r, 2 + i)->setTextAlignment(kNumberAlignment);
-            }
-        }
-    } catch (const data::DataError& e) {
-        showDataError(*context.asker, this, e);
-    }
+    for (const M& m : months)
+        for (int i = 0; i < 7; ++i) sums[size_t(i)] += amountOf(m, i);
+    for (int i = 0; i < 7; ++i)
+        columns.push_back({headers[i], CellKind::Amount, [amountOf, i](const M& m) { return amountText(amountOf(m, i)); }});
+    auto* model = new RowsModel<M>(std::move(columns), this);
+    model->setRows(std::move(months));
+    grid_ = recordView(this, model);
+    grid_->setObjectName("GRID");
     auto* box = new QGroupBox(QStringLiteral("Toplamlar"), this);
     auto* totals = new QGridLayout(box);
     for (int i = 0; i < 7; ++i) {
         totals_[size_t(i)] = new QLabel(amountText(sums[size_t(i)]), box);
         totals_[size_t(i)]->setAlignment(Qt::AlignRight);
-        totals->addWidget(new QLabel(headers[2 + i], box), 0, i);
+        totals->addWidget(new QLabel(headers[i], box), 0, i);
         totals->addWidget(totals_[size_t(i)], 1, i);
     }
     auto* exit = new QPushButton(QStringLiteral("Çıkış"), this);
@@ -251,13 +217,6 @@ StoredRowKey StoredRowKey::from(const QVariantMap& a) {
             a.value("TUR", QStringLiteral("1")).toString()};
 }
 
-double ledgerDateNumber(const QDate& date) { return double(QDate(1899, 12, 30).daysTo(date)); }
-
-QDate ledgerDate(const QVariant& number) {
-    if (number.isNull() || !number.isValid()) return {};
-    return QDate(1899, 12, 30).addDays(qint64(number.toDouble()));
-}
-
 namespace {
 
 // The three payment fields with their checks; the values to bind, or nothing after a message.
@@ -265,7 +224,7 @@ struct PaymentFields {
     QComboBox* state;
     QLineEdit* number;
     QLineEdit* date;
-    std::optional<QVariantList> values(Asker& asker, QWidget* parent) const {
+    std::optional<data::PaymentState> values(Asker& asker, QWidget* parent) const {
         bool ok = true;
         const QString typedNumber = number->text().trimmed();
         const double no = typedNumber.isEmpty() ? 0 : typedNumber.toDouble(&ok);
@@ -278,16 +237,11 @@ struct PaymentFields {
             asker.inform(parent, invalidDateMessage(QStringLiteral("Yevmiye tarihi"), date->text()));
             return std::nullopt;
         }
-        return QVariantList{QString::number(state->currentIndex() + 1),
-                            typedNumber.isEmpty() ? QVariant(QMetaType(QMetaType::Double)) : QVariant(no),
-                            d ? QVariant(ledgerDateNumber(*d)) : QVariant(QMetaType(QMetaType::Double))};
+        return data::PaymentState{QString::number(state->currentIndex() + 1),
+                                  typedNumber.isEmpty() ? std::nullopt : std::optional<double>(no),
+                                  d.value_or(QDate())};
     }
 };
-
-const char* kPaymentUpdate =
-    "UPDATE MEMMAAS SET ODE=:OD,ODENO=:ON,ODETAR=:OT WHERE PKAYNO=:PK AND BKOD=:BK AND YIL=:YL AND AY=:AY AND TUR=:TR";
-
-QVariantList keyBinds(const StoredRowKey& k) { return {k.PKAYNO, k.BKOD, k.YIL, k.AY, k.TUR}; }
 
 QDialog* paymentLayout(QDialog* dialog, QComboBox*& state, QLineEdit*& number, QLineEdit*& date, const QString& okText) {
     dialog->setWindowTitle(QStringLiteral("MAAŞ ÖDEME BİLGİLERİ"));
@@ -324,14 +278,10 @@ TFRMODE::TFRMODE(const WindowContext& context, const StoredRowKey& key)
     paymentLayout(this, state_, number_, date_, QStringLiteral("Kayıt"));
     state_->addItems({QStringLiteral("1-Ödendi"), QStringLiteral("2-Ödenmedi")});
     try {
-        QSqlQuery q = data::execSql(*context_.session,
-                                    "SELECT ODE,ODENO,ODETAR FROM MEMMAAS WHERE PKAYNO=:PK AND BKOD=:BK AND YIL=:YL "
-                                    "AND AY=:AY AND TUR=:TR",
-                                    keyBinds(key_));
-        if (q.next()) {
-            state_->setCurrentIndex(q.value(0).toString().trimmed() == QLatin1String("2") ? 1 : 0);
-            if (!q.value(1).isNull()) number_->setText(QString::number(q.value(1).toLongLong()));
-            date_->setText(dateText(ledgerDate(q.value(2))));
+        if (const auto paid = data::readPaymentState(*context_.session, key_.rowKey())) {
+            state_->setCurrentIndex(paid->ODE == QLatin1String("2") ? 1 : 0);
+            if (paid->ODENO) number_->setText(QString::number(QVariant(*paid->ODENO).toLongLong()));
+            date_->setText(dateText(paid->ODETAR));
         }
     } catch (const data::DataError& e) {
         showDataError(*context_.asker, this, e);
@@ -342,12 +292,10 @@ TFRMODE::TFRMODE(const WindowContext& context, const StoredRowKey& key)
 }
 
 bool TFRMODE::KAYIT() {
-    const std::optional<QVariantList> values = PaymentFields{state_, number_, date_}.values(*context_.asker, this);
+    const std::optional<data::PaymentState> values = PaymentFields{state_, number_, date_}.values(*context_.asker, this);
     if (!values) return false;
     try {
-        data::Transaction t(*context_.session);
-        data::execSql(*context_.session, kPaymentUpdate, *values + keyBinds(key_));
-        t.commit();
+        data::writePaymentState(*context_.session, {key_.rowKey()}, *values);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Ödeme bilgisi kaydedilemedi."), e.fullText());
         return false;
@@ -366,12 +314,12 @@ TFRMODEAKT::TFRMODEAKT(const WindowContext& context, std::vector<StoredRowKey> r
 }
 
 bool TFRMODEAKT::AKTAR() {
-    const std::optional<QVariantList> values = PaymentFields{state_, number_, date_}.values(*context_.asker, this);
+    const std::optional<data::PaymentState> values = PaymentFields{state_, number_, date_}.values(*context_.asker, this);
     if (!values) return false;
+    std::vector<data::PayrollRowKey> keys;
+    for (const StoredRowKey& key : rows_) keys.push_back(key.rowKey());
     try {
-        data::Transaction t(*context_.session);
-        for (const StoredRowKey& key : rows_) data::execSql(*context_.session, kPaymentUpdate, *values + keyBinds(key));
-        t.commit();
+        data::writePaymentState(*context_.session, keys, *values);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Ödeme bilgileri aktarılamadı; hiçbir satır değiştirilmedi."),
                               e.fullText());

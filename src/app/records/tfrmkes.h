@@ -6,6 +6,7 @@
 
 #include "app/shell/windows.h"
 #include "core/currency.h"
+#include "data/deductions.h"
 
 #include <QDialog>
 
@@ -14,19 +15,30 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
+class QTableView;
+
+namespace bordro::data {
+class CodeLists;
+}
 
 namespace bordro::app {
 
-// The titles of the five special deductions: the MEMKES rows by record number; the design titles
-// "Kesinti 1" .. "Kesinti 5" stand where there are fewer rows.
-std::array<QString, 5> deductionTitles(const QSqlDatabase& db);
+template <class Row>
+class RowsModel;
+
+// The titles of the five special deductions: the deduction kinds (MEMKES) by record number; the
+// design titles "Kesinti 1" .. "Kesinti 5" stand where there are fewer kinds.
+std::array<QString, 5> deductionTitles(const data::CodeLists& codes);
 
 class TFRMKES : public QDialog {
     Q_OBJECT
 public:
     TFRMKES(const WindowContext& context, int BKOD);
-    QTableWidget* grid() const { return grid_; }
+    ~TFRMKES() override;
+    // Columns: P.Kod, name, pension number, the five deductions (3..7), their total (8).
+    QTableView* grid() const { return grid_; }
+    // The card of a grid row.
+    const data::CardDeductions& card(int row) const;
     bool editable() const { return editable_; }
     // "ALT TOPLAM": the five sums and their total, as shown.
     QStringList subtotalTexts() const;
@@ -39,7 +51,8 @@ private:
     WindowContext context_;
     int BKOD_;
     bool editable_ = true;
-    QTableWidget* grid_ = nullptr;
+    RowsModel<data::CardDeductions>* model_ = nullptr;
+    QTableView* grid_ = nullptr;
     std::array<QLabel*, 6> sums_{};
 };
 
@@ -47,11 +60,12 @@ class TFRMKES1 : public QDialog {
     Q_OBJECT
 public:
     TFRMKES1(const WindowContext& context, int PKAYNO, int BKOD, QString ADSOY = {});
-    QTableWidget* grid() const { return grid_; }
+    // Columns: year, month name, KES1..KES5, ICRA, KIRA.
+    QTableView* grid() const { return grid_; }
     QStringList totalTexts() const;  // "Toplamlar": KES1..KES5, ICRA, KIRA
 
 private:
-    QTableWidget* grid_ = nullptr;
+    QTableView* grid_ = nullptr;
     std::array<QLabel*, 7> totals_{};
 };
 
@@ -63,11 +77,8 @@ struct StoredRowKey {
     int AY = 0;
     QString TUR;
     static StoredRowKey from(const QVariantMap& arguments);
+    data::PayrollRowKey rowKey() const { return {PKAYNO, BKOD, YIL, AY, TUR}; }
 };
-
-// The ledger date as the payment columns keep it: a day number counted from 30 December 1899.
-double ledgerDateNumber(const QDate& date);
-QDate ledgerDate(const QVariant& number);
 
 class TFRMODE : public QDialog {
     Q_OBJECT

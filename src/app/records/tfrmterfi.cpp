@@ -2,9 +2,9 @@
 
 #include "app/records/recordwidgets.h"
 #include "app/shell/asker.h"
-#include "data/connection.h"
 #include "data/dataerror.h"
-#include "data/sql.h"
+#include "data/definitions.h"
+#include "data/session.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -13,17 +13,20 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QTableWidget>
+#include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace bordro::app {
 namespace {
 
-enum Upper { uADSOY, uEMSNO, uTERTAR, uCKIDEM, uCDK, uCGOS, uCEGOS, uDK, uGOS, uEGOS, uGF, uTFA, uKIDEM, uKIDART, uEKGF };
-// The editable columns of the upper list and the card columns they write.
-const std::vector<std::pair<int, QString>> kEditable = {{uEGOS, "EGOS"}, {uGF, "GF"},         {uTFA, "TFA"},
-                                                        {uKIDEM, "KIDEM"}, {uKIDART, "KIDART"}, {uEKGF, "EKGF"}};
+// The columns of the upper list typed in the grid, and the card columns they write.
+const std::vector<std::pair<QString, data::PromotionColumn>> kEditable = {
+    {"EGOS", data::PromotionColumn::EGOS},   {"GF", data::PromotionColumn::GF},
+    {"TFA", data::PromotionColumn::TFA},     {"KIDEM", data::PromotionColumn::KIDEM},
+    {"KIDART", data::PromotionColumn::KIDART}, {"EKGF", data::PromotionColumn::EKGF}};
 
 QString dk(int DER, int KAD) { return DER == 0 && KAD == 0 ? QString() : QStringLiteral("%1/%2").arg(DER).arg(KAD); }
 QString number(int value) { return value == 0 ? QString() : QString::number(value); }
@@ -49,12 +52,42 @@ TFRMTERFI::TFRMTERFI(const WindowContext& context, int BKOD)
     filter_->addItems({QStringLiteral("Tarihi Gelenler"), QStringLiteral("Tüm Personel")});
     filter_->setCurrentIndex(context_.run.institution.FORM == QLatin1String("E") ? 0 : 1);
 
-    upper_ = recordGrid(this, {QStringLiteral("Adı Soyadı"), QStringLiteral("Em. Sicil No"),
-                               QStringLiteral("Terfi Tarihi"), QStringLiteral("K.Yılı"), QStringLiteral("D/K"),
-                               QStringLiteral("Göst"), QStringLiteral("Ek Gös"), QStringLiteral("D / K"),
-                               QStringLiteral("Göst"), QStringLiteral("Ek Gös."), QStringLiteral("G.Farkı"),
-                               QStringLiteral("F.Ayı"), QStringLiteral("K.Yılı"), QStringLiteral("Artış"),
-                               QStringLiteral("Ek G.Farkı")});
+    using Card = data::PromotionCard;
+    using C = GridColumn<Card>;
+    const auto shownIfPromoted = [](std::function<QString(const Card&)> text) {
+        return [text](const Card& r) { return r.promoted() ? text(r) : QString(); };
+    };
+    std::vector<C> upperColumns = {
+        {QStringLiteral("Adı Soyadı"), CellKind::Text, [](const Card& r) { return r.ADSOY; }},
+        {QStringLiteral("Em. Sicil No"), CellKind::Text, [](const Card& r) { return r.EMSNO; }},
+        {QStringLiteral("Terfi Tarihi"), CellKind::Text, [](const Card& r) { return dateText(r.TERTAR); }},
+        {QStringLiteral("K.Yılı"), CellKind::Number, [](const Card& r) { return number(r.CKIDEM); }},
+        {QStringLiteral("D/K"), CellKind::Number, [](const Card& r) { return dk(r.CDER, r.CKAD); }},
+        {QStringLiteral("Göst"), CellKind::Number, [](const Card& r) { return number(r.CGOS); }},
+        {QStringLiteral("Ek Gös"), CellKind::Number, [](const Card& r) { return number(r.CEGOS); }},
+        {QStringLiteral("D / K"), CellKind::Number, shownIfPromoted([](const Card& r) { return dk(r.DER, r.KAD); })},
+        {QStringLiteral("Göst"), CellKind::Number, shownIfPromoted([](const Card& r) { return number(r.GOS); })},
+        {QStringLiteral("Ek Gös."), CellKind::Number, [](const Card& r) { return number(r.EGOS); }},
+        {QStringLiteral("G.Farkı"), CellKind::Number, [](const Card& r) { return number(r.GF); }},
+        {QStringLiteral("F.Ayı"), CellKind::Number, [](const Card& r) { return number(r.TFA); }},
+        {QStringLiteral("K.Yılı"), CellKind::Number, [](const Card& r) { return number(r.KIDEM); }},
+        {QStringLiteral("Artış"), CellKind::Number, [](const Card& r) { return number(r.KIDART); }},
+        {QStringLiteral("Ek G.Farkı"), CellKind::Number, [](const Card& r) { return number(r.EKGF); }}};
+    // The typed columns: EGOS, GF, TFA, KIDEM, KIDART, EKGF (columns 9 to 14). A typed value is
+    // written once the editor has closed; the list is then read again.
+    for (int i = 0; i < int(kEditable.size()); ++i) {
+        const QString name = kEditable[size_t(i)].first;
+        const size_t column = size_t(9 + i);
+        upperColumns[column].edit = [this, name](int row, const QString& typed) {
+            const int PKAYNO = upperModel_->row(row).PKAYNO;
+            QTimer::singleShot(0, this, [this, name, typed, PKAYNO] {
+                if (selectCard(PKAYNO)) editColumn(name, typed);
+            });
+            return false;
+        };
+    }
+    upperModel_ = new RowsModel<Card>(std::move(upperColumns), this);
+    upper_ = recordView(this, upperModel_);
     upper_->setObjectName("TERFILER");
     upper_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                             QAbstractItemView::AnyKeyPressed);
@@ -64,10 +97,19 @@ TFRMTERFI::TFRMTERFI(const WindowContext& context, int BKOD)
     newGrade->setEnabled(windowAvailable("TFRMGOS"));
     upper_->addAction(newGrade);
     upper_->addAction(undo);
-    lower_ = recordGrid(this, {QStringLiteral("Adı ve Soyadı"), QStringLiteral("Em. Sicil No"),
-                               QStringLiteral("Terfi Tarihi"), QStringLiteral("Kıd.Yılı"), QStringLiteral("D/K"),
-                               QStringLiteral("Göst"), QStringLiteral("Ek Gös"), QStringLiteral("Fark Ayı"),
-                               QStringLiteral("G.Farkı")});
+    using Paid = data::PaidDifference;
+    lowerModel_ = new RowsModel<Paid>(
+        {{QStringLiteral("Adı ve Soyadı"), CellKind::Text, [](const Paid& r) { return r.ADSOY; }},
+         {QStringLiteral("Em. Sicil No"), CellKind::Text, [](const Paid& r) { return r.EMSNO; }},
+         {QStringLiteral("Terfi Tarihi"), CellKind::Text, [](const Paid& r) { return dateText(r.TERTAR); }},
+         {QStringLiteral("Kıd.Yılı"), CellKind::Number, [](const Paid& r) { return number(r.KIDEM); }},
+         {QStringLiteral("D/K"), CellKind::Number, [](const Paid& r) { return dk(r.DER, r.KAD); }},
+         {QStringLiteral("Göst"), CellKind::Number, [](const Paid& r) { return number(r.GOS); }},
+         {QStringLiteral("Ek Gös"), CellKind::Number, [](const Paid& r) { return number(r.EGOS); }},
+         {QStringLiteral("Fark Ayı"), CellKind::Number, [](const Paid& r) { return number(r.TFA); }},
+         {QStringLiteral("G.Farkı"), CellKind::Number, [](const Paid& r) { return number(r.GF); }}},
+        this);
+    lower_ = recordView(this, lowerModel_);
     lower_->setObjectName("GECENAY");
 
     auto* upperBox = new QGroupBox(QStringLiteral("Bu Ay Yapılacak Terfi Listesi"), this);
@@ -103,14 +145,13 @@ TFRMTERFI::TFRMTERFI(const WindowContext& context, int BKOD)
     connect(undo, &QAction::triggered, this, &TFRMTERFI::SIL);
     connect(clear, &QPushButton::clicked, this, &TFRMTERFI::GECENAYSIL);
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
-    connect(upper_, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        for (const auto& [c, name] : kEditable)
-            if (c == column) {
-                upper_->setCurrentCell(row, column);
-                editColumn(name, upper_->item(row, column)->text());
-            }
-    });
     refresh();
+}
+
+TFRMTERFI::~TFRMTERFI() {
+    // A grid editor still open when the window goes is committed while the dialog hides; by then
+    // the window's edits must no longer be called.
+    upperModel_->setEditable(false);
 }
 
 void TFRMTERFI::refresh() {
@@ -118,141 +159,44 @@ void TFRMTERFI::refresh() {
     loadLower();
 }
 
+const std::vector<TFRMTERFI::Row>& TFRMTERFI::rows() const { return upperModel_->rows(); }
+
 void TFRMTERFI::loadUpper() {
     const int keep = current() ? current()->PKAYNO : 0;
-    rows_.clear();
-    QString sql = QStringLiteral(
-        "SELECT B.PKAYNO,B.PKOD,B.BKOD,S.EMSNO,S.TERTAR,B.KIDEM,B.DER,B.KAD,B.GOS,B.MKAD,B.MDER,B.MGOS,B.EGOS,"
-        "B.MEGOS,B.GF,B.EKGF,B.TFA,B.KIDART,S.ADI||' '||S.SOYADI ADSOY,B.SNFKOD,B.SNFALTKOD FROM MEMBORBIL B "
-        "LEFT JOIN SICIL S ON(S.PKAYNO=B.PKAYNO) WHERE BKOD=:BK AND B.DURUM='E'");
-    QVariantList binds{BKOD_};
-    // "Tarihi Gelenler" compares the card's promotion date, as the due check does.
-    if (filter_->currentIndex() == 0) {
-        sql += QStringLiteral(" AND B.TERTAR>=:TT1 AND B.TERTAR<=:TT2");
-        binds << period_.start << period_.end;
-    }
-    sql += QStringLiteral(" ORDER BY B.PKOD");
+    std::vector<Row> rows;
     try {
-        QSqlQuery q = data::execSql(*context_.session, sql, binds);
-        while (q.next()) {
-            Row r;
-            r.PKAYNO = q.value(0).toInt();
-            r.PKOD = q.value(1).toInt();
-            r.BKOD = q.value(2).toInt();
-            r.EMSNO = q.value(3).toString().trimmed();
-            r.TERTAR = q.value(4).toDate();
-            r.KIDEM = q.value(5).toInt();
-            r.DER = q.value(6).toInt();
-            r.KAD = q.value(7).toInt();
-            r.GOS = q.value(8).toInt();
-            r.MKAD = q.value(9).toInt();
-            r.MDER = q.value(10).toInt();
-            r.MGOS = q.value(11).toInt();
-            r.EGOS = q.value(12).toInt();
-            r.MEGOS = q.value(13).toInt();
-            r.GF = q.value(14).toInt();
-            r.EKGF = q.value(15).toInt();
-            r.TFA = q.value(16).toInt();
-            r.KIDART = q.value(17).toInt();
-            r.ADSOY = q.value(18).toString().trimmed();
-            r.SNFKOD = q.value(19).toInt();
-            r.SNFALTKOD = q.value(20).toString().trimmed();
-            rows_.push_back(r);
-        }
-        for (Row& r : rows_) {
-            QSqlQuery a = data::execSql(*context_.session,
-                                        "SELECT DER,KAD,GOS,EGOS,KIDEM FROM MEMARSIV WHERE PKAYNO=:AS AND AY=:A "
-                                        "AND TUR='1' AND YIL=:YL AND BKOD=:BK",
-                                        {r.PKAYNO, last_.month, QString::number(last_.year), r.BKOD});
-            if (a.next() && a.value(2).toInt() != 0) {
-                r.CDER = a.value(0).toInt();
-                r.CKAD = a.value(1).toInt();
-                r.CGOS = a.value(2).toInt();
-                r.CEGOS = a.value(3).toInt();
-                r.CKIDEM = a.value(4).toInt();
-            } else {  // no archive row of last month: the card's current values
-                r.CDER = r.DER;
-                r.CKAD = r.KAD;
-                r.CGOS = r.GOS;
-                r.CEGOS = r.EGOS;
-                r.CKIDEM = r.KIDEM;
-            }
-        }
+        // "Tarihi Gelenler" compares the card's promotion date, as the due check does.
+        rows = data::readPromotionCards(*context_.session, BKOD_, last_,
+                                        filter_->currentIndex() == 0 ? std::optional(period_) : std::nullopt);
     } catch (const data::DataError& e) {
         showDataError(*context_.asker, this, e);
     }
-    const QSignalBlocker block(upper_);
-    upper_->setRowCount(int(rows_.size()));
-    int at = rows_.empty() ? -1 : 0;
-    for (int i = 0; i < int(rows_.size()); ++i) {
-        const Row& r = rows_[size_t(i)];
-        if (r.PKAYNO == keep) at = i;
-        const QStringList texts = {r.ADSOY,
-                                   r.EMSNO,
-                                   dateText(r.TERTAR),
-                                   number(r.CKIDEM),
-                                   dk(r.CDER, r.CKAD),
-                                   number(r.CGOS),
-                                   number(r.CEGOS),
-                                   r.promoted() ? dk(r.DER, r.KAD) : QString(),
-                                   r.promoted() ? number(r.GOS) : QString(),
-                                   number(r.EGOS),
-                                   number(r.GF),
-                                   number(r.TFA),
-                                   number(r.KIDEM),
-                                   number(r.KIDART),
-                                   number(r.EKGF)};
-        for (int c = 0; c < texts.size(); ++c) {
-            auto* item = new QTableWidgetItem(texts[c]);
-            bool editable = false;
-            for (const auto& [column, name] : kEditable) editable = editable || column == c;
-            item->setFlags(editable ? item->flags() | Qt::ItemIsEditable : item->flags() & ~Qt::ItemIsEditable);
-            upper_->setItem(i, c, item);
-        }
-    }
-    // Name, pension number and date on the left; seniority, grades and indicators on the right.
-    alignNumberColumns(upper_, {3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14});
-    if (at >= 0) upper_->setCurrentCell(at, 0);
+    int at = rows.empty() ? -1 : 0;
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (rows[size_t(i)].PKAYNO == keep) at = i;
+    upperModel_->setRows(std::move(rows));
+    if (at >= 0) selectRow(upper_, at);
 }
 
 void TFRMTERFI::loadLower() {
-    const QSignalBlocker block(lower_);
-    lower_->setRowCount(0);
+    std::vector<data::PaidDifference> rows;
     try {
-        QSqlQuery q = data::execSql(*context_.session,
-                                    "SELECT S.ADI||' '||S.SOYADI ADSOY,S.EMSNO,A.TERTAR,A.KIDEM,A.DER,A.KAD,A.GOS,A.EGOS,"
-                                    "A.TFA,A.GF FROM MEMARSIV A JOIN MEMBORBIL B ON (B.PKAYNO=A.PKAYNO AND B.BKOD=A.BKOD) "
-                                    "LEFT JOIN SICIL S ON (S.PKAYNO=A.PKAYNO) WHERE " +
-                                        data::paidDifferenceCondition() + " AND A.BKOD=:BK ORDER BY A.PKOD",
-                                    {last_.month, QString::number(last_.year), BKOD_});
-        while (q.next()) {
-            const int r = lower_->rowCount();
-            lower_->insertRow(r);
-            setRecordCell(lower_, r, 0, q.value(0).toString().trimmed());
-            setRecordCell(lower_, r, 1, q.value(1).toString().trimmed());
-            setRecordCell(lower_, r, 2, dateText(q.value(2).toDate()));
-            setRecordCell(lower_, r, 3, number(q.value(3).toInt()));
-            setRecordCell(lower_, r, 4, dk(q.value(4).toInt(), q.value(5).toInt()));
-            setRecordCell(lower_, r, 5, number(q.value(6).toInt()));
-            setRecordCell(lower_, r, 6, number(q.value(7).toInt()));
-            setRecordCell(lower_, r, 7, number(q.value(8).toInt()));
-            setRecordCell(lower_, r, 8, number(q.value(9).toInt()));
-        }
-        alignNumberColumns(lower_, {3, 4, 5, 6, 7, 8});
+        rows = data::readPaidDifferences(*context_.session, last_, BKOD_);
     } catch (const data::DataError& e) {
         showDataError(*context_.asker, this, e);
     }
+    lowerModel_->setRows(std::move(rows));
 }
 
-TFRMTERFI::Row* TFRMTERFI::current() {
-    const int r = upper_ ? upper_->currentRow() : -1;
-    return r >= 0 && r < int(rows_.size()) ? &rows_[size_t(r)] : nullptr;
+const TFRMTERFI::Row* TFRMTERFI::current() const {
+    const int r = upper_ ? currentRow(upper_) : -1;
+    return r >= 0 && r < upperModel_->rowCount() ? &upperModel_->row(r) : nullptr;
 }
 
 bool TFRMTERFI::selectCard(int PKAYNO) {
-    for (int i = 0; i < int(rows_.size()); ++i)
-        if (rows_[size_t(i)].PKAYNO == PKAYNO) {
-            upper_->setCurrentCell(i, 0);
+    for (int i = 0; i < upperModel_->rowCount(); ++i)
+        if (upperModel_->row(i).PKAYNO == PKAYNO) {
+            selectRow(upper_, i);
             return true;
         }
     return false;
@@ -287,23 +231,17 @@ void TFRMTERFI::YENIGOSTERGE() {
 }
 
 void TFRMTERFI::applyPickedColumns(int PKAYNO, int BKOD, const QVariantMap& picked) {
-    // Only the promotion's columns are written; their names come from this list, the values are
-    // bound.
-    static const QStringList kColumns = {"KAD", "DER", "GOS", "TFA", "KIDEM", "MDER", "MKAD", "MGOS", "GF", "EGOS", "MEGOS"};
-    QStringList assignments;
-    QVariantList values;
-    for (const QString& column : kColumns) {
-        if (!picked.contains(column)) continue;
-        assignments << column + "=?";
-        values << picked.value(column);
-    }
-    if (assignments.isEmpty()) return;
-    values << PKAYNO << BKOD;
+    // Only the promotion's columns are written.
+    data::PromotionColumns columns;
+    const std::pair<const char*, std::optional<int>*> named[] = {
+        {"KAD", &columns.KAD},     {"DER", &columns.DER},   {"GOS", &columns.GOS},   {"TFA", &columns.TFA},
+        {"KIDEM", &columns.KIDEM}, {"MDER", &columns.MDER}, {"MKAD", &columns.MKAD}, {"MGOS", &columns.MGOS},
+        {"GF", &columns.GF},       {"EGOS", &columns.EGOS}, {"MEGOS", &columns.MEGOS}};
+    for (const auto& [name, value] : named)
+        if (picked.contains(QLatin1String(name))) *value = picked.value(QLatin1String(name)).toInt();
+    if (columns.empty()) return;
     try {
-        data::Transaction t(*context_.session);
-        data::execSql(*context_.session, "UPDATE MEMBORBIL SET " + assignments.join(',') + " WHERE PKAYNO=? AND BKOD=?",
-                      values);
-        t.commit();
+        data::writePromotion(*context_.session, PKAYNO, BKOD, columns);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Terfi kaydedilemedi; kart değiştirilmedi."), e.fullText());
     }
@@ -324,25 +262,24 @@ void TFRMTERFI::applyNewGrade(int DER, int KAD, int GOS) {
     if (DER == row.DER && GOS < row.CGOS && !context_.asker->confirm(this, kStepDownQuestion)) return;
     const int KIDEM = row.KIDEM < 25 ? row.KIDEM + 1 : row.KIDEM;
     int GF = GOS - row.CGOS;
-    std::optional<int> EGOS;
+    data::PromotionColumns columns;
+    columns.DER = DER;
+    columns.KAD = KAD;
+    columns.GOS = GOS;
+    columns.TFA = 1;
+    columns.KIDEM = KIDEM;
+    columns.MDER = DER;
+    columns.MKAD = KAD;
+    columns.MGOS = GOS;
     try {
-        const QVariant extra = data::scalar(*context_.session,
-                                            "SELECT EKGOS FROM EKGOSTAN WHERE SNFKOD=:SK AND DER=:DR AND ALTKOD=:AK",
-                                            {row.SNFKOD, DER, row.SNFALTKOD});
-        const int EKGOS = qRound(extra.toDouble());
+        const int EKGOS = qRound(data::extraIndicator(*context_.session, row.SNFKOD, row.SNFALTKOD, DER).value_or(0));
         if (EKGOS > 0 && context_.asker->confirm(this, kExtraIndicatorQuestion)) {
-            EGOS = EKGOS;
+            columns.EGOS = EKGOS;
+            columns.MEGOS = EKGOS;
             GF = EKGOS + GOS - row.CEGOS - row.CGOS;
         }
-        data::Transaction t(*context_.session);
-        data::execSql(*context_.session,
-                      "UPDATE MEMBORBIL SET DER=:DR,KAD=:KD,GOS=:GS,TFA=1,KIDEM=:KM,MDER=:DR2,MKAD=:KD2,MGOS=:GS2,"
-                      "GF=:GF WHERE PKAYNO=:PK AND BKOD=:BK",
-                      {DER, KAD, GOS, KIDEM, DER, KAD, GOS, GF, row.PKAYNO, row.BKOD});
-        if (EGOS)
-            data::execSql(*context_.session, "UPDATE MEMBORBIL SET EGOS=:EG,MEGOS=:EG2 WHERE PKAYNO=:PK AND BKOD=:BK",
-                          {*EGOS, *EGOS, row.PKAYNO, row.BKOD});
-        t.commit();
+        columns.GF = GF;
+        data::writePromotion(*context_.session, row.PKAYNO, row.BKOD, columns);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Terfi kaydedilemedi; kart değiştirilmedi."), e.fullText());
     }
@@ -355,22 +292,10 @@ void TFRMTERFI::SIL() {
     const Row row = *found;
     if (!context_.asker->confirm(this, kUndoPromotionQuestion)) return;
     try {
-        data::Transaction t(*context_.session);
-        QSqlQuery a = data::execSql(*context_.session,
-                                    "SELECT PKAYNO,BKOD,DER,KAD,GOS,MDER,MKAD,MGOS,EGOS,MEGOS,KIDEM FROM MEMARSIV A "
-                                    "WHERE A.BKOD=:BK AND A.AY=:AA AND YIL=:YL AND A.TUR='1' AND PKAYNO=:PK",
-                                    {row.BKOD, last_.month, QString::number(last_.year), row.PKAYNO});
-        if (!a.next()) {
+        if (!data::undoPromotion(*context_.session, row.PKAYNO, row.BKOD, last_)) {
             context_.asker->inform(this, kNoArchiveMessage);
             return;
         }
-        QVariantList values;
-        for (int i = 2; i <= 10; ++i) values << a.value(i);
-        data::execSql(*context_.session,
-                      "UPDATE MEMBORBIL SET DER=:DR,KAD=:KD,GOS=:GS,MDER=:MD,MKAD=:MK,MGOS=:MG,EGOS=:EG,MEGOS=:ME,"
-                      "KIDEM=:KM,GF=NULL,EKGF=NULL,TFA=NULL WHERE PKAYNO=:PK AND BKOD=:BK",
-                      values + QVariantList{row.PKAYNO, row.BKOD});
-        t.commit();
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Terfi geri alınamadı; kart değiştirilmedi."), e.fullText());
     }
@@ -405,16 +330,16 @@ void TFRMTERFI::editColumn(const QString& column, const QString& typed) {
         loadUpper();
         return;
     }
-    const QVariant bound = text.isEmpty() ? QVariant(QMetaType(QMetaType::Int)) : QVariant(value);
+    const auto named = std::find_if(kEditable.begin(), kEditable.end(), [&](const auto& c) { return c.first == column; });
+    if (named == kEditable.end()) return;
+    const data::PromotionColumn which = named->second;
+    const std::optional<int> typedValue = text.isEmpty() ? std::nullopt : std::optional<int>(value);
+    // A higher extra indicator than last month's is paid as its difference.
+    const std::optional<int> EKGF = which == data::PromotionColumn::EGOS && value > row.CEGOS
+                                        ? std::optional<int>(value - row.CEGOS)
+                                        : std::nullopt;
     try {
-        data::Transaction t(*context_.session);
-        data::execSql(*context_.session, QStringLiteral("UPDATE MEMBORBIL SET %1=:V WHERE PKAYNO=:PK AND BKOD=:BK").arg(column),
-                      {bound, row.PKAYNO, row.BKOD});
-        // A higher extra indicator than last month's is paid as its difference.
-        if (column == QLatin1String("EGOS") && value > row.CEGOS)
-            data::execSql(*context_.session, "UPDATE MEMBORBIL SET EKGF=:EK WHERE PKAYNO=:PK AND BKOD=:BK",
-                          {value - row.CEGOS, row.PKAYNO, row.BKOD});
-        t.commit();
+        data::writePromotionColumn(*context_.session, row.PKAYNO, row.BKOD, which, typedValue, EKGF);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Kart kaydedilemedi; bilgiler değiştirilmedi."), e.fullText());
     }
@@ -424,8 +349,24 @@ void TFRMTERFI::editColumn(const QString& column, const QString& typed) {
 TFRMTERDEG::TFRMTERDEG(const WindowContext& context) : QDialog(context.parent), context_(context) {
     setObjectName("TFRMTERDEG");
     setWindowTitle(QStringLiteral("PERONEL TERFİ TARİHLERİ"));
-    grid_ = recordGrid(this, {QStringLiteral("P.Kod"), QStringLiteral("Adı Soyadı"), QStringLiteral("Birim"),
-                              QStringLiteral("Terfi Tarihi")});
+    using D = data::PromotionDate;
+    // The unit's name from the code lists (read once per session; a failure shows no name).
+    const auto unitName = [session = context_.session](int BKOD) {
+        try {
+            return session->codeLists().unitName(BKOD);
+        } catch (const data::DataError&) {
+            return QString();
+        }
+    };
+    model_ = new RowsModel<D>(
+        {{QStringLiteral("P.Kod"), CellKind::Number, [](const D& r) { return QString::number(r.PKOD); }},
+         {QStringLiteral("Adı Soyadı"), CellKind::Text, [](const D& r) { return r.ADSOY; }},
+         {QStringLiteral("Birim"), CellKind::Text,
+          [unitName](const D& r) { return unitName(r.BKOD); }},
+         {QStringLiteral("Terfi Tarihi"), CellKind::Text, [](const D& r) { return dateText(r.TERTAR); },
+          [this](int row, const QString& typed) { return setDate(row, typed); }}},
+        this);
+    grid_ = recordView(this, model_);
     grid_->setObjectName("GRID");
     grid_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                            QAbstractItemView::AnyKeyPressed);
@@ -436,50 +377,39 @@ TFRMTERDEG::TFRMTERDEG(const WindowContext& context) : QDialog(context.parent), 
     layout->addWidget(exit, 0, Qt::AlignRight);
     resize(640, 560);
     connect(exit, &QPushButton::clicked, this, &QDialog::accept);
-    connect(grid_, &QTableWidget::cellChanged, this, [this](int row, int column) {
-        if (column == 3) setDate(row, grid_->item(row, 3)->text());
-    });
     load();
 }
 
+TFRMTERDEG::~TFRMTERDEG() {
+    // A grid editor still open when the window goes is committed while the dialog hides; by then
+    // the window's edits must no longer be called.
+    model_->setEditable(false);
+}
+
+const std::vector<data::PromotionDate>& TFRMTERDEG::rows() const { return model_->rows(); }
+
 void TFRMTERDEG::load() {
-    const QSignalBlocker block(grid_);
-    grid_->setRowCount(0);
+    std::vector<data::PromotionDate> rows;
     try {
-        QSqlQuery q = data::execSql(*context_.session,
-                                    "SELECT B.PKOD,B.TERTAR,B.BKOD,S.ADI||' '||S.SOYADI ADSOY,B.PKAYNO,U.BIRIM "
-                                    "FROM MEMBORBIL B LEFT JOIN SICIL S ON(S.PKAYNO=B.PKAYNO) "
-                                    "LEFT JOIN BIRIM U ON(U.BKOD=B.BKOD) ORDER BY B.BKOD,B.PKOD");
-        while (q.next()) {
-            const int r = grid_->rowCount();
-            grid_->insertRow(r);
-            const QVariantMap key{{"PKAYNO", q.value(4)}, {"BKOD", q.value(2)}};
-            for (const auto& [c, text] : std::vector<std::pair<int, QString>>{
-                     {0, q.value(0).toString()},
-                     {1, q.value(3).toString().trimmed()},
-                     {2, q.value(5).toString().trimmed()},
-                     {3, dateText(q.value(1).toDate())}}) {
-                auto* item = new QTableWidgetItem(text);
-                item->setData(Qt::UserRole, key);
-                if (c != 3) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-                if (c == 0) item->setTextAlignment(kNumberAlignment);
-                grid_->setItem(r, c, item);
-            }
-        }
+        rows = data::readPromotionDates(*context_.session);
     } catch (const data::DataError& e) {
         showDataError(*context_.asker, this, e);
     }
+    model_->setRows(std::move(rows));
 }
 
 bool TFRMTERDEG::setDate(int row, const QString& typed) {
-    const QVariantMap key = grid_->item(row, 0)->data(Qt::UserRole).toMap();
+    if (row < 0 || row >= model_->rowCount()) return false;
+    data::PromotionDate& card = model_->row(row);
     bool ok = true;
     const std::optional<QDate> date = parseTypedDate(typed, ok);
     const auto restore = [&] {
-        const QSignalBlocker block(grid_);
-        const QVariant stored = data::scalar(*context_.session, "SELECT TERTAR FROM MEMBORBIL WHERE PKAYNO=:PK AND BKOD=:BK",
-                                             {key["PKAYNO"], key["BKOD"]});
-        grid_->item(row, 3)->setText(dateText(stored.toDate()));
+        try {
+            card.TERTAR = data::promotionDate(*context_.session, card.PKAYNO, card.BKOD);
+        } catch (const data::DataError&) {
+            // The row keeps the date it showed.
+        }
+        model_->rowChanged(row);
     };
     if (!ok) {
         context_.asker->inform(this, invalidDateMessage(QStringLiteral("Terfi tarihi"), typed));
@@ -487,17 +417,14 @@ bool TFRMTERDEG::setDate(int row, const QString& typed) {
         return false;
     }
     try {
-        data::Transaction t(*context_.session);
-        data::execSql(*context_.session, "UPDATE MEMBORBIL SET TERTAR=:TT WHERE PKAYNO=:PK AND BKOD=:BK",
-                      {date ? QVariant(*date) : QVariant(QMetaType(QMetaType::QDate)), key["PKAYNO"], key["BKOD"]});
-        t.commit();
+        data::writePromotionDate(*context_.session, card.PKAYNO, card.BKOD, date.value_or(QDate()));
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Terfi tarihi kaydedilemedi."), e.fullText());
         restore();
         return false;
     }
-    const QSignalBlocker block(grid_);
-    grid_->item(row, 3)->setText(dateText(date.value_or(QDate())));
+    card.TERTAR = date.value_or(QDate());
+    model_->rowChanged(row);
     return true;
 }
 

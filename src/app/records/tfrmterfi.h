@@ -10,9 +10,12 @@
 #include <QDialog>
 
 class QComboBox;
-class QTableWidget;
+class QTableView;
 
 namespace bordro::app {
+
+template <class Row>
+class RowsModel;
 
 inline const QString kAlreadyPromotedMessage = QStringLiteral("DİKKAT! Artış işlemi zaten yapılmıştır.");
 inline const QString kGradeDownQuestion = QStringLiteral("DİKKAT! Derece Düşürme işlemi, Onaylıyormusunuz?");
@@ -26,23 +29,15 @@ class TFRMTERFI : public QDialog {
     Q_OBJECT
 public:
     TFRMTERFI(const WindowContext& context, int BKOD);
+    ~TFRMTERFI() override;
 
     // One card of the upper list: the card's values and last month's archived ones (C...).
-    struct Row {
-        int PKAYNO = 0, BKOD = 0, PKOD = 0;
-        QString ADSOY, EMSNO;
-        QDate TERTAR;
-        int KIDEM = 0, DER = 0, KAD = 0, GOS = 0, EGOS = 0, MDER = 0, MKAD = 0, MGOS = 0, MEGOS = 0;
-        int GF = 0, EKGF = 0, TFA = 0, KIDART = 0, SNFKOD = 0;
-        QString SNFALTKOD;
-        int CKIDEM = 0, CDER = 0, CKAD = 0, CGOS = 0, CEGOS = 0;
-        bool promoted() const { return TFA > 0 && GF > 0; }
-    };
+    using Row = data::PromotionCard;
 
     QComboBox* filter() const { return filter_; }
-    QTableWidget* upper() const { return upper_; }
-    QTableWidget* lower() const { return lower_; }
-    const std::vector<Row>& rows() const { return rows_; }
+    QTableView* upper() const { return upper_; }
+    QTableView* lower() const { return lower_; }
+    const std::vector<Row>& rows() const;
     bool selectCard(int PKAYNO);
 
     void YENIGOSTERGE();  // "Yeni Gösterge": the indicator table, then applyNewGrade
@@ -60,16 +55,17 @@ public:
 private:
     void loadUpper();
     void loadLower();
-    Row* current();
+    const Row* current() const;
 
     WindowContext context_;
     int BKOD_;
     data::PayPeriod period_;
     data::LastMonth last_;
     QComboBox* filter_ = nullptr;
-    QTableWidget* upper_ = nullptr;
-    QTableWidget* lower_ = nullptr;
-    std::vector<Row> rows_;
+    RowsModel<Row>* upperModel_ = nullptr;
+    RowsModel<data::PaidDifference>* lowerModel_ = nullptr;
+    QTableView* upper_ = nullptr;
+    QTableView* lower_ = nullptr;
 };
 
 // The promotion dates `TFRMTERDEG` ("PERONEL TERFİ TARİHLERİ") of every card, edited in place.
@@ -77,14 +73,19 @@ class TFRMTERDEG : public QDialog {
     Q_OBJECT
 public:
     explicit TFRMTERDEG(const WindowContext& context);
-    QTableWidget* grid() const { return grid_; }
-    // Writes a typed promotion date of a grid row to its card; false (with a message) when refused.
+    ~TFRMTERDEG() override;
+    QTableView* grid() const { return grid_; }
+    // The cards of the grid's rows.
+    const std::vector<data::PromotionDate>& rows() const;
+    // Writes a typed promotion date of a grid row to its card; false (with a message) when refused,
+    // and the row shows the stored date again.
     bool setDate(int row, const QString& typed);
 
 private:
     void load();
     WindowContext context_;
-    QTableWidget* grid_ = nullptr;
+    RowsModel<data::PromotionDate>* model_ = nullptr;
+    QTableView* grid_ = nullptr;
 };
 
 }  // namespace bordro::app
