@@ -921,9 +921,10 @@ void HESAPLA(const PayrollCard& card, const RateContext& rates, const PayrollHis
     // Kind 1's fixed amount may be a net amount; its gross depends on the bracket the person's
     // income-tax base of the year reaches, which needs this month's base terms. They are taken
     // from a first computation of this same person without kind 1, up to the union dues (the
-    // service debt and a first-entry fee not yet rounded to kuruş, as they stand at that step),
-    // and the year's earlier bases are those stored before, without this run's own row. So the estimate depends on the person
-    // alone: not on who was computed before, and not on whether the month was stored already.
+    // service debt and a first-entry fee not yet rounded to kuruş, as they stand at that stage),
+    // and the year's earlier bases are those stored before, without this run's own row. So the
+    // estimate depends on the person alone: not on who was computed before, and not on whether the
+    // month was stored already.
     const EarningsKind& kind1 = rates.kinds[0];
     const bool kind1IsNet = kind1.present && kind1.inUse() && kind1.TUR == 'S' && rates.kind1Net &&
                             card.KAZS[0] == kYes;
