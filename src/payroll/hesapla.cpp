@@ -524,9 +524,18 @@ inline void Month::settleContributions()
         r.EMKESM = amountOfUnits(unitsOf(r.EMKESM) / 2);
         r.GECICI = amountOfUnits(unitsOf(r.GECICI) / 2);
     }
-    for (Currency* amount : {&r.EMKESD, &r.EMKESM, &r.GECICI, &pensionIndicatorSalary, &r.TABAY, &fullBaseSalary,
-                             &r.KIDAY, &unproratedSeniority, &r.TERFI, &r.YANOD, &r.OHTTUT, &r.EKTAZTUT})
-        fast::YUVARLA1(*amount);
+    fast::YUVARLA1(r.EMKESD);
+    fast::YUVARLA1(r.EMKESM);
+    fast::YUVARLA1(r.GECICI);
+    fast::YUVARLA1(pensionIndicatorSalary);
+    fast::YUVARLA1(r.TABAY);
+    fast::YUVARLA1(fullBaseSalary);
+    fast::YUVARLA1(r.KIDAY);
+    fast::YUVARLA1(unproratedSeniority);
+    fast::YUVARLA1(r.TERFI);
+    fast::YUVARLA1(r.YANOD);
+    fast::YUVARLA1(r.OHTTUT);
+    fast::YUVARLA1(r.EKTAZTUT);
     if (partialMonth && card.KISTEMKES != kYes) {
         r.EKMAT = Currency();
         r.EMKESD = Currency();
