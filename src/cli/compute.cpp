@@ -17,6 +17,7 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -255,6 +256,19 @@ DeductionKindRow readDeductionKind(const Fields& k)
     return r;
 }
 
+// A union's HTUR as the computation takes it: 'D' is a percent of a salary base, every other code
+// (or none) per thousand of the stamp-tax base. So any one character is accepted, as the database
+// column holds it; a character outside ASCII reads as no code, as it does from the database.
+char duesKind(const Fields& u)
+{
+    const QString value = u.text("HTUR");
+    if (value.isEmpty())
+        return kNoCode;
+    if (value.size() != 1)
+        fail(child(u.path(), "HTUR"), QStringLiteral("tek karakterlik bir kod olmalı"));
+    return value.at(0).unicode() < 0x80 ? value.at(0).toLatin1() : kNoCode;
+}
+
 UnionRow readUnion(const Fields& u)
 {
     UnionRow r;
@@ -262,7 +276,7 @@ UnionRow readUnion(const Fields& u)
     r.TUR = u.anyCode("TUR");
     r.SENDIKA = u.text("SENDIKA").toStdString();
     r.ORN = u.number("ORN");
-    r.HTUR = u.code("HTUR", {"T", "D"});
+    r.HTUR = duesKind(u);
     return r;
 }
 
@@ -319,6 +333,27 @@ void appendAmount(std::string& out, Currency amount)
     out.append(digits, static_cast<std::size_t>(length));
 }
 
+// A rate in percent as the rate table holds it, never rounded to four decimals like an amount:
+// the computation's rate to 15 significant digits (as many as a double carries exactly from a
+// decimal; the digits beyond are the noise of rate ÷ 100 × 100, which would write 27.5 as
+// 27.500000000000004), then the shortest decimal of that, without exponent. So 15.123456 stays
+// 15.123456 and 27.5 stays 27.5. A rate beyond the money range is refused as an amount would be.
+void appendRate(std::string& out, double percent)
+{
+    (void)Currency::fromDouble(percent);  // throws CurrencyOverflow beyond the range, or for NaN
+    char digits[400];  // the longest fixed form in the range: 0.000…05 down to the smallest double
+    auto written = std::to_chars(digits, digits + sizeof digits, percent, std::chars_format::scientific, 14);
+    double rate = 0;
+    if (written.ec == std::errc())
+        std::from_chars(digits, written.ptr, rate);
+    if (rate == 0) {
+        out += '0';  // also -0
+        return;
+    }
+    written = std::to_chars(digits, digits + sizeof digits, rate, std::chars_format::fixed);
+    out.append(digits, written.ptr);
+}
+
 void appendResult(std::string& out, const PayrollResult& r)
 {
     bool first = true;
@@ -366,11 +401,13 @@ void appendResult(std::string& out, const PayrollResult& r)
         amount(kazNames[i], r.KAZTUT[i]);
     amount("INDIRIM", r.INDIRIM);
     amount("GVMAT", r.GVMAT);
-    amount("GVOR", Currency::fromDouble(r.GVOR));
+    field("GVOR");
+    appendRate(out, r.GVOR);
     amount("TOPMAT", r.TOPMAT);
     amount("GELVER", r.GELVER);
     amount("GVMAT1", r.GVMAT1);
-    amount("GVOR1", Currency::fromDouble(r.GVOR1));
+    field("GVOR1");
+    appendRate(out, r.GVOR1);
     amount("TOPMAT1", r.TOPMAT1);
     amount("GELVER1", r.GELVER1);
     amount("GELVERK", r.GELVERK);

@@ -98,87 +98,116 @@ IncomeTax bracketTax(Currency base, Currency earlierBases, bool firstRateOnly, c
     return result;
 }
 
-// How far computeMonth goes: the whole month, or up to the union dues (step 35), which is all the
-// estimate of kind 1's net amount needs.
+// How far computeStages goes: the whole month, or up to the union dues, which is all the estimate
+// of kind 1's net amount needs.
 enum class Extent { wholeMonth, baseTermsOnly };
 
-// The month computed once, with the amount a person entitled to fixed kind 1 receives. The steps
-// are numbered in the order of HESAPLA; every value starts from zero, so nothing of an earlier
-// person survives (values a step does not set are 0, for example EKMAT of a person without
-// pension-fund insurance).
-void computeMonth(const PayrollCard& card, const RateContext& rates, const PayrollHistory& history,
-                  Currency kind1Amount, Extent extent, PayrollRules rules, PayrollResult& r)
-{
-    const bool calculator = rules == PayrollRules::calculator;
-    r = PayrollResult{};
-    r.PKAYNO = card.PKAYNO;
-    r.BKOD = card.BKOD;
-    PayrollIntermediates& mid = r.intermediates;
+// One computation of a person's month: the inputs, the facts of the card every stage asks, and
+// the values the stages hand on to later ones without storing them in the result as they stand.
+// It lives on the caller's stack; every value starts from zero, so nothing of an earlier person
+// survives (values a stage does not set are 0, for example EKMAT of a person without pension-fund
+// insurance). Each member function below is one stage; computeStages calls them in order.
+struct Month {
+    Month(const PayrollCard& theCard, const RateContext& theRates, const PayrollHistory& theHistory,
+          PayrollRules rules, PayrollResult& result)
+        : card(theCard), rates(theRates), history(theHistory), settings(theRates.settings), r(result),
+          mid(result.intermediates), calculator(rules == PayrollRules::calculator), partialMonth(theCard.KGUN > 0),
+          deputy(theCard.VEKIL == kYes), daysWorked(theCard.KGUN),
+          // An empty insurance kind is the pension fund; seniority counts up to 25 years.
+          insurance(theCard.GSSTUR == kNoCode ? 'E' : theCard.GSSTUR),
+          seniority(theCard.KIDEM > 25 ? 25 : theCard.KIDEM)
+    {
+        r = PayrollResult{};
+        r.PKAYNO = card.PKAYNO;
+        r.BKOD = card.BKOD;
+    }
 
-    const InstitutionSettings& settings = rates.settings;
-    const bool partialMonth = card.KGUN > 0;
-    const bool deputy = card.VEKIL == kYes;
-    const long double daysWorked = card.KGUN;
-    const auto prorate = [&](Currency& amount) {
+    const PayrollCard& card;
+    const RateContext& rates;
+    const PayrollHistory& history;
+    const InstitutionSettings& settings;
+    PayrollResult& r;
+    PayrollIntermediates& mid;
+
+    const bool calculator;    // the calculator's rules (PayrollRules::calculator)
+    const bool partialMonth;  // KGUN days worked, prorated by GUNHES
+    const bool deputy;
+    const long double daysWorked;
+    const char insurance;
+    const int seniority;
+
+    // Handed from stage to stage (and copied to the intermediates at the end).
+    Currency pensionCompensation;     // from the pension additional indicator
+    Currency pensionIndicatorSalary;  // (MGOS + MEGOS) × KATSAYI, cut and prorated as the month asks
+    Currency fullBaseSalary;          // TAK × TAG before the insurance, deputy and day rules
+    Currency unproratedSeniority;     // KIDAY before day proration
+    Currency mealExcess;              // insured meal allowance above the exempt daily amount
+    Currency pensionableEarnings;     // extra earnings of the kinds in the pension base
+    Currency premiumTotal;            // the four 5510 premiums
+    bool minimumWageExemption = false;
+
+    void prorate(Currency& amount) const
+    {
         if (partialMonth)
             fast::GUNHES(amount, daysWorked);
-    };
-    const long double unitsPerLira = Currency::unitsPerLira;
+    }
 
-    // Step 1: EKODTUT and AYTUT start at 0 (the whole result does).
+    void pensionIndicatorCompensation();
+    void extraEarnings(Currency kind1Amount);
+    void promotionAndIncrease();
+    void indicatorSalaries();
+    void baseAndSenioritySalaries();
+    void compensations();
+    void sickDayCuts();
+    void familyAllowances();
+    void minimumLivingAllowanceBase();
+    void deductionsOfCardAndRecords();
+    void guaranteeDeduction();
+    void contributionBaseTerms();
+    void socialInsurance5510();
+    void pensionFund();
+    void settleContributions();
+    void grossTotal();
+    void stampTax();
+    void unionDues();
+    void taxAllowance();
+    void incomeTaxBase();
+    void incomeTax();
+    void minimumLivingAllowance();
+    void privatePensionAndSpecialDeductions();
+    void finalRounding();
+    void netPay();
+};
 
-    // Step 2: pension compensation from the pension additional indicator.
-    Currency pensionCompensation = amountOfLira(static_cast<long double>(rates.EYMG) * rates.KATSAYI *
-                                                pensionCompensationRate(card.MEGOS, rates));
+// The pension compensation of the pension additional indicator (a term of the pension-fund base):
+// the tier's rate of EYMG × KATSAYI, a deputy's two thirds, prorated by the days worked.
+inline void Month::pensionIndicatorCompensation()
+{
+    pensionCompensation = amountOfLira(static_cast<long double>(rates.EYMG) * rates.KATSAYI *
+                                       pensionCompensationRate(card.MEGOS, rates));
     fast::YUVARLA1(pensionCompensation);
+    if (deputy)
+        pensionCompensation = amountOfUnits(unitsOf(pensionCompensation) / 3 * 2);
+    prorate(pensionCompensation);
+}
 
-    // Step 3: overtime.
+// Overtime, the meal allowance (the calculator pays none) and the ten extra earnings.
+inline void Month::extraEarnings(Currency kind1Amount)
+{
     r.FMESTUT = card.MESAI;
     fast::YUVARLA1(r.FMESTUT);
-
-    // Step 4: special deductions of the kinds in use.
-    for (std::size_t i = 0; i < r.KESTUT.size(); ++i)
-        r.KESTUT[i] = rates.deductionInUse[i] ? card.KES[i] : Currency();
-
-    // Step 5: garnishment.
-    r.ICRA = debtDeduction(history.ICRA_KAYITLARI, settings.MKESDUR == 'O', history.ICRA_ODENEN);
-
-    // Step 6: an empty insurance kind is the pension fund; seniority counts up to 25 years.
-    const char insurance = card.GSSTUR == kNoCode ? 'E' : card.GSSTUR;
-    const int seniority = card.KIDEM > 25 ? 25 : card.KIDEM;
-
-    // Step 7: meal allowance (the calculator pays none).
     if (!calculator) {
         r.YEMEK = times(rates.YEMEK, card.YEMEKGUN);
         fast::YUVARLA1(r.YEMEK);
     }
-
-    // Step 8: extra earnings.
     r.KAZTUT = KAZDEGERAL(card, rates, kind1Amount);
+}
 
-    // Step 9: the deputy's two thirds and the days worked of the pension compensation.
-    if (deputy)
-        pensionCompensation = amountOfUnits(unitsOf(pensionCompensation) / 3 * 2);
-    prorate(pensionCompensation);
-
-    // Step 10: tax allowance, with the disability allowance of the degree.
-    r.INDIRIM = rates.INDIRIM;
-    if (card.SAKDER == 1)
-        r.INDIRIM = total(r.INDIRIM, rates.SAKDER1);
-    else if (card.SAKDER == 2)
-        r.INDIRIM = total(r.INDIRIM, rates.SAKDER2);
-    else if (card.SAKDER == 3)
-        r.INDIRIM = total(r.INDIRIM, rates.SAKDER3);
-
-    // Step 11: service debt, from the card or from the debt records.
-    r.HIZBOR = settings.HBORKESDUR == 'O' && !calculator
-                   ? debtDeduction(history.HIZBOR_KAYITLARI, true, history.HIZBOR_ODENEN)
-                   : card.HIZBOR;
-
-    // Step 12: AILEYRD, COCYRD1, COCYRD, ARTIS1, ARTIS2, AGIMAT and TERFI start at 0.
-
-    // Step 13: promotion. TERFI pays the past months of the difference, ARTIS1 the month's
-    // increase (a promotion and a seniority increase each add to it); a partial month has neither.
+// Promotion. TERFI pays the past months of the difference, ARTIS1 the month's increase (a
+// promotion and a seniority increase each add to it); a partial month has neither. ARTIS2 is the
+// increase counted twice, as the run counts it on both sides.
+inline void Month::promotionAndIncrease()
+{
     if (card.TFA != 0 && card.GF != 0) {
         const long double difference = static_cast<long double>(card.GF) + card.EKGF;
         if (card.TFA > 1)
@@ -188,8 +217,8 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         fast::YUVARLA1(r.ARTIS1);
     }
     if (card.KIDART != 0) {
-        r.ARTIS1 = amountOfUnits(unitsOf(r.ARTIS1) +
-                                 static_cast<long double>(card.KIDART) * rates.KATSAYI * unitsPerLira);
+        r.ARTIS1 = amountOfUnits(unitsOf(r.ARTIS1) + static_cast<long double>(card.KIDART) * rates.KATSAYI *
+                                                         static_cast<long double>(Currency::unitsPerLira));
         fast::YUVARLA1(r.ARTIS1);
     }
     if (partialMonth) {
@@ -197,8 +226,13 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         r.ARTIS1 = Currency();
     }
     r.ARTIS2 = total(r.ARTIS1, r.ARTIS1);
+}
 
-    // Step 14: indicator salary; a deputy receives two thirds of a third cut to whole lira.
+// The indicator salary (a deputy receives two thirds of a third cut to whole lira), the
+// additional-indicator salary (no deputy cut) and the pension indicator salaries; the latter count
+// in a partial month only when pension deductions are taken.
+inline void Month::indicatorSalaries()
+{
     r.AYTUT = amountOfLira(static_cast<long double>(card.GOS) * rates.KATSAYI);
     if (calculator && card.PERTUR == 'D')
         r.AYTUT = Currency();  // nor does it enter the guarantee, union or tax bases
@@ -207,14 +241,11 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     prorate(r.AYTUT);
     fast::YUVARLA1(r.AYTUT);
 
-    // Step 15: additional-indicator salary (no deputy cut).
     r.EGOSTUT = amountOfLira(static_cast<long double>(card.EGOS) * rates.KATSAYI);
     prorate(r.EGOSTUT);
     fast::YUVARLA1(r.EGOSTUT);
 
-    // Step 16: pension indicator salary; in a partial month only when pension deductions are taken.
-    Currency pensionIndicatorSalary =
-        amountOfLira((static_cast<long double>(card.MGOS) + card.MEGOS) * rates.KATSAYI);
+    pensionIndicatorSalary = amountOfLira((static_cast<long double>(card.MGOS) + card.MEGOS) * rates.KATSAYI);
     r.EKAYTUT = amountOfLira(static_cast<long double>(card.MGOS) * rates.KATSAYI);
     fast::YUVARLA1(r.EKAYTUT);
     r.EKEGOSTUT = amountOfLira(static_cast<long double>(card.MEGOS) * rates.KATSAYI);
@@ -227,11 +258,16 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         else
             fast::GUNHES(pensionIndicatorSalary, daysWorked);
     }
+}
 
-    // Step 17: base salary. Deputy insurance has none; no insurance has none in a full month.
+// The base salary (deputy insurance has none; no insurance has none in a full month) and the
+// seniority salary (25 years and more count as 500 indicator points). Both stay at four decimals
+// until the contributions have been computed on them.
+inline void Month::baseAndSenioritySalaries()
+{
     r.TABAY = amountOfLira(static_cast<long double>(rates.TAK) * rates.TAG);
     fast::YUVARLA1(r.TABAY);
-    Currency fullBaseSalary = r.TABAY;
+    fullBaseSalary = r.TABAY;
     if (insurance == 'V')
         r.TABAY = Currency();
     if (insurance == 'Y' && card.KGUN == 0)
@@ -240,39 +276,67 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         r.TABAY = amountOfUnits(unitsOf(r.TABAY) / 3 * 2);
     prorate(r.TABAY);
 
-    // Step 18: seniority salary; 25 years and more count as 500 indicator points.
     if (seniority <= 24)
         r.KIDAY = amountOfLira(static_cast<long double>(seniority) * rates.KAK * rates.KATSAYI);
     else
         r.KIDAY = amountOfLira(500.0L * rates.KATSAYI);
     fast::YUVARLA1(r.KIDAY);
-    Currency unproratedSeniority = r.KIDAY;
+    unproratedSeniority = r.KIDAY;
     prorate(r.KIDAY);
+}
 
-    // Step 19: guarantee deduction, on the base the institution chose.
-    if (card.KEFALET == kYes) {
-        switch (settings.KEF) {
-        case '1':
-            r.KEFTUT = amountOfUnits(unitsOf(total(r.AYTUT, r.EGOSTUT)) * rates.KEF / 100);
-            break;
-        case '2':
-            r.KEFTUT = amountOfUnits(unitsOf(total(r.AYTUT, r.TABAY, r.KIDAY)) * rates.KEF / 100);
-            break;
-        case '3':
-            r.KEFTUT = amountOfLira(static_cast<long double>(rates.KATSAYI) * 100);
-            break;
-        default:
-            break;
-        }
-        prorate(r.KEFTUT);
-        fast::YUVARLA1(r.KEFTUT);
-    }
-
-    // Step 20: side payment (rounded in step 31).
+// The side payment and the special-service compensation (both rounded in settleContributions),
+// the additional payment (not for personnel of kind 'D'; the calculator pays every kind), the
+// lodging compensation (not for a deputy), the additional compensation, whose percentage becomes
+// an amount before it multiplies EYMM (the calculator takes the card's figure as the amount
+// itself), and the language and other compensation, only in a full month.
+inline void Month::compensations()
+{
     r.YANOD = amountOfLira(static_cast<long double>(card.YOP) * rates.Yod);
     prorate(r.YANOD);
 
-    // Step 21: family and child allowances.
+    r.OHTTUT = amountOfUnits(static_cast<long double>(card.OHT) / 100 * unitsOf(rates.EYMM));
+    prorate(r.OHTTUT);
+
+    if (card.PERTUR != 'D' || calculator) {
+        r.EKODTUT = amountOfUnits(static_cast<long double>(card.EKOD) / 100 * unitsOf(rates.EYMM));
+        prorate(r.EKODTUT);
+        fast::YUVARLA1(r.EKODTUT);
+    }
+
+    r.LOJTAZ = deputy ? Currency() : card.LTAZ;
+    prorate(r.LOJTAZ);
+    fast::YUVARLA1(r.LOJTAZ);
+
+    if (!deputy)
+        r.EKTAZTUT = calculator ? amountOfLira(static_cast<long double>(card.EKTAZ))
+                                : productOfAmounts(amountOfLira(static_cast<long double>(card.EKTAZ) / 100), rates.EYMM);
+    prorate(r.EKTAZTUT);
+    fast::YUVARLA1(r.EKTAZTUT);
+
+    r.DILTAZ = partialMonth ? Currency() : card.DTAZ;
+    fast::YUVARLA1(r.DILTAZ);
+    r.DIGTAZTUT = partialMonth ? Currency() : card.DIGTAZ;
+    fast::YUVARLA1(r.DIGTAZTUT);
+}
+
+// Sick days of a full month (divisor 30): the additional compensation loses every sick day, the
+// side payment and special-service compensation the RPOR share of the days beyond 7.
+inline void Month::sickDayCuts()
+{
+    if (card.RAPOR > 1 && card.KGUN == 0) {
+        r.EKTAZTUT = minus(r.EKTAZTUT, amountOfUnits(unitsOf(r.EKTAZTUT) / 30 * card.RAPOR));
+        if (card.RAPOR > 7) {
+            const long double daysBeyond = card.RAPOR - 7;
+            r.YANOD = minus(r.YANOD, amountOfUnits(unitsOf(r.YANOD) / 30 * daysBeyond * rates.RPOR / 100));
+            r.OHTTUT = minus(r.OHTTUT, amountOfUnits(unitsOf(r.OHTTUT) / 30 * daysBeyond * rates.RPOR / 100));
+        }
+    }
+}
+
+// Family and child allowances; the allowance of children over 6 is paid in full.
+inline void Month::familyAllowances()
+{
     if (card.MHAL == '1' && card.ESI == '2' && card.ACOCYRD == kYes) {
         r.AILEYRD = amountOfLira(static_cast<long double>(rates.KATSAYI) * rates.AYRDP);
         fast::YUVARLA1(r.AILEYRD);
@@ -283,91 +347,88 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         r.COCYRD = amountOfLira(static_cast<long double>(rates.KATSAYI) * rates.CYRDP1 * card.COC1);
         r.COCYRD1 = amountOfLira(static_cast<long double>(rates.KATSAYI) * rates.CYRDP2 * card.COC2);
     }
-    prorate(r.COCYRD);  // the allowance of children over 6 is paid in full
+    prorate(r.COCYRD);
     fast::YUVARLA1(r.COCYRD1);
     fast::YUVARLA1(r.COCYRD);
     r.TCOCYRD = total(r.COCYRD, r.COCYRD1);
     mid.allowanceTotal = total(r.AILEYRD, r.COCYRD1, r.COCYRD);
+}
 
-    // Step 21 (with the allowances): base of the minimum living allowance, each share an amount of
-    // its own when it is added.
-    {
-        const long double minimumWage = unitsOf(rates.ASUCR);
-        Currency base;
-        if (card.MHAL == '2') {
-            base = amountOfUnits(minimumWage * rates.BEKOR);
-        } else if (card.MHAL == '1') {
-            if (card.ESI == '2' || card.ESI == '3')
-                base = total(amountOfUnits(minimumWage * rates.EV1OR), amountOfUnits(minimumWage * rates.EV2OR));
-            else if (card.ESI == '1')
-                base = amountOfUnits(minimumWage * rates.EV1OR);
-        } else if (card.MHAL == '3') {
+// The base of the minimum living allowance AGIMAT, each share an amount of its own when it is
+// added.
+inline void Month::minimumLivingAllowanceBase()
+{
+    const long double minimumWage = unitsOf(rates.ASUCR);
+    Currency base;
+    if (card.MHAL == '2') {
+        base = amountOfUnits(minimumWage * rates.BEKOR);
+    } else if (card.MHAL == '1') {
+        if (card.ESI == '2' || card.ESI == '3')
+            base = total(amountOfUnits(minimumWage * rates.EV1OR), amountOfUnits(minimumWage * rates.EV2OR));
+        else if (card.ESI == '1')
             base = amountOfUnits(minimumWage * rates.EV1OR);
-        }
-        if (card.DIGCOC <= 2) {
-            // The second child counts with the first child's share.
-            base = total(base, amountOfUnits(static_cast<long double>(card.DIGCOC) * rates.COC1OR * minimumWage));
-        } else {
-            base = total(base, amountOfUnits(minimumWage * 2 * rates.COC1OR));
-            long double further = rates.COC3OR;
-            if (card.DIGCOC >= 4)
-                further += rates.COC4OR;
-            if (card.DIGCOC >= 5)
-                further += rates.COC5OR;
-            if (card.DIGCOC >= 6)
-                further += rates.COC6OR;
-            base = total(base, amountOfUnits(further * minimumWage));
-        }
-        fast::YUVARLA1(base);
-        r.AGIMAT = base;
+    } else if (card.MHAL == '3') {
+        base = amountOfUnits(minimumWage * rates.EV1OR);
     }
-
-    // Step 22: special-service compensation (rounded in step 31).
-    r.OHTTUT = amountOfUnits(static_cast<long double>(card.OHT) / 100 * unitsOf(rates.EYMM));
-    prorate(r.OHTTUT);
-
-    // Step 23: additional payment, not for personnel of kind 'D' (the calculator pays every kind).
-    if (card.PERTUR != 'D' || calculator) {
-        r.EKODTUT = amountOfUnits(static_cast<long double>(card.EKOD) / 100 * unitsOf(rates.EYMM));
-        prorate(r.EKODTUT);
-        fast::YUVARLA1(r.EKODTUT);
+    if (card.DIGCOC <= 2) {
+        // The second child counts with the first child's share.
+        base = total(base, amountOfUnits(static_cast<long double>(card.DIGCOC) * rates.COC1OR * minimumWage));
+    } else {
+        base = total(base, amountOfUnits(minimumWage * 2 * rates.COC1OR));
+        long double further = rates.COC3OR;
+        if (card.DIGCOC >= 4)
+            further += rates.COC4OR;
+        if (card.DIGCOC >= 5)
+            further += rates.COC5OR;
+        if (card.DIGCOC >= 6)
+            further += rates.COC6OR;
+        base = total(base, amountOfUnits(further * minimumWage));
     }
+    fast::YUVARLA1(base);
+    r.AGIMAT = base;
+}
 
-    // Step 24: lodging compensation, not for a deputy.
-    r.LOJTAZ = deputy ? Currency() : card.LTAZ;
-    prorate(r.LOJTAZ);
-    fast::YUVARLA1(r.LOJTAZ);
+// The special deductions of the kinds in use, the garnishment, and the service debt from the card
+// or from the debt records (the calculator always takes the card's).
+inline void Month::deductionsOfCardAndRecords()
+{
+    for (std::size_t i = 0; i < r.KESTUT.size(); ++i)
+        r.KESTUT[i] = rates.deductionInUse[i] ? card.KES[i] : Currency();
+    r.ICRA = debtDeduction(history.ICRA_KAYITLARI, settings.MKESDUR == 'O', history.ICRA_ODENEN);
+    r.HIZBOR = settings.HBORKESDUR == 'O' && !calculator
+                   ? debtDeduction(history.HIZBOR_KAYITLARI, true, history.HIZBOR_ODENEN)
+                   : card.HIZBOR;
+}
 
-    // Step 25: additional compensation; its percentage becomes an amount before it multiplies EYMM.
-    // The calculator takes the card's figure as the amount itself.
-    if (!deputy)
-        r.EKTAZTUT = calculator ? amountOfLira(static_cast<long double>(card.EKTAZ))
-                                : productOfAmounts(amountOfLira(static_cast<long double>(card.EKTAZ) / 100), rates.EYMM);
-    prorate(r.EKTAZTUT);
-    fast::YUVARLA1(r.EKTAZTUT);
-
-    // Step 26: language and other compensation, only in a full month.
-    r.DILTAZ = partialMonth ? Currency() : card.DTAZ;
-    fast::YUVARLA1(r.DILTAZ);
-    r.DIGTAZTUT = partialMonth ? Currency() : card.DIGTAZ;
-    fast::YUVARLA1(r.DIGTAZTUT);
-
-    // Step 27: sick days of a full month (divisor 30): the additional compensation loses every sick
-    // day, the side payment and special-service compensation the RPOR share of the days beyond 7.
-    if (card.RAPOR > 1 && card.KGUN == 0) {
-        r.EKTAZTUT = minus(r.EKTAZTUT, amountOfUnits(unitsOf(r.EKTAZTUT) / 30 * card.RAPOR));
-        if (card.RAPOR > 7) {
-            const long double daysBeyond = card.RAPOR - 7;
-            r.YANOD = minus(r.YANOD, amountOfUnits(unitsOf(r.YANOD) / 30 * daysBeyond * rates.RPOR / 100));
-            r.OHTTUT = minus(r.OHTTUT, amountOfUnits(unitsOf(r.OHTTUT) / 30 * daysBeyond * rates.RPOR / 100));
-        }
+// The guarantee deduction, on the base the institution chose (the salaries as they stand before
+// their rounding in settleContributions).
+inline void Month::guaranteeDeduction()
+{
+    if (card.KEFALET != kYes)
+        return;
+    switch (settings.KEF) {
+    case '1':
+        r.KEFTUT = amountOfUnits(unitsOf(total(r.AYTUT, r.EGOSTUT)) * rates.KEF / 100);
+        break;
+    case '2':
+        r.KEFTUT = amountOfUnits(unitsOf(total(r.AYTUT, r.TABAY, r.KIDAY)) * rates.KEF / 100);
+        break;
+    case '3':
+        r.KEFTUT = amountOfLira(static_cast<long double>(rates.KATSAYI) * 100);
+        break;
+    default:
+        break;
     }
+    prorate(r.KEFTUT);
+    fast::YUVARLA1(r.KEFTUT);
+}
 
-    // Step 28: the meal allowance above the exempt daily amount enters the contribution bases.
-    // The excess is never negative: a daily allowance below the exempt amount (or no allowance on
-    // meal days) has nothing to insure, and a negative excess would cut the person's pension and
-    // insurance bases below the salary.
-    Currency mealExcess;
+// The terms both contribution bases share: the extra earnings of the pension kinds, and the meal
+// allowance above the exempt daily amount. The meal excess is never negative: a daily allowance
+// below the exempt amount (or no allowance on meal days) has nothing to insure, and a negative
+// excess would cut the person's pension and insurance bases below the salary.
+inline void Month::contributionBaseTerms()
+{
     if (settings.YEMEKGSS && !calculator) {
         const Currency dailyMinimumWage = amountOfUnits(unitsOf(rates.ASUCR) / 30);
         Currency exemptDailyMeal = amountOfUnits(unitsOf(dailyMinimumWage) * 6 / 100);
@@ -377,79 +438,87 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
             mealExcess = Currency();
     }
     mid.mealExcess = mealExcess;
+    pensionableEarnings = EKMATHESAPLA(r.KAZTUT, rates);
+}
 
-    const Currency pensionableEarnings = EKMATHESAPLA(r.KAZTUT, rates);
-    Currency premiumTotal;
-
-    // Step 29: insurance under law 5510.
-    if (insurance == '5') {
-        r.GSSMAT = total(pensionableEarnings, pensionIndicatorSalary, r.TABAY, unproratedSeniority, r.OHTTUT,
-                         mealExcess);
-        const long double base = unitsOf(r.GSSMAT);
-        if (!settings.PEKFARK || r.GSSMAT >= rates.ASUCR) {
-            r.MYOI = amountOfUnits(base * rates.MYOI);
-            r.MYOP = amountOfUnits(base * rates.MYOP);
-            r.GSSI = amountOfUnits(base * rates.GSSI);
-            r.GSSP = amountOfUnits(base * rates.GSSP);
-        } else {
-            // The employer bears both shares of the difference up to the minimum wage.
-            r.PEKFARK = minus(rates.ASUCR, r.GSSMAT);
-            const long double minimumWage = unitsOf(rates.ASUCR);
-            const long double difference = unitsOf(r.PEKFARK);
-            r.MYOI = total(amountOfUnits(rates.MYOI * minimumWage), amountOfUnits(rates.MYOP * difference));
-            r.MYOP = amountOfUnits(base * rates.MYOP);
-            r.GSSI = total(amountOfUnits(rates.GSSI * minimumWage), amountOfUnits(rates.GSSP * difference));
-            r.GSSP = amountOfUnits(base * rates.GSSP);
-        }
-        for (Currency* premium : {&r.MYOI, &r.MYOP, &r.GSSI, &r.GSSP}) {
-            *premium = fast::roundedToKurus(*premium);
-            if (card.DURUM == kDurumSuspended)
-                *premium = amountOfUnits(unitsOf(*premium) / 2);
-            fast::YUVARLA1(*premium);
-        }
-        premiumTotal = total(r.MYOI, r.MYOP, r.GSSI, r.GSSP);
+// Insurance under law 5510: the base GSSMAT and the four premiums; with PEKFARK the employer bears
+// both shares of the difference up to the minimum wage. A suspended person's premiums are halved.
+inline void Month::socialInsurance5510()
+{
+    if (insurance != '5')
+        return;
+    r.GSSMAT = total(pensionableEarnings, pensionIndicatorSalary, r.TABAY, unproratedSeniority, r.OHTTUT,
+                     mealExcess);
+    const long double base = unitsOf(r.GSSMAT);
+    if (!settings.PEKFARK || r.GSSMAT >= rates.ASUCR) {
+        r.MYOI = amountOfUnits(base * rates.MYOI);
+        r.MYOP = amountOfUnits(base * rates.MYOP);
+        r.GSSI = amountOfUnits(base * rates.GSSI);
+        r.GSSP = amountOfUnits(base * rates.GSSP);
+    } else {
+        r.PEKFARK = minus(rates.ASUCR, r.GSSMAT);
+        const long double minimumWage = unitsOf(rates.ASUCR);
+        const long double difference = unitsOf(r.PEKFARK);
+        r.MYOI = total(amountOfUnits(rates.MYOI * minimumWage), amountOfUnits(rates.MYOP * difference));
+        r.MYOP = amountOfUnits(base * rates.MYOP);
+        r.GSSI = total(amountOfUnits(rates.GSSI * minimumWage), amountOfUnits(rates.GSSP * difference));
+        r.GSSP = amountOfUnits(base * rates.GSSP);
     }
-
-    // Step 30: pension-fund insurance.
-    if (insurance == 'E') {
-        if (card.YIG == kYes) {
-            // The first-entry fee replaces the guarantee deduction; rounded in step 40.
-            mid.firstEntryFee = amountOfLira(static_cast<long double>(rates.KATSAYI) * 1500 / 4);
-            r.KEFTUT = mid.firstEntryFee;
-        }
-        const long double employerRate = static_cast<long double>(rates.EMKESD) / 100;
-        const long double employeeRate = static_cast<long double>(rates.EMKESM) / 100;
-        if (!deputy) {
-            r.EKMAT = total(pensionableEarnings, pensionIndicatorSalary, fullBaseSalary, unproratedSeniority,
-                            pensionCompensation, r.TERFI, mealExcess);
-            fast::YUVARLA1(r.EKMAT);
-            r.EMKESD = amountOfUnits(employerRate * unitsOf(r.EKMAT));
-            r.EMKESM = amountOfUnits(employeeRate * unitsOf(r.EKMAT));
-            if (card.EGOS < card.MEGOS) {
-                // A pension additional indicator above the one of pay: the employee pays 20 % more
-                // on the part of the base the higher indicator causes.
-                Currency comparisonCompensation =
-                    amountOfLira(static_cast<long double>(rates.EYMG) * rates.KATSAYI *
-                                 pensionCompensationRate(card.EGOS, rates));
-                fast::YUVARLA1(comparisonCompensation);
-                const Currency comparisonBase =
-                    total(r.EKAYTUT, r.EGOSTUT, fullBaseSalary, unproratedSeniority, comparisonCompensation);
-                mid.pensionSurcharge = amountOfUnits(unitsOf(minus(r.EKMAT, comparisonBase)) * 0.2L);
-                fast::YUVARLA1(mid.pensionSurcharge);
-                r.EMKESM = amountOfUnits(employeeRate * unitsOf(r.EKMAT) + unitsOf(mid.pensionSurcharge));
-            }
-            r.GECICI = amountOfUnits(unitsOf(r.EKMAT) * 0.12L);
-        } else {
-            r.EKMAT = total(pensionableEarnings, pensionIndicatorSalary, r.TABAY, unproratedSeniority,
-                            pensionCompensation, r.TERFI, mealExcess);
-            r.EMKESD = amountOfUnits(employerRate * unitsOf(r.EKMAT));
-            r.EMKESM = amountOfUnits(employeeRate * unitsOf(r.EKMAT));
-            r.GECICI = amountOfUnits(unitsOf(r.EKMAT) * 0.12L);
-        }
+    for (Currency* premium : {&r.MYOI, &r.MYOP, &r.GSSI, &r.GSSP}) {
+        *premium = fast::roundedToKurus(*premium);
+        if (card.DURUM == kDurumSuspended)
+            *premium = amountOfUnits(unitsOf(*premium) / 2);
+        fast::YUVARLA1(*premium);
     }
+    premiumTotal = total(r.MYOI, r.MYOP, r.GSSI, r.GSSP);
+}
 
-    // Step 31: a suspended person's pension contributions are halved; then the contributions and
-    // the salary amounts left at four decimals are rounded to kuruş.
+// Pension-fund insurance: the first-entry fee, the base EKMAT, the employer's and employee's
+// contributions and the health premium GECICI (12 % of the base).
+inline void Month::pensionFund()
+{
+    if (insurance != 'E')
+        return;
+    if (card.YIG == kYes) {
+        // The first-entry fee replaces the guarantee deduction; rounded in finalRounding.
+        mid.firstEntryFee = amountOfLira(static_cast<long double>(rates.KATSAYI) * 1500 / 4);
+        r.KEFTUT = mid.firstEntryFee;
+    }
+    const long double employerRate = static_cast<long double>(rates.EMKESD) / 100;
+    const long double employeeRate = static_cast<long double>(rates.EMKESM) / 100;
+    if (deputy) {
+        r.EKMAT = total(pensionableEarnings, pensionIndicatorSalary, r.TABAY, unproratedSeniority,
+                        pensionCompensation, r.TERFI, mealExcess);
+        r.EMKESD = amountOfUnits(employerRate * unitsOf(r.EKMAT));
+        r.EMKESM = amountOfUnits(employeeRate * unitsOf(r.EKMAT));
+        r.GECICI = amountOfUnits(unitsOf(r.EKMAT) * 0.12L);
+        return;
+    }
+    r.EKMAT = total(pensionableEarnings, pensionIndicatorSalary, fullBaseSalary, unproratedSeniority,
+                    pensionCompensation, r.TERFI, mealExcess);
+    fast::YUVARLA1(r.EKMAT);
+    r.EMKESD = amountOfUnits(employerRate * unitsOf(r.EKMAT));
+    r.EMKESM = amountOfUnits(employeeRate * unitsOf(r.EKMAT));
+    if (card.EGOS < card.MEGOS) {
+        // A pension additional indicator above the one of pay: the employee pays 20 % more on the
+        // part of the base the higher indicator causes.
+        Currency comparisonCompensation = amountOfLira(static_cast<long double>(rates.EYMG) * rates.KATSAYI *
+                                                       pensionCompensationRate(card.EGOS, rates));
+        fast::YUVARLA1(comparisonCompensation);
+        const Currency comparisonBase =
+            total(r.EKAYTUT, r.EGOSTUT, fullBaseSalary, unproratedSeniority, comparisonCompensation);
+        mid.pensionSurcharge = amountOfUnits(unitsOf(minus(r.EKMAT, comparisonBase)) * 0.2L);
+        fast::YUVARLA1(mid.pensionSurcharge);
+        r.EMKESM = amountOfUnits(employeeRate * unitsOf(r.EKMAT) + unitsOf(mid.pensionSurcharge));
+    }
+    r.GECICI = amountOfUnits(unitsOf(r.EKMAT) * 0.12L);
+}
+
+// A suspended person's pension contributions are halved; then the contributions and the salary
+// amounts left at four decimals are rounded to kuruş. A partial month without pension deductions
+// keeps only the health premium GECICI.
+inline void Month::settleContributions()
+{
     if (card.DURUM == kDurumSuspended) {
         r.EMKESD = amountOfUnits(unitsOf(r.EMKESD) / 2);
         r.EMKESM = amountOfUnits(unitsOf(r.EMKESM) / 2);
@@ -467,19 +536,20 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     fast::YUVARLA1(r.YANOD);
     fast::YUVARLA1(r.OHTTUT);
     fast::YUVARLA1(r.EKTAZTUT);
-
-    // Step 32: a partial month without pension deductions keeps only the health premium GECICI.
     if (partialMonth && card.KISTEMKES != kYes) {
         r.EKMAT = Currency();
         r.EMKESD = Currency();
         r.EMKESM = Currency();
     }
+}
 
-    // Step 33: gross total. The employer shares and ARTIS1 (twice) are deducted again in step 41.
+// The gross total GELTOP. The employer shares and the increase are deducted again in netPay; the
+// calculator counts the increase once (and deducts it once), the run twice.
+inline void Month::grossTotal()
+{
     Currency earningsTotal;
     for (const Currency& amount : r.KAZTUT)
         earningsTotal = total(earningsTotal, amount);
-    // The calculator counts the increase once, and deducts it once (step 41).
     const Currency increaseInGross = calculator ? r.ARTIS1 : r.ARTIS2;
     if (card.PERTUR != 'D') {
         r.GELTOP = total(r.AYTUT, r.EGOSTUT, r.TABAY, r.KIDAY, r.YANOD, r.FMESTUT, r.AILEYRD, r.COCYRD1, r.COCYRD,
@@ -489,8 +559,12 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         r.GELTOP = total(earningsTotal, r.DIGTAZTUT, r.EMKESD, r.AILEYRD, r.COCYRD1, r.COCYRD, r.MYOI, r.GSSI,
                          r.GECICI, r.YEMEK);
     }
+}
 
-    // Step 34: stamp tax and its minimum-wage exemption.
+// The stamp-tax base and stamp tax, and the minimum-wage exemption, which also decides the income
+// tax deducted (the calculator applies the exemption to part-time persons too).
+inline void Month::stampTax()
+{
     const Currency stampKinds = DVMATRAHHESAPLA(r.KAZTUT, r.YEMEK, rates);
     if (card.PERTUR != 'D') {
         r.DVMAT = total(stampKinds, r.AYTUT, r.EGOSTUT, r.TABAY, r.KIDAY, r.YANOD, r.OHTTUT, r.EKODTUT, r.LOJTAZ,
@@ -500,8 +574,7 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     }
     r.DAMVER = times(r.DVMAT, rates.DVER);
     fast::YUVARLA1(r.DAMVER);
-    // The calculator applies the exemption to part-time persons too.
-    const bool minimumWageExemption = (card.KISZAMAN != kYes || calculator) && settings.ASUCISTISNA == kYes;
+    minimumWageExemption = (card.KISZAMAN != kYes || calculator) && settings.ASUCISTISNA == kYes;
     if (minimumWageExemption) {
         r.DVMAT1 = rates.ASUCR;
         r.DAMVER1 = times(r.DVMAT1, rates.DVER);
@@ -510,52 +583,71 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     r.DAMVERK = minus(r.DAMVER, r.DAMVER1);
     if (r.DAMVERK.isNegative())
         r.DAMVERK = Currency();
+}
 
-    // Step 35: union dues. A union missing from the table (or not of this payroll) has rate 0 and
-    // no kind, so its dues are 0.
-    if (card.SENDIKA == kYes) {
-        const UnionRow* row = rates.unionByCode(card.SENKOD);
-        const long double rate = row != nullptr ? row->ORN : 0.0;
-        const char kind = row != nullptr ? row->HTUR : kNoCode;
-        Currency dues;
-        if (kind == 'D') {
-            switch (settings.SEN) {
-            case '1':
-                dues = amountOfUnits(unitsOf(total(r.AYTUT, r.EGOSTUT, r.KIDAY, r.TABAY, r.YANOD, r.OHTTUT)) * rate / 100);
-                break;
-            case '2':
-                dues = amountOfUnits(rate / 100 * unitsOf(r.TABAY));
-                break;
-            case '3':
-            case '4':
-                dues = amountOfUnits(unitsOf(total(r.AYTUT, r.EGOSTUT, r.TABAY, r.KIDAY, r.YANOD, r.OHTTUT, r.LOJTAZ,
-                                                   r.TERFI, r.FMESTUT, r.DILTAZ, r.DIGTAZTUT)) *
-                                     rate / 100);
-                break;
-            default:
-                break;
-            }
-        } else {
-            dues = amountOfUnits(rate / 1000 * unitsOf(r.DVMAT));
-        }
-        if (partialMonth)
-            dues = Currency();
-        fast::YUVARLA1(dues);
-        if (calculator)
-            r.SEN1 = dues;  // one dues amount, whatever the union's code
-        else if (card.SENKOD == 2)
-            r.SEN2 = dues;
-        else if (card.SENKOD == 3)
-            r.SEN3 = dues;
-        else
-            r.SEN1 = dues;
-        if (row != nullptr)
-            copyName(row->SENDIKA, r.SENAD);
-    }
-    if (extent == Extent::baseTermsOnly)
+// Union dues: HTUR 'D' a percent of the salary base the setting SEN chooses, any other kind per
+// thousand of the stamp-tax base. A union missing from the table (or not of this payroll) has rate
+// 0 and no kind, so its dues are 0. The run puts the dues of codes 2 and 3 in SEN2 and SEN3, the
+// calculator every code's in SEN1.
+inline void Month::unionDues()
+{
+    if (card.SENDIKA != kYes)
         return;
+    const UnionRow* row = rates.unionByCode(card.SENKOD);
+    const long double rate = row != nullptr ? row->ORN : 0.0;
+    const char kind = row != nullptr ? row->HTUR : kNoCode;
+    Currency dues;
+    if (kind == 'D') {
+        switch (settings.SEN) {
+        case '1':
+            dues = amountOfUnits(unitsOf(total(r.AYTUT, r.EGOSTUT, r.KIDAY, r.TABAY, r.YANOD, r.OHTTUT)) * rate / 100);
+            break;
+        case '2':
+            dues = amountOfUnits(rate / 100 * unitsOf(r.TABAY));
+            break;
+        case '3':
+        case '4':
+            dues = amountOfUnits(unitsOf(total(r.AYTUT, r.EGOSTUT, r.TABAY, r.KIDAY, r.YANOD, r.OHTTUT, r.LOJTAZ,
+                                               r.TERFI, r.FMESTUT, r.DILTAZ, r.DIGTAZTUT)) *
+                                 rate / 100);
+            break;
+        default:
+            break;
+        }
+    } else {
+        dues = amountOfUnits(rate / 1000 * unitsOf(r.DVMAT));
+    }
+    if (partialMonth)
+        dues = Currency();
+    fast::YUVARLA1(dues);
+    if (calculator)
+        r.SEN1 = dues;
+    else if (card.SENKOD == 2)
+        r.SEN2 = dues;
+    else if (card.SENKOD == 3)
+        r.SEN3 = dues;
+    else
+        r.SEN1 = dues;
+    if (row != nullptr)
+        copyName(row->SENDIKA, r.SENAD);
+}
 
-    // Step 36: income-tax base and income tax, with the minimum-wage exemption.
+// The tax allowance INDIRIM, with the disability allowance of the degree.
+inline void Month::taxAllowance()
+{
+    r.INDIRIM = rates.INDIRIM;
+    if (card.SAKDER == 1)
+        r.INDIRIM = total(r.INDIRIM, rates.SAKDER1);
+    else if (card.SAKDER == 2)
+        r.INDIRIM = total(r.INDIRIM, rates.SAKDER2);
+    else if (card.SAKDER == 3)
+        r.INDIRIM = total(r.INDIRIM, rates.SAKDER3);
+}
+
+// The income-tax base GVMAT: the taxed earnings less what the law takes off them; never negative.
+// Personnel of kind 'D' in a full month have only their extra earnings taxed.
+inline void Month::incomeTaxBase()
+{
     const Currency taxedKinds = GVMATRAHHESAPLA(r.KAZTUT, r.YEMEK, rates);
     if (card.KGUN <= 0 && card.PERTUR == 'D') {
         r.GVMAT = minus(taxedKinds, total(r.EMKESM, r.HIZBOR, card.OZIN, r.INDIRIM, r.MYOP, r.GSSP));
@@ -566,53 +658,67 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     }
     if (r.GVMAT.isNegative())
         r.GVMAT = Currency();
-    // The calculator taxes contract personnel at the first rate only when SOZPERVOR is 1, as the
-    // exemption's tax does.
-    const IncomeTax incomeTax = calculator ? GELIRVERGISI1(r.GVMAT, history.VERMAT, card.PERTUR, rates)
-                                           : GELIRVERGISI(r.GVMAT, history.VERMAT, card.PERTUR, rates);
-    r.GELVER = incomeTax.tax;
+}
+
+// The income tax on the year's cumulative brackets, and the tax of the minimum wage's base that
+// the exemption takes off it. The calculator taxes contract personnel at the first rate only when
+// SOZPERVOR is 1, as the exemption's tax does.
+inline void Month::incomeTax()
+{
+    const IncomeTax tax = calculator ? GELIRVERGISI1(r.GVMAT, history.VERMAT, card.PERTUR, rates)
+                                     : GELIRVERGISI(r.GVMAT, history.VERMAT, card.PERTUR, rates);
+    r.GELVER = tax.tax;
     fast::YUVARLA1(r.GELVER);
     if (r.GELVER.isNegative())
         r.GELVER = Currency();
-    r.TOPMAT = incomeTax.TOPMAT;
-    r.GVOR = incomeTax.rate * 100;
-    if (minimumWageExemption) {
-        r.GVMAT1 = rates.minimumWageTaxBase;
-        const IncomeTax exemptTax = GELIRVERGISI1(r.GVMAT1, history.VERMAT1, card.PERTUR, rates);
-        r.GELVER1 = exemptTax.tax;
-        fast::YUVARLA1(r.GELVER1);
-        r.TOPMAT1 = exemptTax.TOPMAT;
-        r.GVOR1 = exemptTax.rate * 100;
-        r.GELVERK = minus(r.GELVER, r.GELVER1);
-        if (r.GELVERK.isNegative())
-            r.GELVERK = Currency();
-    }
+    r.TOPMAT = tax.TOPMAT;
+    r.GVOR = tax.rate * 100;
+    if (!minimumWageExemption)
+        return;
+    r.GVMAT1 = rates.minimumWageTaxBase;
+    const IncomeTax exemptTax = GELIRVERGISI1(r.GVMAT1, history.VERMAT1, card.PERTUR, rates);
+    r.GELVER1 = exemptTax.tax;
+    fast::YUVARLA1(r.GELVER1);
+    r.TOPMAT1 = exemptTax.TOPMAT;
+    r.GVOR1 = exemptTax.rate * 100;
+    r.GELVERK = minus(r.GELVER, r.GELVER1);
+    if (r.GELVERK.isNegative())
+        r.GELVERK = Currency();
+}
 
-    // Step 37: minimum living allowance, capped by its ceiling and by the full income tax.
+// The minimum living allowance ASGIND, capped by its ceiling and by the full income tax. The
+// calculator rounds the share AGIMAT × OR1 before the comparison with the ceiling.
+inline void Month::minimumLivingAllowance()
+{
     if (card.AGI != kYes) {
         r.ASGIND = Currency();
         r.AGIMAT = Currency();
-    } else {
-        Currency share = times(r.AGIMAT, rates.OR1);
-        if (calculator)
-            fast::YUVARLA1(share);  // rounded before the comparison with the ceiling
-        r.ASGIND = share > rates.AGIUST ? rates.AGIUST : share;
-        fast::YUVARLA1(r.ASGIND);
-        if (r.GELVER < r.ASGIND)
-            r.ASGIND = r.GELVER;
+        return;
     }
+    Currency share = times(r.AGIMAT, rates.OR1);
+    if (calculator)
+        fast::YUVARLA1(share);
+    r.ASGIND = share > rates.AGIUST ? rates.AGIUST : share;
+    fast::YUVARLA1(r.ASGIND);
+    if (r.GELVER < r.ASGIND)
+        r.ASGIND = r.GELVER;
+}
 
-    // Step 38: private pension, on the base of the person's insurance (rounded in step 40).
+// The private pension on the base of the person's insurance (rounded in finalRounding), and the
+// special deductions with the fine.
+inline void Month::privatePensionAndSpecialDeductions()
+{
     if (card.BES == kYes)
         r.BESTUT = amountOfUnits(static_cast<long double>(card.BESORAN) / 100 *
                                  unitsOf(insurance == '5' ? r.GSSMAT : r.EKMAT));
-
-    // Step 39: special deductions with the fine.
     for (const Currency& amount : r.KESTUT)
         r.OZKES = total(r.OZKES, amount);
     r.OZKES = total(r.OZKES, card.PCEZA);
+}
 
-    // Step 40: final rounding of the deductions.
+// Final rounding of the deductions: to kuruş, the private pension to whole lira.
+inline void Month::finalRounding()
+{
     r.KIRA = card.KIRA;
     for (Currency* amount : {&r.GELVERK, &r.DAMVERK, &r.EMKESM, &r.EMKESD, &r.HIZBOR, &r.ARTIS2, &r.ICRA, &r.KIRA,
                              &r.KEFTUT, &r.SEN1, &r.SEN2, &r.SEN3, &premiumTotal, &r.GECICI})
@@ -621,8 +727,12 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     fast::YUVARLA1(r.GELVER);
     fast::YUVARLA1(r.DAMVER);
     fast::YUVARLA1(r.OZKES);
+}
 
-    // Step 41: total deductions, net pay and what a suspended person does not receive.
+// Total deductions, net pay and what a suspended person does not receive; the sums shown beside
+// their terms and the intermediates kept for the payroll view.
+inline void Month::netPay()
+{
     const Currency taxDeducted = minimumWageExemption ? r.GELVERK : r.GELVER;
     const Currency stampDeducted = minimumWageExemption ? r.DAMVERK : r.DAMVER;
     const Currency increaseDeducted = calculator ? r.ARTIS1 : r.ARTIS2;
@@ -635,7 +745,6 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
         r.ACIKKES = amountOfUnits(unitsOf(minus(total(r.ICRA, r.MAAS), total(r.ASGIND, mid.allowanceTotal))) / 3);
     r.NET = minus(r.MAAS, r.ACIKKES);
 
-    // Sums shown beside their terms.
     r.TOPAYTUT = total(r.AYTUT, r.EGOSTUT);
     r.TOPTAZ = total(r.DIGTAZTUT, r.DILTAZ, r.LOJTAZ, r.EKTAZTUT);
     r.SENTUT = total(r.SEN1, r.SEN2, r.SEN3);
@@ -645,6 +754,48 @@ void computeMonth(const PayrollCard& card, const RateContext& rates, const Payro
     mid.pensionIndicatorSalary = pensionIndicatorSalary;
     mid.fullBaseSalary = fullBaseSalary;
     mid.unproratedSeniority = unproratedSeniority;
+}
+
+// The month computed once, with the amount a person entitled to fixed kind 1 receives: the
+// stages in the order they depend on each other.
+void computeStages(const PayrollCard& card, const RateContext& rates, const PayrollHistory& history,
+                   Currency kind1Amount, Extent extent, PayrollRules rules, PayrollResult& result)
+{
+    Month m(card, rates, history, rules, result);  // a clean result; the card's facts of the month
+
+    // Earnings.
+    m.pensionIndicatorCompensation();  // pension compensation of the pension indicator (pension base only)
+    m.extraEarnings(kind1Amount);      // overtime, meal allowance, the ten extra earnings
+    m.promotionAndIncrease();          // TERFI, ARTIS1, ARTIS2
+    m.indicatorSalaries();             // AYTUT, EGOSTUT, the pension indicator salaries
+    m.baseAndSenioritySalaries();      // TABAY, KIDAY
+    m.compensations();                 // YANOD, OHTTUT, EKODTUT, LOJTAZ, EKTAZTUT, DILTAZ, DIGTAZTUT
+    m.sickDayCuts();                   // sick days cut EKTAZTUT, YANOD, OHTTUT
+    m.familyAllowances();              // AILEYRD, COCYRD, COCYRD1
+    m.minimumLivingAllowanceBase();    // AGIMAT
+    // Deductions the card and the records set.
+    m.deductionsOfCardAndRecords();    // KESnTUT, ICRA, HIZBOR
+    m.guaranteeDeduction();            // KEFTUT
+    // Contributions.
+    m.contributionBaseTerms();         // pension kinds of the extra earnings, insured meal excess
+    m.socialInsurance5510();           // GSSMAT, MYOI, MYOP, GSSI, GSSP, PEKFARK
+    m.pensionFund();                   // EKMAT, EMKESD, EMKESM, GECICI, first-entry fee
+    m.settleContributions();           // halving, rounding to kuruş, partial month
+    // Gross total, stamp tax, union dues.
+    m.grossTotal();                    // GELTOP
+    m.stampTax();                      // DVMAT, DAMVER, the minimum-wage exemption DVMAT1, DAMVER1, DAMVERK
+    m.unionDues();                     // SEN1, SEN2, SEN3
+    if (extent == Extent::baseTermsOnly)
+        return;
+    // Income tax and the minimum living allowance.
+    m.taxAllowance();                  // INDIRIM
+    m.incomeTaxBase();                 // GVMAT
+    m.incomeTax();                     // GELVER, GVOR, and the exemption's GVMAT1, GELVER1, GVOR1, GELVERK
+    m.minimumLivingAllowance();        // ASGIND
+    // Deductions and net pay.
+    m.privatePensionAndSpecialDeductions();  // BESTUT, OZKES
+    m.finalRounding();                 // the deductions to kuruş
+    m.netPay();                        // KESTOP, MAAS, ACIKKES, NET and the sums
 }
 
 // A person on unpaid leave is computed in full, but the row keeps only the employer's health
@@ -779,23 +930,24 @@ void HESAPLA(const PayrollCard& card, const RateContext& rates, const PayrollHis
     // Kind 1's fixed amount may be a net amount; its gross depends on the bracket the person's
     // income-tax base of the year reaches, which needs this month's base terms. They are taken
     // from a first computation of this same person without kind 1, up to the union dues (the
-    // service debt and a first-entry fee not yet rounded to kuruş, as they stand at that step),
-    // and the year's earlier bases are those stored before, without this run's own row. So the estimate depends on the person
-    // alone: not on who was computed before, and not on whether the month was stored already.
+    // service debt and a first-entry fee not yet rounded to kuruş, as they stand at that stage),
+    // and the year's earlier bases are those stored before, without this run's own row. So the
+    // estimate depends on the person alone: not on who was computed before, and not on whether the
+    // month was stored already.
     const EarningsKind& kind1 = rates.kinds[0];
     const bool kind1IsNet = kind1.present && kind1.inUse() && kind1.TUR == 'S' && rates.kind1Net &&
                             card.KAZS[0] == kYes;
     Currency kind1Amount = rates.fixedAmount[0];
     Currency estimate;
     if (kind1IsNet) {
-        computeMonth(card, rates, history, Currency(), Extent::baseTermsOnly, rules, result);
+        computeStages(card, rates, history, Currency(), Extent::baseTermsOnly, rules, result);
         const PayrollResult& r = result;
         estimate = minus(total(history.VERMAT, r.AYTUT, r.EGOSTUT, r.TABAY, r.KIDAY, r.YANOD, r.TERFI, r.FMESTUT),
                          total(r.EMKESM, r.HIZBOR, r.KEFTUT, r.ARTIS1, r.MYOP, r.GSSP, r.SEN1, r.SEN2, r.SEN3));
         kind1Amount = KAZHESAPLA(kind1Amount, estimate, kind1.EMK == kYes);
     }
 
-    computeMonth(card, rates, history, kind1Amount, Extent::wholeMonth, rules, result);
+    computeStages(card, rates, history, kind1Amount, Extent::wholeMonth, rules, result);
     result.intermediates.kind1Estimate = estimate;
     result.intermediates.kind1Converted = kind1IsNet;
 

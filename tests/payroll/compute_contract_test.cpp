@@ -229,6 +229,68 @@ TEST_F(ComputeContract, HistoryKindsUnionsAndUnpaidLeaveReachTheEngine)
     EXPECT_EQ(leave.value("MAAS").toDouble(), 0);
 }
 
+// Rates are written as the rate table holds them, not rounded to four decimals like the amounts:
+// 15.123456 % stays 15.123456 (it was written 15.1235), 20.0000001 % is not 20, and 27.5 % is 27.5
+// (not the 27.500000000000004 that rate ÷ 100 × 100 leaves in the double).
+TEST_F(ComputeContract, RatesAreWrittenAsTheRateTableHoldsThem)
+{
+    const std::string rates = R"({"AY": 3, "PTANIM": {"ASUCISTISNA": "E"},
+      "MEMKANOR": {"KATSAYI": 0.5, "TAK": 1.5, "TAG": 1000},
+      "VEROR": {"UST1": 10000, "UST2": 30000, "UST3": 80000, "UST4": 200000, "OR1": 15.123456,
+                "OR2": 20.0000001, "OR3": 27.5, "OR4": 35, "ASUCR": 1000},
+      "cards": [)";
+    const std::string cards = R"({"PKAYNO": 1, "GOS": 1500},
+      {"PKAYNO": 2, "GOS": 1500, "GECMIS": {"VERMAT": 9000}},
+      {"PKAYNO": 3, "GOS": 1500, "GECMIS": {"VERMAT": 50000}},
+      {"PKAYNO": 4, "GOS": 1500, "GECMIS": {"VERMAT": 500000}}]})";
+    const Outcome run = compute("", rates + cards);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const char* const reached[] = {"15.123456", "20.0000001", "27.5", "35"};
+    std::size_t position = 0;
+    for (const char* rate : reached) {
+        const std::size_t found = run.out.find(std::string("\"GVOR\": ") + rate + ", ", position);
+        ASSERT_NE(found, std::string::npos) << rate << " in " << run.out;
+        // The exemption's rate of the minimum wage's base, on the first bracket.
+        EXPECT_EQ(run.out.find("\"GVOR1\": 15.123456, ", found), run.out.find("\"GVOR1\": ", found)) << run.out;
+        position = found + 1;
+    }
+    const QJsonArray all = results(run);
+    ASSERT_EQ(all.size(), 4);
+    EXPECT_EQ(all.at(0).toObject().value("GVOR").toDouble(), 15.123456);
+    EXPECT_EQ(all.at(1).toObject().value("GVOR").toDouble(), 20.0000001);
+    EXPECT_EQ(all.at(0).toObject().value("GVOR1").toDouble(), 15.123456);
+    // The amounts keep their four decimals.
+    EXPECT_FALSE(std::regex_search(run.out, std::regex("\"(?!GVOR)[A-Z0-9]+\": -?[0-9]+\\.[0-9]{5}"))) << run.out;
+}
+
+// A union's HTUR: 'D' takes a percent of the salary base the setting SEN chooses; every other code
+// (or none) takes per thousand of the stamp-tax base, as the computation does, so the command
+// accepts any one character, as the database column may hold it.
+TEST_F(ComputeContract, UnionDuesOfEveryKindCode)
+{
+    struct Case {
+        const char* HTUR;  // as written in the input; nullptr: absent
+        double SEN1;
+    };
+    // The civil servant's salary base for SEN '1' is 2450.00 (750 + 1400 + 100 + 200) and so is
+    // the stamp-tax base: 4 % is 98.00, 4 ‰ is 9.80.
+    const Case cases[] = {{"D", 98}, {"T", 9.8}, {"Y", 9.8}, {"B", 9.8}, {"Ş", 9.8}, {"", 9.8}, {nullptr, 9.8}};
+    for (const Case& c : cases) {
+        const std::string kind = c.HTUR ? std::string(R"(, "HTUR": ")") + c.HTUR + "\"" : std::string();
+        const std::string unions = R"(,
+  "SENDIKA": [{"SENKOD": 1, "TUR": "M", "SENDIKA": "Birinci Sendika", "ORN": 4)" + kind + "}]";
+        const std::string member = R"({"PKAYNO": 7, "GOS": 1500, "MGOS": 1500, "KIDEM": 10, "YOP": 1000,
+            "GSSTUR": "E", "PERTUR": "M", "SENDIKA": "E", "SENKOD": 1})";
+        const Outcome run = compute("", document(member, unions));
+        const char* name = c.HTUR ? c.HTUR : "(yok)";
+        ASSERT_EQ(run.exitCode, 0) << name << ": " << run.err;
+        const QJsonObject result = results(run).at(0).toObject();
+        EXPECT_EQ(result.value("DVMAT").toDouble(), 2450) << name;
+        EXPECT_EQ(result.value("SEN1").toDouble(), c.SEN1) << name;
+        EXPECT_EQ(result.value("SENTUT").toDouble(), c.SEN1) << name;
+    }
+}
+
 TEST_F(ComputeContract, MissingRatesAreComputedWithAWarning)
 {
     const Outcome run = compute("", R"({"AY": 1, "cards": [{"PKAYNO": 5, "GOS": 1500}]})");
@@ -270,7 +332,8 @@ TEST_F(ComputeContract, BadInputNamesTheFieldAndWritesNothing)
         {R"({"AY": 3, "MEMHESTUR": [{"HNO": 1, "TUR": "X"}]})", "MEMHESTUR[0].TUR"},
         {R"({"AY": 3, "MEMHESTUR": {"HNO": 1}})", "MEMHESTUR"},
         {R"({"AY": 3, "MEMKES": [7]})", "MEMKES[0]"},
-        {R"({"AY": 3, "SENDIKA": [{"SENKOD": 1, "HTUR": "Y"}]})", "SENDIKA[0].HTUR"},
+        {R"({"AY": 3, "SENDIKA": [{"SENKOD": 1, "HTUR": "DD"}]})", "SENDIKA[0].HTUR"},
+        {R"({"AY": 3, "SENDIKA": [{"SENKOD": 1, "HTUR": 1}]})", "SENDIKA[0].HTUR"},
         {R"({"AY": 3, "cards": {}})", "cards"},
         {R"({"AY": 3, "cards": [{}, {"GOS": "1500"}]})", "cards[1].GOS"},
         {R"({"AY": 3, "cards": [{"GOS": 1500.5}]})", "cards[0].GOS"},
