@@ -243,7 +243,6 @@ void storeKeyedRow(const QSqlDatabase& db, const QString& table, const Record& r
 
 QList<Record> readGradeIndicators(const QSqlDatabase& db) { return readRecords(db, "SELECT * FROM GOSTAN ORDER BY DER"); }
 
-QList<Record> readServiceClasses(const QSqlDatabase& db) { return readRecords(db, "SELECT * FROM HIZSNF ORDER BY SNFKOD"); }
 
 QList<Record> readSubClasses(const QSqlDatabase& db, int classCode) {
     return readRecords(db, "SELECT * FROM HIZSNF1 WHERE SNFKOD=? ORDER BY ALTKOD", {classCode});

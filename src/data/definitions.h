@@ -68,7 +68,7 @@ std::optional<Record> unitAllowance(const QSqlDatabase& db, int bkod, int grade)
 // read with: `asRead` empty inserts the row, otherwise the row whose keys are those of `asRead`
 // (key column → value as read) is updated, keys included. One transaction each.
 QList<Record> readGradeIndicators(const QSqlDatabase& db);                 // GOSTAN by DER
-QList<Record> readServiceClasses(const QSqlDatabase& db);                  // HIZSNF by SNFKOD
+// (the service classes HIZSNF themselves: readServiceClasses in cards.h)
 QList<Record> readSubClasses(const QSqlDatabase& db, int classCode);       // HIZSNF1 by ALTKOD
 QList<Record> readExtraIndicators(const QSqlDatabase& db, int classCode);  // EKGOSTAN by ALTKOD, DER
 QList<Record> readUnitAllowances(const QSqlDatabase& db, int bkod);        // ELOHT by DER

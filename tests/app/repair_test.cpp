@@ -113,7 +113,7 @@ private slots:
         const Snapshot before = snapshot(db);
 
         ScriptedAsker asker;
-        app::TFRMKONT window(db, asker, "2024");
+        app::TFRMKONT window(windowContextOf(db, asker, "2024", 9));
         window.show();
         QCOMPARE(window.windowTitle(), QStringLiteral("DOSYA  KONTROL İŞLEMİ"));
         QPushButton* start = button(window, QStringLiteral("BAŞLAT"));
@@ -186,7 +186,7 @@ private slots:
         QVERIFY(snapshot(db) == repaired);
 
         // A new working year: twelve pension rows per card, created without a question.
-        app::TFRMKONT nextYear(db, asker, "2025");
+        app::TFRMKONT nextYear(windowContextOf(db, asker, "2025", 9));
         nextYear.BASLAT();
         QVERIFY(asker.messages.isEmpty());
         QCOMPARE(nextYear.memoLines(),
@@ -209,7 +209,7 @@ private slots:
         const Snapshot sample = snapshot(db);
 
         ScriptedAsker asker;
-        app::TFRMKONT window(db, asker, "2024");
+        app::TFRMKONT window(windowContextOf(db, asker, "2024", 9));
         window.BASLAT();
         QVERIFY(asker.messages.isEmpty());
         QCOMPARE(window.memoLines(),
@@ -285,7 +285,7 @@ private slots:
             if (c.prepare) data::execSql(db, c.prepare);
             ScriptedAsker asker;
             asker.answers = {true};
-            app::TFRMKONT window(db, asker, c.year);
+            app::TFRMKONT window(windowContextOf(db, asker, c.year, 9));
             window.BASLAT();
             QCOMPARE(asker.messages, QStringList{c.message});
             QCOMPARE(window.memoLines(),

@@ -95,7 +95,7 @@ private slots:
         picture(window, "main-window", {"ÖRNEK BELEDİYE BAŞKANLIĞI", "TANIMLAR", "Kanuni Oranlar", "ÇIKIŞ"},
                 {"Personel Bilgileri"});  // one group open at a time
 
-        app::TFRMPSSWD login(window.db(), asker, "TEVRA");
+        app::TFRMPSSWD login(window.windowContext(), "TEVRA");
         picture(login, "login", {"TEVRA", "Tamam", "Çıkış"});
 
         Workplace elsewhere;
@@ -118,7 +118,7 @@ private slots:
         app::TFRMIZLEM audit(auditContext);
         picture(audit, "audit-viewer", {"MEM-MAAŞ", "YIL:2024 AY:9 Birim Kodu:1", "F7- Yazdır"});
 
-        app::TFRMKONT repair(window.db(), asker, "2024");
+        app::TFRMKONT repair(window.windowContext());
         repair.BASLAT();
         picture(repair, "data-repair", {"KONTROL İŞLEMİ SONA ERMİŞTİR.", "BAŞLAT"});
     }

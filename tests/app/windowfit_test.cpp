@@ -370,13 +370,13 @@ private slots:
         data::Database unused("fit-unused");
         const data::User user = data::listUsers(db).front();
         std::vector<std::pair<QString, std::unique_ptr<QWidget>>> dialogs;
-        dialogs.emplace_back("TFRMPSSWD", std::make_unique<app::TFRMPSSWD>(db, asker_, "TEVRA"));
+        dialogs.emplace_back("TFRMPSSWD", std::make_unique<app::TFRMPSSWD>(windowContextOf(db, asker_, kYear, 9), "TEVRA"));
         dialogs.emplace_back("TFRMSYSTEM", std::make_unique<app::TFRMSYSTEM>(elsewhere.settings(), unused, asker_));
         dialogs.emplace_back("TFRMCALYIL", std::make_unique<app::TFRMCALYIL>(kYear, "2", asker_));
         dialogs.emplace_back("TFRMUSERSTAN", std::make_unique<app::TFRMUSERSTAN>(windowContextOf(db, asker_, kYear, 9)));
         dialogs.emplace_back("TFRMUSER", std::make_unique<app::TFRMUSER>(windowContextOf(db, asker_, kYear, 9), user));
         dialogs.emplace_back("TFRMIZLEM", std::make_unique<app::TFRMIZLEM>(windowContextOf(db, asker_, kYear, 9)));
-        dialogs.emplace_back("TFRMKONT", std::make_unique<app::TFRMKONT>(db, asker_, kYear));
+        dialogs.emplace_back("TFRMKONT", std::make_unique<app::TFRMKONT>(windowContextOf(db, asker_, kYear, 9)));
         QStringList faults;
         for (auto& [name, dialog] : dialogs) {
             dialog->show();

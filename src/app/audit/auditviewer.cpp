@@ -74,7 +74,7 @@ TFRMIZLEM::TFRMIZLEM(const WindowContext& context, QWidget* parent)
 
     auto* listBox = new QGroupBox(QStringLiteral("KULLANICI İŞLEM LİSTESİ"), this);
     using Row = data::AuditRow;
-    model_ = new RowsModel<Row>(
+    model_ = new ListRowsModel<Row>(
         {{QStringLiteral("Tarih"), [](const Row& r) { return r.TARIH.toString(kDateFormat); }},
          {QStringLiteral("Saat"), [](const Row& r) { return r.SAAT.toString(QStringLiteral("HH:mm:ss")); }},
          {QStringLiteral("İşlem Türü"), [](const Row& r) { return data::auditKindText(r.TUR); }},

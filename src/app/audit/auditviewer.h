@@ -69,7 +69,7 @@ private:
     QComboBox* section_;
     QLineEdit* text_;
     QButtonGroup* order_;
-    RowsModel<data::AuditRow>* model_;
+    ListRowsModel<data::AuditRow>* model_;
     QTableView* grid_;
     QPlainTextEdit* memo_;
     bool leaving_ = false;

@@ -3,6 +3,7 @@
 #include "app/definitions/common.h"
 #include "app/definitions/recordmodel.h"
 #include "app/shell/asker.h"
+#include "data/cards.h"
 #include "data/dataerror.h"
 
 #include <QComboBox>
@@ -94,8 +95,8 @@ TFRMGOSTAN::TFRMGOSTAN(const WindowContext& context, QWidget* parent) : QDialog(
     extraGrid_->setObjectName("GRIDEKGOSTAN");
     allowRowInsertion(extraGrid_, [this] { addExtra(); });
     try {
-        for (const data::Record& r : data::readServiceClasses(*context.session))
-            classes_->addItem(r.value("SINIF").toString(), r.value("SNFKOD"));
+        for (const data::ServiceClass& c : data::readServiceClasses(*context.session))
+            classes_->addItem(c.SINIF, c.SNFKOD);
     } catch (const data::DataError& e) {
         asker.error(this, e.message(), e.detail());
     }

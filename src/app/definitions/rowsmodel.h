@@ -13,7 +13,7 @@
 namespace bordro::app {
 
 template <class Row>
-class RowsModel : public QAbstractTableModel {
+class ListRowsModel : public QAbstractTableModel {
 public:
     struct Column {
         QString header;
@@ -21,7 +21,7 @@ public:
         bool number = false;  // right-aligned
     };
 
-    explicit RowsModel(std::vector<Column> columns, QObject* parent = nullptr)
+    explicit ListRowsModel(std::vector<Column> columns, QObject* parent = nullptr)
         : QAbstractTableModel(parent), columns_(std::move(columns)) {}
 
     void setRows(std::vector<Row> rows) {

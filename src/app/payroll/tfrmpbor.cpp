@@ -163,16 +163,16 @@ TFRMPBOR::TFRMPBOR(const WindowContext& context, std::vector<CardKey> cards, int
     }
     if (rates_.ratesMissing)
         context_.asker->inform(this, QString::fromUtf8(std::string(payroll::RateContext::kRatesMissingWarning)));
-    HESAPLA();
+    computeCurrentCard();
 }
 
 void TFRMPBOR::setCurrentIndex(int index) {
     if (index < 0 || index >= int(cards_.size())) return;
     index_ = index;
-    HESAPLA();
+    computeCurrentCard();
 }
 
-void TFRMPBOR::HESAPLA() {
+void TFRMPBOR::computeCurrentCard() {
     navigator_->setPosition(index_, int(cards_.size()));
     computed_ = {};
     if (index_ < 0 || index_ >= int(cards_.size())) return;

@@ -93,8 +93,9 @@ public:
     void FISYAZ();
 
 private:
-    // HESAPLA of the calculator, ending with MAASGOSTER.
-    void HESAPLA();
+    // Computes the current card with the calculator's rules (the engine's HESAPLA), ending with
+    // MAASGOSTER.
+    void computeCurrentCard();
 
     WindowContext context_;
     std::vector<CardKey> cards_;

@@ -101,7 +101,7 @@ TFRMPERGIR::TFRMPERGIR(const WindowContext& context, QWidget* parent) : QDialog(
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
     for (const QString& column : data::kQuickEntryCardColumns)
         if (const data::CodeChoices* codes = QuickEntryModel::codesOf(column))
-            grid_->setItemDelegateForColumn(columnOf(column), new CodeDelegate(*codes, grid_));
+            grid_->setItemDelegateForColumn(columnOf(column), new CardCodeDelegate(*codes, grid_));
     layout->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
     save_ = new QPushButton(QStringLiteral("Kayıt"), this);

@@ -194,24 +194,24 @@ QVariant QuickEntryModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 // ---------------------------------------------------------------------------------------------
-// CodeDelegate
+// CardCodeDelegate
 
-CodeDelegate::CodeDelegate(const data::CodeChoices& codes, QObject* parent) : QStyledItemDelegate(parent), codes_(codes) {}
+CardCodeDelegate::CardCodeDelegate(const data::CodeChoices& codes, QObject* parent) : QStyledItemDelegate(parent), codes_(codes) {}
 
-QWidget* CodeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
+QWidget* CardCodeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
     auto* box = new QComboBox(parent);
     box->addItem(QString(), QString());
     for (const data::CodeChoice& c : codes_) box->addItem(c.text, c.code);
     return box;
 }
 
-void CodeDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+void CardCodeDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
     auto* box = static_cast<QComboBox*>(editor);
     const int i = box->findData(index.data(Qt::EditRole).toString());
     box->setCurrentIndex(i < 0 ? 0 : i);
 }
 
-void CodeDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+void CardCodeDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
     model->setData(index, static_cast<QComboBox*>(editor)->currentData().toString(), Qt::EditRole);
 }
 

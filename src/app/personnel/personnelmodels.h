@@ -93,10 +93,10 @@ private:
 };
 
 // A choice list in the cells of a code column: shows the codes' texts, writes the code.
-class CodeDelegate final : public QStyledItemDelegate {
+class CardCodeDelegate final : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    CodeDelegate(const data::CodeChoices& codes, QObject* parent);
+    CardCodeDelegate(const data::CodeChoices& codes, QObject* parent);
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void setEditorData(QWidget* editor, const QModelIndex& index) const override;
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;

@@ -13,8 +13,8 @@
 
 namespace bordro::app {
 
-TFRMKONT::TFRMKONT(const QSqlDatabase& db, Asker& asker, const QString& workingYear, QWidget* parent)
-    : QDialog(parent), db_(db), asker_(asker), workingYear_(workingYear) {
+TFRMKONT::TFRMKONT(const WindowContext& context, QWidget* parent)
+    : QDialog(parent), session_(context.session), asker_(*context.asker), workingYear_(context.run.workingYear) {
     setObjectName("TFRMKONT");
     setWindowTitle(QStringLiteral("DOSYA  KONTROL İŞLEMİ"));
     memo_ = new QPlainTextEdit(this);
@@ -78,7 +78,7 @@ void TFRMKONT::BASLAT() {
     };
     data::RepairReport report;
     try {
-        report = data::runRepair(db_, workingYear_, hooks);
+        report = data::runRepair(*session_, workingYear_, hooks);
     } catch (const data::DataError& e) {
         QApplication::restoreOverrideCursor();
         gauge_->setValue(0);

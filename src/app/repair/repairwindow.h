@@ -1,7 +1,8 @@
 #pragma once
 
+#include "app/shell/windows.h"
+
 #include <QDialog>
-#include <QSqlDatabase>
 
 class QPlainTextEdit;
 class QProgressBar;
@@ -18,13 +19,14 @@ class Asker;
 class TFRMKONT : public QDialog {
     Q_OBJECT
 public:
-    TFRMKONT(const QSqlDatabase& db, Asker& asker, const QString& workingYear, QWidget* parent = nullptr);
+    // Repairs the context's working year (run.workingYear) through its session.
+    explicit TFRMKONT(const WindowContext& context, QWidget* parent = nullptr);
     void BASLAT();
     QStringList memoLines() const;
     int gauge() const;
 
 private:
-    QSqlDatabase db_;
+    std::shared_ptr<data::Session> session_;
     Asker& asker_;
     QString workingYear_;
     QPlainTextEdit* memo_;

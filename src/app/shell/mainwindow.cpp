@@ -411,7 +411,7 @@ bool TFRMMENU::login() {
         run_.userDescription.clear();
         return true;
     }
-    TFRMPSSWD dialog(db(), *asker_, user_->text(), this);
+    TFRMPSSWD dialog(windowContext(), user_->text(), this);
     if (dialog.exec() != QDialog::Accepted) return false;
     run_.userNo = dialog.user().HNO;
     run_.userName = dialog.typedName();
@@ -497,7 +497,7 @@ void TFRMMENU::openAudit() {
 }
 
 void TFRMMENU::openRepair() {
-    TFRMKONT window(db(), *asker_, run_.workingYear, this);
+    TFRMKONT window(windowContext(), this);
     window.exec();
 }
 

@@ -14,8 +14,8 @@
 
 namespace bordro::app {
 
-TFRMPSSWD::TFRMPSSWD(const QSqlDatabase& db, Asker& asker, const QString& lastUserName, QWidget* parent)
-    : QDialog(parent), db_(db), asker_(asker) {
+TFRMPSSWD::TFRMPSSWD(const WindowContext& context, const QString& lastUserName, QWidget* parent)
+    : QDialog(parent), session_(context.session), asker_(*context.asker) {
     setObjectName("TFRMPSSWD");
     setWindowTitle(QStringLiteral("        KULLANICI GİRİŞİ"));
     setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -67,7 +67,7 @@ void TFRMPSSWD::TAMAM() {
     }
     data::LoginResult result;
     try {
-        result = data::checkLogin(db_, name_->text(), password_->text());
+        result = data::checkLogin(*session_, name_->text(), password_->text());
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
         return;

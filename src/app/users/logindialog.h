@@ -1,9 +1,9 @@
 #pragma once
 
+#include "app/shell/windows.h"
 #include "data/users.h"
 
 #include <QDialog>
-#include <QSqlDatabase>
 
 class QLabel;
 class QLineEdit;
@@ -18,7 +18,8 @@ class Asker;
 class TFRMPSSWD : public QDialog {
     Q_OBJECT
 public:
-    TFRMPSSWD(const QSqlDatabase& db, Asker& asker, const QString& lastUserName, QWidget* parent = nullptr);
+    // Checks the names and passwords through the context's session and asks through its asker.
+    TFRMPSSWD(const WindowContext& context, const QString& lastUserName, QWidget* parent = nullptr);
 
     const data::User& user() const { return user_; }
     QString typedName() const;
@@ -32,7 +33,7 @@ protected:
     void reject() override;
 
 private:
-    QSqlDatabase db_;
+    std::shared_ptr<data::Session> session_;
     Asker& asker_;
     QLineEdit* name_;
     QLineEdit* password_;

@@ -40,8 +40,8 @@ private:
 
     WindowContext context_;
     Asker& asker_;
-    RowsModel<data::User>* userRows_;
-    RowsModel<data::Right>* rightRows_;
+    ListRowsModel<data::User>* userRows_;
+    ListRowsModel<data::Right>* rightRows_;
     QTableView* users_;
     QTableView* rights_;
 };
