@@ -167,12 +167,17 @@ private slots:
     // refused one leaves the cell and shows the message.
     void theAmountCellEditor() {
         ScriptedAsker asker;
-        QTableWidget grid(1, 2);
-        grid.setItem(0, 0, new QTableWidgetItem(QStringLiteral("Ad")));
-        grid.setItem(0, 1, app::numberItem(QStringLiteral("1.234,56")));
-        grid.setItemDelegateForColumn(1, new app::NumberDelegate(app::NumberDelegate::Kind::Amount, 2, &grid, &asker));
+        QStandardItemModel model(1, 2);
+        model.setItem(0, 0, new QStandardItem(QStringLiteral("Ad")));
+        model.setItem(0, 1, new QStandardItem(QStringLiteral("1.234,56")));
+        QTableView grid;
+        grid.setModel(&model);
+        auto* delegate = new app::NumberDelegate(app::NumberDelegate::Kind::Amount, 2, &grid, &asker);
+        grid.setItemDelegateForColumn(1, delegate);
         grid.show();
-        QCOMPARE(grid.item(0, 1)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
+        QStyleOptionViewItem shown;
+        delegate->initStyleOption(&shown, model.index(0, 1));
+        QCOMPARE(int(shown.displayAlignment), int(Qt::AlignRight | Qt::AlignVCenter));
 
         const struct {
             const char* typed;
@@ -186,14 +191,14 @@ private slots:
             {"7", "7,00", ""},
         };
         for (const auto& c : cases) {
-            grid.setCurrentCell(0, 1);
-            grid.editItem(grid.item(0, 1));
+            grid.setCurrentIndex(model.index(0, 1));
+            grid.edit(model.index(0, 1));
             auto* editor = qobject_cast<app::AmountField*>(grid.focusWidget());
             QVERIFY(editor);
             typeInto(editor, QString::fromUtf8(c.typed));
             QTest::keyClick(editor, Qt::Key_Return);
             QCoreApplication::processEvents();  // the view commits the editor through its event queue
-            QCOMPARE(grid.item(0, 1)->text(), QString::fromUtf8(c.cell));
+            QCOMPARE(model.item(0, 1)->text(), QString::fromUtf8(c.cell));
             QCOMPARE(asker.takeLast(), QString::fromUtf8(c.message));
         }
     }
