@@ -9,9 +9,9 @@
 #include "app/shell/asker.h"
 #include "app/shell/windows.h"
 #include "data/payrollinputs.h"
+#include "data/session.h"
 
 #include <QPointer>
-#include <QSqlDatabase>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -28,7 +28,6 @@ class QPushButton;
 class QRadioButton;
 class QTabWidget;
 class QTableView;
-class QTableWidget;
 
 namespace bordro::reports {
 class Printer;
@@ -39,6 +38,7 @@ struct StoredMonth;
 namespace bordro::app {
 
 class FrozenColumns;
+class RunLinesModel;
 class TotalsRow;
 
 // Prints a report in one step: the print dialog, then preview or printer. Returns false when
@@ -113,14 +113,16 @@ public:
     const data::RunLine* currentLine() const;
     int currentRow() const { return current_; }
     void setCurrentRow(int row);
-    QTableWidget* grid() const { return resultGrid_; }
-    QTableWidget* personGrid() const { return personGrid_; }
+    // The result grid ("Maaşlar") and the person grid ("Bordro Bilgileri"): views over models of
+    // the computed lines, one row per line of run() in the same order.
+    QTableView* grid() const { return resultGrid_; }
+    QTableView* personGrid() const { return personGrid_; }
     // The view of the grids' columns that stay in view while scrolling sideways: the person's
     // name on "Maaşlar" (and the number and name in the person grid).
     QTableView* frozenNames() const;
     QTableView* frozenPersonColumns() const;
     // The totals row under the result grid: "TOPLAM" and the sums of the amount columns.
-    QTableWidget* totalsRow() const;
+    QTableView* totalsRow() const;
     QComboBox* unitList() const { return units_; }
     QAction* collectiveAction() const { return collective_; }
     QAction* detailedAction() const { return detailed_; }
@@ -145,6 +147,9 @@ private:
         int kind = 0;  // data::CardColumnKind
     };
 
+    const data::Session& session() const { return *context_.session; }
+    // The session's code lists; null (the error shown) when they cannot be read.
+    const data::CodeLists* codeLists();
     void buildWindow();
     QWidget* buildCardEditor();
     void COMBODOLDUR();
@@ -166,7 +171,6 @@ private:
     void closeWindow();
 
     WindowContext context_;
-    QSqlDatabase db_;
     Asker& asker_;
     std::shared_ptr<reports::Printer> printer_;
     data::MonthRun run_;
@@ -183,8 +187,10 @@ private:
     QRadioButton* all_ = nullptr;
     QRadioButton* one_ = nullptr;
     QTabWidget* pages_ = nullptr;
-    QTableWidget* personGrid_ = nullptr;
-    QTableWidget* resultGrid_ = nullptr;
+    QTableView* personGrid_ = nullptr;
+    QTableView* resultGrid_ = nullptr;
+    RunLinesModel* personModel_ = nullptr;
+    RunLinesModel* resultModel_ = nullptr;
     FrozenColumns* frozenPersons_ = nullptr;
     FrozenColumns* frozenResults_ = nullptr;
     TotalsRow* totals_ = nullptr;
