@@ -2,6 +2,9 @@
 
 #include "app/shell/numberfields.h"
 
+#include <QFontMetrics>
+
+#include <array>
 #include <cstdint>
 
 namespace bordro::app {
@@ -219,7 +222,60 @@ void RunLinesModel::show(const std::vector<data::RunLine>* lines, std::vector<Gr
     beginResetModel();
     lines_ = lines;
     columns_ = std::move(columns);
+    summarize();
     endResetModel();
+}
+
+void RunLinesModel::summarize() {
+    summaries_.assign(columns_.size(), MoneySummary{});
+    if (!lines_) return;
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const GridColumn& column = columns_[c];
+        if (!column.money) continue;
+        MoneySummary& summary = summaries_[c];
+        for (const data::RunLine& line : *lines_) {
+            const Money amount = column.money(line);
+            if (!amount) continue;
+            summary.kurus += shownKurus(*amount);
+            if (!summary.any || *amount < summary.smallest) summary.smallest = *amount;
+            if (!summary.any || *amount > summary.largest) summary.largest = *amount;
+            summary.any = true;
+        }
+    }
+}
+
+std::vector<int> RunLinesModel::contentWidths(const QFontMetrics& metrics) const {
+    // The advances of the Latin and Turkish letters, looked up once each.
+    std::array<int, 0x180> advances;
+    advances.fill(-1);
+    auto widthOf = [&](const QString& text) {
+        int width = 0;
+        for (const QChar ch : text) {
+            const char16_t u = ch.unicode();
+            if (u < advances.size()) {
+                int& advance = advances[u];
+                if (advance < 0) advance = metrics.horizontalAdvance(ch);
+                width += advance;
+            } else {
+                width += metrics.horizontalAdvance(ch);
+            }
+        }
+        return width;
+    };
+    std::vector<int> widths(columns_.size(), 0);
+    if (!lines_) return widths;
+    for (std::size_t c = 0; c < columns_.size(); ++c) {
+        const GridColumn& column = columns_[c];
+        int& widest = widths[c];
+        if (column.money) {
+            const MoneySummary& summary = summaries_[c];
+            if (summary.any)
+                widest = std::max(widthOf(amountText(summary.smallest)), widthOf(amountText(summary.largest)));
+            continue;
+        }
+        for (const data::RunLine& line : *lines_) widest = std::max(widest, widthOf(column.text(line)));
+    }
+    return widths;
 }
 
 int RunLinesModel::rowCount(const QModelIndex& parent) const {
@@ -273,11 +329,7 @@ QStringList RunLinesModel::totals(const QString& first) const {
             continue;
         }
         // The sum of what the rows show, so that the totals row equals the sum of the rows above.
-        std::int64_t kurus = 0;
-        if (lines_)
-            for (const data::RunLine& line : *lines_)
-                if (const Money amount = column.money(line)) kurus += shownKurus(*amount);
-        texts << amountText(Currency::fromUnits(kurus * Currency::unitsPerKurus));
+        texts << amountText(Currency::fromUnits(summaries_[c].kurus * Currency::unitsPerKurus));
     }
     return texts;
 }

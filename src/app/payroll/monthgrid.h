@@ -11,10 +11,14 @@
 #include <QAbstractTableModel>
 #include <QStringList>
 
+#include <cstdint>
+
 #include <array>
 #include <functional>
 #include <optional>
 #include <vector>
+
+class QFontMetrics;
 
 namespace bordro::app {
 
@@ -58,9 +62,23 @@ public:
     // (each cell rounded to the kuruş it shows), empty for the other columns.
     QStringList totals(const QString& first) const;
 
+    // The width in pixels of the widest text each column shows in any row, in the font of
+    // `metrics`, measured as the sum of the characters' advances. A money column's widest text
+    // is that of its largest or its smallest amount, so only those two are formatted.
+    std::vector<int> contentWidths(const QFontMetrics& metrics) const;
+
 private:
+    // What one pass over the rows finds for a money column.
+    struct MoneySummary {
+        std::int64_t kurus = 0;  // the sum of the amounts as shown
+        bool any = false;        // whether any row shows an amount
+        Currency smallest, largest;
+    };
+    void summarize();
+
     const std::vector<data::RunLine>* lines_ = nullptr;
     std::vector<GridColumn> columns_;
+    std::vector<MoneySummary> summaries_;  // by column; money columns only
 };
 
 // The one row of a grid's totals: one text per column, amounts right-aligned.

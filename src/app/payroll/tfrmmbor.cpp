@@ -103,6 +103,19 @@ QTableView* makeGrid(QWidget* parent, const QString& name, RunLinesModel* model)
     return grid;
 }
 
+// Every column as wide as its caption and as the widest text of any row. The header measures the
+// caption; the model finds the widest text of the rows without laying out every cell, which for
+// ten thousand persons would take the view seconds.
+void fitColumns(QTableView* grid, const RunLinesModel* model) {
+    const std::vector<int> widths = model->contentWidths(QFontMetrics(grid->font()));
+    // The item's text margins on both sides, the grid line and a little room for kerning.
+    const int padding =
+        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + (grid->showGrid() ? 1 : 0) + 2;
+    QHeaderView* header = grid->horizontalHeader();
+    for (int c = 0; c < int(widths.size()); ++c)
+        grid->setColumnWidth(c, std::max(header->sectionSizeHint(c), widths[std::size_t(c)] + padding));
+}
+
 // A control's value in the type the card store reads: int, double, text code or bool.
 QVariant controlValue(QWidget* w) {
     if (auto* s = qobject_cast<QSpinBox*>(w)) return s->value();
@@ -753,8 +766,8 @@ void TFRMMBOR::fillGrids() {
     filling_ = true;
     personModel_->show(&run_.lines, personGridColumns());
     resultModel_->show(&run_.lines, resultGridColumns(earningsNames_, deductionNames_));
-    personGrid_->resizeColumnsToContents();
-    resultGrid_->resizeColumnsToContents();
+    fitColumns(personGrid_, personModel_);
+    fitColumns(resultGrid_, resultModel_);
     filling_ = false;
     frozenPersons_->update();
     frozenResults_->update();
