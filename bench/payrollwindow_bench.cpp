@@ -1,14 +1,17 @@
 // The monthly payroll window (TFRMMBOR) on 10,000 persons in one scope ("Tümü"), on the offscreen
 // platform: (a) reading and computing the scope through the same data and engine call the window
-// makes (data::computeMonth), (b) opening the window on it until its grids are filled and shown.
+// makes (data::computeMonth), (b) opening the window on it until its grids are filled and the
+// window is shown (its first page, "Bordro Bilgileri", laid out and painted; the result grid's
+// columns are fitted when its page first shows).
 //
-// Prints the figures it is judged by: the ratio (b)/(a) of the medians of three rounds (goal at
-// most 1.3), and the heap the window adds beyond the computed month (goal at most 30 MB): the
-// bytes in use (glibc's mallinfo2, every arena and mapped block) after opening the window minus
-// before, less the bytes one computed month holds, both measured in this run after a warm-up
-// window. The window's bytes include its card editor and buttons, so the figure is an upper
-// bound of what the grids add. (Under AddressSanitizer mallinfo2 reports nothing; the memory
-// figure then reads 0 and only the resident-set change means something.)
+// Prints the figures it is judged by: the ratio (b)/(a) of the medians of five rounds (goal at
+// most 1.3; the processor-time ratio is printed beside it, as the wall clock moves with the
+// machine's load), and the heap the window adds beyond the computed month (goal at most 30 MB):
+// the bytes in use (glibc's mallinfo2, every arena and mapped block) after opening the window
+// minus before, less the bytes one computed month holds, both measured in this run after a
+// warm-up window. The window's bytes include its card editor and buttons, so the figure is an
+// upper bound of what the grids add. (Under AddressSanitizer mallinfo2 reports nothing; the
+// memory figure then reads 0 and only the resident-set change means something.)
 //
 // BORDRO_BENCH_PERSONS changes the number of persons (default 10000).
 #include "app/payroll/tfrmmbor.h"
@@ -32,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -43,6 +47,7 @@ using namespace bordro;
 
 const QString kYear = QString::number(QDate::currentDate().year());
 const int kMonth = QDate::currentDate().month();
+constexpr int kRounds = 5;
 
 // Messages of the window go nowhere; a question would be a fault of the benchmark's data.
 class SilentAsker final : public app::Asker {
@@ -60,6 +65,13 @@ public:
 double heapBytes() {
     const struct mallinfo2 m = mallinfo2();
     return double(m.uordblks) + double(m.hblkhd);
+}
+
+// The processor time of the process (every thread), in seconds.
+double cpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
 // The resident set of the process (VmRSS), in bytes.
@@ -103,15 +115,17 @@ std::unique_ptr<app::TFRMMBOR> openWindow() {
     return window;
 }
 
-std::vector<double> computeSeconds, windowSeconds;
+std::vector<double> computeSeconds, windowSeconds, computeCpu, windowCpu;
 std::size_t listed = 0, shownRows = 0;
 
 void BM_ReadAndCompute(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer timer;
+        const double cpu = cpuSeconds();
         timer.start();
         data::MonthRun run = readAndCompute();
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        computeCpu.push_back(cpuSeconds() - cpu);
         state.SetIterationTime(seconds);
         computeSeconds.push_back(seconds);
         listed = run.lines.size();
@@ -123,9 +137,11 @@ void BM_ReadAndCompute(benchmark::State& state) {
 void BM_OpenWindow(benchmark::State& state) {
     for (auto _ : state) {
         QElapsedTimer timer;
+        const double cpu = cpuSeconds();
         timer.start();
         std::unique_ptr<app::TFRMMBOR> window = openWindow();
         const double seconds = double(timer.nsecsElapsed()) / 1e9;
+        windowCpu.push_back(cpuSeconds() - cpu);
         state.SetIterationTime(seconds);
         windowSeconds.push_back(seconds);
         shownRows = std::size_t(window->grid()->model()->rowCount());
@@ -198,9 +214,9 @@ int main(int argc, char** argv) {
     QApplication::processEvents();
 
     benchmark::RegisterBenchmark("PayrollWindow/readAndCompute", BM_ReadAndCompute)
-        ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("PayrollWindow/openWindow", BM_OpenWindow)
-        ->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Iterations(kRounds)->UseManualTime()->Unit(benchmark::kMillisecond);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
@@ -212,6 +228,10 @@ int main(int argc, char** argv) {
     std::printf("(a) reading and computing the scope: %.3f s\n", a);
     std::printf("(b) opening the window until the grids are filled: %.3f s\n", b);
     std::printf("ratio (b)/(a): %.2f (goal <= 1.3)\n", a > 0 ? b / a : 0.0);
+    const double aCpu = median(computeCpu), bCpu = median(windowCpu);
+    std::printf("processor time: (a) %.3f s, (b) %.3f s, ratio %.2f (the wall-clock ratio above is the figure; "
+                "this one does not move with the machine's load)\n",
+                aCpu, bCpu, aCpu > 0 ? bCpu / aCpu : 0.0);
     std::printf("heap of the computed month: %.1f MB; heap of the opened window: %.1f MB (resident set change %.1f MB)\n",
                 monthBytes / MB, windowBytes / MB, windowResident / MB);
     std::printf("memory the window adds beyond the computed month: %.1f MB (goal <= 30 MB)\n",

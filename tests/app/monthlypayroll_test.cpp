@@ -26,6 +26,7 @@
 #include <QTableView>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -757,6 +758,15 @@ private slots:
         QCOMPARE(names->width(), grid->columnWidth(0));
         for (int c = 0; c < grid->model()->columnCount(); ++c) QCOMPARE(names->isColumnHidden(c), c != 0);
         QCOMPARE(names->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Adı Soyadı"));
+        // Every text of every row fits its column, in both grids.
+        for (QTableView* g : {grid, window.personGrid()}) {
+            const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                for (int r = 0; r < rowsOf(g); ++r) {
+                    const QString text = cellText(g, r, c);
+                    QVERIFY2(g->fontMetrics().horizontalAdvance(text) + margins <= g->columnWidth(c), qPrintable(text));
+                }
+        }
 
         // Scrolled to the far right the grid's own name column is out of view; the frozen view
         // still shows the names at the left edge, level with the rows.

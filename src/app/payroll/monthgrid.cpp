@@ -69,7 +69,15 @@ std::size_t archiveIndex(const char* column) {
     return data::kArchiveCardColumns.size();
 }
 QString archiveText(const data::RunCard& c, std::size_t index) {
-    return index < c.archive.size() ? c.archive[index].toString().trimmed() : QString();
+    if (index >= c.archive.size()) return {};
+    const QVariant& v = c.archive[index];
+    // Whole numbers straight to text: the general conversion costs more than the rest of a row.
+    switch (v.typeId()) {
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::LongLong: return QString::number(v.toLongLong());
+    default: return v.toString().trimmed();
+    }
 }
 
 using Line = data::RunLine;
@@ -222,11 +230,12 @@ void RunLinesModel::show(const std::vector<data::RunLine>* lines, std::vector<Gr
     beginResetModel();
     lines_ = lines;
     columns_ = std::move(columns);
-    summarize();
+    summaries_.clear();  // found when the totals or the widths are first asked for
     endResetModel();
 }
 
-void RunLinesModel::summarize() {
+void RunLinesModel::summarize() const {
+    if (summaries_.size() == columns_.size()) return;
     summaries_.assign(columns_.size(), MoneySummary{});
     if (!lines_) return;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
@@ -264,6 +273,7 @@ std::vector<int> RunLinesModel::contentWidths(const QFontMetrics& metrics) const
     };
     std::vector<int> widths(columns_.size(), 0);
     if (!lines_) return widths;
+    summarize();
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const GridColumn& column = columns_[c];
         int& widest = widths[c];
@@ -317,6 +327,7 @@ Qt::ItemFlags RunLinesModel::flags(const QModelIndex& index) const {
 }
 
 QStringList RunLinesModel::totals(const QString& first) const {
+    summarize();
     QStringList texts;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         if (c == 0) {

@@ -74,11 +74,11 @@ private:
         bool any = false;        // whether any row shows an amount
         Currency smallest, largest;
     };
-    void summarize();
+    void summarize() const;
 
     const std::vector<data::RunLine>* lines_ = nullptr;
     std::vector<GridColumn> columns_;
-    std::vector<MoneySummary> summaries_;  // by column; money columns only
+    mutable std::vector<MoneySummary> summaries_;  // by column (money columns); empty until needed
 };
 
 // The one row of a grid's totals: one text per column, amounts right-aligned.

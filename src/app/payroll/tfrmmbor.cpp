@@ -362,6 +362,9 @@ void TFRMMBOR::buildWindow() {
         setCurrentRow(index.row());
         BORDROHESAPLA();
     });
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int) {
+        if (resultGrid_->isVisible()) fitResultGrid();
+    });
     connect(units_, &QComboBox::activated, this, [this](int) {
         readUnitSignatories();
         SORGULA();
@@ -767,11 +770,34 @@ void TFRMMBOR::fillGrids() {
     personModel_->show(&run_.lines, personGridColumns());
     resultModel_->show(&run_.lines, resultGridColumns(earningsNames_, deductionNames_));
     fitColumns(personGrid_, personModel_);
-    fitColumns(resultGrid_, resultModel_);
     filling_ = false;
     frozenPersons_->update();
-    frozenResults_->update();
+    // The result grid's columns and totals are made when its page shows ("Bordro Bilgileri" shows
+    // first).
+    resultFitted_ = false;
+    if (resultGrid_->isVisible()) fitResultGrid();
+}
+
+void TFRMMBOR::fitResultGrid() {
+    if (resultFitted_) return;
+    resultFitted_ = true;
     fillTotals();
+    fitColumns(resultGrid_, resultModel_);
+    // A column as wide as its total too (the totals are larger and bold), so none is cut short.
+    const QAbstractItemModel* totals = totals_->table()->model();
+    const QFontMetrics metrics(totals_->table()->font());
+    const int padding = 2 * resultGrid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, resultGrid_) + 8;
+    const int columns = std::min(resultModel_->columnCount(), totals->columnCount());
+    for (int c = 0; c < columns; ++c) {
+        const int wanted = metrics.horizontalAdvance(totals->index(0, c).data().toString()) + padding;
+        if (resultGrid_->columnWidth(c) < wanted) resultGrid_->setColumnWidth(c, wanted);
+    }
+    frozenResults_->update();
+}
+
+void TFRMMBOR::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (resultGrid_->isVisible()) fitResultGrid();
 }
 
 void TFRMMBOR::fillTotals() {
@@ -780,15 +806,7 @@ void TFRMMBOR::fillTotals() {
     const QStringList texts = resultModel_->totals(QStringLiteral("TOPLAM"));
     QList<bool> rightAligned;
     for (const GridColumn& column : resultModel_->columns()) rightAligned << column.rightAligned;
-    rightAligned[0] = false;
-    // A column as wide as its total too (the totals are larger and bold), so none is cut short.
-    const QFontMetrics metrics(totals_->table()->font());
-    const int padding = 2 * resultGrid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, resultGrid_) + 8;
-    const int columns = resultModel_->columnCount();
-    for (int c = 0; c < int(texts.size()) && c < columns; ++c) {
-        const int wanted = metrics.horizontalAdvance(texts[c]) + padding;
-        if (resultGrid_->columnWidth(c) < wanted) resultGrid_->setColumnWidth(c, wanted);
-    }
+    if (!rightAligned.isEmpty()) rightAligned[0] = false;  // "TOPLAM"
     totals_->setTexts(texts, rightAligned);
 }
 

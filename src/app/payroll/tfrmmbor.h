@@ -26,6 +26,7 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QShowEvent;
 class QTabWidget;
 class QTableView;
 
@@ -121,7 +122,8 @@ public:
     // name on "Maaşlar" (and the number and name in the person grid).
     QTableView* frozenNames() const;
     QTableView* frozenPersonColumns() const;
-    // The totals row under the result grid: "TOPLAM" and the sums of the amount columns.
+    // The totals row under the result grid: "TOPLAM" and the sums of the amount columns. It and
+    // the result grid's column widths are made when the "Maaşlar" page shows.
     QTableView* totalsRow() const;
     QComboBox* unitList() const { return units_; }
     QAction* collectiveAction() const { return collective_; }
@@ -137,6 +139,9 @@ public:
     QString deductionCaption(int kind) const;
     QString headerText(const QString& caption) const;  // the value shown next to a header caption
     QTabWidget* cardPages() const { return cardPages_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     // Prints a document of the stored month made by `make`; `failure` heads an unexpected error.
@@ -159,6 +164,8 @@ private:
     void runMonthStartChecks();
     void fillGrids();
     void fillTotals();
+    // Fits the result grid's columns to its rows and totals, once per filling.
+    void fitResultGrid();
     void loadCard();
     void lockEditor(bool locked);
     QVariantMap editedChanges() const;
@@ -179,6 +186,7 @@ private:
     int rememberedPerson_ = 0;
     bool editing_ = false;
     bool filling_ = false;
+    bool resultFitted_ = false;
     QVariantMap shown_;  // the editor's values as loaded, to find what the user changed
 
     QComboBox* units_ = nullptr;
