@@ -102,11 +102,34 @@ GridColumn plain(const char* caption, Currency payroll::PayrollResult::*field) {
 // A card number shown as it is stored (the archive columns of the card).
 GridColumn number(const char* caption, const char* column) {
     const std::size_t index = archiveIndex(column);
-    return textColumn(caption, [index](const Line& l) { return archiveText(l.input, index); }, true);
+    GridColumn c = textColumn(caption, [index](const Line& l) { return archiveText(l.input, index); }, true);
+    c.wholeNumbers = {index};
+    return c;
 }
 GridColumn yesNo(const char* caption, const char* column) {
     const std::size_t index = archiveIndex(column);
     return textColumn(caption, [index](const Line& l) { return yesNoText(archiveText(l.input, index)); });
+}
+
+// Two stored whole numbers of the card joined by '/' ("8/3").
+GridColumn pairColumn(const char* caption, std::size_t first, std::size_t second) {
+    GridColumn c = textColumn(caption, [first, second](const Line& l) {
+        return archiveText(l.input, first) + "/" + archiveText(l.input, second);
+    });
+    c.wholeNumbers = {first, second};
+    return c;
+}
+
+bool isWholeNumber(const QVariant& v) {
+    const int type = v.typeId();
+    return type == QMetaType::Short || type == QMetaType::Int || type == QMetaType::LongLong;
+}
+
+// The number of characters of a whole number's text: its digits and the minus sign.
+int digitCount(qint64 n) {
+    int count = n < 0 ? 2 : 1;
+    for (quint64 m = n < 0 ? quint64(-(n + 1)) + 1 : quint64(n); m >= 10; m /= 10) ++count;
+    return count;
 }
 
 // The kuruş a cell shows: the amount rounded to two decimals, a half away from zero, as the
@@ -127,9 +150,8 @@ std::vector<GridColumn> personGridColumns() {
         textColumn("Adı Soyadı", [](const Line& l) { return l.input.ADSOY; }),
         textColumn("Birim", [](const Line& l) { return l.input.BIRIM; }),
         textColumn("Görev Ünvanı", [](const Line& l) { return l.input.UNVAN; }),
-        textColumn("D/K", [der, kad](const Line& l) { return archiveText(l.input, der) + "/" + archiveText(l.input, kad); }),
-        textColumn("E.D/K",
-                   [mder, mkad](const Line& l) { return archiveText(l.input, mder) + "/" + archiveText(l.input, mkad); }),
+        pairColumn("D/K", der, kad),
+        pairColumn("E.D/K", mder, mkad),
         number("Gösterge", "GOS"),
         number("Ek Gösterge", "EGOS"),
         number("Kıdem Yılı", "KIDEM"),
@@ -283,7 +305,24 @@ std::vector<int> RunLinesModel::contentWidths(const QFontMetrics& metrics) const
                 widest = std::max(widthOf(amountText(summary.smallest)), widthOf(amountText(summary.largest)));
             continue;
         }
-        for (const data::RunLine& line : *lines_) widest = std::max(widest, widthOf(column.text(line)));
+        // Whole numbers: at most as wide as their characters at the widest digit's advance.
+        int digit = 0;
+        for (const char d : QByteArrayView("0123456789-")) digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(d)));
+        const int slash = metrics.horizontalAdvance(QLatin1Char('/'));
+        for (const data::RunLine& line : *lines_) {
+            bool numbers = !column.wholeNumbers.empty();
+            int width = int(column.wholeNumbers.size() - (numbers ? 1 : 0)) * slash;
+            for (std::size_t place : column.wholeNumbers) {
+                const QVariant& v = line.input.archive[place];
+                if (v.isNull()) continue;
+                if (!isWholeNumber(v)) {
+                    numbers = false;
+                    break;
+                }
+                width += digitCount(v.toLongLong()) * digit;
+            }
+            widest = std::max(widest, numbers ? width : widthOf(column.text(line)));
+        }
     }
     return widths;
 }

@@ -29,6 +29,9 @@ struct GridColumn {
     std::function<QString(const data::RunLine&)> text;
     std::function<std::optional<Currency>(const data::RunLine&)> money;
     bool rightAligned = true;
+    // For a column that shows stored whole numbers of the card (one, or two joined by '/'): their
+    // places in RunCard::archive, so that the widest text is found without making every text.
+    std::vector<std::size_t> wholeNumbers;
     bool summed() const { return bool(money); }
 };
 
