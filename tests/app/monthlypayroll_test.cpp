@@ -52,8 +52,8 @@ QStringList storedRows(QSqlDatabase db) {
     QStringList rows;
     while (q.next())
         rows << QStringLiteral("%1|%2|%3|%4|%5")
-                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                         q.value(3).toString(), q.value(4).toString());
+                    .arg(q.value("PKAYNO").toString(), q.value("BKOD").toString(), q.value("MAAS").toString(),
+                         q.value("GELTOP").toString(), q.value("KESTOP").toString());
     return rows;
 }
 
