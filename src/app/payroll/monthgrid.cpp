@@ -84,10 +84,10 @@ using Line = data::RunLine;
 using Money = std::optional<Currency>;
 
 GridColumn textColumn(const char* caption, std::function<QString(const Line&)> text, bool rightAligned = false) {
-    return {QString::fromUtf8(caption), std::move(text), {}, rightAligned};
+    return {QString::fromUtf8(caption), std::move(text), {}, rightAligned, {}};
 }
 GridColumn moneyColumn(const QString& caption, std::function<Money(const Line&)> money) {
-    return {caption, {}, std::move(money), true};
+    return {caption, {}, std::move(money), true, {}};
 }
 // Amounts of the monthly salary proper, empty for persons of salary kind 'D' ("Diğer").
 GridColumn salaryPart(const char* caption, Currency payroll::PayrollResult::*field) {
@@ -296,6 +296,10 @@ std::vector<int> RunLinesModel::contentWidths(const QFontMetrics& metrics) const
     std::vector<int> widths(columns_.size(), 0);
     if (!lines_) return widths;
     summarize();
+    // Whole numbers are at most as wide as their characters at the widest digit's advance.
+    int digit = 0;
+    for (const char d : QByteArrayView("0123456789-")) digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(d)));
+    const int slash = metrics.horizontalAdvance(QLatin1Char('/'));
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         const GridColumn& column = columns_[c];
         int& widest = widths[c];
@@ -305,10 +309,6 @@ std::vector<int> RunLinesModel::contentWidths(const QFontMetrics& metrics) const
                 widest = std::max(widthOf(amountText(summary.smallest)), widthOf(amountText(summary.largest)));
             continue;
         }
-        // Whole numbers: at most as wide as their characters at the widest digit's advance.
-        int digit = 0;
-        for (const char d : QByteArrayView("0123456789-")) digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(d)));
-        const int slash = metrics.horizontalAdvance(QLatin1Char('/'));
         for (const data::RunLine& line : *lines_) {
             bool numbers = !column.wholeNumbers.empty();
             int width = int(column.wholeNumbers.size() - (numbers ? 1 : 0)) * slash;
