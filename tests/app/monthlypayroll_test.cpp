@@ -26,8 +26,8 @@
 #include <QTableView>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
 #include <QTabWidget>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,8 +52,8 @@ QStringList storedRows(QSqlDatabase db) {
     QStringList rows;
     while (q.next())
         rows << QStringLiteral("%1|%2|%3|%4|%5")
-                    .arg(q.value(0).toString(), q.value(1).toString(), q.value(2).toString(),
-                         q.value(3).toString(), q.value(4).toString());
+                    .arg(q.value("PKAYNO").toString(), q.value("BKOD").toString(), q.value("MAAS").toString(),
+                         q.value("GELTOP").toString(), q.value("KESTOP").toString());
     return rows;
 }
 
@@ -75,6 +75,17 @@ void fillSample(Workplace& place) {
 }
 
 app::WindowContext contextOf(QSqlDatabase db, app::Asker& asker) { return windowContextOf(db, asker, kYear, kMonth); }
+
+// What a grid shows: its rows, the column of a caption (-1: none), a cell's text.
+int rowsOf(const QTableView* grid) { return grid->model()->rowCount(); }
+int columnOf(const QTableView* grid, const QString& caption) {
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() == caption) return c;
+    return -1;
+}
+QString cellText(const QTableView* grid, int row, int column) {
+    return grid->model()->index(row, column).data().toString();
+}
 
 class MonthlyPayrollTest : public QObject {
     Q_OBJECT
@@ -99,20 +110,18 @@ private slots:
 
         const data::MonthRun expected = data::computeMonth(place.db(), {kYear, kMonth}, {0});
         QCOMPARE(expected.lines.size(), std::size_t(61));  // 60 persons, one with cards in two units
-        QTableWidget* grid = window.grid();
-        QCOMPARE(grid->rowCount(), int(expected.lines.size()));
-        int maasColumn = -1, nameColumn = -1;
-        for (int c = 0; c < grid->columnCount(); ++c) {
-            if (grid->horizontalHeaderItem(c)->text() == QStringLiteral("NET MAAŞ")) maasColumn = c;
-            if (grid->horizontalHeaderItem(c)->text() == QStringLiteral("Adı Soyadı")) nameColumn = c;
-        }
+        QTableView* grid = window.grid();
+        QCOMPARE(rowsOf(grid), int(expected.lines.size()));
+        const int maasColumn = columnOf(grid, QStringLiteral("NET MAAŞ"));
+        const int nameColumn = columnOf(grid, QStringLiteral("Adı Soyadı"));
         QVERIFY(maasColumn >= 0 && nameColumn >= 0);
         for (int row : {0, 17, int(expected.lines.size()) - 1}) {
             const data::RunLine& line = expected.lines[std::size_t(row)];
-            QCOMPARE(grid->item(row, nameColumn)->text(), line.input.ADSOY);
-            QCOMPARE(grid->item(row, maasColumn)->text(), QString::fromStdString(formatAmount(line.result.MAAS)));
+            QCOMPARE(cellText(grid, row, nameColumn), line.input.ADSOY);
+            QCOMPARE(cellText(grid, row, maasColumn), QString::fromStdString(formatAmount(line.result.MAAS)));
         }
-        QVERIFY(!(grid->item(0, maasColumn)->flags() & Qt::ItemIsEditable));
+        QVERIFY(!(grid->model()->flags(grid->model()->index(0, maasColumn)) & Qt::ItemIsEditable));
+        QVERIFY(grid->editTriggers() == QAbstractItemView::NoEditTriggers);
         window.resize(1280, 720);
         QDir().mkpath(screenshotFolder());
         QVERIFY(window.grab().save(screenshotFolder() + "/TFRMMBOR.png"));
@@ -123,30 +132,34 @@ private slots:
         window.SORGULA();
         const data::MonthRun changed = data::computeMonth(place.db(), {kYear, kMonth}, {0});
         QVERIFY(changed.lines[0].result.MAAS != expected.lines[0].result.MAAS);
-        QCOMPARE(grid->item(0, maasColumn)->text(), QString::fromStdString(formatAmount(changed.lines[0].result.MAAS)));
+        QCOMPARE(cellText(grid, 0, maasColumn), QString::fromStdString(formatAmount(changed.lines[0].result.MAAS)));
 
-        // A button that opens another window works exactly when that window is built; the others
-        // are there, disabled, and say so.
-        const QList<QPair<const char*, const char*>> others = {
-            {"Geçmiş Bord.", "TFRMESKIBIL"}, {"Matrahlar", "TFRMMATRAH"},   {"Hızlı Giriş", "TFRMPERGIR"},
-            {"Kes.İcmali", "TFRMKES1"},      {"Terfiler", "TFRMTERFI"},     {"Çocuk Listesi", "TFRMCOC"},
-            {"Hizmet Borçlanması", "TFRMHIZBOR"}, {"Ödeme Emri", "TFRMNAKIT"}, {"Maaş Listeleri", "TFRMLISTE"},
+        // The buttons of the windows this program has open them; those of the windows it does
+        // not have yet (past payrolls, cumulative bases, payment order, payroll lists) are there,
+        // disabled, and say so.
+        const struct {
+            const char* caption;
+            bool enabled;
+        } others[] = {
+            {"Geçmiş Bord.", false}, {"Matrahlar", false},         {"Hızlı Giriş", true},
+            {"Kes.İcmali", true},    {"Terfiler", true},           {"Çocuk Listesi", true},
+            {"Hizmet Borçlanması", true}, {"Ödeme Emri", false},   {"Maaş Listeleri", false},
         };
-        for (const auto& [caption, name] : others) {
+        for (const auto& [caption, enabled] : others) {
             QPushButton* b = window.button(QString::fromUtf8(caption));
             QVERIFY2(b, caption);
-            QCOMPARE(b->isEnabled(), app::windowAvailable(name));
-            if (!b->isEnabled()) QCOMPARE(b->toolTip(), app::TFRMMBOR::kNotYetAvailable);
+            QVERIFY2(b->isEnabled() == enabled, caption);
+            QCOMPARE(b->toolTip(), enabled ? QString() : QStringLiteral("Bu pencere henüz kullanılamıyor."));
         }
         for (const char* caption : {"Düzenle", "Bordro Hesapla", "Bordro Yazdır", "Fiş Yazdır", "Maaş İcmali"})
             QVERIFY2(window.button(QString::fromUtf8(caption))->isEnabled(), caption);
         // The two grids show one current person.
-        window.personGrid()->setCurrentCell(5, 1);
+        window.personGrid()->setCurrentIndex(window.personGrid()->model()->index(5, 1));
         QCOMPARE(window.currentRow(), 5);
-        QCOMPARE(grid->currentRow(), 5);
+        QCOMPARE(grid->currentIndex().row(), 5);
 
         QVERIFY(window.chooseUnit(2));
-        QCOMPARE(grid->rowCount(), count(place.db(), "SELECT COUNT(*) FROM MEMBORBIL WHERE BKOD=2 AND DURUM<>'H'"));
+        QCOMPARE(rowsOf(grid), count(place.db(), "SELECT COUNT(*) FROM MEMBORBIL WHERE BKOD=2 AND DURUM<>'H'"));
     }
 
     // Without rates for the period the window warns and still lists the persons.
@@ -157,7 +170,7 @@ private slots:
         ScriptedAsker asker;
         app::TFRMMBOR window(contextOf(place.db(), asker));
         QCOMPARE(asker.messages, QStringList{"Dikkat Kanuni Oranları Kontrol Etmelisiniz"});
-        QVERIFY(window.grid()->rowCount() > 0);
+        QVERIFY(rowsOf(window.grid()) > 0);
     }
 
     // "Toplu Yaz": the print dialog, then the store step's questions answered through the window,
@@ -388,13 +401,8 @@ private slots:
         QVERIFY(window.cardControl("KAZ4")->isHidden());
         QVERIFY(window.cardControl("KES5")->isHidden());
 
-        QTableWidget* result = window.grid();
-        QTableWidget* persons = window.personGrid();
-        auto columnOf = [](QTableWidget* g, const QString& caption) {
-            for (int c = 0; c < g->columnCount(); ++c)
-                if (g->horizontalHeaderItem(c)->text() == caption) return c;
-            return -1;
-        };
+        QTableView* result = window.grid();
+        QTableView* persons = window.personGrid();
         for (const char* caption : {"Sabit Ödeme", "Nöbet Ücreti", "Ek Puan", "Kooperatif", "Lojman Aidatı"})
             QVERIFY2(columnOf(result, QString::fromUtf8(caption)) >= 0, caption);
         const int ohtColumn = columnOf(result, "Öz.Hiz.Taz.");
@@ -408,19 +416,19 @@ private slots:
             if (l.input.UKOD == 15) {
                 sawTitle15 = true;
                 QVERIFY(l.result.OHTTUT > Currency());
-                QVERIFY(result->item(row, ohtColumn)->text().isEmpty());
+                QVERIFY(cellText(result, row, ohtColumn).isEmpty());
             }
             if (l.input.card.DURUM == payroll::kDurumUnpaidLeave) {
                 sawUnpaid = true;
-                QCOMPARE(persons->item(row, durumColumn)->text(), QStringLiteral("Ücretsiz İzin"));
+                QCOMPARE(cellText(persons, row, durumColumn), QStringLiteral("Ücretsiz İzin"));
             } else {
-                QCOMPARE(persons->item(row, durumColumn)->text(), QStringLiteral("Evet"));
+                QCOMPARE(cellText(persons, row, durumColumn), QStringLiteral("Evet"));
             }
             if (l.input.card.KGUN > 0) {
                 sawPartial = true;
-                QCOMPARE(result->item(row, kgunColumn)->text(), QString::number(l.input.card.KGUN));
+                QCOMPARE(cellText(result, row, kgunColumn), QString::number(l.input.card.KGUN));
             }
-            const QString insurance = persons->item(row, insuranceColumn)->text();
+            const QString insurance = cellText(persons, row, insuranceColumn);
             QVERIFY2(QStringList({"EMEKLİ SANDIĞI", "5510 S.K.", "YOK", "VEKALET"}).contains(insurance), qPrintable(insurance));
         }
         QVERIFY(sawTitle15 && sawUnpaid && sawPartial);
@@ -536,7 +544,7 @@ private slots:
         QVERIFY(window.singlePerson());
         QCOMPARE(window.run().lines.size(), std::size_t(2));
         for (const data::RunLine& l : window.run().lines) QCOMPARE(l.input.card.PKAYNO, 2);
-        QCOMPARE(window.grid()->rowCount(), 2);
+        QCOMPARE(rowsOf(window.grid()), 2);
 
         window.detailedAction()->trigger();
         QCOMPARE(count(place.db(), "SELECT COUNT(*) FROM MEMMAAS"), 0);
@@ -742,14 +750,23 @@ private slots:
         window.findChild<QTabWidget*>()->setCurrentIndex(1);
         QVERIFY(window.chooseUnit(0));
         QCoreApplication::processEvents();
-        QTableWidget* grid = window.grid();
+        QTableView* grid = window.grid();
         QTableView* names = window.frozenNames();
         QVERIFY(names->isVisible());
         QCOMPARE(names->model(), grid->model());
         QCOMPARE(names->selectionModel(), grid->selectionModel());
         QCOMPARE(names->width(), grid->columnWidth(0));
-        for (int c = 0; c < grid->columnCount(); ++c) QCOMPARE(names->isColumnHidden(c), c != 0);
+        for (int c = 0; c < grid->model()->columnCount(); ++c) QCOMPARE(names->isColumnHidden(c), c != 0);
         QCOMPARE(names->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Adı Soyadı"));
+        // Every text of every row fits its column, in both grids.
+        for (QTableView* g : {grid, window.personGrid()}) {
+            const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+            for (int c = 0; c < g->model()->columnCount(); ++c)
+                for (int r = 0; r < rowsOf(g); ++r) {
+                    const QString text = cellText(g, r, c);
+                    QVERIFY2(g->fontMetrics().horizontalAdvance(text) + margins <= g->columnWidth(c), qPrintable(text));
+                }
+        }
 
         // Scrolled to the far right the grid's own name column is out of view; the frozen view
         // still shows the names at the left edge, level with the rows.
@@ -757,7 +774,7 @@ private slots:
         grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
         QCoreApplication::processEvents();
         QVERIFY(grid->columnAt(names->width() + 5) > 0);
-        QTableWidget* totals = window.totalsRow();
+        QTableView* totals = window.totalsRow();
         QCOMPARE(totals->horizontalScrollBar()->value(), grid->horizontalScrollBar()->value());
         QCOMPARE(totals->viewport()->width(), grid->viewport()->width());
         QDir().mkpath(screenshotFolder());
@@ -777,15 +794,11 @@ private slots:
                  QStringLiteral("Adı Soyadı"));
 
         // The totals row: the same columns and widths, scrolled with the grid.
-        QCOMPARE(totals->columnCount(), grid->columnCount());
+        QCOMPARE(totals->model()->rowCount(), 1);
+        QCOMPARE(totals->model()->columnCount(), grid->model()->columnCount());
         QCOMPARE(totals->horizontalScrollBar()->value(), grid->horizontalScrollBar()->value());
-        for (int c = 0; c < grid->columnCount(); ++c) QCOMPARE(totals->columnWidth(c), grid->columnWidth(c));
-        auto column = [grid](const QString& caption) {
-            for (int c = 0; c < grid->columnCount(); ++c)
-                if (grid->horizontalHeaderItem(c)->text() == caption) return c;
-            return -1;
-        };
-        auto total = [&](const QString& caption) { return totals->item(0, column(caption))->text(); };
+        for (int c = 0; c < grid->model()->columnCount(); ++c) QCOMPARE(totals->columnWidth(c), grid->columnWidth(c));
+        auto total = [&](const QString& caption) { return cellText(totals, 0, columnOf(grid, caption)); };
         // Expected: the engine's amounts as shown (to the kuruş), of the persons the column shows.
         auto sum = [&window](const std::function<std::optional<Currency>(const data::RunLine&)>& shownOf) {
             qint64 kurus = 0;
@@ -793,7 +806,7 @@ private slots:
                 if (const std::optional<Currency> c = shownOf(l)) kurus += cents(*c);
             return QString::fromStdString(formatAmount(Currency::fromUnits(kurus * Currency::unitsPerKurus)));
         };
-        QCOMPARE(totals->item(0, 0)->text(), QStringLiteral("TOPLAM"));
+        QCOMPARE(cellText(totals, 0, 0), QStringLiteral("TOPLAM"));
         QCOMPARE(total("NET MAAŞ"), sum([](const data::RunLine& l) { return l.result.MAAS; }));
         QCOMPARE(total("GELİR TOPLAMI"), sum([](const data::RunLine& l) { return l.result.GELTOP; }));
         QCOMPARE(total("KESİNTİ TOPLAMI"), sum([](const data::RunLine& l) { return l.result.KESTOP; }));
@@ -813,7 +826,7 @@ private slots:
 
         // Another unit: the totals follow the list.
         QVERIFY(window.chooseUnit(2));
-        QCOMPARE(totals->columnCount(), grid->columnCount());
+        QCOMPARE(totals->model()->columnCount(), grid->model()->columnCount());
         QCOMPARE(total("NET MAAŞ"), sum([](const data::RunLine& l) { return l.result.MAAS; }));
     }
 
@@ -832,7 +845,7 @@ private slots:
         QVERIFY(window);
         auto* workspace = main.findChild<QMdiArea*>("WORKSPACE");
         QCOMPARE(workspace->subWindowList().size(), 1);
-        QCOMPARE(window->grid()->rowCount(), count(place.db(), "SELECT COUNT(*) FROM MEMBORBIL WHERE BKOD=1 AND DURUM<>'H'"));
+        QCOMPARE(rowsOf(window->grid()), count(place.db(), "SELECT COUNT(*) FROM MEMBORBIL WHERE BKOD=1 AND DURUM<>'H'"));
         button->click();
         QCOMPARE(main.monthlyPayroll(), window);
         QCOMPARE(workspace->subWindowList().size(), 1);

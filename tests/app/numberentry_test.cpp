@@ -40,10 +40,13 @@ void typeInto(QLineEdit* field, const QString& text) {
     QTest::keyClicks(field, text);
 }
 
-int columnOf(QTableWidget* grid, const QString& caption) {
-    for (int c = 0; c < grid->columnCount(); ++c)
-        if (grid->horizontalHeaderItem(c) && grid->horizontalHeaderItem(c)->text() == caption) return c;
+int columnOf(const QTableView* grid, const QString& caption) {
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        if (grid->model()->headerData(c, Qt::Horizontal).toString() == caption) return c;
     return -1;
+}
+QVariant cellOf(const QTableView* grid, int row, int column, int role = Qt::DisplayRole) {
+    return grid->model()->index(row, column).data(role);
 }
 
 class NumberEntryTest : public QObject {
@@ -91,7 +94,7 @@ private slots:
         window.button("Kayıt")->click();
         const int column = columnOf(window.grid(), "Fazla Mesai");
         QVERIFY(column >= 0);
-        QCOMPARE(window.grid()->item(window.grid()->currentRow(), column)->text(), QStringLiteral("1.250,50"));
+        QCOMPARE(cellOf(window.grid(), window.grid()->currentIndex().row(), column).toString(), QStringLiteral("1.250,50"));
     }
 
     // A text that is not a number is refused with the message, the editor stays open, nothing is
@@ -155,12 +158,12 @@ private slots:
         QCOMPARE(window.headerText(" Kıdem Ay.Kat."), QStringLiteral("13184,7745"));
         QCOMPARE(window.headerText(" Yan Öd.Kat."), QStringLiteral("0,0123"));
 
-        QTableWidget* grid = window.grid();
+        QTableView* grid = window.grid();
         const int net = columnOf(grid, "NET MAAŞ"), name = columnOf(grid, "Adı Soyadı");
         QVERIFY(net >= 0 && name >= 0);
-        QCOMPARE(grid->item(0, net)->textAlignment(), int(Qt::AlignRight | Qt::AlignVCenter));
-        QVERIFY(!(grid->item(0, name)->textAlignment() & Qt::AlignRight));
-        QVERIFY(grid->item(0, net)->text().contains(','));
+        QCOMPARE(cellOf(grid, 0, net, Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight | Qt::AlignVCenter));
+        QVERIFY(!(cellOf(grid, 0, name, Qt::TextAlignmentRole).toInt() & Qt::AlignRight));
+        QVERIFY(cellOf(grid, 0, net).toString().contains(','));
     }
 
     // The grid editor of amount cells: a typed amount is written back in the grid's format; a

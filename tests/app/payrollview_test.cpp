@@ -15,7 +15,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 using namespace bordro;
@@ -106,7 +106,7 @@ private slots:
             QCOMPARE(view->currentIndex(), 2);
             view->reject();
         });
-        emit window.grid()->cellDoubleClicked(2, 0);
+        emit window.grid()->doubleClicked(window.grid()->model()->index(2, 0));
         QVERIFY(shown);
     }
 

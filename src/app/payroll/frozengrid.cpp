@@ -1,11 +1,12 @@
 #include "app/payroll/frozengrid.h"
 
+#include "app/payroll/monthgrid.h"
+
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
-#include <QTableWidget>
 
 namespace bordro::app {
 
@@ -91,7 +92,9 @@ TotalsRow::TotalsRow(QTableView* grid, int frozen, QWidget* parent) : QWidget(pa
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    table_ = new QTableWidget(1, 0, this);
+    table_ = new QTableView(this);
+    model_ = new TotalsModel(table_);
+    table_->setModel(model_);
     table_->setObjectName(grid->objectName() + QStringLiteral("_totals"));
     table_->horizontalHeader()->hide();
     table_->verticalHeader()->hide();
@@ -126,19 +129,12 @@ TotalsRow::TotalsRow(QTableView* grid, int frozen, QWidget* parent) : QWidget(pa
 }
 
 void TotalsRow::setTexts(const QStringList& texts, const QList<bool>& amounts) {
-    table_->clear();
-    table_->setColumnCount(int(texts.size()));
-    for (int c = 0; c < texts.size(); ++c) {
-        auto* item = new QTableWidgetItem(texts[c]);
-        item->setFlags(Qt::ItemIsEnabled);
-        if (c < amounts.size() && amounts[c]) item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        table_->setItem(0, c, item);
-    }
+    model_->setTexts(texts, amounts);
     follow();
 }
 
 void TotalsRow::follow() {
-    const int columns = std::min(table_->columnCount(), grid_->model()->columnCount());
+    const int columns = std::min(model_->columnCount(), grid_->model()->columnCount());
     for (int c = 0; c < columns; ++c) table_->setColumnWidth(c, grid_->columnWidth(c));
     const QScrollBar* bar = grid_->verticalScrollBar();
     scrollGap_->setFixedWidth(bar->isVisibleTo(grid_) ? bar->width() : 0);

@@ -7,9 +7,10 @@
 #include <QWidget>
 
 class QTableView;
-class QTableWidget;
 
 namespace bordro::app {
+
+class TotalsModel;
 
 // Keeps the first `count` columns of `table` in view while it scrolls sideways: a second view over
 // the same model and selection shows them, laid over the table's left edge, with the same column
@@ -36,14 +37,14 @@ private:
     int pressedAt_ = 0;  // the table's sideways position when the frozen part was pressed
 };
 
-// A row of totals under a grid: the grid's columns with the same widths, moved sideways with the
-// grid, its first `frozen` columns kept in view as the grid's are.
+// A row of totals under a grid: a one-row view with the grid's columns at the same widths, moved
+// sideways with the grid, its first `frozen` columns kept in view as the grid's are.
 class TotalsRow : public QWidget {
     Q_OBJECT
 public:
     TotalsRow(QTableView* grid, int frozen, QWidget* parent);
 
-    QTableWidget* table() const { return table_; }
+    QTableView* table() const { return table_; }
     FrozenColumns* frozen() const { return frozen_; }
     // One text per column of the grid (empty: nothing shown); amounts are right-aligned.
     void setTexts(const QStringList& texts, const QList<bool>& amounts);
@@ -55,7 +56,8 @@ private:
     void follow();
 
     QTableView* grid_;
-    QTableWidget* table_;
+    QTableView* table_;
+    TotalsModel* model_;
     QWidget* scrollGap_;  // as wide as the grid's vertical scroll bar, so that both scroll alike
     FrozenColumns* frozen_;
 };

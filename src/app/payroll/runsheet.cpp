@@ -28,12 +28,12 @@ reports::Row rowOfLine(const data::MonthRun& run, const data::RunLine& line, boo
     return row;
 }
 
-reports::StoredMonth monthOfRun(const QSqlDatabase& db, const data::MonthRun& run,
+reports::StoredMonth monthOfRun(const data::Session& session, const data::MonthRun& run,
                                 const std::function<bool(const data::RunLine&)>& keep, int signatoryUnit) {
     std::optional<int> unit;
     if (!run.scope.all()) unit = run.scope.unit;
     // The header parts of the stored month; its stored rows are replaced by the computed ones.
-    reports::StoredMonth month = reports::readStoredMonth(db, run.period.year.toInt(), run.period.month, unit);
+    reports::StoredMonth month = reports::readStoredMonth(session, run.period.year.toInt(), run.period.month, unit);
     month.persons.clear();
     if (const auto found = month.unitSignatories.find(signatoryUnit); found != month.unitSignatories.end())
         month.signatories = found->second;

@@ -4,9 +4,8 @@
 #pragma once
 
 #include "data/payrollinputs.h"
+#include "data/session.h"
 #include "reports/storedmonth.h"
-
-#include <QSqlDatabase>
 
 #include <functional>
 
@@ -15,7 +14,7 @@ namespace bordro::app {
 // The header of the month (institution, unit, signatories, kinds, rates) read from the database
 // and one row per line of `run` that `keep` accepts (every line when it is empty), with the same
 // fields as a stored row. `signatoryUnit` (0: as readStoredMonth chooses) gives the signatories.
-reports::StoredMonth monthOfRun(const QSqlDatabase& db, const data::MonthRun& run,
+reports::StoredMonth monthOfRun(const data::Session& session, const data::MonthRun& run,
                                 const std::function<bool(const data::RunLine&)>& keep = {}, int signatoryUnit = 0);
 
 // One row of a computed line (stored columns, archive columns and display fields).

@@ -5,6 +5,7 @@
 #include "app/registry/tfrmcoc.h"
 
 #include "app/payroll/frozengrid.h"
+#include "app/payroll/monthgrid.h"
 #include "app/payroll/runsheet.h"
 #include "app/payroll/tfrmpbor.h"
 #include "app/shell/numberfields.h"
@@ -14,7 +15,6 @@
 #include "data/cardstore.h"
 #include "data/dataerror.h"
 #include "data/payrollstore.h"
-#include "data/sql.h"
 #include "reports/collectivesheet.h"
 #include "reports/detailedsheet.h"
 #include "reports/payslips.h"
@@ -39,9 +39,8 @@
 #include <QSpinBox>
 #include <QStyle>
 #include <QSplitter>
-#include <QSqlQuery>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 namespace bordro::app {
@@ -70,24 +69,10 @@ private:
     QWidget* parent_;
 };
 
-// Tax rates in percent: "15", "27,5".
-QString percentText(double rate) { return rateText(rate, 4); }
-
 // The columns that stay in view while the grids scroll sideways: number and name of the person
 // grid, the name of the result grid.
 constexpr int kFrozenPersonColumns = 2;
 constexpr int kFrozenResultColumns = 1;
-
-// The amount a grid cell shows ("1.234,56", "-0,50"); empty shows nothing and counts as zero;
-// no value when the text is not an amount.
-std::optional<Currency> shownAmount(const QString& text) {
-    const QString plain = text.trimmed();
-    if (plain.isEmpty()) return Currency();
-    return readAmount(plain.toStdString()).value;
-}
-
-// Title code whose special-service compensation the grid does not show (it is still in GELTOP).
-constexpr int kNoSpecialServiceTitle = 15;
 
 using Choices = QList<QPair<QString, QVariant>>;
 
@@ -97,201 +82,18 @@ const Choices kPerturChoices = {{"Memur", "M"}, {"Sözleşmeli", "S"}, {"Diğer"
 const Choices kGssturChoices = {{"Emekli Sandığı", "E"}, {"5510 S.K.", "5"}, {"Yok", "Y"}, {"Vekalet", "V"}};
 const Choices kKiszamanChoices = {{"Hayır", "H"}, {"Evet", "E"}};
 
-QString codeOf(char c) {
-    if (c == payroll::kNoCode) return {};
-    if (c == payroll::kDurumUnpaidLeave) return QStringLiteral("Ü");
-    return QString(QChar::fromLatin1(c));
+// A choice list of the card editor from a fixed code list: its texts, storing the codes.
+Choices choicesOf(const data::CodeChoices& list) {
+    Choices choices;
+    for (const data::CodeChoice& c : list) choices.append({c.text, c.code});
+    return choices;
 }
 
-// Display texts of the codes in the grids.
-QString durumText(char c) {
-    switch (c) {
-    case 'E': return QStringLiteral("Evet");
-    case 'H': return QStringLiteral("Hayır");
-    case 'D': return QStringLiteral("Diğer");
-    case 'A': return QStringLiteral("Açığa Alınma");
-    case payroll::kDurumUnpaidLeave: return QStringLiteral("Ücretsiz İzin");
-    default: return codeOf(c);
-    }
-}
-QString gssturText(char c) {
-    switch (c) {
-    case 'E': return QStringLiteral("EMEKLİ SANDIĞI");
-    case '5': return QStringLiteral("5510 S.K.");
-    case 'Y': return QStringLiteral("YOK");
-    case 'V': return QStringLiteral("VEKALET");
-    default: return codeOf(c);
-    }
-}
-QString mhalText(const QString& c) {
-    if (c == QLatin1String("1")) return QStringLiteral("Evli");
-    if (c == QLatin1String("2")) return QStringLiteral("Bekar");
-    if (c == QLatin1String("3")) return QStringLiteral("Boşanmış");
-    return c;
-}
-QString perturText(char c) {
-    switch (c) {
-    case 'M': return QStringLiteral("Memur");
-    case 'S': return QStringLiteral("Sözleşmeli");
-    case 'D': return QStringLiteral("Diğer");
-    default: return codeOf(c);
-    }
-}
-QString yesNoText(const QString& c) {
-    if (c == QLatin1String("E")) return QStringLiteral("Evet");
-    if (c == QLatin1String("H")) return QStringLiteral("Hayır");
-    return c;
-}
-
-QVariant archiveValue(const data::RunCard& c, const char* column) {
-    for (std::size_t i = 0; i < data::kArchiveCardColumns.size(); ++i)
-        if (qstrcmp(data::kArchiveCardColumns[i], column) == 0) return c.archive[i];
-    return {};
-}
-QString archiveText(const data::RunCard& c, const char* column) { return archiveValue(c, column).toString().trimmed(); }
-
-// A column of a grid: caption, text of one line, right-aligned or not.
-struct Column {
-    QString caption;
-    std::function<QString(const data::RunLine&)> text;
-    bool amount = true;
-};
-
-// Amounts of the monthly salary proper, empty for persons of salary kind 'D' ("Diğer").
-std::function<QString(const data::RunLine&)> salaryPart(Currency payroll::PayrollResult::*field) {
-    return [field](const data::RunLine& l) {
-        return l.input.card.PERTUR == 'D' ? QString() : amountText(l.result.*field);
-    };
-}
-std::function<QString(const data::RunLine&)> plain(Currency payroll::PayrollResult::*field) {
-    return [field](const data::RunLine& l) { return amountText(l.result.*field); };
-}
-std::function<QString(const data::RunLine&)> number(const char* column) {
-    return [column](const data::RunLine& l) { return archiveText(l.input, column); };
-}
-
-std::vector<Column> personColumns() {
-    return {
-        {"Sicil No", [](const data::RunLine& l) { return integerText(l.input.PKOD, false); }},
-        {"Adı Soyadı", [](const data::RunLine& l) { return l.input.ADSOY; }, false},
-        {"Birim", [](const data::RunLine& l) { return l.input.BIRIM; }, false},
-        {"Görev Ünvanı", [](const data::RunLine& l) { return l.input.UNVAN; }, false},
-        {"D/K", [](const data::RunLine& l) { return archiveText(l.input, "DER") + "/" + archiveText(l.input, "KAD"); }, false},
-        {"E.D/K", [](const data::RunLine& l) { return archiveText(l.input, "MDER") + "/" + archiveText(l.input, "MKAD"); }, false},
-        {"Gösterge", number("GOS")},
-        {"Ek Gösterge", number("EGOS")},
-        {"Kıdem Yılı", number("KIDEM")},
-        {"Medeni Hali", [](const data::RunLine& l) { return mhalText(archiveText(l.input, "MHAL")); }, false},
-        {"0-6 Yaş", number("COC1")},
-        {"6 Yaş Ü.", number("COC2")},
-        {"Hesap Durumu", [](const data::RunLine& l) { return durumText(l.input.card.DURUM); }, false},
-        {"Maaş Türü", [](const data::RunLine& l) { return perturText(l.input.card.PERTUR); }, false},
-        {"Sigorta Türü", [](const data::RunLine& l) { return gssturText(l.input.card.GSSTUR); }, false},
-        {"Yan Ödeme P.", number("YOP")},
-        {"Özel Hiz.Taz.%", number("OHT")},
-        {"Ek Ödeme P.", number("EKOD")},
-        {"Kıstel Yevmiye", number("KGUN")},
-        {"Kefalet", [](const data::RunLine& l) { return yesNoText(archiveText(l.input, "KEFALET")); }, false},
-        {"Sendika", [](const data::RunLine& l) { return yesNoText(archiveText(l.input, "SENDIKA")); }, false},
-        {"Vekil Memur", [](const data::RunLine& l) { return yesNoText(archiveText(l.input, "VEKIL")); }, false},
-    };
-}
-
-std::vector<Column> resultColumns(const std::array<QString, 10>& earnings, const std::array<QString, 5>& deductions) {
-    using R = payroll::PayrollResult;
-    std::vector<Column> list = {
-        {"Adı Soyadı", [](const data::RunLine& l) { return l.input.ADSOY; }, false},
-        {"Hesap Durumu", [](const data::RunLine& l) { return durumText(l.input.card.DURUM); }, false},
-        {"Kıstel Gün", [](const data::RunLine& l) { return l.input.card.KGUN > 0 ? integerText(l.input.card.KGUN) : QString(); }},
-        {"Aylık Tutar", salaryPart(&R::AYTUT)},
-        {"Ek Gös.Tutarı", salaryPart(&R::EGOSTUT)},
-        {"Emk.Aylık", salaryPart(&R::EKAYTUT)},
-        {"Emk.Ek Gös.", salaryPart(&R::EKEGOSTUT)},
-        {"Taban Ay.", salaryPart(&R::TABAY)},
-        {"Kıdem Ay.", salaryPart(&R::KIDAY)},
-        {"Yan Ödeme", salaryPart(&R::YANOD)},
-        {"Toplam Aylık", salaryPart(&R::TOPAYTUT)},
-        {"Öz.Hiz.Taz.",
-         [](const data::RunLine& l) {
-             return l.input.UKOD == kNoSpecialServiceTitle ? QString() : amountText(l.result.OHTTUT);
-         }},
-        {"Ek Ödeme", plain(&R::EKODTUT)},
-        {"Lojman Taz.", plain(&R::LOJTAZ)},
-        {"Ek Tazminat", plain(&R::EKTAZTUT)},
-        {"Dil Taz.", plain(&R::DILTAZ)},
-        {"Diğer Taz.", plain(&R::DIGTAZTUT)},
-        {"Fazla Mesai", plain(&R::FMESTUT)},
-        {"Yemek", plain(&R::YEMEK)},
-        {"Aile Yrd.", plain(&R::AILEYRD)},
-        {"Çocuk Yrd.", plain(&R::TCOCYRD)},
-        {"Terfi Farkı", plain(&R::TERFI)},
-        {"% 100 Artış", plain(&R::ARTIS1)},
-    };
-    for (std::size_t n = 0; n < earnings.size(); ++n)
-        if (!earnings[n].isEmpty())
-            list.push_back({earnings[n], [n](const data::RunLine& l) { return amountText(l.result.KAZTUT[n]); }});
-    const std::vector<Column> rest = {
-        {"GELİR TOPLAMI", plain(&R::GELTOP)},
-        {"G.V.Matrahı", plain(&R::GVMAT)},
-        {"G.V.Oranı %", [](const data::RunLine& l) { return percentText(l.result.GVOR); }},
-        {"Gelir Ver.", plain(&R::GELVER)},
-        {"A.Ü.G.V.Oranı %", [](const data::RunLine& l) { return percentText(l.result.GVOR1); }},
-        {"Gelir Ver.Kes.", plain(&R::GELVERK)},
-        {"Damga V.", plain(&R::DAMVER)},
-        {"Damga V.Kes.", plain(&R::DAMVERK)},
-        {"Em.Kes.(M)", plain(&R::EMKESM)},
-        {"Em.Kes.(D)", plain(&R::EMKESD)},
-        {"G.S.S.(%12)", plain(&R::GECICI)},
-        {"M.Y.O.İşveren", plain(&R::MYOI)},
-        {"M.Y.O.Personel", plain(&R::MYOP)},
-        {"G.S.S.İşveren", plain(&R::GSSI)},
-        {"G.S.S.Personel", plain(&R::GSSP)},
-        {"Sendika", plain(&R::SENTUT)},
-        {"Sendika Adı", [](const data::RunLine& l) { return QString::fromUtf8(l.result.unionName()); }, false},
-        {"Kefalet", plain(&R::KEFTUT)},
-        {"İcra", plain(&R::ICRA)},
-        {"Hizmet Borç.", plain(&R::HIZBOR)},
-        {"Kira", plain(&R::KIRA)},
-        {"Para Cezası", plain(&R::PCEZA)},
-        {"B.E.S.", plain(&R::BESTUT)},
-    };
-    list.insert(list.end(), rest.begin(), rest.end());
-    for (std::size_t n = 0; n < deductions.size(); ++n)
-        if (!deductions[n].isEmpty())
-            list.push_back({deductions[n], [n](const data::RunLine& l) { return amountText(l.result.KESTUT[n]); }});
-    const std::vector<Column> totals = {
-        {"KESİNTİ TOPLAMI", plain(&R::KESTOP)},
-        {"A.G.İ.", plain(&R::ASGIND)},
-        {"NET MAAŞ", plain(&R::MAAS)},
-        {"Emanete Alınan", plain(&R::ACIKKES)},
-    };
-    list.insert(list.end(), totals.begin(), totals.end());
-    return list;
-}
-
-void fillTable(QTableWidget* grid, const std::vector<Column>& cols, const std::vector<data::RunLine>& lines) {
-    QSignalBlocker block(grid);
-    grid->clear();
-    grid->setColumnCount(int(cols.size()));
-    QStringList captions;
-    for (const Column& c : cols) captions << c.caption;
-    grid->setHorizontalHeaderLabels(captions);
-    grid->setRowCount(int(lines.size()));
-    for (int row = 0; row < int(lines.size()); ++row) {
-        const data::RunLine& line = lines[std::size_t(row)];
-        for (int col = 0; col < int(cols.size()); ++col) {
-            auto* item = new QTableWidgetItem(cols[std::size_t(col)].text(line));
-            item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-            if (cols[std::size_t(col)].amount) item->setTextAlignment(kNumberAlignment);
-            grid->setItem(row, col, item);
-        }
-    }
-    grid->resizeColumnsToContents();
-}
-
-QTableWidget* makeGrid(QWidget* parent, const QString& name) {
-    auto* grid = new QTableWidget(parent);
+// A read-only grid of whole rows, one current person.
+QTableView* makeGrid(QWidget* parent, const QString& name, RunLinesModel* model) {
+    auto* grid = new QTableView(parent);
     grid->setObjectName(name);
+    grid->setModel(model);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -299,6 +101,19 @@ QTableWidget* makeGrid(QWidget* parent, const QString& name) {
     // Rows as high as their text needs, so that more persons show in the workspace's height.
     grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
     return grid;
+}
+
+// Every column as wide as its caption and as the widest text of any row. The header measures the
+// caption; the model finds the widest text of the rows without laying out every cell, which for
+// ten thousand persons would take the view seconds.
+void fitColumns(QTableView* grid, const RunLinesModel* model) {
+    const std::vector<int> widths = model->contentWidths(QFontMetrics(grid->font()));
+    // The item's text margins on both sides, the grid line and a little room for kerning.
+    const int padding =
+        2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + (grid->showGrid() ? 1 : 0) + 2;
+    QHeaderView* header = grid->horizontalHeader();
+    for (int c = 0; c < int(widths.size()); ++c)
+        grid->setColumnWidth(c, std::max(header->sectionSizeHint(c), widths[std::size_t(c)] + padding));
 }
 
 // A control's value in the type the card store reads: int, double, text code or bool.
@@ -343,7 +158,7 @@ TFRMMBOR::MonthStartChecks& TFRMMBOR::monthStartChecks() {
 }
 
 TFRMMBOR::TFRMMBOR(const WindowContext& context, QWidget* parent)
-    : QWidget(parent), context_(context), db_(*context.session), asker_(*context.asker) {
+    : QWidget(parent), context_(context), asker_(*context.asker) {
     setObjectName("TFRMMBOR");
     setWindowTitle(kCaption);
     printer_ = reports::dialogPrinter();
@@ -415,7 +230,8 @@ void TFRMMBOR::buildWindow() {
     auto* dataPage = new QWidget(pages_);
     auto* dataLayout = new QHBoxLayout(dataPage);
     auto* split = new QSplitter(Qt::Vertical, dataPage);
-    personGrid_ = makeGrid(split, "DBGrid1");
+    personModel_ = new RunLinesModel(this);
+    personGrid_ = makeGrid(split, "DBGrid1", personModel_);
     frozenPersons_ = new FrozenColumns(personGrid_, kFrozenPersonColumns);
     split->addWidget(personGrid_);
     split->addWidget(buildCardEditor());
@@ -465,7 +281,8 @@ void TFRMMBOR::buildWindow() {
     // "Maaşlar": the result grid and the print buttons.
     auto* payPage = new QWidget(pages_);
     auto* payLayout = new QVBoxLayout(payPage);
-    resultGrid_ = makeGrid(payPage, "DBGrid2");
+    resultModel_ = new RunLinesModel(this);
+    resultGrid_ = makeGrid(payPage, "DBGrid2", resultModel_);
     frozenResults_ = new FrozenColumns(resultGrid_, kFrozenResultColumns);
     payLayout->addWidget(resultGrid_, 1);
     totals_ = new TotalsRow(resultGrid_, kFrozenResultColumns, payPage);
@@ -534,14 +351,19 @@ void TFRMMBOR::buildWindow() {
     outer->addWidget(pages_, 1);
 
     // Both grids move the one current person of the list.
-    for (QTableWidget* grid : {personGrid_, resultGrid_}) {
-        connect(grid, &QTableWidget::currentCellChanged, this, [this](int row, int, int, int) {
-            if (!filling_ && row >= 0) setCurrentRow(row);
-        });
+    for (QTableView* grid : {personGrid_, resultGrid_}) {
+        connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+                [this](const QModelIndex& current, const QModelIndex&) {
+                    if (!filling_ && current.isValid()) setCurrentRow(current.row());
+                });
     }
-    connect(resultGrid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int) {
-        setCurrentRow(row);
+    connect(resultGrid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!index.isValid()) return;
+        setCurrentRow(index.row());
         BORDROHESAPLA();
+    });
+    connect(pages_, &QTabWidget::currentChanged, this, [this](int) {
+        if (resultGrid_->isVisible()) fitResultGrid();
     });
     connect(units_, &QComboBox::activated, this, [this](int) {
         readUnitSignatories();
@@ -554,27 +376,14 @@ QWidget* TFRMMBOR::buildCardEditor() {
     cardPages_ = new QTabWidget(this);
     cardPages_->setObjectName("PageControl2");
 
-    QList<std::pair<QString, int>> tnm2, tnm3, unions, firms;
-    auto readList = [this](const char* sql, QList<std::pair<QString, int>>* codes, Choices* choices) {
-        try {
-            QSqlQuery q = data::execSql(db_, QString::fromLatin1(sql));
-            while (q.next()) {
-                if (choices) choices->append({q.value(0).toString().trimmed(), q.value(1).toString().trimmed()});
-                if (codes) codes->append({q.value(0).toString().trimmed(), q.value(1).toInt()});
-            }
-        } catch (const data::DataError& e) {
-            asker_.error(this, e.message(), e.detail());
-        }
-    };
     // The lookup lists of the editor: marital and spouse states, unions, private pension firms.
-    Choices maritalStates, spouseStates;
-    readList("SELECT ACIK,KY FROM TNM WHERE TUR=2 ORDER BY KY", nullptr, &maritalStates);
-    readList("SELECT ACIK,KY FROM TNM WHERE TUR=3 ORDER BY KY", nullptr, &spouseStates);
-    readList("SELECT SENDIKA,SENKOD FROM SENDIKA WHERE TUR='M' ORDER BY SENKOD", &unions, nullptr);
-    readList("SELECT FIRMA,FKOD FROM BESFIRMA ORDER BY FKOD", &firms, nullptr);
+    const Choices maritalStates = choicesOf(data::maritalStates());
+    const Choices spouseStates = choicesOf(data::spouseStates());
     Choices unionChoices{{QString(), 0}}, firmChoices{{QString(), 0}};
-    for (const auto& [name, code] : unions) unionChoices.append({name, code});
-    for (const auto& [name, code] : firms) firmChoices.append({name, code});
+    if (const data::CodeLists* lists = codeLists()) {
+        for (const data::UnionCode& u : lists->unions()) unionChoices.append({u.SENDIKA, u.SENKOD});
+        for (const data::PensionFirmCode& f : lists->pensionFirms()) firmChoices.append({f.FIRMA, f.FKOD});
+    }
 
     auto makeControl = [this](const QString& column, const Choices& choices, QWidget* parent) -> QWidget* {
         CardColumnKind kind = CardColumnKind::Integer;
@@ -770,13 +579,9 @@ QWidget* TFRMMBOR::buildCardEditor() {
 void TFRMMBOR::COMBODOLDUR() {
     units_->clear();
     units_->addItem(QStringLiteral("Tümü"), 0);
-    try {
-        QSqlQuery q = data::execSql(
-            db_, "SELECT BKOD,BIRIM FROM BIRIM WHERE TUR='M'  AND MTUR='N' AND AKTIF='A' ORDER BY BIRIM ");
-        while (q.next()) units_->addItem(q.value(1).toString().trimmed(), q.value(0).toInt());
-    } catch (const data::DataError& e) {
-        asker_.error(this, e.message(), e.detail());
-    }
+    if (const data::CodeLists* lists = codeLists())
+        for (const data::UnitCode& u : lists->units())
+            if (u.MTUR == QLatin1String("N") && u.AKTIF == QLatin1String("A")) units_->addItem(u.BIRIM, u.BKOD);
     const int preselected = units_->findData(context_.run.institution.MBKOD);
     units_->setCurrentIndex(preselected > 0 ? preselected : 0);
 }
@@ -793,21 +598,17 @@ void TFRMMBOR::KAZANCDUZENLE() {
         earningsAmount_[std::size_t(n - 1)]->setVisible(false);
         earningsFixed_[std::size_t(n - 1)]->setVisible(false);
     }
-    try {
-        QSqlQuery q = data::execSql(db_, "SELECT HNO,ADI,DUR,TUR FROM MEMHESTUR");
-        while (q.next()) {
-            const int n = q.value(0).toInt();
-            if (n < 1 || n > 10 || q.value(2).toString().trimmed() != QLatin1String("V")) continue;
-            const QString name = q.value(1).toString().trimmed();
-            const std::size_t i = std::size_t(n - 1);
-            earningsLabels_[i]->setText(name);
-            earningsLabels_[i]->setVisible(true);
-            earningsAmount_[i]->setVisible(true);
-            earningsFixed_[i]->setVisible(q.value(3).toString().trimmed() == QLatin1String("S"));
-            earningsNames_[i] = name.left(15);
-        }
-    } catch (const data::DataError& e) {
-        asker_.error(this, e.message(), e.detail());
+    const data::CodeLists* lists = codeLists();
+    if (!lists) return;
+    for (const data::EarningKindCode& kind : lists->earningKinds()) {
+        const int n = kind.HNO;
+        if (n < 1 || n > 10 || kind.DUR != QLatin1String("V")) continue;
+        const std::size_t i = std::size_t(n - 1);
+        earningsLabels_[i]->setText(kind.ADI);
+        earningsLabels_[i]->setVisible(true);
+        earningsAmount_[i]->setVisible(true);
+        earningsFixed_[i]->setVisible(kind.TUR == QLatin1String("S"));
+        earningsNames_[i] = kind.ADI.left(15);
     }
 }
 
@@ -817,20 +618,16 @@ void TFRMMBOR::KESDUZENLE() {
         deductionLabels_[std::size_t(n - 1)]->setVisible(false);
         deductionAmount_[std::size_t(n - 1)]->setVisible(false);
     }
-    try {
-        QSqlQuery q = data::execSql(db_, "SELECT HARNO,KESADI FROM MEMKES WHERE AKTIF='A'");
-        while (q.next()) {
-            const int n = q.value(0).toInt();
-            if (n < 1 || n > 5) continue;
-            const QString name = q.value(1).toString().trimmed();
-            const std::size_t i = std::size_t(n - 1);
-            deductionLabels_[i]->setText(name);
-            deductionLabels_[i]->setVisible(true);
-            deductionAmount_[i]->setVisible(true);
-            deductionNames_[i] = name.left(15);
-        }
-    } catch (const data::DataError& e) {
-        asker_.error(this, e.message(), e.detail());
+    const data::CodeLists* lists = codeLists();
+    if (!lists) return;
+    for (const data::DeductionKindCode& kind : lists->deductionKinds()) {
+        const int n = kind.HARNO;
+        if (n < 1 || n > 5 || !kind.active()) continue;
+        const std::size_t i = std::size_t(n - 1);
+        deductionLabels_[i]->setText(kind.KESADI);
+        deductionLabels_[i]->setVisible(true);
+        deductionAmount_[i]->setVisible(true);
+        deductionNames_[i] = kind.KESADI.left(15);
     }
 }
 
@@ -890,8 +687,9 @@ void TFRMMBOR::setCurrentRow(int row) {
     if (row < 0 || row >= int(run_.lines.size())) row = run_.lines.empty() ? -1 : 0;
     current_ = row;
     filling_ = true;
-    for (QTableWidget* grid : {personGrid_, resultGrid_})
-        if (row >= 0 && grid->currentRow() != row) grid->setCurrentCell(row, std::max(0, grid->currentColumn()));
+    for (QTableView* grid : {personGrid_, resultGrid_})
+        if (row >= 0 && grid->currentIndex().row() != row)
+            grid->setCurrentIndex(grid->model()->index(row, std::max(0, grid->currentIndex().column())));
     filling_ = false;
     loadCard();
 }
@@ -914,6 +712,15 @@ QWidget* TFRMMBOR::cardControl(const QString& column) const {
     return found == controls_.end() ? nullptr : found->second.widget;
 }
 
+const data::CodeLists* TFRMMBOR::codeLists() {
+    try {
+        return &session().codeLists();
+    } catch (const data::DataError& e) {
+        asker_.error(this, e.message(), e.detail());
+        return nullptr;
+    }
+}
+
 void TFRMMBOR::SORGULA() {
     const data::RunPeriod period{context_.run.workingYear, context_.run.month};
     period_->setText(QStringLiteral("15 %1 %2")
@@ -924,7 +731,7 @@ void TFRMMBOR::SORGULA() {
     const int keepUnit = before ? before->input.card.BKOD : 0;
     try {
         BusyCursor busy;
-        run_ = data::computeMonth(db_, period, {currentUnit()});
+        run_ = data::computeMonth(session(), period, {currentUnit()});
     } catch (const data::DataError& e) {
         run_ = {};
         current_ = -1;
@@ -960,60 +767,54 @@ void TFRMMBOR::runMonthStartChecks() {
 
 void TFRMMBOR::fillGrids() {
     filling_ = true;
-    fillTable(personGrid_, personColumns(), run_.lines);
-    fillTable(resultGrid_, resultColumns(earningsNames_, deductionNames_), run_.lines);
+    personModel_->show(&run_.lines, personGridColumns());
+    resultModel_->show(&run_.lines, resultGridColumns(earningsNames_, deductionNames_));
+    fitColumns(personGrid_, personModel_);
     filling_ = false;
     frozenPersons_->update();
-    frozenResults_->update();
+    // The result grid's columns and totals are made when its page shows ("Bordro Bilgileri" shows
+    // first).
+    resultFitted_ = false;
+    if (resultGrid_->isVisible()) fitResultGrid();
+}
+
+void TFRMMBOR::fitResultGrid() {
+    if (resultFitted_) return;
+    resultFitted_ = true;
     fillTotals();
+    fitColumns(resultGrid_, resultModel_);
+    // A column as wide as its total too (the totals are larger and bold), so none is cut short.
+    const QAbstractItemModel* totals = totals_->table()->model();
+    const QFontMetrics metrics(totals_->table()->font());
+    const int padding = 2 * resultGrid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, resultGrid_) + 8;
+    const int columns = std::min(resultModel_->columnCount(), totals->columnCount());
+    for (int c = 0; c < columns; ++c) {
+        const int wanted = metrics.horizontalAdvance(totals->index(0, c).data().toString()) + padding;
+        if (resultGrid_->columnWidth(c) < wanted) resultGrid_->setColumnWidth(c, wanted);
+    }
+    frozenResults_->update();
+}
+
+void TFRMMBOR::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (resultGrid_->isVisible()) fitResultGrid();
 }
 
 void TFRMMBOR::fillTotals() {
     // The sums of what the rows show (the amounts as rounded on the screen), so that the totals
     // row always equals the sum of the rows above it. Rates and day counts are not summed.
-    static const QStringList kNotSummed = {QStringLiteral("Kıstel Gün"), QStringLiteral("G.V.Oranı %"),
-                                           QStringLiteral("A.Ü.G.V.Oranı %")};
-    const std::vector<Column> columns = resultColumns(earningsNames_, deductionNames_);
-    QStringList texts;
-    QList<bool> amounts;
-    for (int c = 0; c < int(columns.size()); ++c) {
-        const Column& column = columns[std::size_t(c)];
-        if (c == 0) {
-            texts << QStringLiteral("TOPLAM");
-            amounts << false;
-            continue;
-        }
-        QString text;
-        if (column.amount && !kNotSummed.contains(column.caption)) {
-            Currency sum;
-            bool readable = true;
-            for (int row = 0; row < resultGrid_->rowCount() && readable; ++row) {
-                const QTableWidgetItem* item = resultGrid_->item(row, c);
-                const std::optional<Currency> shown = shownAmount(item ? item->text() : QString());
-                if (shown) sum += *shown;
-                else readable = false;
-            }
-            // A column whose cells are not amounts gets no total rather than a wrong one.
-            if (readable) text = amountText(sum);
-        }
-        texts << text;
-        amounts << column.amount;
-    }
-    // A column as wide as its total too (the totals are larger and bold), so none is cut short.
-    const QFontMetrics metrics(totals_->table()->font());
-    const int padding = 2 * resultGrid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, resultGrid_) + 8;
-    for (int c = 0; c < int(texts.size()) && c < resultGrid_->columnCount(); ++c) {
-        const int wanted = metrics.horizontalAdvance(texts[c]) + padding;
-        if (resultGrid_->columnWidth(c) < wanted) resultGrid_->setColumnWidth(c, wanted);
-    }
-    totals_->setTexts(texts, amounts);
+    const QStringList texts = resultModel_->totals(QStringLiteral("TOPLAM"));
+    QList<bool> rightAligned;
+    for (const GridColumn& column : resultModel_->columns()) rightAligned << column.rightAligned;
+    if (!rightAligned.isEmpty()) rightAligned[0] = false;  // "TOPLAM"
+    totals_->setTexts(texts, rightAligned);
 }
 
 QTableView* TFRMMBOR::frozenNames() const { return frozenResults_->view(); }
 
 QTableView* TFRMMBOR::frozenPersonColumns() const { return frozenPersons_->view(); }
 
-QTableWidget* TFRMMBOR::totalsRow() const { return totals_->table(); }
+QTableView* TFRMMBOR::totalsRow() const { return totals_->table(); }
 
 void TFRMMBOR::loadCard() {
     const data::RunLine* line = currentLine();
@@ -1021,7 +822,7 @@ void TFRMMBOR::loadCard() {
     if (!line) return;
     QVariantMap fields;
     try {
-        fields = data::readCardFields(db_, line->input.card.PKAYNO, line->input.card.BKOD);
+        fields = data::readCardFields(session(), line->input.card.PKAYNO, line->input.card.BKOD);
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
         return;
@@ -1074,7 +875,7 @@ void TFRMMBOR::DUZENLE() {
     lockEditor(true);
     if (!line || changes.isEmpty()) return;
     try {
-        data::updateCardFields(db_, line->input.card.PKAYNO, line->input.card.BKOD, changes);
+        data::updateCardFields(session(), line->input.card.PKAYNO, line->input.card.BKOD, changes);
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
         loadCard();  // the card as it is stored
@@ -1123,7 +924,7 @@ TFRMMBOR::StoreResult TFRMMBOR::store() {
     data::StoreOutcome outcome;
     try {
         BusyCursor busy;
-        outcome = data::BORDROYAZ(db_, run_, dialog, request);
+        outcome = data::BORDROYAZ(session(), run_, dialog, request);
     } catch (const data::DataError& e) {
         // A refused person, a concurrent store, or a failure of the database, the connection or
         // the machine: the message says which, and whether anything of the month was stored.
@@ -1141,11 +942,11 @@ TFRMMBOR::StoreResult TFRMMBOR::store() {
 namespace {
 
 // The stored month of the run's period and scope, as `bordro print` reads it.
-std::unique_ptr<reports::StoredMonth> storedMonthOf(const QSqlDatabase& db, const data::MonthRun& run) {
+std::unique_ptr<reports::StoredMonth> storedMonthOf(const data::Session& session, const data::MonthRun& run) {
     std::optional<int> unit;
     if (!run.scope.all()) unit = run.scope.unit;
     return std::make_unique<reports::StoredMonth>(
-        reports::readStoredMonth(db, run.period.year.toInt(), run.period.month, unit));
+        reports::readStoredMonth(session, run.period.year.toInt(), run.period.month, unit));
 }
 
 // The stored month restricted to the persons of the list (the "Tek Kişi" scope).
@@ -1181,8 +982,8 @@ void TFRMMBOR::printSheet(bool detailed) {
         {
             BusyCursor busy;
             // What was stored prints from the stored rows; otherwise the computed lines print.
-            month = stored == StoreResult::Stored ? storedMonthOf(db_, run_)
-                                                  : std::make_unique<reports::StoredMonth>(monthOfRun(db_, run_));
+            month = stored == StoreResult::Stored ? storedMonthOf(session(), run_)
+                                                  : std::make_unique<reports::StoredMonth>(monthOfRun(session(), run_));
         }
         const std::unique_ptr<reports::Report> sheet = sheetOf(*month, detailed);
         printer_->print(*sheet, context_.run.institution.ONIZ == QLatin1String("E"), this);
@@ -1212,7 +1013,7 @@ void TFRMMBOR::printStoredMonth(const QString& failure,
                                 const std::function<std::unique_ptr<reports::Report>(const reports::StoredMonth&)>& make) {
     // The stored month of the scope (in "Tek Kişi" only the listed person); nothing stored, nothing printed.
     try {
-        std::unique_ptr<reports::StoredMonth> month = storedMonthOf(db_, run_);
+        std::unique_ptr<reports::StoredMonth> month = storedMonthOf(session(), run_);
         if (singlePerson_) keepListed(*month, run_);
         if (month->persons.empty()) {
             asker_.inform(this, QStringLiteral("DİKKAT! Bu ay için kaydedilmiş bordro yok; önce bordroyu yazdırınız."));

@@ -9,9 +9,9 @@
 #include "app/shell/asker.h"
 #include "app/shell/windows.h"
 #include "data/payrollinputs.h"
+#include "data/session.h"
 
 #include <QPointer>
-#include <QSqlDatabase>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -26,9 +26,9 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
+class QShowEvent;
 class QTabWidget;
 class QTableView;
-class QTableWidget;
 
 namespace bordro::reports {
 class Printer;
@@ -39,6 +39,7 @@ struct StoredMonth;
 namespace bordro::app {
 
 class FrozenColumns;
+class RunLinesModel;
 class TotalsRow;
 
 // Prints a report in one step: the print dialog, then preview or printer. Returns false when
@@ -113,14 +114,17 @@ public:
     const data::RunLine* currentLine() const;
     int currentRow() const { return current_; }
     void setCurrentRow(int row);
-    QTableWidget* grid() const { return resultGrid_; }
-    QTableWidget* personGrid() const { return personGrid_; }
+    // The result grid ("Maaşlar") and the person grid ("Bordro Bilgileri"): views over models of
+    // the computed lines, one row per line of run() in the same order.
+    QTableView* grid() const { return resultGrid_; }
+    QTableView* personGrid() const { return personGrid_; }
     // The view of the grids' columns that stay in view while scrolling sideways: the person's
     // name on "Maaşlar" (and the number and name in the person grid).
     QTableView* frozenNames() const;
     QTableView* frozenPersonColumns() const;
-    // The totals row under the result grid: "TOPLAM" and the sums of the amount columns.
-    QTableWidget* totalsRow() const;
+    // The totals row under the result grid: "TOPLAM" and the sums of the amount columns. It and
+    // the result grid's column widths are made when the "Maaşlar" page shows.
+    QTableView* totalsRow() const;
     QComboBox* unitList() const { return units_; }
     QAction* collectiveAction() const { return collective_; }
     QAction* detailedAction() const { return detailed_; }
@@ -136,6 +140,9 @@ public:
     QString headerText(const QString& caption) const;  // the value shown next to a header caption
     QTabWidget* cardPages() const { return cardPages_; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     // Prints a document of the stored month made by `make`; `failure` heads an unexpected error.
     void printStoredMonth(const QString& failure,
@@ -145,6 +152,9 @@ private:
         int kind = 0;  // data::CardColumnKind
     };
 
+    const data::Session& session() const { return *context_.session; }
+    // The session's code lists; null (the error shown) when they cannot be read.
+    const data::CodeLists* codeLists();
     void buildWindow();
     QWidget* buildCardEditor();
     void COMBODOLDUR();
@@ -154,6 +164,8 @@ private:
     void runMonthStartChecks();
     void fillGrids();
     void fillTotals();
+    // Fits the result grid's columns to its rows and totals, once per filling.
+    void fitResultGrid();
     void loadCard();
     void lockEditor(bool locked);
     QVariantMap editedChanges() const;
@@ -166,7 +178,6 @@ private:
     void closeWindow();
 
     WindowContext context_;
-    QSqlDatabase db_;
     Asker& asker_;
     std::shared_ptr<reports::Printer> printer_;
     data::MonthRun run_;
@@ -175,6 +186,7 @@ private:
     int rememberedPerson_ = 0;
     bool editing_ = false;
     bool filling_ = false;
+    bool resultFitted_ = false;
     QVariantMap shown_;  // the editor's values as loaded, to find what the user changed
 
     QComboBox* units_ = nullptr;
@@ -183,8 +195,10 @@ private:
     QRadioButton* all_ = nullptr;
     QRadioButton* one_ = nullptr;
     QTabWidget* pages_ = nullptr;
-    QTableWidget* personGrid_ = nullptr;
-    QTableWidget* resultGrid_ = nullptr;
+    QTableView* personGrid_ = nullptr;
+    QTableView* resultGrid_ = nullptr;
+    RunLinesModel* personModel_ = nullptr;
+    RunLinesModel* resultModel_ = nullptr;
     FrozenColumns* frozenPersons_ = nullptr;
     FrozenColumns* frozenResults_ = nullptr;
     TotalsRow* totals_ = nullptr;
