@@ -98,7 +98,8 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
         const data::UserSettings settings = store.load(QDate::currentDate(), QCoreApplication::applicationDirPath());
         data::Database database(QStringLiteral("bordro-print"));
         if (const int code = openCommandDatabase(database, o.db, store, settings, err); code != kOk) return code;
-        const reports::StoredMonth month = reports::readStoredMonth(database.db(), o.year, o.month, o.unit);
+        const data::Session session(database.db());
+        const reports::StoredMonth month = reports::readStoredMonth(session, o.year, o.month, o.unit);
         database.close();
         const QString period = QStringLiteral("%1 %2").arg(QString::fromUtf8(monthName(o.month).data())).arg(o.year);
         if (month.persons.empty()) {

@@ -26,8 +26,8 @@ const char* const kStoredRowsSql =
 
 }  // namespace
 
-std::vector<UnitSignatories> readUnitSignatories(const QSqlDatabase& db) {
-    std::vector<UnitSignatories> units;
+std::vector<UnitSignatoryRow> readUnitSignatories(const QSqlDatabase& db) {
+    std::vector<UnitSignatoryRow> units;
     QSqlQuery q = execSql(db, "SELECT BKOD, BIRIM, MTUR, TAS, TUN, SAS, SUN, IAS, IUN, BASLIK FROM BIRIM WHERE TUR='M'");
     while (q.next()) {
         units.push_back({q.value(QStringLiteral("BKOD")).toInt(), text(q, "BIRIM"), text(q, "MTUR") == QLatin1String("N"),

@@ -16,7 +16,7 @@
 namespace bordro::data {
 
 // A unit of this program with the signatories printed under its payrolls (BIRIM, TUR 'M').
-struct UnitSignatories {
+struct UnitSignatoryRow {
     int BKOD = 0;
     QString BIRIM;
     bool regular = false;  // MTUR 'N'
@@ -25,7 +25,7 @@ struct UnitSignatories {
     QString IAS, IUN;      // "Harcama Yetkilisi"
     QString BASLIK;        // title of the detailed sheet
 };
-std::vector<UnitSignatories> readUnitSignatories(const QSqlDatabase& db);
+std::vector<UnitSignatoryRow> readUnitSignatories(const QSqlDatabase& db);
 
 // The rates of the period the sheets print (MEMKANOR and VEROR of year and half-year); zero when
 // the period has no row.

@@ -84,8 +84,8 @@ void addParts(Row& row, bool daily, Currency incomeTax, Currency stampTax) {
 
 }  // namespace
 
-StoredMonth readStoredMonth(const QSqlDatabase& db, const data::CodeLists& lists, int year, int month,
-                            std::optional<int> unit) {
+StoredMonth readStoredMonth(const data::Session& db, int year, int month, std::optional<int> unit) {
+    const data::CodeLists& lists = db.codeLists();
     StoredMonth m;
     m.year = year;
     m.month = month;
@@ -98,7 +98,7 @@ StoredMonth readStoredMonth(const QSqlDatabase& db, const data::CodeLists& lists
     // Units: names of all of the program's units, which are regular, and each one's signatories.
     QHash<int, QString> unitNames;
     QHash<int, bool> regular;
-    for (const data::UnitSignatories& u : data::readUnitSignatories(db)) {
+    for (const data::UnitSignatoryRow& u : data::readUnitSignatories(db)) {
         unitNames.insert(u.BKOD, u.BIRIM);
         regular.insert(u.BKOD, u.regular);
         m.unitSignatories[u.BKOD] = {u.TAS, u.TUN, u.SAS, u.SUN, u.IAS, u.IUN, u.BASLIK};
@@ -161,15 +161,6 @@ StoredMonth readStoredMonth(const QSqlDatabase& db, const data::CodeLists& lists
             m.signatories = found->second;
     }
     return m;
-}
-
-StoredMonth readStoredMonth(const data::Session& session, int year, int month, std::optional<int> unit) {
-    return readStoredMonth(session, session.codeLists(), year, month, unit);
-}
-
-StoredMonth readStoredMonth(const QSqlDatabase& db, int year, int month, std::optional<int> unit) {
-    const data::CodeLists lists(db);
-    return readStoredMonth(db, lists, year, month, unit);
 }
 
 void addDisplayFields(Row& row, bool deductedTaxes) {

@@ -3,11 +3,9 @@
 // names of the earnings and deduction kinds, the union names and the period's rates.
 #pragma once
 
-#include "data/codelists.h"
 #include "data/session.h"
 #include "reports/row.h"
 
-#include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
 
@@ -65,12 +63,8 @@ struct StoredMonth {
 // Reads the stored month. `unit` empty: every regular unit (BIRIM.MTUR = 'N'). The signatories
 // are the chosen unit's; for all units, those of the institution's active unit (PTANIM.MBKOD),
 // else of the first unit printed. Throws DataError (database) or ReportError (unknown unit).
-// The session's code lists give the titles, kinds, unions and marital texts; the form with a bare
-// connection reads them for this call.
+// The session's code lists give the titles, kinds, unions and marital texts.
 StoredMonth readStoredMonth(const data::Session& session, int year, int month, std::optional<int> unit);
-StoredMonth readStoredMonth(const QSqlDatabase& db, int year, int month, std::optional<int> unit);
-StoredMonth readStoredMonth(const QSqlDatabase& db, const data::CodeLists& lists, int year, int month,
-                            std::optional<int> unit);
 
 // Fills a row's display fields from its stored columns (the names the sheets print): TOPAYTUT,
 // ADSOY, GOR, DK, MDK, FMESTUT, TERFI, ARTIS1, ARTIS2, OHTTUT, EKTAZTUT, DIGTAZTUT, TOPTAZ, GECICI,

@@ -163,7 +163,8 @@ protected:
         month_ = nullptr;
     }
     static StoredMonth read(std::optional<int> unit) {
-        return readStoredMonth(month_->database().db(), ComputedMonth::kYear, ComputedMonth::kMonth, unit);
+        return readStoredMonth(data::Session(month_->database().db()), ComputedMonth::kYear, ComputedMonth::kMonth,
+                               unit);
     }
     static QString write(const Report& report, const QString& name) {
         const QString pdf = month_->path(name);
@@ -477,7 +478,7 @@ TEST_F(ComputedMonthDocuments, DetailedSheetPersonBlocksAddUp) {
 // documents still add up, the part no column explains on a line of its own.
 TEST(HandWrittenRows, TheUnexplainedPartHasItsOwnLine) {
     Fixture f;
-    const StoredMonth month = readStoredMonth(f.database().db(), kYear, kMonth, kUnitA);
+    const StoredMonth month = readStoredMonth(data::Session(f.database().db()), kYear, kMonth, kUnitA);
     const QString pdf = f.path("icmal.pdf");
     writePdf(SummaryReport(month), pdf);
     const Footing footing = readFooting(pdf, 1, QStringLiteral("Asgari Geçim İndirimi"),
@@ -494,7 +495,7 @@ TEST(HandWrittenRows, TheUnexplainedPartHasItsOwnLine) {
 // kind out of use that still has an amount is on a line under its name.
 TEST(HandWrittenRows, DetailedSheetBlocksAddUpWithTheUnexplainedPart) {
     Fixture f;
-    const StoredMonth month = readStoredMonth(f.database().db(), kYear, kMonth, kUnitA);
+    const StoredMonth month = readStoredMonth(data::Session(f.database().db()), kYear, kMonth, kUnitA);
     const QString pdf = f.path("detay.pdf");
     writePdf(DetailedSheet(month, DetailedMode::CallerRows), pdf);
     const auto blocks = readPersonBlocks(pdf);
@@ -524,7 +525,7 @@ QStringList blocksFrom(const QString& text, const QString& marker) {
 
 TEST(CollectiveSheetOfAllUnits, EachUnitHasItsTotalsAndSignatoriesThenTheGrandTotal) {
     Fixture f;
-    const StoredMonth month = readStoredMonth(f.database().db(), kYear, kMonth, std::nullopt);
+    const StoredMonth month = readStoredMonth(data::Session(f.database().db()), kYear, kMonth, std::nullopt);
     ASSERT_EQ(month.persons.size(), 18u);
     const QString pdf = f.path("toplu.pdf");
     writePdf(CollectiveSheet(month), pdf);

@@ -46,7 +46,9 @@ int lineOf(const QString& text, const QString& part) {
 
 class Sheets : public ::testing::Test {
 protected:
-    StoredMonth read(std::optional<int> unit) { return readStoredMonth(f_.database().db(), kYear, kMonth, unit); }
+    StoredMonth read(std::optional<int> unit) {
+        return readStoredMonth(data::Session(f_.database().db()), kYear, kMonth, unit);
+    }
     QString write(const Report& report, const QString& name) {
         const QString pdf = f_.path(name);
         writePdf(report, pdf);
@@ -261,7 +263,7 @@ TEST_F(Sheets, PayslipOfAPersonOnUnpaidLeaveShowsItsOwnPartialMonth) {
 
 TEST_F(Sheets, AnUnknownUnitIsRefused) {
     EXPECT_THROW(read(99), ReportError);
-    const StoredMonth empty = readStoredMonth(f_.database().db(), kYear, 7, kUnitA);
+    const StoredMonth empty = readStoredMonth(data::Session(f_.database().db()), kYear, 7, kUnitA);
     EXPECT_TRUE(empty.persons.empty());
 }
 

@@ -83,37 +83,37 @@ QString archiveText(const data::RunCard& c, std::size_t index) {
 using Line = data::RunLine;
 using Money = std::optional<Currency>;
 
-GridColumn textColumn(const char* caption, std::function<QString(const Line&)> text, bool rightAligned = false) {
+RunColumn textColumn(const char* caption, std::function<QString(const Line&)> text, bool rightAligned = false) {
     return {QString::fromUtf8(caption), std::move(text), {}, rightAligned, {}};
 }
-GridColumn moneyColumn(const QString& caption, std::function<Money(const Line&)> money) {
+RunColumn moneyColumn(const QString& caption, std::function<Money(const Line&)> money) {
     return {caption, {}, std::move(money), true, {}};
 }
 // Amounts of the monthly salary proper, empty for persons of salary kind 'D' ("Diğer").
-GridColumn salaryPart(const char* caption, Currency payroll::PayrollResult::*field) {
+RunColumn salaryPart(const char* caption, Currency payroll::PayrollResult::*field) {
     return moneyColumn(QString::fromUtf8(caption), [field](const Line& l) -> Money {
         if (l.input.card.PERTUR == 'D') return std::nullopt;
         return l.result.*field;
     });
 }
-GridColumn plain(const char* caption, Currency payroll::PayrollResult::*field) {
+RunColumn plain(const char* caption, Currency payroll::PayrollResult::*field) {
     return moneyColumn(QString::fromUtf8(caption), [field](const Line& l) -> Money { return l.result.*field; });
 }
 // A card number shown as it is stored (the archive columns of the card).
-GridColumn number(const char* caption, const char* column) {
+RunColumn number(const char* caption, const char* column) {
     const std::size_t index = archiveIndex(column);
-    GridColumn c = textColumn(caption, [index](const Line& l) { return archiveText(l.input, index); }, true);
+    RunColumn c = textColumn(caption, [index](const Line& l) { return archiveText(l.input, index); }, true);
     c.wholeNumbers = {index};
     return c;
 }
-GridColumn yesNo(const char* caption, const char* column) {
+RunColumn yesNo(const char* caption, const char* column) {
     const std::size_t index = archiveIndex(column);
     return textColumn(caption, [index](const Line& l) { return yesNoText(archiveText(l.input, index)); });
 }
 
 // Two stored whole numbers of the card joined by '/' ("8/3").
-GridColumn pairColumn(const char* caption, std::size_t first, std::size_t second) {
-    GridColumn c = textColumn(caption, [first, second](const Line& l) {
+RunColumn pairColumn(const char* caption, std::size_t first, std::size_t second) {
+    RunColumn c = textColumn(caption, [first, second](const Line& l) {
         return archiveText(l.input, first) + "/" + archiveText(l.input, second);
     });
     c.wholeNumbers = {first, second};
@@ -142,7 +142,7 @@ std::int64_t shownKurus(Currency amount) {
 
 }  // namespace
 
-std::vector<GridColumn> personGridColumns() {
+std::vector<RunColumn> personGridColumns() {
     const std::size_t der = archiveIndex("DER"), kad = archiveIndex("KAD");
     const std::size_t mder = archiveIndex("MDER"), mkad = archiveIndex("MKAD"), mhal = archiveIndex("MHAL");
     return {
@@ -171,10 +171,10 @@ std::vector<GridColumn> personGridColumns() {
     };
 }
 
-std::vector<GridColumn> resultGridColumns(const std::array<QString, 10>& earnings,
+std::vector<RunColumn> resultGridColumns(const std::array<QString, 10>& earnings,
                                           const std::array<QString, 5>& deductions) {
     using R = payroll::PayrollResult;
-    std::vector<GridColumn> list = {
+    std::vector<RunColumn> list = {
         textColumn("Adı Soyadı", [](const Line& l) { return l.input.ADSOY; }),
         textColumn("Hesap Durumu", [](const Line& l) { return durumText(l.input.card.DURUM); }),
         textColumn("Kıstel Gün",
@@ -207,7 +207,7 @@ std::vector<GridColumn> resultGridColumns(const std::array<QString, 10>& earning
     for (std::size_t n = 0; n < earnings.size(); ++n)
         if (!earnings[n].isEmpty())
             list.push_back(moneyColumn(earnings[n], [n](const Line& l) -> Money { return l.result.KAZTUT[n]; }));
-    std::vector<GridColumn> rest = {
+    std::vector<RunColumn> rest = {
         plain("GELİR TOPLAMI", &R::GELTOP),
         plain("G.V.Matrahı", &R::GVMAT),
         textColumn("G.V.Oranı %", [](const Line& l) { return percentText(l.result.GVOR); }, true),
@@ -232,23 +232,23 @@ std::vector<GridColumn> resultGridColumns(const std::array<QString, 10>& earning
         plain("Para Cezası", &R::PCEZA),
         plain("B.E.S.", &R::BESTUT),
     };
-    for (GridColumn& c : rest) list.push_back(std::move(c));
+    for (RunColumn& c : rest) list.push_back(std::move(c));
     for (std::size_t n = 0; n < deductions.size(); ++n)
         if (!deductions[n].isEmpty())
             list.push_back(moneyColumn(deductions[n], [n](const Line& l) -> Money { return l.result.KESTUT[n]; }));
-    std::vector<GridColumn> totals = {
+    std::vector<RunColumn> totals = {
         plain("KESİNTİ TOPLAMI", &R::KESTOP),
         plain("A.G.İ.", &R::ASGIND),
         plain("NET MAAŞ", &R::MAAS),
         plain("Emanete Alınan", &R::ACIKKES),
     };
-    for (GridColumn& c : totals) list.push_back(std::move(c));
+    for (RunColumn& c : totals) list.push_back(std::move(c));
     return list;
 }
 
 RunLinesModel::RunLinesModel(QObject* parent) : QAbstractTableModel(parent) {}
 
-void RunLinesModel::show(const std::vector<data::RunLine>* lines, std::vector<GridColumn> columns) {
+void RunLinesModel::show(const std::vector<data::RunLine>* lines, std::vector<RunColumn> columns) {
     beginResetModel();
     lines_ = lines;
     columns_ = std::move(columns);
@@ -261,7 +261,7 @@ void RunLinesModel::summarize() const {
     summaries_.assign(columns_.size(), MoneySummary{});
     if (!lines_) return;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-        const GridColumn& column = columns_[c];
+        const RunColumn& column = columns_[c];
         if (!column.money) continue;
         MoneySummary& summary = summaries_[c];
         for (const data::RunLine& line : *lines_) {
@@ -301,7 +301,7 @@ std::vector<int> RunLinesModel::contentWidths(const QFontMetrics& metrics) const
     for (const char d : QByteArrayView("0123456789-")) digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(d)));
     const int slash = metrics.horizontalAdvance(QLatin1Char('/'));
     for (std::size_t c = 0; c < columns_.size(); ++c) {
-        const GridColumn& column = columns_[c];
+        const RunColumn& column = columns_[c];
         int& widest = widths[c];
         if (column.money) {
             const MoneySummary& summary = summaries_[c];
@@ -335,7 +335,7 @@ int RunLinesModel::columnCount(const QModelIndex& parent) const { return parent.
 
 QVariant RunLinesModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || !lines_ || index.row() >= rowCount() || index.column() >= columnCount()) return {};
-    const GridColumn& column = columns_[std::size_t(index.column())];
+    const RunColumn& column = columns_[std::size_t(index.column())];
     const data::RunLine& line = (*lines_)[std::size_t(index.row())];
     switch (role) {
     case Qt::DisplayRole:
@@ -373,7 +373,7 @@ QStringList RunLinesModel::totals(const QString& first) const {
             texts << first;
             continue;
         }
-        const GridColumn& column = columns_[c];
+        const RunColumn& column = columns_[c];
         if (!column.summed()) {
             texts << QString();
             continue;

@@ -24,7 +24,7 @@ namespace bordro::app {
 
 // A column of a grid: its caption and what one line shows in it. A money column gives the amount
 // (no value: the cell is empty) and shows it the Turkish way; the other columns give their text.
-struct GridColumn {
+struct RunColumn {
     QString caption;
     std::function<QString(const data::RunLine&)> text;
     std::function<std::optional<Currency>(const data::RunLine&)> money;
@@ -36,10 +36,10 @@ struct GridColumn {
 };
 
 // The person grid: number, name, unit, title and the card's values with their code texts.
-std::vector<GridColumn> personGridColumns();
+std::vector<RunColumn> personGridColumns();
 // The result grid: the name, the computed month's amounts, the extra earnings and special
 // deductions in use (captioned by their names; empty names are kinds not in use), the totals.
-std::vector<GridColumn> resultGridColumns(const std::array<QString, 10>& earnings,
+std::vector<RunColumn> resultGridColumns(const std::array<QString, 10>& earnings,
                                           const std::array<QString, 5>& deductions);
 
 // A grid's model over the lines of a computed month. The lines are the window's; the model is
@@ -52,7 +52,7 @@ public:
     explicit RunLinesModel(QObject* parent = nullptr);
 
     // Shows `lines` (kept by the caller while shown) in `columns`.
-    void show(const std::vector<data::RunLine>* lines, std::vector<GridColumn> columns);
+    void show(const std::vector<data::RunLine>* lines, std::vector<RunColumn> columns);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -60,7 +60,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-    const std::vector<GridColumn>& columns() const { return columns_; }
+    const std::vector<RunColumn>& columns() const { return columns_; }
     // The totals row: `first` in the first column, then the sum of every money column as shown
     // (each cell rounded to the kuruş it shows), empty for the other columns.
     QStringList totals(const QString& first) const;
@@ -80,7 +80,7 @@ private:
     void summarize() const;
 
     const std::vector<data::RunLine>* lines_ = nullptr;
-    std::vector<GridColumn> columns_;
+    std::vector<RunColumn> columns_;
     mutable std::vector<MoneySummary> summaries_;  // by column (money columns); empty until needed
 };
 

@@ -376,11 +376,13 @@ QWidget* TFRMMBOR::buildCardEditor() {
     cardPages_ = new QTabWidget(this);
     cardPages_->setObjectName("PageControl2");
 
-    // The lookup lists of the editor: marital and spouse states, unions, private pension firms.
-    const Choices maritalStates = choicesOf(data::maritalStates());
-    const Choices spouseStates = choicesOf(data::spouseStates());
+    // The lookup lists of the editor: marital and spouse states as TNM lists them (their fixed
+    // meanings when the lists cannot be read), unions, private pension firms.
+    const data::CodeLists* tnm = codeLists();
+    const Choices maritalStates = choicesOf(tnm ? tnm->maritalChoices() : data::maritalStates());
+    const Choices spouseStates = choicesOf(tnm ? tnm->spouseChoices() : data::spouseStates());
     Choices unionChoices{{QString(), 0}}, firmChoices{{QString(), 0}};
-    if (const data::CodeLists* lists = codeLists()) {
+    if (const data::CodeLists* lists = tnm) {
         for (const data::UnionCode& u : lists->unions()) unionChoices.append({u.SENDIKA, u.SENKOD});
         for (const data::PensionFirmCode& f : lists->pensionFirms()) firmChoices.append({f.FIRMA, f.FKOD});
     }
@@ -805,7 +807,7 @@ void TFRMMBOR::fillTotals() {
     // row always equals the sum of the rows above it. Rates and day counts are not summed.
     const QStringList texts = resultModel_->totals(QStringLiteral("TOPLAM"));
     QList<bool> rightAligned;
-    for (const GridColumn& column : resultModel_->columns()) rightAligned << column.rightAligned;
+    for (const RunColumn& column : resultModel_->columns()) rightAligned << column.rightAligned;
     if (!rightAligned.isEmpty()) rightAligned[0] = false;  // "TOPLAM"
     totals_->setTexts(texts, rightAligned);
 }

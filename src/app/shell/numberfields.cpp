@@ -3,8 +3,6 @@
 #include "app/shell/asker.h"
 #include "core/amount_format.h"
 
-#include <QTableWidget>
-#include <QTableWidgetItem>
 #include <QToolTip>
 
 #include <cmath>
@@ -46,21 +44,6 @@ NumberReading<Currency> readAmountText(const QString& text, int decimals) {
 
 NumberReading<double> readDecimalText(const QString& text, int decimals) {
     return readDecimal(text.toStdString(), decimals);
-}
-
-QTableWidgetItem* numberItem(const QString& text) {
-    auto* item = new QTableWidgetItem(text);
-    item->setTextAlignment(kNumberAlignment);
-    return item;
-}
-
-void alignNumberColumns(QTableWidget* grid, std::initializer_list<int> columns) {
-    for (int column : columns) {
-        if (column < 0 || column >= grid->columnCount()) continue;
-        if (QTableWidgetItem* header = grid->horizontalHeaderItem(column)) header->setTextAlignment(kNumberAlignment);
-        for (int row = 0; row < grid->rowCount(); ++row)
-            if (QTableWidgetItem* item = grid->item(row, column)) item->setTextAlignment(kNumberAlignment);
-    }
 }
 
 // ---- NumberField -------------------------------------------------------------------------------

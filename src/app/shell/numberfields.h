@@ -17,8 +17,6 @@
 #include <optional>
 #endif
 
-class QTableWidget;
-class QTableWidgetItem;
 
 namespace bordro::app {
 
@@ -48,11 +46,6 @@ NumberReading<double> readDecimalText(const QString& text, int decimals);
 
 // The alignment of every number in a grid: right, vertically centred.
 constexpr Qt::Alignment kNumberAlignment = Qt::AlignRight | Qt::AlignVCenter;
-
-// A grid cell's item showing a number text, right-aligned.
-QTableWidgetItem* numberItem(const QString& text);
-// Right-aligns the cells of the given columns that the grid holds now, and their headers.
-void alignNumberColumns(QTableWidget* grid, std::initializer_list<int> columns);
 
 // ---- Fields ------------------------------------------------------------------------------------
 
@@ -154,7 +147,7 @@ bool commitNumberFields(QWidget* parent);
 // ---- Grid editors ------------------------------------------------------------------------------
 
 // The editor of editable amount or rate cells. The cell's edit value may be a number (stored in
-// the model as a double) or a text (a QTableWidget cell); the delegate writes back the same kind,
+// the model as a double) or a text; the delegate writes back the same kind,
 // a text in the grid's own format. A refused text leaves the cell as it was and shows the message.
 class NumberDelegate : public QStyledItemDelegate {
     Q_OBJECT
