@@ -287,6 +287,47 @@ TEST_F(MonthStore, GarnishmentsAlreadyDeductedCountFromTheRecordsStart) {
     EXPECT_EQ(history.of(3, 3).ICRA_KAYITLARI.size(), 1u);
 }
 
+// The calculator reads one person's card and history: the same card and history as the unit's
+// read gives that person, and nothing of anybody else.
+TEST_F(MonthStore, OnePersonsScopeReadsWhatTheUnitsScopeReadsForThatPerson) {
+    execSql(db(), "UPDATE PTANIM SET MKESDUR='O'");
+    store(compute(1));
+    store(compute(2));
+    const RunPeriod february{"2024", 2};
+    std::vector<RunCard> unitCards;
+    ScopeHistory unitHistory;
+    {
+        Transaction read(db());
+        unitCards = loadScopeCards(db(), {3});
+        unitHistory = ScopeHistory::load(db(), february, {3});
+    }
+    for (const int person : {2, 3}) {  // 2 has cards in units 2 and 3; 3 has a garnishment
+        SCOPED_TRACE(person);
+        const ScopeInputs one = loadScopeInputs(db(), february, {3, person});
+        ASSERT_EQ(one.cards.size(), 1u);
+        const RunCard& card = one.cards.front();
+        const auto same = std::find_if(unitCards.begin(), unitCards.end(),
+                                       [person](const RunCard& c) { return c.card.PKAYNO == person; });
+        ASSERT_NE(same, unitCards.end());
+        EXPECT_EQ(card.card.BKOD, 3);
+        EXPECT_EQ(card.PKOD, same->PKOD);
+        EXPECT_EQ(card.ADSOY, same->ADSOY);
+        EXPECT_EQ(card.card.GOS, same->card.GOS);
+        EXPECT_EQ(card.archive, same->archive);
+        const payroll::PayrollHistory mine = one.history.of(person, 3), unit = unitHistory.of(person, 3);
+        EXPECT_EQ(mine.VERMAT, unit.VERMAT);
+        EXPECT_EQ(mine.VERMAT1, unit.VERMAT1);
+        EXPECT_EQ(mine.ICRA_ODENEN, unit.ICRA_ODENEN);
+        EXPECT_EQ(mine.HIZBOR_ODENEN, unit.HIZBOR_ODENEN);
+        EXPECT_EQ(mine.ICRA_KAYITLARI.size(), unit.ICRA_KAYITLARI.size());
+        EXPECT_EQ(mine.HIZBOR_KAYITLARI.size(), unit.HIZBOR_KAYITLARI.size());
+        // Nobody else's history was read.
+        for (const RunCard& other : unitCards)
+            if (other.card.PKAYNO != person) EXPECT_TRUE(one.history.of(other.card.PKAYNO, 3).VERMAT.isZero());
+    }
+    EXPECT_TRUE(loadScopeInputs(db(), february, {1, 3}).cards.empty());  // person 3 has no card in unit 1
+}
+
 TEST_F(MonthStore, AFailingPersonStoresNothingAndIsNamed) {
     store(compute(5));
     const QStringList before = storedRows(5);
