@@ -10,18 +10,10 @@
 #include "core/currency.h"
 #include "data/codelists.h"
 
-#include <QAbstractTableModel>
 #include <QDate>
-#include <QSortFilterProxyModel>
 #include <QString>
-#include <QStringList>
-#include <QStyledItemDelegate>
-#include <QVariant>
 
-#include <functional>
 #include <optional>
-#include <utility>
-#include <vector>
 
 class QTableView;
 class QWidget;
@@ -36,7 +28,7 @@ class Asker;
 
 // ---- Grids -------------------------------------------------------------------------------------
 // The grid model (RowsModel, GridColumn, RowFilter) is the shared one of app/shell/rowsmodel.h,
-// the code columns' editor app/shell/codedelegate.h.
+// the code columns' editor the shared one of app/shell/codedelegate.h.
 
 // A view of whole rows, one selected at a time, not editable unless the window allows it
 // (setEditTriggers).
