@@ -1,4 +1,5 @@
-// The window tests of the shell, users, audit trail, repair and the monthly payroll.
+// The window tests of the shell, users, audit trail, repair, the monthly payroll and the shared grid
+// model.
 #include "apptest.h"
 
 QObject* makeShellTest();
@@ -12,6 +13,7 @@ QObject* makePayrollViewTest();
 QObject* makeWindowFitTest();
 QObject* makeNumberEntryTest();
 QObject* makeBackupWindowTest();
+QObject* makeGridModelTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -27,5 +29,6 @@ int main(int argc, char** argv) {
                                                {"fit", makeWindowFitTest},
                                                {"numbers", makeNumberEntryTest},
                                                {"backup", makeBackupWindowTest},
+                                               {"grids", makeGridModelTest},
                                            });
 }

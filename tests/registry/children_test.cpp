@@ -3,7 +3,7 @@
 // writing the counts into every card of the person, and children added and removed in the window.
 #include "fixture.h"
 
-#include "app/registry/grid.h"
+#include "app/shell/rowsmodel.h"
 #include "app/registry/tfrmcoc.h"
 #include "data/sql.h"
 
@@ -47,8 +47,8 @@ private slots:
         {
             app::WindowContext context = contextOf(place, asker, dayBefore);
             app::TFRMCOC window(context, 5, kUnitA, {});
-            QCOMPARE(app::registry::shownText(window.grid(), 0, 2), QString("6"));
-            QCOMPARE(app::registry::shownText(window.grid(), 1, 2), QString("0"));
+            QCOMPARE(app::shownText(window.grid(), 0, 2), QString("6"));
+            QCOMPARE(app::shownText(window.grid(), 1, 2), QString("0"));
             QCOMPARE(window.youngerLabel()->text(), QString("2"));
             QCOMPARE(window.olderLabel()->text(), QString("0"));
             QVERIFY(!window.mismatchShown());
@@ -66,7 +66,7 @@ private slots:
 
         app::TFRMCOC window(context, 5, kUnitA, "HAKAN KOÇ");
         window.show();
-        QCOMPARE(app::registry::shownText(window.grid(), 0, 2), QString("7"));
+        QCOMPARE(app::shownText(window.grid(), 0, 2), QString("7"));
         QCOMPARE(window.youngerLabel()->text(), QString("1"));
         QCOMPARE(window.olderLabel()->text(), QString("1"));
         QCOMPARE(window.totalLabel()->text(), QString("2"));
@@ -151,7 +151,7 @@ private slots:
         // The grid shows the stored row with its date and the texts of its codes.
         QCOMPARE(window.grid()->model()->rowCount(), 1);
         const QStringList shown = {"CAN BEBEK", "01.03.2024", "0", "Okul Öncesi", "Kadın"};
-        for (int c = 0; c < shown.size(); ++c) QCOMPARE(app::registry::shownText(window.grid(), 0, c), shown[c]);
+        for (int c = 0; c < shown.size(); ++c) QCOMPARE(app::shownText(window.grid(), 0, c), shown[c]);
 
         // A pending edit is stored by "ESC-Çıkış".
         QTest::keyClicks(window.motherEdit(), "ANNE");

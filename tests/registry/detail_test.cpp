@@ -4,7 +4,7 @@
 #include "fixture.h"
 
 #include "app/registry/detailexport.h"
-#include "app/registry/grid.h"
+#include "app/shell/rowsmodel.h"
 #include "app/registry/tfrmperdet.h"
 #include "data/sql.h"
 #include "exports/xlsxworkbook.h"
@@ -126,8 +126,8 @@ private slots:
         QCOMPARE(r.AILEYRD, lira("1234.567"));
         QCOMPARE(r.COCYRDTOP, lira("150.75"));
         QCOMPARE(r.SENDIKA, lira("15.25"));
-        QCOMPARE(app::registry::shownText(window.grid(), 0, 6), QString("3/2"));
-        QCOMPARE(app::registry::shownText(window.grid(), 0, 23), QString("1.234,57"));
+        QCOMPARE(app::shownText(window.grid(), 0, 6), QString("3/2"));
+        QCOMPARE(app::shownText(window.grid(), 0, 23), QString("1.234,57"));
 
         int told = -1;
         window.onUnitChosen([&](int unit) { told = unit; });
@@ -230,7 +230,7 @@ private slots:
         QVERIFY(window.AKTAR());
         const std::map<QString, QString> cells = readSheet(path);
         for (const auto& c : cases) {
-            QCOMPARE(app::registry::shownText(window.grid(), 0, c.column), QString(c.shown));
+            QCOMPARE(app::shownText(window.grid(), 0, c.column), QString(c.shown));
             const QString ref = column(c.column) + "3";
             QVERIFY2(cells.count(ref) == 1, qPrintable(ref));
             QCOMPARE(cells.at(ref).toDouble(), c.written);

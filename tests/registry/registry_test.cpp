@@ -4,7 +4,7 @@
 // chosen or just added.
 #include "fixture.h"
 
-#include "app/registry/grid.h"
+#include "app/shell/rowsmodel.h"
 #include "app/registry/tfrmsicbil.h"
 #include "app/registry/tfrmsicil.h"
 #include "data/sql.h"
@@ -182,9 +182,9 @@ private slots:
         whenModal<app::TFRMSICIL>([&](app::TFRMSICIL* list) {
             QVERIFY(list->chooseButton()->isVisible());
             QCOMPARE(list->countLabel()->text(), QString("3 Kişi"));
-            QCOMPARE(app::registry::shownText(list->grid(), 0, 1), QString("ALİ BULUT"));
+            QCOMPARE(app::shownText(list->grid(), 0, 1), QString("ALİ BULUT"));
             list->setOrder(data::RegistryOrder::PensionNumber);
-            QCOMPARE(app::registry::shownText(list->grid(), 0, 2), QString("100"));
+            QCOMPARE(app::shownText(list->grid(), 0, 2), QString("100"));
             list->searchBox()->setText("30");
             QCOMPARE(list->currentRecord(), 1);
             list->setOrder(data::RegistryOrder::Name);
@@ -241,7 +241,7 @@ private slots:
         ScriptedAsker asker;
         app::TFRMSICIL list(contextOf(place, asker), false);
         QStringList shown;
-        for (int r = 0; r < list.grid()->model()->rowCount(); ++r) shown << app::registry::shownText(list.grid(), r, 1);
+        for (int r = 0; r < list.grid()->model()->rowCount(); ++r) shown << app::shownText(list.grid(), r, 1);
         QCOMPARE(shown, expected);
         list.searchBox()->setText("ş");
         QCOMPARE(list.currentRecord(), 2);

@@ -74,14 +74,14 @@ TFRMIZLEM::TFRMIZLEM(const WindowContext& context, QWidget* parent)
 
     auto* listBox = new QGroupBox(QStringLiteral("KULLANICI İŞLEM LİSTESİ"), this);
     using Row = data::AuditRow;
-    model_ = new ListRowsModel<Row>(
-        {{QStringLiteral("Tarih"), [](const Row& r) { return r.TARIH.toString(kDateFormat); }},
-         {QStringLiteral("Saat"), [](const Row& r) { return r.SAAT.toString(QStringLiteral("HH:mm:ss")); }},
-         {QStringLiteral("İşlem Türü"), [](const Row& r) { return data::auditKindText(r.TUR); }},
-         {QStringLiteral("Bölümü"), [](const Row& r) { return r.BOLUM; }},
-         {QStringLiteral("Kullanıcı"), [](const Row& r) { return r.USR; }},
-         {QStringLiteral("Adı Soyadı"), [](const Row& r) { return r.ADSOY; }},
-         {QStringLiteral("Kayıt No"), [](const Row& r) { return integerText(r.KAYNO1, false); }, true}},
+    model_ = new RowsModel<Row>(
+        {{QStringLiteral("Tarih"), CellKind::Text, [](const Row& r) { return r.TARIH.toString(kDateFormat); }},
+         {QStringLiteral("Saat"), CellKind::Text, [](const Row& r) { return r.SAAT.toString(QStringLiteral("HH:mm:ss")); }},
+         {QStringLiteral("İşlem Türü"), CellKind::Text, [](const Row& r) { return data::auditKindText(r.TUR); }},
+         {QStringLiteral("Bölümü"), CellKind::Text, [](const Row& r) { return r.BOLUM; }},
+         {QStringLiteral("Kullanıcı"), CellKind::Text, [](const Row& r) { return r.USR; }},
+         {QStringLiteral("Adı Soyadı"), CellKind::Text, [](const Row& r) { return r.ADSOY; }},
+         {QStringLiteral("Kayıt No"), CellKind::Number, [](const Row& r) { return integerText(r.KAYNO1, false); }}},
         this);
     grid_ = new QTableView(listBox);
     grid_->setModel(model_);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/definitions/rowsmodel.h"
+#include "app/shell/rowsmodel.h"
 #include "app/shell/windows.h"
 #include "data/audit.h"
 
@@ -69,7 +69,7 @@ private:
     QComboBox* section_;
     QLineEdit* text_;
     QButtonGroup* order_;
-    ListRowsModel<data::AuditRow>* model_;
+    RowsModel<data::AuditRow>* model_;
     QTableView* grid_;
     QPlainTextEdit* memo_;
     bool leaving_ = false;

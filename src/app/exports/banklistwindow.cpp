@@ -107,15 +107,15 @@ TFRMBNLIST::TFRMBNLIST(const WindowContext& context, int month) : QDialog(contex
     iban_ = named(new QCheckBox(QStringLiteral("IBAN Yaz")), "IbanYaz");
 
     using Row = exports::BankListRow;
-    using Column = RowTableModel<Row>::Column;
+    using Column = GridColumn<Row>;
     auto amountColumn = [](const char* head, Currency Row::*member) {
-        return Column{QString::fromUtf8(head), [member](const Row& r) { return amountText(r.*member); }, true};
+        return Column{QString::fromUtf8(head), CellKind::Amount, [member](const Row& r) { return QVariant::fromValue(r.*member); }};
     };
-    list_ = new RowTableModel<Row>(
+    list_ = new RowsModel<Row>(
         {
-            {QStringLiteral("Çalıştığı Birim"), [](const Row& r) { return r.BIRIM; }},
-            {QStringLiteral("Hes.No"), [](const Row& r) { return r.account.HESNO; }},
-            {QStringLiteral("Adı Soyadı"), [](const Row& r) { return r.ADSOY; }},
+            {QStringLiteral("Çalıştığı Birim"), CellKind::Text, [](const Row& r) { return r.BIRIM; }},
+            {QStringLiteral("Hes.No"), CellKind::Text, [](const Row& r) { return r.account.HESNO; }},
+            {QStringLiteral("Adı Soyadı"), CellKind::Text, [](const Row& r) { return r.ADSOY; }},
             amountColumn("Maaş", &Row::MAAS),
             amountColumn("Fark", &Row::FARK),
             amountColumn("Net Tutar", &Row::NET),

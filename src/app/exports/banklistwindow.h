@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/exports/rowmodel.h"
+#include "app/shell/rowsmodel.h"
 #include "app/shell/windows.h"
 #include "exports/banklist.h"
 
@@ -60,7 +60,7 @@ private:
 
     WindowContext context_;
     exports::BankSettings settings_;
-    RowTableModel<exports::BankListRow>* list_;
+    RowsModel<exports::BankListRow>* list_;
     std::vector<exports::LeftOutRow> leftOut_;
     QString fileToSend_;
     QString lastDefaultDescription_;

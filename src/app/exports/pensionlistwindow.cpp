@@ -34,14 +34,15 @@ using exports::PensionListRow;
 QString amount(Currency a) { return amountText(a); }
 QString number(const std::optional<int>& v) { return v ? QString::number(*v) : QString(); }
 
-using ListColumn = RowTableModel<PensionListRow>::Column;
+using ListColumn = GridColumn<PensionListRow>;
 
 ListColumn textColumn(const char* head, std::function<QString(const PensionListRow&)> text, bool number = false) {
-    return {QString::fromUtf8(head), std::move(text), number};
+    return {QString::fromUtf8(head), number ? CellKind::Number : CellKind::Text,
+            [text = std::move(text)](const PensionListRow& r) { return QVariant(text(r)); }};
 }
 
 ListColumn amountColumn(const char* head, Currency PensionListRow::*member) {
-    return {QString::fromUtf8(head), [member](const PensionListRow& r) { return amount(r.*member); }, true};
+    return {QString::fromUtf8(head), CellKind::Amount, [member](const PensionListRow& r) { return amount(r.*member); }};
 }
 
 }  // namespace
@@ -112,7 +113,7 @@ TFRMEKLIST::TFRMEKLIST(const WindowContext& context, QWidget* parent) : QDialog(
     path_->setReadOnly(true);
     (new QVBoxLayout(pathBox))->addWidget(path_);
 
-    list_ = new RowTableModel<PensionListRow>({}, this);
+    list_ = new RowsModel<PensionListRow>({}, this);
     grid_ = makeListView(this, QStringLiteral("GRID"));
     grid_->setModel(list_);
     auto* edit = new QAction(QStringLiteral("Personel Düzenle"), grid_);

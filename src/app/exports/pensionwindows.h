@@ -3,7 +3,7 @@
 // sheet (TFRMEMKES), the monthly notice form (TFRMEKIHR) and the merging of units (TFRMEKBIR).
 #pragma once
 
-#include "app/exports/rowmodel.h"
+#include "app/shell/rowsmodel.h"
 #include "app/shell/windows.h"
 #include "exports/pensionfile.h"
 #include "data/pensionpersons.h"
@@ -81,7 +81,7 @@ private:
     QButtonGroup* order_;
     QLineEdit* path_;
     QTableView* grid_;
-    RowTableModel<exports::PensionListRow>* list_;
+    RowsModel<exports::PensionListRow>* list_;
     QString folder_;
 };
 
@@ -153,7 +153,7 @@ private:
     QLabel* note_;
     QTableView* persons_grid_;
     QTableView* records_grid_;
-    RowTableModel<exports::YearlyPerson>* personList_;
+    RowsModel<exports::YearlyPerson>* personList_;
     RecordGridModel* recordModel_;
     std::vector<exports::PensionUnit> units_;
     std::vector<exports::PensionRecord> records_;
@@ -231,8 +231,8 @@ private:
     QLabel* name_;
     QTableView* candidates_;
     QTableView* merged_;
-    RowTableModel<exports::PensionUnit>* candidateList_;
-    RowTableModel<exports::PensionUnit>* mergedList_;
+    RowsModel<exports::PensionUnit>* candidateList_;
+    RowsModel<exports::PensionUnit>* mergedList_;
 };
 
 // Registers TFRMEKLIST, TFRMEKPERDUZ, TFRMEMKES, TFRMEKIHR and TFRMEKBIR.

@@ -194,10 +194,10 @@ TFRMEMKES::TFRMEMKES(const WindowContext& context, QWidget* parent) : QDialog(pa
                            .arg(QString::fromStdString(today.dayName)),
                        this);
     auto* personBox = new QGroupBox(QStringLiteral("PERSONEL LİSTESİ"), this);
-    personList_ = new RowTableModel<exports::YearlyPerson>(
+    personList_ = new RowsModel<exports::YearlyPerson>(
         {
-            {QStringLiteral("Adı ve Soyadı"), [](const exports::YearlyPerson& p) { return p.ADSOY(); }},
-            {QStringLiteral("Emekli Sisil No"), [](const exports::YearlyPerson& p) { return p.EMSNO; }},
+            {QStringLiteral("Adı ve Soyadı"), CellKind::Text, [](const exports::YearlyPerson& p) { return p.ADSOY(); }},
+            {QStringLiteral("Emekli Sisil No"), CellKind::Text, [](const exports::YearlyPerson& p) { return p.EMSNO; }},
         },
         this);
     persons_grid_ = makeListView(personBox, QStringLiteral("GRIDPER"));

@@ -16,13 +16,13 @@
 namespace bordro::app {
 namespace {
 
-using UnitList = RowTableModel<exports::PensionUnit>;
+using UnitList = RowsModel<exports::PensionUnit>;
 
 UnitList* unitList(QObject* parent) {
     return new UnitList(
         {
-            {QStringLiteral("Kodu"), [](const exports::PensionUnit& u) { return integerText(u.BKOD, false); }, true},
-            {QStringLiteral("Birim"), [](const exports::PensionUnit& u) { return u.BIRIM; }},
+            {QStringLiteral("Kodu"), CellKind::Number, [](const exports::PensionUnit& u) { return integerText(u.BKOD, false); }},
+            {QStringLiteral("Birim"), CellKind::Text, [](const exports::PensionUnit& u) { return u.BIRIM; }},
         },
         parent);
 }

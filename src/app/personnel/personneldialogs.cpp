@@ -2,6 +2,7 @@
 #include "app/personnel/personnelmodels.h"
 
 #include "app/shell/asker.h"
+#include "app/shell/codedelegate.h"
 #include "data/dataerror.h"
 
 #include <QComboBox>
@@ -101,7 +102,7 @@ TFRMPERGIR::TFRMPERGIR(const WindowContext& context, QWidget* parent) : QDialog(
     grid_->setEditTriggers(QAbstractItemView::AllEditTriggers);
     for (const QString& column : data::kQuickEntryCardColumns)
         if (const data::CodeChoices* codes = QuickEntryModel::codesOf(column))
-            grid_->setItemDelegateForColumn(columnOf(column), new CardCodeDelegate(*codes, grid_));
+            grid_->setItemDelegateForColumn(columnOf(column), new CodeDelegate(*codes, grid_, /*withEmpty=*/true));
     layout->addWidget(grid_, 1);
     auto* buttons = new QHBoxLayout;
     save_ = new QPushButton(QStringLiteral("Kayıt"), this);

@@ -2,7 +2,6 @@
 
 #include "app/shell/numberfields.h"
 
-#include <QComboBox>
 
 namespace bordro::app {
 namespace {
@@ -191,28 +190,6 @@ bool QuickEntryModel::setData(const QModelIndex& index, const QVariant& value, i
 QVariant QuickEntryModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     return captions().value(section);
-}
-
-// ---------------------------------------------------------------------------------------------
-// CardCodeDelegate
-
-CardCodeDelegate::CardCodeDelegate(const data::CodeChoices& codes, QObject* parent) : QStyledItemDelegate(parent), codes_(codes) {}
-
-QWidget* CardCodeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const {
-    auto* box = new QComboBox(parent);
-    box->addItem(QString(), QString());
-    for (const data::CodeChoice& c : codes_) box->addItem(c.text, c.code);
-    return box;
-}
-
-void CardCodeDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
-    auto* box = static_cast<QComboBox*>(editor);
-    const int i = box->findData(index.data(Qt::EditRole).toString());
-    box->setCurrentIndex(i < 0 ? 0 : i);
-}
-
-void CardCodeDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
-    model->setData(index, static_cast<QComboBox*>(editor)->currentData().toString(), Qt::EditRole);
 }
 
 }  // namespace bordro::app

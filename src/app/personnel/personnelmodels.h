@@ -1,6 +1,6 @@
 // The grids of the personnel windows as models over the rows the data layer returns: the card
-// list of TFRMPER, the person searches and the quick-entry grid, with the choice-list editor of
-// the grid's code columns.
+// list of TFRMPER, the person searches and the quick-entry grid (whose code columns are edited
+// with the shared app/shell/codedelegate.h).
 #pragma once
 
 // The toolkit's code generator cannot read the standard headers the amounts pull in, nor needs them.
@@ -11,7 +11,6 @@
 
 #include <QAbstractTableModel>
 #include <QMap>
-#include <QStyledItemDelegate>
 
 #include <vector>
 
@@ -90,19 +89,6 @@ private:
 
     std::vector<data::QuickEntryRow> rows_;
     std::vector<QMap<QString, QString>> typed_;  // per row: column → code or text typed
-};
-
-// A choice list in the cells of a code column: shows the codes' texts, writes the code.
-class CardCodeDelegate final : public QStyledItemDelegate {
-    Q_OBJECT
-public:
-    CardCodeDelegate(const data::CodeChoices& codes, QObject* parent);
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
-    void setEditorData(QWidget* editor, const QModelIndex& index) const override;
-    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
-
-private:
-    const data::CodeChoices& codes_;
 };
 
 }  // namespace bordro::app

@@ -62,7 +62,7 @@ TFRMICRA::TFRMICRA(const WindowContext& context, int PKAYNO, QString ADSOY, QStr
          {garnishment ? QStringLiteral("İcra Tutarı") : QStringLiteral("Borç Tutarı"), CellKind::Amount,
           [](const DebtLine& r) { return r.TUTAR; }, editOf(cTUTAR)},
          {QStringLiteral("Aylık Kesinti"), CellKind::Amount, [](const DebtLine& r) { return r.KESTUT; }, editOf(cKESTUT)},
-         {QStringLiteral("Durumu"), CellKind::Text, [](const DebtLine& r) { return data::textOfCode(kStates, r.DUR); },
+         {QStringLiteral("Durumu"), CellKind::Code, [](const DebtLine& r) { return r.DUR; },
           editOf(cDUR)}},
         this);
     shown_ = new RowFilter(this);

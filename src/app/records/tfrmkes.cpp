@@ -68,9 +68,9 @@ TFRMKES::TFRMKES(const WindowContext& context, int BKOD) : QDialog(context.paren
         {QStringLiteral("Sicil No"), CellKind::Text, [](const Card& r) { return r.EMSNO; }}};
     for (int n = 1; n <= 5; ++n)
         columns.push_back({titles[size_t(n - 1)], CellKind::Amount,
-                           [n](const Card& r) { return amountText(r.KES[size_t(n - 1)]); },
+                           [n](const Card& r) { return QVariant::fromValue(r.KES[size_t(n - 1)]); },
                            [this, n](int row, const QString& typed) { return setAmount(row, n, typed); }});
-    columns.push_back({QStringLiteral("Toplam"), CellKind::Amount, [](const Card& r) { return amountText(r.total()); }});
+    columns.push_back({QStringLiteral("Toplam"), CellKind::Amount, [](const Card& r) { return QVariant::fromValue(r.total()); }});
     model_ = new RowsModel<Card>(std::move(columns), this);
     model_->setEditable(editable_);
     grid_ = recordView(this, model_);
@@ -182,7 +182,7 @@ TFRMKES1::TFRMKES1(const WindowContext& context, int PKAYNO, int BKOD, QString A
     for (const M& m : months)
         for (int i = 0; i < 7; ++i) sums[size_t(i)] += amountOf(m, i);
     for (int i = 0; i < 7; ++i)
-        columns.push_back({headers[i], CellKind::Amount, [amountOf, i](const M& m) { return amountText(amountOf(m, i)); }});
+        columns.push_back({headers[i], CellKind::Amount, [amountOf, i](const M& m) { return QVariant::fromValue(amountOf(m, i)); }});
     auto* model = new RowsModel<M>(std::move(columns), this);
     model->setRows(std::move(months));
     grid_ = recordView(this, model);

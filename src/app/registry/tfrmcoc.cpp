@@ -36,10 +36,6 @@ void fillCodes(QComboBox* box, const data::CodeChoices& codes) {
     for (const data::CodeChoice& c : codes) box->addItem(c.text, c.code);
 }
 
-constexpr int kBirthColumn = 1;
-constexpr int kSchoolingColumn = 3;
-constexpr int kSexColumn = 4;
-
 }  // namespace
 
 TFRMCOC::TFRMCOC(const WindowContext& context, int PKAYNO, int BKOD, const QString& name, QWidget* parent)
@@ -65,23 +61,20 @@ TFRMCOC::TFRMCOC(const WindowContext& context, int PKAYNO, int BKOD, const QStri
 
     using Child = data::ChildRow;
     const QDate today = context_.today;
-    model_ = new registry::RowsModel<Child>(
+    model_ = new RowsModel<Child>(
         {
-            {QStringLiteral("Adı ve Soyadı"), [](const Child& c) { return QVariant(c.ADSOY); }},
-            {QStringLiteral("Doğum Tar."), [](const Child& c) { return c.DTAR.isValid() ? QVariant(c.DTAR) : QVariant(); }},
-            {QStringLiteral("Yaşı"), [today](const Child& c) { return QVariant(QString::number(data::COCUKYAS(c.DTAR, today))); },
-             true},
-            {QStringLiteral("Öğrenim Drm"), [](const Child& c) { return QVariant(c.ODUR); }},
-            {QStringLiteral("Cinsiyeti"), [](const Child& c) { return QVariant(c.CINS); }},
-            {QStringLiteral("Ana Adı"), [](const Child& c) { return QVariant(c.ANA); }},
-            {QStringLiteral("Baba Adı"), [](const Child& c) { return QVariant(c.BABA); }},
+            {QStringLiteral("Adı ve Soyadı"), CellKind::Text, [](const Child& c) { return QVariant(c.ADSOY); }},
+            {QStringLiteral("Doğum Tar."), CellKind::Date, [](const Child& c) { return c.DTAR.isValid() ? QVariant(c.DTAR) : QVariant(); }},
+            {QStringLiteral("Yaşı"), CellKind::Number,
+             [today](const Child& c) { return QVariant(QString::number(data::COCUKYAS(c.DTAR, today))); }},
+            {QStringLiteral("Öğrenim Drm"), CellKind::Code, [](const Child& c) { return QVariant(c.ODUR); }, {}, schoolings()},
+            {QStringLiteral("Cinsiyeti"), CellKind::Code, [](const Child& c) { return QVariant(c.CINS); }, {}, data::sexes()},
+            {QStringLiteral("Ana Adı"), CellKind::Text, [](const Child& c) { return QVariant(c.ANA); }},
+            {QStringLiteral("Baba Adı"), CellKind::Text, [](const Child& c) { return QVariant(c.BABA); }},
         },
         this);
     grid_ = new QTableView(this);
     grid_->setModel(model_);
-    grid_->setItemDelegateForColumn(kBirthColumn, new registry::DateDelegate(grid_));
-    grid_->setItemDelegateForColumn(kSchoolingColumn, new registry::CodeDelegate(schoolings(), grid_));
-    grid_->setItemDelegateForColumn(kSexColumn, new registry::CodeDelegate(data::sexes(), grid_));
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);

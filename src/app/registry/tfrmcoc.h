@@ -3,7 +3,7 @@
 // and "Güncelle", which writes the counts into every card of the person.
 #pragma once
 
-#include "app/registry/grid.h"
+#include "app/shell/rowsmodel.h"
 #include "app/shell/windows.h"
 #include "data/children.h"
 
@@ -68,7 +68,7 @@ private:
     WindowContext context_;
     int PKAYNO_;
     int BKOD_;
-    registry::RowsModel<data::ChildRow>* model_ = nullptr;
+    RowsModel<data::ChildRow>* model_ = nullptr;
     data::ChildCounts counts_;
     int editingHNO_ = 0;  // 0: a new child
     bool dirty_ = false;

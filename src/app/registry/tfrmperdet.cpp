@@ -39,12 +39,12 @@ QString headerLines(const QString& heading) {
 }
 
 // A cell's value in the grid: texts and whole numbers as text, amounts and dates as values for
-// the delegates.
+// the model's cell texts.
 QVariant gridValue(const registry::DetailCell& cell) {
     switch (cell.kind) {
     case registry::DetailCell::Kind::Text: return cell.text;
     case registry::DetailCell::Kind::Whole: return QString::number(cell.whole);
-    case registry::DetailCell::Kind::Amount: return registry::amountValue(cell.amount);
+    case registry::DetailCell::Kind::Amount: return QVariant::fromValue(cell.amount);
     case registry::DetailCell::Kind::Date: return cell.date;
     case registry::DetailCell::Kind::Empty: break;
     }
@@ -82,28 +82,24 @@ TFRMPERDET::TFRMPERDET(const WindowContext& context, int BKOD, QWidget* parent) 
     top->addWidget(count_);
     layout->addLayout(top);
 
-    // The cells of every column are of one kind: amounts and the date get their delegates.
-    std::vector<registry::GridColumn<Line>> columns;
+    // The cells of every column are of one kind: amounts and the date are shown by the model.
+    std::vector<GridColumn<Line>> columns;
     data::PersonnelDetailRow probe;
     probe.KGT = QDate(2000, 1, 1);  // a row whose date column holds a date
     const std::vector<registry::DetailCell> sample = registry::detailCells(probe, {});
     for (int c = 0; c < static_cast<int>(registry::detailHeadings().size()); ++c) {
         const registry::DetailCell::Kind kind = sample[static_cast<size_t>(c)].kind;
-        columns.push_back({headerLines(registry::detailHeadings()[c]),
-                           [c](const Line& line) { return gridValue(line.cells[static_cast<size_t>(c)]); },
-                           kind == registry::DetailCell::Kind::Whole || kind == registry::DetailCell::Kind::Amount});
+        const CellKind cellKind = kind == registry::DetailCell::Kind::Amount  ? CellKind::Amount
+                                  : kind == registry::DetailCell::Kind::Whole ? CellKind::Number
+                                  : kind == registry::DetailCell::Kind::Date  ? CellKind::Date
+                                                                              : CellKind::Text;
+        columns.push_back({headerLines(registry::detailHeadings()[c]), cellKind,
+                           [c](const Line& line) { return gridValue(line.cells[static_cast<size_t>(c)]); }});
     }
-    model_ = new registry::RowsModel<Line>(std::move(columns), this);
+    model_ = new RowsModel<Line>(std::move(columns), this);
+    model_->setNumberHeadersAligned(false);  // the headings are centred
     grid_ = new QTableView(this);
     grid_->setModel(model_);
-    auto* amounts = new registry::AmountDelegate(grid_);
-    auto* dates = new registry::DateDelegate(grid_);
-    for (int c = 0; c < static_cast<int>(sample.size()); ++c) {
-        if (sample[static_cast<size_t>(c)].kind == registry::DetailCell::Kind::Amount)
-            grid_->setItemDelegateForColumn(c, amounts);
-        else if (sample[static_cast<size_t>(c)].kind == registry::DetailCell::Kind::Date)
-            grid_->setItemDelegateForColumn(c, dates);
-    }
     grid_->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);

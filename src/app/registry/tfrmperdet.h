@@ -3,7 +3,7 @@
 // export to a spreadsheet file (.xlsx).
 #pragma once
 
-#include "app/registry/grid.h"
+#include "app/shell/rowsmodel.h"
 #include "app/shell/windows.h"
 #include "data/registry.h"
 
@@ -57,7 +57,7 @@ private:
     QComboBox* units_ = nullptr;
     QLabel* period_ = nullptr;
     QLabel* count_ = nullptr;
-    registry::RowsModel<Line>* model_ = nullptr;
+    RowsModel<Line>* model_ = nullptr;
     QTableView* grid_ = nullptr;
     QLineEdit* path_ = nullptr;
 };

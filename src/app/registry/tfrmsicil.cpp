@@ -22,15 +22,16 @@ namespace bordro::app {
 namespace {
 
 // The grid's columns: the record number, then the texts of the registry row.
-std::vector<registry::GridColumn<data::RegistryListRow>> listColumns() {
+std::vector<GridColumn<data::RegistryListRow>> listColumns() {
     using Row = data::RegistryListRow;
-    return {
-        {QStringLiteral("Kayıt No"), [](const Row& r) { return QVariant(QString::number(r.PKAYNO)); }, true},
-        {QStringLiteral("Adı Soyadı"), [](const Row& r) { return QVariant(r.ADSOY); }},
-        {QStringLiteral("Emekli Sicil No"), [](const Row& r) { return QVariant(r.EMSNO); }},
-        {QStringLiteral("T.C.Kimlik No"), [](const Row& r) { return QVariant(r.TCKNO); }},
-        {QStringLiteral("Baba Adı"), [](const Row& r) { return QVariant(r.BABA); }},
+    std::vector<GridColumn<Row>> columns{
+        {QStringLiteral("Kayıt No"), CellKind::Number, [](const Row& r) { return QVariant(QString::number(r.PKAYNO)); }},
+        {QStringLiteral("Adı Soyadı"), CellKind::Text, [](const Row& r) { return QVariant(r.ADSOY); }},
+        {QStringLiteral("Emekli Sicil No"), CellKind::Text, [](const Row& r) { return QVariant(r.EMSNO); }},
+        {QStringLiteral("T.C.Kimlik No"), CellKind::Text, [](const Row& r) { return QVariant(r.TCKNO); }},
+        {QStringLiteral("Baba Adı"), CellKind::Text, [](const Row& r) { return QVariant(r.BABA); }},
     };
+    return columns;
 }
 
 constexpr int kNameColumn = 1;
@@ -45,7 +46,7 @@ bool RegistryOrderModel::lessThan(const QModelIndex& left, const QModelIndex& ri
     const int order = collator_.compare(left.data().toString(), right.data().toString());
     if (order != 0) return order < 0;
     // Equal texts keep the order of the record numbers.
-    const auto* rows = static_cast<const registry::RowsModel<data::RegistryListRow>*>(sourceModel());
+    const auto* rows = static_cast<const RowsModel<data::RegistryListRow>*>(sourceModel());
     return rows->row(left.row()).PKAYNO < rows->row(right.row()).PKAYNO;
 }
 
@@ -74,7 +75,7 @@ TFRMSICIL::TFRMSICIL(const WindowContext& context, bool choiceMode, QWidget* par
     top->addWidget(count_);
     layout->addLayout(top);
 
-    model_ = new registry::RowsModel<data::RegistryListRow>(listColumns(), this);
+    model_ = new RowsModel<data::RegistryListRow>(listColumns(), this);
     orderModel_ = new RegistryOrderModel(this);
     orderModel_->setSourceModel(model_);
     orderModel_->sort(kNameColumn);

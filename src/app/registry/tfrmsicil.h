@@ -3,7 +3,7 @@
 // changed through TFRMSICBIL and never deleted.
 #pragma once
 
-#include "app/registry/grid.h"
+#include "app/shell/rowsmodel.h"
 #include "app/shell/windows.h"
 #include "data/registry.h"
 
@@ -77,7 +77,7 @@ private:
     WindowContext context_;
     bool choiceMode_ = false;
     data::RegistryOrder order_ = data::RegistryOrder::Name;
-    registry::RowsModel<data::RegistryListRow>* model_ = nullptr;
+    RowsModel<data::RegistryListRow>* model_ = nullptr;
     RegistryOrderModel* orderModel_ = nullptr;
     int chosen_ = 0;
     int lastStored_ = 0;

@@ -48,16 +48,16 @@ TFRMUSERSTAN::TFRMUSERSTAN(const WindowContext& context, QWidget* parent)
     setObjectName("TFRMUSERSTAN");
     setWindowTitle(QStringLiteral("KULLANICI VE YETKİ TANIMLARI"));
     auto* usersBox = new QGroupBox(QStringLiteral("Kullanıcı Listesi"), this);
-    userRows_ = new ListRowsModel<data::User>({{QStringLiteral("Kullanıcı Adı"), [](const data::User& u) { return u.USR; }},
-                                           {QStringLiteral("Açıklama"), [](const data::User& u) { return u.ACIK; }}},
+    userRows_ = new RowsModel<data::User>({{QStringLiteral("Kullanıcı Adı"), CellKind::Text, [](const data::User& u) { return u.USR; }},
+                                           {QStringLiteral("Açıklama"), CellKind::Text, [](const data::User& u) { return u.ACIK; }}},
                                           this);
     users_ = grid(usersBox, userRows_);
     users_->setObjectName("GRIDUSERS");
     (new QVBoxLayout(usersBox))->addWidget(users_);
     auto* rightsBox = new QGroupBox(QStringLiteral("Yetkiler"), this);
-    rightRows_ = new ListRowsModel<data::Right>({{QStringLiteral("Bölümler"), [](const data::Right& r) { return rightCodeText(r.KOD); }},
-                                             {QStringLiteral("Giriş"), [](const data::Right& r) { return yesNoText(r.G); }},
-                                             {QStringLiteral("İşlem"), [](const data::Right& r) { return yesNoText(r.K); }}},
+    rightRows_ = new RowsModel<data::Right>({{QStringLiteral("Bölümler"), CellKind::Text, [](const data::Right& r) { return rightCodeText(r.KOD); }},
+                                             {QStringLiteral("Giriş"), CellKind::Text, [](const data::Right& r) { return yesNoText(r.G); }},
+                                             {QStringLiteral("İşlem"), CellKind::Text, [](const data::Right& r) { return yesNoText(r.K); }}},
                                             this);
     rights_ = grid(rightsBox, rightRows_);
     rights_->setObjectName("GRIDRIGHTS");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/definitions/rowsmodel.h"
+#include "app/shell/rowsmodel.h"
 #include "app/shell/windows.h"
 #include "data/users.h"
 
@@ -40,8 +40,8 @@ private:
 
     WindowContext context_;
     Asker& asker_;
-    ListRowsModel<data::User>* userRows_;
-    ListRowsModel<data::Right>* rightRows_;
+    RowsModel<data::User>* userRows_;
+    RowsModel<data::Right>* rightRows_;
     QTableView* users_;
     QTableView* rights_;
 };
