@@ -7,9 +7,10 @@
 
 namespace bordro::data {
 
-int NamedRow::position(QAnyStringView column) const {
+const QHash<QString, int>& NamedRow::positions() const {
     if (!looked_) {
         const QSqlRecord record = query_.record();
+        positions_.clear();
         positions_.reserve(record.count());
         for (int i = 0; i < record.count(); ++i) {
             const QString name = record.fieldName(i).trimmed().toUpper();
@@ -17,12 +18,24 @@ int NamedRow::position(QAnyStringView column) const {
         }
         looked_ = !positions_.isEmpty();  // a reader made before the statement ran looks again
     }
+    return positions_;
+}
+
+int NamedRow::find(QAnyStringView column) const {
+    const QHash<QString, int>& positions = this->positions();
     const QString name = column.toString();
-    auto found = positions_.constFind(name);
-    if (found == positions_.constEnd()) found = positions_.constFind(name.toUpper());
-    if (found == positions_.constEnd())
-        throw DataError(QStringLiteral("DİKKAT! Veritabanından okunan satırda beklenen sütun yok."), name);
-    return *found;
+    auto found = positions.constFind(name);
+    if (found == positions.constEnd()) found = positions.constFind(name.toUpper());
+    return found == positions.constEnd() ? -1 : *found;
+}
+
+bool NamedRow::has(QAnyStringView column) const { return find(column) >= 0; }
+
+int NamedRow::position(QAnyStringView column) const {
+    const int found = find(column);
+    if (found < 0)
+        throw DataError(QStringLiteral("DİKKAT! Veritabanından okunan satırda beklenen sütun yok."), column.toString());
+    return found;
 }
 
 QVariant NamedRow::value(QAnyStringView column) const {

@@ -47,11 +47,16 @@ public:
     // A stored amount (a DOUBLE PRECISION column) to the nearest 0.0001; NULL reads as zero.
     Currency amount(QAnyStringView column) const;
 
+    // Whether the statement returns the column (for a reader shared by statements that select
+    // different columns).
+    bool has(QAnyStringView column) const;
     // The column's position in the statement; throws DataError when the statement has none.
     int position(QAnyStringView column) const;
 
 private:
     QVariant raw(QAnyStringView column) const { return query_.value(position(column)); }
+    const QHash<QString, int>& positions() const;
+    int find(QAnyStringView column) const;  // -1 when the statement has no such column
 
     const QSqlQuery& query_;
     mutable QHash<QString, int> positions_;  // upper-case name → the first column of that name

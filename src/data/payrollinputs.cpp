@@ -213,8 +213,8 @@ RateContext loadRateContext(const QSqlDatabase& db, const RunPeriod& period) {
     std::vector<EarningsKindRow> kinds;
     {
         QSqlQuery q = execSql(db, "SELECT * FROM MEMHESTUR ORDER BY HNO");
+        const NamedRow c(q);
         while (q.next()) {
-            NamedRow c(q);
             EarningsKindRow r;
             r.HNO = c.integer("HNO");
             r.ADI = c.text("ADI").toStdString();
@@ -233,16 +233,16 @@ RateContext loadRateContext(const QSqlDatabase& db, const RunPeriod& period) {
     std::vector<DeductionKindRow> deductions;
     {
         QSqlQuery q = execSql(db, "SELECT HARNO,KESADI,AKTIF FROM MEMKES ORDER BY HARNO");
+        const NamedRow c(q);
         while (q.next()) {
-            const NamedRow c(q);
             deductions.push_back({c.integer("HARNO"), c.text("KESADI").toStdString(), codeOf(c.value("AKTIF"))});
         }
     }
     std::vector<UnionRow> unions;
     {
         QSqlQuery q = execSql(db, "SELECT SENKOD,TUR,SENDIKA,ORN,HTUR FROM SENDIKA WHERE TUR='M' ORDER BY SENKOD");
+        const NamedRow c(q);
         while (q.next()) {
-            const NamedRow c(q);
             unions.push_back({c.integer("SENKOD"), codeOf(c.value("TUR")), c.text("SENDIKA").toStdString(), c.number("ORN"),
                               codeOf(c.value("HTUR"))});
         }
@@ -557,8 +557,8 @@ ScopeHistory ScopeHistory::load(const QSqlDatabase& db, const RunPeriod& period,
             "SUM(VERMAT1) AS VERMAT1 FROM MEMMAAS "
             "WHERE YIL=:YL AND AY<=:AY2" + personsOfScope(scope, "PKAYNO") + " GROUP BY 1, 2, 3",
             b);
+        const NamedRow c(q);
         while (q.next()) {
-            const NamedRow c(q);
             Person& p = h.persons_[c.integer("PKAYNO")];
             const Bases rows{c.amount("VERMAT"), c.amount("VERMAT1")};
             p.all.VERMAT += rows.VERMAT;
