@@ -1,5 +1,6 @@
 #include "data/audit.h"
 
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QSqlField>
@@ -23,7 +24,8 @@ QString containsPattern(const QString& text) {
 QStringList distinctColumn(const QSqlDatabase& db, const QString& sql, const char* column) {
     QSqlQuery q = execSql(db, sql);
     QStringList values;
-    while (q.next()) values << q.value(QLatin1String(column)).toString();
+    const NamedRow row(q);
+    while (q.next()) values << row.stored(column).toString();
     return values;
 }
 
@@ -84,10 +86,11 @@ std::vector<AuditRow> readAuditRows(const QSqlDatabase& db, const AuditFilter& f
     }
     QSqlQuery q = execSql(db, sql, binds);
     std::vector<AuditRow> rows;
+    const NamedRow row(q);
     while (q.next()) {
-        rows.push_back({q.value("TARIH").toDate(), q.value("SAAT").toTime(), q.value("USR").toString(),
-                        q.value("ADSOY").toString(), q.value("ACIK").toString(), q.value("BOLUM").toString(),
-                        q.value("TUR").toString(), q.value("KAYNO1").toInt()});
+        rows.push_back({row.date("TARIH"), row.stored("SAAT").toTime(), row.stored("USR").toString(),
+                        row.stored("ADSOY").toString(), row.stored("ACIK").toString(), row.stored("BOLUM").toString(),
+                        row.stored("TUR").toString(), row.integer("KAYNO1")});
     }
     return rows;
 }

@@ -1,7 +1,7 @@
 #include "data/bankrecords.h"
 
 #include "data/connection.h"
-#include "data/exportcolumns.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QSqlQuery>
@@ -13,7 +13,7 @@ namespace bordro::data {
 
 BankSettings readBankSettings(const QSqlDatabase& db) {
     QSqlQuery q = execSql(db, "SELECT KMUSNO,SBKOD,BDTUR,TTBA,TTSA,KHESNO,KURUM,MAIL,BMAIL,MHOST FROM PTANIM");
-    const ColumnReader row(q);
+    const NamedRow row(q);
     BankSettings s;
     if (!q.next()) return s;
     s.KMUSNO = row.text("KMUSNO");
@@ -71,7 +71,7 @@ std::map<PersonUnit, Currency> sumsPerPersonUnit(const QSqlDatabase& db, const Q
                           "SELECT PKAYNO,BKOD,SUM(" + column + ") TOTAL FROM MEMMAAS WHERE MAAS>0 AND AY=:AA AND YIL=:YL " +
                               kindCondition + " GROUP BY PKAYNO,BKOD",
                           {scope.month, scope.year});
-    const ColumnReader row(q);
+    const NamedRow row(q);
     while (q.next()) sums[{row.integer("PKAYNO"), row.integer("BKOD")}] = row.amount("TOTAL");
     return sums;
 }
@@ -99,7 +99,7 @@ std::vector<BankPayRow> readBankPay(const QSqlDatabase& db, const BankListScope&
     const std::map<PersonUnit, Currency> held =
         sumsPerPersonUnit(db, "ACIKKES", scope.withDifferences ? QString() : "AND (TUR<>'2' and TUR<>'8')", scope);
 
-    const ColumnReader row(q);
+    const NamedRow row(q);
     std::vector<BankPayRow> rows;
     while (q.next()) {
         BankPayRow r;
@@ -138,7 +138,7 @@ std::vector<LeftOutRow> readLeftOut(const QSqlDatabase& db, const BankListScope&
     QVariantList binds{scope.month, scope.year};
     if (scope.unit) binds << *scope.unit;
     QSqlQuery q = execSql(db, sql, binds);
-    const ColumnReader row(q);
+    const NamedRow row(q);
     std::vector<LeftOutRow> rows;
     while (q.next()) {
         const QString account = row.text("BHN");
@@ -162,7 +162,7 @@ std::vector<LeftOutRow> readLeftOut(const QSqlDatabase& db, const BankListScope&
 std::vector<int> unitsWithPay(const QSqlDatabase& db, const QString& year, int month) {
     QSqlQuery q = execSql(db, "SELECT DISTINCT BKOD FROM MEMMAAS WHERE MAAS>0 AND AY=:AA AND YIL=:YL ORDER BY BKOD",
                           {month, year});
-    const ColumnReader row(q);
+    const NamedRow row(q);
     std::vector<int> units;
     while (q.next()) units.push_back(row.integer("BKOD"));
     return units;

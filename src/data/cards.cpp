@@ -76,10 +76,8 @@ void writeAudit(const QSqlDatabase& db, const std::optional<AuditStamp>& stamp, 
 // The rows of the person searches: the card searches name the pension number EMSNO (the
 // registry's), the archive search EMSN (the snapshot's); a column a search does not select reads
 // as empty.
-PersonHit hitOf(const QSqlQuery& q) {
-    const NamedRow r(q);
-    const QSqlRecord record = q.record();
-    const auto has = [&record](const char* column) { return record.indexOf(QLatin1String(column)) >= 0; };
+PersonHit hitOf(const NamedRow& r) {
+    const auto has = [&r](const char* column) { return r.has(column); };
     PersonHit h;
     h.PKAYNO = r.integer("PKAYNO");
     h.BKOD = has("BKOD") ? r.integer("BKOD") : 0;
@@ -91,19 +89,16 @@ PersonHit hitOf(const QSqlQuery& q) {
     return h;
 }
 
-CardListRow cardListRow(const QSqlQuery& q) {
-    const NamedRow r(q);
+CardListRow cardListRow(const NamedRow& r) {
     return {r.integer("PKAYNO"), r.integer("BKOD"), r.integer("PKOD"), r.text("EMSNO"), r.text("ADSOY"),
             r.text("DURUM")};
 }
 
-CardPerson cardPerson(const QSqlQuery& q) {
-    const NamedRow r(q);
+CardPerson cardPerson(const NamedRow& r) {
     return {r.integer("PKAYNO"), r.text("ADI"), r.text("SOYADI"), r.text("BABA"), r.text("EMSNO"), r.text("TCKNO")};
 }
 
-QuickEntryRow quickEntryRow(const QSqlQuery& q) {
-    const NamedRow r(q);
+QuickEntryRow quickEntryRow(const NamedRow& r) {
     QuickEntryRow row;
     row.PKAYNO = r.integer("PKAYNO");
     row.BKOD = r.integer("BKOD");
@@ -121,8 +116,7 @@ QuickEntryRow quickEntryRow(const QSqlQuery& q) {
     return row;
 }
 
-StoredRates storedRates(const QSqlQuery& q) {
-    const NamedRow r(q);
+StoredRates storedRates(const NamedRow& r) {
     const auto rate = [&r](const char* column) {
         return r.isNull(column) ? std::optional<double>() : std::optional<double>(r.number(column));
     };
@@ -139,14 +133,15 @@ std::vector<CardListRow> readCardList(const QSqlDatabase& db, int BKOD, bool all
     sql += QStringLiteral(" ORDER BY B.PKOD,B.PKAYNO");
     QSqlQuery q = execSql(db, sql, {BKOD});
     std::vector<CardListRow> rows;
-    while (q.next()) rows.push_back(cardListRow(q));
+    const NamedRow row(q);
+    while (q.next()) rows.push_back(cardListRow(row));
     return rows;
 }
 
 std::optional<CardPerson> readCardPerson(const QSqlDatabase& db, int PKAYNO) {
     QSqlQuery q = execSql(db, "SELECT PKAYNO,ADI,SOYADI,BABA,EMSNO,TCKNO FROM SICIL WHERE PKAYNO=?", {PKAYNO});
     if (!q.next()) return std::nullopt;
-    return cardPerson(q);
+    return cardPerson(NamedRow(q));
 }
 
 QStringList cardColumns(const QSqlDatabase& db) {
@@ -322,8 +317,8 @@ void moveCard(const QSqlDatabase& db, int PKAYNO, int PKOD, int fromBKOD, int to
 std::vector<ServiceClass> readServiceClasses(const QSqlDatabase& db) {
     QSqlQuery q = execSql(db, "SELECT SNFKOD,SINIF FROM HIZSNF ORDER BY SNFKOD");
     std::vector<ServiceClass> classes;
+    const NamedRow r(q);
     while (q.next()) {
-        const NamedRow r(q);
         classes.push_back({r.integer("SNFKOD"), r.text("SINIF")});
     }
     return classes;
@@ -332,8 +327,8 @@ std::vector<ServiceClass> readServiceClasses(const QSqlDatabase& db) {
 std::vector<ServiceSubClass> readServiceSubClasses(const QSqlDatabase& db, int SNFKOD) {
     QSqlQuery q = execSql(db, "SELECT ALTKOD,ACIK FROM HIZSNF1 WHERE SNFKOD=? ORDER BY ALTKOD", {SNFKOD});
     std::vector<ServiceSubClass> subClasses;
+    const NamedRow r(q);
     while (q.next()) {
-        const NamedRow r(q);
         subClasses.push_back({r.text("ALTKOD"), r.text("ACIK")});
     }
     return subClasses;
@@ -375,7 +370,8 @@ std::vector<QuickEntryRow> readQuickEntryRows(const QSqlDatabase& db) {
         "LEFT JOIN BIRIM BR ON(BR.BKOD=B.BKOD AND BR.TUR='M') LEFT JOIN UNTAN U ON(U.UKOD=B.UKOD) "
         "WHERE B.DURUM='E' ORDER BY BR.BIRIM,B.PKOD,B.PKAYNO");
     std::vector<QuickEntryRow> rows;
-    while (q.next()) rows.push_back(quickEntryRow(q));
+    const NamedRow row(q);
+    while (q.next()) rows.push_back(quickEntryRow(row));
     return rows;
 }
 
@@ -424,7 +420,8 @@ std::vector<PersonHit> searchPersons(const QSqlDatabase& db, int BKOD, const QSt
     sql += byCode ? QStringLiteral(" ORDER BY B.PKOD") : QStringLiteral(" ORDER BY 7");
     std::vector<PersonHit> hits;
     QSqlQuery q = execSql(db, sql, binds);
-    while (q.next()) hits.push_back(hitOf(q));
+    const NamedRow row(q);
+    while (q.next()) hits.push_back(hitOf(row));
     return hits;
 }
 
@@ -441,7 +438,8 @@ std::vector<PersonHit> searchArchivePersons(const QSqlDatabase& db, int BKOD, bo
                                 "LEFT JOIN MEMBORBIL B ON(B.PKAYNO=S.PKAYNO) WHERE B.BKOD=? ORDER BY 3",
                                 {BKOD});
     std::vector<PersonHit> hits;
-    while (q.next()) hits.push_back(hitOf(q));
+    const NamedRow row(q);
+    while (q.next()) hits.push_back(hitOf(row));
     return hits;
 }
 
@@ -483,7 +481,7 @@ std::optional<StoredRow> readStoredRow(const QSqlDatabase& db, const StoredRowKe
     if (archive.next()) row.archive = rowMap(archive);
     QSqlQuery rates = execSql(db, "SELECT KATSAYI,YOD,TAK,EYMG FROM MEMKANOR WHERE YIL=? AND DON=?",
                               {key.YIL, key.AY <= 6 ? QStringLiteral("1") : QStringLiteral("2")});
-    if (rates.next()) row.rates = storedRates(rates);
+    if (rates.next()) row.rates = storedRates(NamedRow(rates));
     if (const auto person = readCardPerson(db, key.PKAYNO)) {
         row.ADSOY = person->ADSOY();
         row.EMSNO = person->EMSNO;

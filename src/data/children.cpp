@@ -14,8 +14,7 @@ namespace {
 QVariant textOrNull(const QString& text) { return text.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text); }
 QVariant dateOrNull(const QDate& date) { return date.isValid() ? QVariant(date) : QVariant(QMetaType(QMetaType::QDate)); }
 
-ChildRow childRow(const QSqlQuery& q) {
-    const NamedRow r(q);
+ChildRow childRow(const NamedRow& r) {
     ChildRow c;
     c.HNO = r.integer("HNO");
     c.ADSOY = r.text("ADSOY");
@@ -27,8 +26,7 @@ ChildRow childRow(const QSqlQuery& q) {
     return c;
 }
 
-ChildCounts cardCounts(const QSqlQuery& q) {
-    const NamedRow r(q);
+ChildCounts cardCounts(const NamedRow& r) {
     return ChildCounts{r.integer("COC1"), r.integer("COC2")};
 }
 
@@ -61,7 +59,8 @@ std::vector<ChildRow> readChildren(const QSqlDatabase& db, int PKAYNO) {
     QSqlQuery q = execSql(db, "SELECT HNO, ADSOY, DTAR, ODUR, ANA, BABA, CINS FROM COCUK WHERE PKAYNO=:PK ORDER BY HNO",
                           {PKAYNO});
     std::vector<ChildRow> rows;
-    while (q.next()) rows.push_back(childRow(q));
+    const NamedRow row(q);
+    while (q.next()) rows.push_back(childRow(row));
     return rows;
 }
 
@@ -97,7 +96,7 @@ void deleteChild(const QSqlDatabase& db, int PKAYNO, int HNO) {
 std::optional<ChildCounts> cardChildCounts(const QSqlDatabase& db, int PKAYNO, int BKOD) {
     QSqlQuery q = execSql(db, "SELECT COC1,COC2 FROM MEMBORBIL WHERE BKOD=:KK AND PKAYNO=:ESN", {BKOD, PKAYNO});
     if (!q.next()) return std::nullopt;
-    return cardCounts(q);
+    return cardCounts(NamedRow(q));
 }
 
 int writeChildCountsToCards(const QSqlDatabase& db, int PKAYNO, const ChildCounts& counts) {
@@ -115,14 +114,16 @@ std::optional<int> firstChildCountMismatch(const QSqlDatabase& db, int BKOD, con
                                 "WHERE B.BKOD=:KK",
                                 {BKOD});
     std::vector<int> people;
-    while (persons.next()) people.push_back(NamedRow(persons).integer("PKAYNO"));
+    const NamedRow personRow(persons);
+    while (persons.next()) people.push_back(personRow.integer("PKAYNO"));
     for (int person : people) {
         QSqlQuery births = execSql(db,
                                    "SELECT C.DTAR FROM COCUK C JOIN MEMBORBIL B ON(B.PKAYNO=C.PKAYNO) "
                                    "WHERE B.BKOD=:KK AND C.PKAYNO=:ESN",
                                    {BKOD, person});
         std::vector<QDate> dates;
-        while (births.next()) dates.push_back(NamedRow(births).date("DTAR"));
+        const NamedRow birth(births);
+        while (births.next()) dates.push_back(birth.date("DTAR"));
         const ChildCounts counts = countChildren(dates, today);
         const std::optional<ChildCounts> card = cardChildCounts(db, person, BKOD);
         if (card && *card != counts) return person;

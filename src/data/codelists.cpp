@@ -1,5 +1,6 @@
 #include "data/codelists.h"
 
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QSqlQuery>
@@ -10,9 +11,6 @@
 namespace bordro::data {
 
 namespace {
-
-QString text(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toString().trimmed(); }
-int integer(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toInt(); }
 
 template <class T, class Key>
 const T* find(const std::vector<T>& list, Key key, int T::*member) {
@@ -66,38 +64,45 @@ const CodeChoices& sexes() {
 CodeLists::CodeLists(const QSqlDatabase& db) {
     {
         QSqlQuery q = execSql(db, "SELECT BKOD, BIRIM, MTUR, AKTIF FROM BIRIM WHERE TUR='M' ORDER BY BIRIM, BKOD");
-        while (q.next()) units_.push_back({integer(q, "BKOD"), text(q, "BIRIM"), text(q, "MTUR"), text(q, "AKTIF")});
+        const NamedRow row(q);
+        while (q.next()) units_.push_back({row.integer("BKOD"), row.text("BIRIM"), row.text("MTUR"), row.text("AKTIF")});
     }
     {
         QSqlQuery q = execSql(db, "SELECT UKOD, UNVAN FROM UNTAN ORDER BY UNVAN, UKOD");
-        while (q.next()) titles_.push_back({integer(q, "UKOD"), text(q, "UNVAN")});
+        const NamedRow row(q);
+        while (q.next()) titles_.push_back({row.integer("UKOD"), row.text("UNVAN")});
     }
     {
         QSqlQuery q = execSql(db, "SELECT SENKOD, SENDIKA, ORN, HTUR FROM SENDIKA WHERE TUR='M' ORDER BY SENKOD");
+        const NamedRow row(q);
         while (q.next())
-            unions_.push_back({integer(q, "SENKOD"), text(q, "SENDIKA"), q.value(QLatin1String("ORN")).toDouble(),
-                               text(q, "HTUR")});
+            unions_.push_back({row.integer("SENKOD"), row.text("SENDIKA"), row.number("ORN"),
+                               row.text("HTUR")});
     }
     {
         QSqlQuery q = execSql(db, "SELECT FKOD, FIRMA FROM BESFIRMA ORDER BY FKOD");
-        while (q.next()) firms_.push_back({integer(q, "FKOD"), text(q, "FIRMA")});
+        const NamedRow row(q);
+        while (q.next()) firms_.push_back({row.integer("FKOD"), row.text("FIRMA")});
     }
     {
         QSqlQuery q = execSql(db, "SELECT HNO, ADI, DUR, TUR FROM MEMHESTUR ORDER BY HNO");
-        while (q.next()) earnings_.push_back({integer(q, "HNO"), text(q, "ADI"), text(q, "DUR"), text(q, "TUR")});
+        const NamedRow row(q);
+        while (q.next()) earnings_.push_back({row.integer("HNO"), row.text("ADI"), row.text("DUR"), row.text("TUR")});
     }
     {
         QSqlQuery q = execSql(db, "SELECT HARNO, KESADI, AKTIF FROM MEMKES ORDER BY HARNO");
-        while (q.next()) deductions_.push_back({integer(q, "HARNO"), text(q, "KESADI"), text(q, "AKTIF")});
+        const NamedRow row(q);
+        while (q.next()) deductions_.push_back({row.integer("HARNO"), row.text("KESADI"), row.text("AKTIF")});
     }
     {
         QSqlQuery q = execSql(db, "SELECT TKOD, TUR, KY, ACIK FROM TNM WHERE TUR IN (2, 3, 5, 7) ORDER BY TKOD");
+        const NamedRow row(q);
         while (q.next()) {
-            switch (integer(q, "TUR")) {
-            case 2: marital_.push_back({text(q, "KY"), text(q, "ACIK")}); break;
-            case 3: spouse_.push_back({text(q, "KY"), text(q, "ACIK")}); break;
-            case 5: sexes_.push_back({text(q, "KY"), text(q, "ACIK")}); break;
-            default: education_.push_back({QString::number(integer(q, "TKOD")), text(q, "ACIK")}); break;
+            switch (row.integer("TUR")) {
+            case 2: marital_.push_back({row.text("KY"), row.text("ACIK")}); break;
+            case 3: spouse_.push_back({row.text("KY"), row.text("ACIK")}); break;
+            case 5: sexes_.push_back({row.text("KY"), row.text("ACIK")}); break;
+            default: education_.push_back({QString::number(row.integer("TKOD")), row.text("ACIK")}); break;
             }
         }
     }

@@ -2,6 +2,7 @@
 
 #include "data/amounts.h"
 #include "data/connection.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 #include "payroll/card.h"
 
@@ -39,9 +40,10 @@ std::unordered_map<int, std::vector<payroll::DebtRecord>> loadDebtRecords(const 
                           QStringLiteral("SELECT PKAYNO, TUTAR, KESTUT, DUR FROM %1 WHERE 1=1").arg(debtTable(kind)) +
                               persons.on("PKAYNO") + " ORDER BY PKAYNO, HARNO",
                           persons.binds);
+    const NamedRow row(q);
     while (q.next())
-        records[q.value("PKAYNO").toInt()].push_back(
-            {amountFromDouble(q.value("TUTAR")), amountFromDouble(q.value("KESTUT")), stateOf(q.value("DUR"))});
+        records[row.integer("PKAYNO")].push_back(
+            {row.amount("TUTAR"), row.amount("KESTUT"), stateOf(row.stored("DUR"))});
     return records;
 }
 
@@ -66,7 +68,8 @@ std::unordered_map<int, Currency> loadDeducted(const QSqlDatabase& db, DebtKind 
                         persons.on("M.PKAYNO") + " GROUP BY M.PKAYNO",
                     persons.binds);
     }
-    while (q.next()) deducted[q.value("PKAYNO").toInt()] = amountFromDouble(q.value("DEDUCTED"));
+    const NamedRow row(q);
+    while (q.next()) deducted[row.integer("PKAYNO")] = row.amount("DEDUCTED");
     return deducted;
 }
 
@@ -93,13 +96,14 @@ std::vector<DebtRow> readDebtRows(const QSqlDatabase& db, DebtKind kind, int PKA
         db, QStringLiteral("SELECT HARNO, BASTAR, ACIK, TUTAR, KESTUT, DUR FROM %1 WHERE PKAYNO=:PK ORDER BY HARNO")
                 .arg(debtTable(kind)),
         {PKAYNO});
-    const auto amount = [&q](const char* column) -> std::optional<Currency> {
-        const QVariant v = q.value(QLatin1String(column));
+    const NamedRow row(q);
+    const auto amount = [&row](const char* column) -> std::optional<Currency> {
+        const QVariant v = row.value(column);
         return v.isNull() ? std::nullopt : std::optional<Currency>(amountFromDouble(v));
     };
     while (q.next())
-        rows.push_back({q.value("HARNO").toInt(), q.value("BASTAR").toDate(), q.value("ACIK").toString().trimmed(),
-                        amount("TUTAR"), amount("KESTUT"), q.value("DUR").toString().trimmed()});
+        rows.push_back({row.integer("HARNO"), row.date("BASTAR"), row.text("ACIK"),
+                        amount("TUTAR"), amount("KESTUT"), row.text("DUR")});
     return rows;
 }
 

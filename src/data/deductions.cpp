@@ -2,14 +2,13 @@
 
 #include "data/amounts.h"
 #include "data/connection.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QSqlQuery>
 
 namespace bordro::data {
 namespace {
-
-QString text(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toString().trimmed(); }
 
 QVariantList keyBinds(const PayrollRowKey& k) { return {k.PKAYNO, k.BKOD, k.YIL, k.AY, k.TUR}; }
 
@@ -28,16 +27,17 @@ std::vector<CardDeductions> readCardDeductions(const QSqlDatabase& db, int BKOD)
                           "S.EMSNO,B.PKAYNO FROM MEMBORBIL B LEFT JOIN SICIL S ON(S.PKAYNO=B.PKAYNO) "
                           "WHERE B.BKOD=:BK ORDER BY B.PKOD",
                           {BKOD});
+    const NamedRow row(q);
     while (q.next()) {
         CardDeductions c;
-        c.PKAYNO = q.value("PKAYNO").toInt();
-        c.BKOD = q.value("BKOD").toInt();
-        c.PKOD = q.value("PKOD").toInt();
-        c.ADSOY = text(q, "ADSOY");
-        c.EMSNO = text(q, "EMSNO");
+        c.PKAYNO = row.integer("PKAYNO");
+        c.BKOD = row.integer("BKOD");
+        c.PKOD = row.integer("PKOD");
+        c.ADSOY = row.text("ADSOY");
+        c.EMSNO = row.text("EMSNO");
         // KES1..KES3 are single-precision columns, KES4 and KES5 doubles.
         for (int n = 0; n < 5; ++n) {
-            const QVariant v = q.value(QStringLiteral("KES%1").arg(n + 1));
+            const QVariant v = row.stored(QStringLiteral("KES%1").arg(n + 1));
             c.KES[size_t(n)] = n < 3 ? amountFromFloatColumn(v) : amountFromDouble(v);
         }
         cards.push_back(c);
@@ -59,13 +59,14 @@ std::vector<MonthDeductions> readMonthDeductions(const QSqlDatabase& db, int PKA
                           "SELECT YIL,AY,KES1,KES2,KES3,KES4,KES5,ICRA,KIRA FROM MEMMAAS "
                           "WHERE PKAYNO=:PK AND BKOD=:BK ORDER BY YIL,AY,TUR",
                           {PKAYNO, BKOD});
+    const NamedRow row(q);
     while (q.next()) {
         MonthDeductions m;
-        m.YIL = text(q, "YIL");
-        m.AY = q.value("AY").toInt();
-        for (int n = 0; n < 5; ++n) m.KES[size_t(n)] = amountFromDouble(q.value(QStringLiteral("KES%1").arg(n + 1)));
-        m.ICRA = amountFromDouble(q.value("ICRA"));
-        m.KIRA = amountFromDouble(q.value("KIRA"));
+        m.YIL = row.text("YIL");
+        m.AY = row.integer("AY");
+        for (int n = 0; n < 5; ++n) m.KES[size_t(n)] = row.amount(QStringLiteral("KES%1").arg(n + 1));
+        m.ICRA = row.amount("ICRA");
+        m.KIRA = row.amount("KIRA");
         rows.push_back(m);
     }
     return rows;
@@ -84,11 +85,12 @@ std::optional<PaymentState> readPaymentState(const QSqlDatabase& db, const Payro
                           "AND AY=:AY AND TUR=:TR",
                           keyBinds(key));
     if (!q.next()) return std::nullopt;
+    const NamedRow row(q);
     PaymentState state;
-    state.ODE = text(q, "ODE");
-    const QVariant number = q.value("ODENO");
+    state.ODE = row.text("ODE");
+    const QVariant number = row.value("ODENO");
     if (!number.isNull()) state.ODENO = number.toDouble();
-    state.ODETAR = ledgerDate(q.value("ODETAR"));
+    state.ODETAR = ledgerDate(row.value("ODETAR"));
     return state;
 }
 

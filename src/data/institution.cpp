@@ -1,6 +1,7 @@
 #include "data/institution.h"
 
 #include "data/dataerror.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QSqlQuery>
@@ -14,10 +15,11 @@ Institution readInstitution(const QSqlDatabase& db) {
                           "IZL, UDUR, ASUCISTISNA, PEKFARK, YEMEKGV, YEMEKGSS, MBKOD, MODEMEBKOD, NVIUSR, LOGO "
                           "FROM PTANIM");
     if (!q.next()) throw DataError(QStringLiteral("DİKKAT! Kurum tanımları (PTANIM) bulunamadı."));
-    auto text = [&](const char* column) { return q.value(QLatin1String(column)).toString().trimmed(); };
+    const NamedRow row(q);
+    auto text = [&](const char* column) { return row.text(column); };
     auto boolText = [&](const char* column) {
         // The flag as its text "True"/"False" shows it, first character only.
-        const QVariant v = q.value(QLatin1String(column));
+        const QVariant v = row.value(column);
         return v.isNull() ? QString() : (v.toBool() ? QStringLiteral("T") : QStringLiteral("F"));
     };
     Institution t;
@@ -34,13 +36,13 @@ Institution readInstitution(const QSqlDatabase& db) {
     t.IZL = text("IZL").left(1);
     t.UDUR = text("UDUR");
     t.ASUCISTISNA = text("ASUCISTISNA");
-    t.PEKFARK = q.value("PEKFARK").toBool();
+    t.PEKFARK = row.boolean("PEKFARK");
     t.YEMEKGV = boolText("YEMEKGV");
     t.YEMEKGSS = boolText("YEMEKGSS");
-    t.MBKOD = q.value("MBKOD").toInt();
-    t.MODEMEBKOD = q.value("MODEMEBKOD").toInt();
+    t.MBKOD = row.integer("MBKOD");
+    t.MODEMEBKOD = row.integer("MODEMEBKOD");
     t.NVIUSR = text("NVIUSR");
-    t.LOGO = q.value("LOGO").toByteArray();
+    t.LOGO = row.stored("LOGO").toByteArray();
     return t;
 }
 

@@ -3,6 +3,7 @@
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/debts.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QRegularExpression>
@@ -11,11 +12,9 @@
 namespace bordro::data {
 namespace {
 
-QString text(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toString().trimmed(); }
-
 // A text blob as the driver hands it over (bytes or text).
-QString blobText(const QSqlQuery& q, const char* column) {
-    const QVariant value = q.value(QLatin1String(column));
+QString blobText(const NamedRow& row, const char* column) {
+    const QVariant value = row.value(column);
     return value.typeId() == QMetaType::QByteArray ? QString::fromUtf8(value.toByteArray()) : value.toString();
 }
 
@@ -27,8 +26,9 @@ int sumOfEntitlements(const QSqlDatabase& db, const QString& sql, const QVariant
 
 int sumOfLeaveDays(const QSqlDatabase& db, const QString& condition, const QVariantList& binds) {
     QSqlQuery q = execSql(db, "SELECT MIKTAR FROM IZIN WHERE " + condition, binds);
+    const NamedRow row(q);
     int days = 0;
-    while (q.next()) days += leaveDays(q.value("MIKTAR").toString());
+    while (q.next()) days += leaveDays(row.stored("MIKTAR").toString());
     return days;
 }
 
@@ -76,7 +76,8 @@ int carryOverLeave(const QSqlDatabase& db, int BKOD, int year) {
     QVector<int> cards;
     {
         QSqlQuery q = execSql(db, "SELECT DISTINCT PKAYNO FROM MEMBORBIL WHERE BKOD=:BK", {BKOD});
-        while (q.next()) cards << q.value("PKAYNO").toInt();
+        const NamedRow row(q);
+        while (q.next()) cards << row.integer("PKAYNO");
     }
     int written = 0;
     for (const int PKAYNO : cards) {
@@ -110,9 +111,10 @@ std::vector<LeavePerson> readLeavePeople(const QSqlDatabase& db, int BKOD) {
                           "SELECT S.ADI||' '||S.SOYADI ADSOY,S.PKAYNO,S.EMSNO,S.TEL1,B.UKOD FROM SICIL S "
                           "JOIN MEMBORBIL B ON(B.PKAYNO=S.PKAYNO) WHERE B.BKOD=:BK AND B.DURUM='E' ORDER BY B.PKOD",
                           {BKOD});
+    const NamedRow row(q);
     while (q.next())
-        people.push_back({q.value("PKAYNO").toInt(), text(q, "ADSOY"), text(q, "EMSNO"), text(q, "TEL1"),
-                          q.value("UKOD").toInt()});
+        people.push_back({row.integer("PKAYNO"), row.text("ADSOY"), row.text("EMSNO"), row.text("TEL1"),
+                          row.integer("UKOD")});
     return people;
 }
 
@@ -122,25 +124,26 @@ std::vector<LeaveRecord> readLeaves(const QSqlDatabase& db, int PKAYNO) {
                           "SELECT HARNO,PKAYNO,OTAR,OSAY,ITUR,MIKTAR,BASTAR,BITTAR,ADRES,\"NOT\",YET,UNV,"
                           "YET1,UNV1,TEL,SEBEP,GOREV FROM IZIN WHERE PKAYNO=:PK ORDER BY BASTAR,HARNO",
                           {PKAYNO});
+    const NamedRow row(q);
     while (q.next()) {
         LeaveRecord l;
-        l.HARNO = q.value("HARNO").toInt();
-        l.PKAYNO = q.value("PKAYNO").toInt();
-        l.ITUR = q.value("ITUR").toInt();
-        l.MIKTAR = text(q, "MIKTAR");
-        l.BASTAR = q.value("BASTAR").toDate();
-        l.BITTAR = q.value("BITTAR").toDate();
-        l.OTAR = q.value("OTAR").toDate();
-        l.OSAY = text(q, "OSAY");
-        l.ADRES = blobText(q, "ADRES");
-        l.NOT = blobText(q, "NOT");
-        l.YET = text(q, "YET");
-        l.UNV = text(q, "UNV");
-        l.YET1 = text(q, "YET1");
-        l.UNV1 = text(q, "UNV1");
-        l.TEL = text(q, "TEL");
-        l.SEBEP = text(q, "SEBEP");
-        l.GOREV = text(q, "GOREV");
+        l.HARNO = row.integer("HARNO");
+        l.PKAYNO = row.integer("PKAYNO");
+        l.ITUR = row.integer("ITUR");
+        l.MIKTAR = row.text("MIKTAR");
+        l.BASTAR = row.date("BASTAR");
+        l.BITTAR = row.date("BITTAR");
+        l.OTAR = row.date("OTAR");
+        l.OSAY = row.text("OSAY");
+        l.ADRES = blobText(row, "ADRES");
+        l.NOT = blobText(row, "NOT");
+        l.YET = row.text("YET");
+        l.UNV = row.text("UNV");
+        l.YET1 = row.text("YET1");
+        l.UNV1 = row.text("UNV1");
+        l.TEL = row.text("TEL");
+        l.SEBEP = row.text("SEBEP");
+        l.GOREV = row.text("GOREV");
         leaves.push_back(l);
     }
     return leaves;
@@ -186,16 +189,18 @@ std::vector<EntitlementRow> readEntitlements(const QSqlDatabase& db, const QStri
     sql += QStringLiteral(" ORDER BY B.BKOD,B.PKOD");
     std::vector<EntitlementRow> rows;
     QSqlQuery q = execSql(db, sql, binds);
+    const NamedRow row(q);
     while (q.next())
-        rows.push_back({text(q, "YIL"), q.value("PKAYNO").toInt(), text(q, "ADSOY"), q.value("GUN").toInt(),
-                        q.value("DEVIR").toInt()});
+        rows.push_back({row.text("YIL"), row.integer("PKAYNO"), row.text("ADSOY"), row.integer("GUN"),
+                        row.integer("DEVIR")});
     return rows;
 }
 
 QStringList payrollYears(const QSqlDatabase& db) {
     QStringList years;
     QSqlQuery q = execSql(db, "SELECT DISTINCT YIL FROM MEMMAAS ORDER BY YIL DESC");
-    while (q.next()) years << text(q, "YIL");
+    const NamedRow row(q);
+    while (q.next()) years << row.text("YIL");
     return years;
 }
 

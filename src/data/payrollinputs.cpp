@@ -4,6 +4,7 @@
 #include "data/connection.h"
 #include "data/debts.h"
 #include "data/fbstatement.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include "payroll/cardcolumns.h"
@@ -44,39 +45,8 @@ char codeOf(const QVariant& value) {
     return c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : kNoCode;
 }
 
-int columnPosition(const QSqlQuery& q, const char* name) { return q.record().indexOf(QLatin1String(name)); }
-
-// The value of a named column of the current row of a QSqlQuery or an FbStatement; the column
-// positions are looked up once. Names are string literals or arrays that outlive the reader, so a
-// position is remembered by the name's address after the first lookup.
-template <class Query>
-class Columns {
-public:
-    explicit Columns(const Query& q) : query_(q) {}
-    QVariant operator[](const char* name) const {
-        auto it = index_.find(name);
-        if (it == index_.end()) it = index_.emplace(name, columnPosition(query_, name)).first;
-        return it->second < 0 ? QVariant() : query_.value(it->second);
-    }
-    double number(const char* name) const { return (*this)[name].toDouble(); }
-    int integer(const char* name) const { return (*this)[name].toInt(); }
-    QString text(const char* name) const { return (*this)[name].toString().trimmed(); }
-
-    // What readCardColumns asks of a card row.
-    int days(const char* name) const { return static_cast<int>(std::nearbyint(number(name))); }
-    Currency cardAmount(const char* name) const { return amountFromFloatColumn((*this)[name]); }
-    Currency amount(const char* name) const { return amountFromDouble((*this)[name]); }
-    double cardNumber(const char* name) const { return cardAmount(name).toDouble(); }
-    char code(const char* name, std::initializer_list<const char*>) const { return codeOf((*this)[name]); }
-    bool boolean(const char* name) const { return (*this)[name].toBool(); }
-
-private:
-    const Query& query_;
-    mutable std::unordered_map<const char*, int> index_;
-};
-
 // The card reader of loadScopeCards: the values of a fetched row of an FbStatement taken straight
-// from its bytes, converted exactly as Columns<FbStatement> converts them through value(),
+// from its bytes, converted as a NamedRow converts the values of a QSqlQuery row,
 // without a QVariant or a QString per number or code. readCardColumns asks for the same
 // columns in the same order on every row, so the positions are remembered in the order of the
 // calls and a call is matched by its name's address; a call out of that order is looked up again.
@@ -221,21 +191,21 @@ RateContext loadRateContext(const QSqlDatabase& db, const RunPeriod& period) {
     {
         QSqlQuery q = execSql(db, "SELECT * FROM MEMKANOR WHERE YIL=:YL AND DON=:DN", {period.year, period.halfYear()});
         if (q.next()) {
-            k = readMemkanorColumns(Columns(q));
+            k = readMemkanorColumns(NamedRow(q));
         }
     }
     VerorRow v;
     {
         QSqlQuery q = execSql(db, "SELECT * FROM VEROR WHERE YIL=:YL AND DON=:DN", {period.year, period.halfYear()});
         if (q.next()) {
-            v = readVerorColumns(Columns(q));
+            v = readVerorColumns(NamedRow(q));
         }
     }
     IsckanorRow i;
     {
         QSqlQuery q = execSql(db, "SELECT SHI,ISSIZI FROM ISCKANOR WHERE YIL=:YY", {period.year});
         if (q.next()) {
-            const Columns c(q);
+            const NamedRow c(q);
             i.SHI = c.number("SHI");
             i.ISSIZI = c.number("ISSIZI");
         }
@@ -243,19 +213,19 @@ RateContext loadRateContext(const QSqlDatabase& db, const RunPeriod& period) {
     std::vector<EarningsKindRow> kinds;
     {
         QSqlQuery q = execSql(db, "SELECT * FROM MEMHESTUR ORDER BY HNO");
+        const NamedRow c(q);
         while (q.next()) {
-            Columns c(q);
             EarningsKindRow r;
             r.HNO = c.integer("HNO");
             r.ADI = c.text("ADI").toStdString();
-            r.DUR = codeOf(c["DUR"]);
-            r.TUR = codeOf(c["TUR"]);
-            r.SEK = codeOf(c["SEK"]);
-            r.BRUTNET = codeOf(c["BRUTNET"]);
-            r.GV = codeOf(c["GV"]);
-            r.DV = codeOf(c["DV"]);
-            r.EMK = codeOf(c["EMK"]);
-            r.IND = codeOf(c["IND"]);
+            r.DUR = codeOf(c.value("DUR"));
+            r.TUR = codeOf(c.value("TUR"));
+            r.SEK = codeOf(c.value("SEK"));
+            r.BRUTNET = codeOf(c.value("BRUTNET"));
+            r.GV = codeOf(c.value("GV"));
+            r.DV = codeOf(c.value("DV"));
+            r.EMK = codeOf(c.value("EMK"));
+            r.IND = codeOf(c.value("IND"));
             r.TUTAR = c.number("TUTAR");
             kinds.push_back(std::move(r));
         }
@@ -263,30 +233,30 @@ RateContext loadRateContext(const QSqlDatabase& db, const RunPeriod& period) {
     std::vector<DeductionKindRow> deductions;
     {
         QSqlQuery q = execSql(db, "SELECT HARNO,KESADI,AKTIF FROM MEMKES ORDER BY HARNO");
+        const NamedRow c(q);
         while (q.next()) {
-            const Columns c(q);
-            deductions.push_back({c.integer("HARNO"), c.text("KESADI").toStdString(), codeOf(c["AKTIF"])});
+            deductions.push_back({c.integer("HARNO"), c.text("KESADI").toStdString(), codeOf(c.value("AKTIF"))});
         }
     }
     std::vector<UnionRow> unions;
     {
         QSqlQuery q = execSql(db, "SELECT SENKOD,TUR,SENDIKA,ORN,HTUR FROM SENDIKA WHERE TUR='M' ORDER BY SENKOD");
+        const NamedRow c(q);
         while (q.next()) {
-            const Columns c(q);
-            unions.push_back({c.integer("SENKOD"), codeOf(c["TUR"]), c.text("SENDIKA").toStdString(), c.number("ORN"),
-                              codeOf(c["HTUR"])});
+            unions.push_back({c.integer("SENKOD"), codeOf(c.value("TUR")), c.text("SENDIKA").toStdString(), c.number("ORN"),
+                              codeOf(c.value("HTUR"))});
         }
     }
     InstitutionSettings s;
     {
         QSqlQuery q = execSql(db, "SELECT KEF,SEN,MKESDUR,HBORKESDUR,ASUCISTISNA,PEKFARK,YEMEKGV,YEMEKGSS FROM PTANIM");
         if (q.next()) {
-            const Columns c(q);
-            s.KEF = codeOf(c["KEF"]);
-            s.SEN = codeOf(c["SEN"]);
-            s.MKESDUR = codeOf(c["MKESDUR"]);
-            s.HBORKESDUR = codeOf(c["HBORKESDUR"]);
-            s.ASUCISTISNA = codeOf(c["ASUCISTISNA"]);
+            const NamedRow c(q);
+            s.KEF = codeOf(c.value("KEF"));
+            s.SEN = codeOf(c.value("SEN"));
+            s.MKESDUR = codeOf(c.value("MKESDUR"));
+            s.HBORKESDUR = codeOf(c.value("HBORKESDUR"));
+            s.ASUCISTISNA = codeOf(c.value("ASUCISTISNA"));
             s.PEKFARK = c.boolean("PEKFARK");
             s.YEMEKGV = c.boolean("YEMEKGV");
             s.YEMEKGSS = c.boolean("YEMEKGSS");
@@ -587,8 +557,8 @@ ScopeHistory ScopeHistory::load(const QSqlDatabase& db, const RunPeriod& period,
             "SUM(VERMAT1) AS VERMAT1 FROM MEMMAAS "
             "WHERE YIL=:YL AND AY<=:AY2" + personsOfScope(scope, "PKAYNO") + " GROUP BY 1, 2, 3",
             b);
+        const NamedRow c(q);
         while (q.next()) {
-            const Columns c(q);
             Person& p = h.persons_[c.integer("PKAYNO")];
             const Bases rows{c.amount("VERMAT"), c.amount("VERMAT1")};
             p.all.VERMAT += rows.VERMAT;

@@ -3,6 +3,7 @@
 #include "data/amounts.h"
 #include "data/connection.h"
 #include "data/fbstatement.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include "core/period.h"
@@ -569,15 +570,15 @@ UnitTotals ALTTOPLAM(const QSqlDatabase& db, const RunPeriod& period, const RunS
         {"ACIKKES", "ACIKKES"}, {"GELVERKES", "GELVERKES"}, {"DAMVERKES", "DAMVERKES"},
     };
     QStringList select;
-    for (const Sum& s : sums) select << QStringLiteral("SUM(%1)").arg(QLatin1String(s.column));
+    for (const Sum& s : sums) select << QStringLiteral("SUM(%1) AS %1").arg(QLatin1String(s.column));
     QSqlQuery q = execSql(db,
                           "SELECT " + select.join(',') + " FROM MEMMAAS WHERE YIL=? AND AY=? AND TUR='1'" +
                               unitCondition(scope),
                           withUnit({period.year, period.month}, scope));
     UnitTotals totals;
-    const bool row = q.next();
-    int i = 0;
-    for (const Sum& s : sums) totals.insert(QLatin1String(s.name), row ? amountFromDouble(q.value(i++)) : Currency());
+    const bool found = q.next();
+    const NamedRow row(q);
+    for (const Sum& s : sums) totals.insert(QLatin1String(s.name), found ? row.amount(s.column) : Currency());
     totals.insert(QStringLiteral("ARTIS2"), totals.value("ARTIS") + totals.value("ARTIS"));
     return totals;
 }

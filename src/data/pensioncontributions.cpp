@@ -1,7 +1,7 @@
 #include "data/pensioncontributions.h"
 
 #include "data/amounts.h"
-#include "data/exportcolumns.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QHash>
@@ -40,7 +40,7 @@ std::vector<PensionListRow> readPensionList(const QSqlDatabase& db, const Pensio
         "ORDER BY " + QString(request.order == PensionOrder::PensionNumber ? "S.EMSNO" : "S.TCKNO") +
         ",M.PKAYNO,M.BKOD,M.TUR";
     QSqlQuery q = execSql(db, sql, {request.month, QString(request.insurance), request.year});
-    const ColumnReader row(q);
+    const NamedRow row(q);
     std::vector<PensionListRow> rows;
     QHash<int, std::size_t> byPerson;
     while (q.next()) {

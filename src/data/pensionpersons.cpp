@@ -1,7 +1,7 @@
 #include "data/pensionpersons.h"
 
 #include "data/connection.h"
-#include "data/exportcolumns.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QSqlQuery>
@@ -12,7 +12,7 @@ namespace bordro::data {
 PensionIdentity readPensionIdentity(const QSqlDatabase& db, int person, const QString& year, int month) {
     PensionIdentity p;
     QSqlQuery s = execSql(db, "SELECT PKAYNO,ADI,SOYADI,EMSNO,TCKNO FROM SICIL WHERE PKAYNO=:PK", {person});
-    const ColumnReader registry(s);
+    const NamedRow registry(s);
     if (!s.next()) return p;
     p.PKAYNO = registry.integer("PKAYNO");
     p.ADI = registry.text("ADI");
@@ -23,7 +23,7 @@ PensionIdentity readPensionIdentity(const QSqlDatabase& db, int person, const QS
                               "SELECT B.GSSTUR,B.TERTAR,U.BIRIM FROM MEMBORBIL B "
                               "LEFT JOIN BIRIM U ON(U.BKOD=B.BKOD AND U.TUR='M') WHERE B.PKAYNO=:PK ORDER BY B.BKOD",
                               {person});
-    const ColumnReader card(cards);
+    const NamedRow card(cards);
     QStringList units;
     bool first = true;
     while (cards.next()) {
@@ -39,7 +39,7 @@ PensionIdentity readPensionIdentity(const QSqlDatabase& db, int person, const QS
                                  "SELECT GSSTUR,TERTAR FROM MEMARSIV WHERE PKAYNO=:PK AND YIL=:YL AND AY=:A "
                                  "ORDER BY TUR,BKOD",
                                  {person, year, month});
-    const ColumnReader archive(archived);
+    const NamedRow archive(archived);
     if (archived.next()) {
         p.GSSTUR = archive.text("GSSTUR");
         p.TERTAR = archive.date("TERTAR");

@@ -3,7 +3,7 @@
 #include "data/amounts.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
-#include "data/exportcolumns.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QSqlError>
@@ -17,12 +17,12 @@ namespace {
 
 std::vector<PensionUnit> readUnits(QSqlQuery q) {
     std::vector<PensionUnit> units;
-    const ColumnReader row(q);
+    const NamedRow row(q);
     while (q.next()) units.push_back({row.integer("BKOD"), row.text("BIRIM")});
     return units;
 }
 
-PensionRecord readRecord(const ColumnReader& row) {
+PensionRecord readRecord(const NamedRow& row) {
     PensionRecord r;
     r.PKAYNO = row.integer("PKAYNO");
     r.BKOD = row.integer("BKOD");
@@ -48,7 +48,7 @@ std::vector<YearlyPerson> yearlyPersons(const QSqlDatabase& db, int unit) {
                           "LEFT JOIN UNTAN U ON(U.UKOD=B.UKOD) "
                           "WHERE B.BKOD=:BK ORDER BY B.PKOD,B.PKAYNO",
                           {unit});
-    const ColumnReader row(q);
+    const NamedRow row(q);
     std::vector<YearlyPerson> persons;
     while (q.next()) {
         YearlyPerson p;
@@ -81,7 +81,7 @@ std::vector<PensionRecord> pensionRecords(const QSqlDatabase& db, int person, co
                           "SELECT PKAYNO,BKOD,TUR,YIL,AY,MEM,DEV,ARTIS,BORC,ITAS,CEZA FROM EMKES "
                           "WHERE PKAYNO=:PK AND YIL=:YL ORDER BY TUR,BKOD,AY",
                           {person, year});
-    const ColumnReader row(q);
+    const NamedRow row(q);
     std::vector<PensionRecord> records;
     while (q.next()) records.push_back(readRecord(row));
     return records;
@@ -148,7 +148,7 @@ PensionRecordPlan makePlan(const QSqlDatabase& db, const QString& year, std::opt
                                "WHERE M.TUR='1' AND M.YIL=:YL" + monthCondition(month, "M.AY") +
                                    " GROUP BY M.AY,M.BKOD,M.PKAYNO",
                                binds);
-    const ColumnReader storedRow(stored);
+    const NamedRow storedRow(stored);
     while (stored.next()) {
         PensionRecordFill r;
         r.AY = storedRow.integer("AY");
@@ -173,7 +173,7 @@ PensionRecordPlan makePlan(const QSqlDatabase& db, const QString& year, std::opt
                                  "SELECT AY,BKOD,PKAYNO,MEM,DEV,ARTIS,BORC,ITAS,CEZA FROM EMKES "
                                  "WHERE TUR='1' AND YIL=:YL" + monthCondition(month, "AY"),
                                  binds);
-    const ColumnReader existingRow(existing);
+    const NamedRow existingRow(existing);
     while (existing.next()) {
         const RecordKey key{existingRow.integer("AY"), existingRow.integer("BKOD"), existingRow.integer("PKAYNO")};
         auto found = records.find(key);
@@ -264,7 +264,7 @@ NoticeSums noticeSums(const QSqlDatabase& db, const QString& year, int month, st
                           "SELECT SUM(MEM) MEM,SUM(DEV) DEV,SUM(ARTIS) ART,SUM(BORC) BOR FROM EMKES "
                           "WHERE YIL=:YL AND AY=:A" + unitCondition,
                           binds);
-    const ColumnReader row(q);
+    const NamedRow row(q);
     if (q.next()) {
         s.MEM = row.amount("MEM");
         s.ART100 = row.amount("ART");
@@ -278,7 +278,7 @@ NoticeSums noticeSums(const QSqlDatabase& db, const QString& year, int month, st
 InstitutionPlace institutionPlace(const QSqlDatabase& db) {
     QSqlQuery q = execSql(db, "SELECT I.ILADI,L.ILCE FROM PTANIM T LEFT JOIN IL I ON(I.ILKOD=T.ILKOD) "
                               "LEFT JOIN ILCE L ON(L.ILCEKOD=T.ILCEKOD)");
-    const ColumnReader row(q);
+    const NamedRow row(q);
     InstitutionPlace place;
     if (!q.next()) return place;
     place.found = true;
@@ -289,7 +289,7 @@ InstitutionPlace institutionPlace(const QSqlDatabase& db) {
 
 UnitSignatories unitSignatories(const QSqlDatabase& db, int unit) {
     QSqlQuery q = execSql(db, "SELECT MAS,TAS,SAS,SUN FROM BIRIM WHERE BKOD=:BK AND TUR='M'", {unit});
-    const ColumnReader row(q);
+    const NamedRow row(q);
     UnitSignatories s;
     if (!q.next()) return s;
     s.MAS = row.text("MAS");

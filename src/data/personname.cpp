@@ -1,5 +1,6 @@
 #include "data/personname.h"
 
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QSqlQuery>
@@ -8,8 +9,9 @@ namespace bordro::data {
 
 std::optional<PersonName> readPersonName(const QSqlDatabase& db, int PKAYNO) {
     QSqlQuery q = execSql(db, "SELECT ADI||' '||SOYADI ADSOY, EMSNO FROM SICIL WHERE PKAYNO=:PK", {PKAYNO});
+    const NamedRow row(q);
     if (!q.next()) return std::nullopt;
-    return PersonName{q.value("ADSOY").toString().trimmed(), q.value("EMSNO").toString().trimmed()};
+    return PersonName{row.text("ADSOY"), row.text("EMSNO")};
 }
 
 }  // namespace bordro::data

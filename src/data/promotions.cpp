@@ -1,6 +1,7 @@
 #include "data/promotions.h"
 
 #include "data/connection.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QSqlQuery>
@@ -12,10 +13,6 @@
 
 namespace bordro::data {
 namespace {
-
-int integer(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toInt(); }
-QString text(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toString().trimmed(); }
-QDate date(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toDate(); }
 
 // The paid differences still on the cards, shared by the count, the clearing and the promotion
 // window's lower list: MEMARSIV A (last month's monthly rows) joined with MEMBORBIL B on the
@@ -75,7 +72,8 @@ int clearPaidDifferences(const QSqlDatabase& db, const LastMonth& last, int BKOD
                               "SELECT A.PKAYNO, A.BKOD " + kArchiveWithCard + kPaidDifferenceCondition +
                                   (BKOD != 0 ? QStringLiteral(" AND A.BKOD=:BK") : QString()),
                               binds);
-        while (q.next()) cards.emplace_back(integer(q, "PKAYNO"), integer(q, "BKOD"));
+        const NamedRow row(q);
+        while (q.next()) cards.emplace_back(row.integer("PKAYNO"), row.integer("BKOD"));
     }
     for (const auto& [PKAYNO, cardUnit] : cards)
         execSql(db, "UPDATE MEMBORBIL SET TFA=NULL,GF=NULL,EKGF=NULL,KIDART=NULL WHERE PKAYNO=:PK AND BKOD=:BK",
@@ -101,29 +99,30 @@ std::vector<PromotionCard> readPromotionCards(const QSqlDatabase& db, int BKOD, 
         }
         sql += QStringLiteral(" ORDER BY B.PKOD");
         QSqlQuery q = execSql(db, sql, binds);
+        const NamedRow row(q);
         while (q.next()) {
             PromotionCard c;
-            c.PKAYNO = integer(q, "PKAYNO");
-            c.PKOD = integer(q, "PKOD");
-            c.BKOD = integer(q, "BKOD");
-            c.EMSNO = text(q, "EMSNO");
-            c.TERTAR = date(q, "TERTAR");
-            c.KIDEM = integer(q, "KIDEM");
-            c.DER = integer(q, "DER");
-            c.KAD = integer(q, "KAD");
-            c.GOS = integer(q, "GOS");
-            c.MKAD = integer(q, "MKAD");
-            c.MDER = integer(q, "MDER");
-            c.MGOS = integer(q, "MGOS");
-            c.EGOS = integer(q, "EGOS");
-            c.MEGOS = integer(q, "MEGOS");
-            c.GF = integer(q, "GF");
-            c.EKGF = integer(q, "EKGF");
-            c.TFA = integer(q, "TFA");
-            c.KIDART = integer(q, "KIDART");
-            c.ADSOY = text(q, "ADSOY");
-            c.SNFKOD = integer(q, "SNFKOD");
-            c.SNFALTKOD = text(q, "SNFALTKOD");
+            c.PKAYNO = row.integer("PKAYNO");
+            c.PKOD = row.integer("PKOD");
+            c.BKOD = row.integer("BKOD");
+            c.EMSNO = row.text("EMSNO");
+            c.TERTAR = row.date("TERTAR");
+            c.KIDEM = row.integer("KIDEM");
+            c.DER = row.integer("DER");
+            c.KAD = row.integer("KAD");
+            c.GOS = row.integer("GOS");
+            c.MKAD = row.integer("MKAD");
+            c.MDER = row.integer("MDER");
+            c.MGOS = row.integer("MGOS");
+            c.EGOS = row.integer("EGOS");
+            c.MEGOS = row.integer("MEGOS");
+            c.GF = row.integer("GF");
+            c.EKGF = row.integer("EKGF");
+            c.TFA = row.integer("TFA");
+            c.KIDART = row.integer("KIDART");
+            c.ADSOY = row.text("ADSOY");
+            c.SNFKOD = row.integer("SNFKOD");
+            c.SNFALTKOD = row.text("SNFALTKOD");
             cards.push_back(c);
         }
     }
@@ -137,9 +136,10 @@ std::vector<PromotionCard> readPromotionCards(const QSqlDatabase& db, int BKOD, 
                               "SELECT PKAYNO,DER,KAD,GOS,EGOS,KIDEM FROM MEMARSIV WHERE BKOD=:BK AND AY=:A "
                               "AND TUR='1' AND YIL=:YL",
                               {BKOD, last.month, QString::number(last.year)});
+        const NamedRow aRow(a);
         while (a.next())
-            archived.emplace(integer(a, "PKAYNO"), Archived{integer(a, "DER"), integer(a, "KAD"), integer(a, "GOS"),
-                                                            integer(a, "EGOS"), integer(a, "KIDEM")});
+            archived.emplace(aRow.integer("PKAYNO"), Archived{aRow.integer("DER"), aRow.integer("KAD"), aRow.integer("GOS"),
+                                                            aRow.integer("EGOS"), aRow.integer("KIDEM")});
     }
     for (PromotionCard& c : cards) {
         const auto it = archived.find(c.PKAYNO);
@@ -168,18 +168,19 @@ std::vector<PaidDifference> readPaidDifferences(const QSqlDatabase& db, const La
                               kArchiveWithCard + "LEFT JOIN SICIL S ON (S.PKAYNO=A.PKAYNO) " + kPaidDifferenceCondition +
                               " AND A.BKOD=:BK ORDER BY A.PKOD",
                           lastMonthBinds(last) + QVariantList{BKOD});
+    const NamedRow row(q);
     while (q.next()) {
         PaidDifference r;
-        r.ADSOY = text(q, "ADSOY");
-        r.EMSNO = text(q, "EMSNO");
-        r.TERTAR = date(q, "TERTAR");
-        r.KIDEM = integer(q, "KIDEM");
-        r.DER = integer(q, "DER");
-        r.KAD = integer(q, "KAD");
-        r.GOS = integer(q, "GOS");
-        r.EGOS = integer(q, "EGOS");
-        r.TFA = integer(q, "TFA");
-        r.GF = integer(q, "GF");
+        r.ADSOY = row.text("ADSOY");
+        r.EMSNO = row.text("EMSNO");
+        r.TERTAR = row.date("TERTAR");
+        r.KIDEM = row.integer("KIDEM");
+        r.DER = row.integer("DER");
+        r.KAD = row.integer("KAD");
+        r.GOS = row.integer("GOS");
+        r.EGOS = row.integer("EGOS");
+        r.TFA = row.integer("TFA");
+        r.GF = row.integer("GF");
         rows.push_back(r);
     }
     return rows;
@@ -217,10 +218,11 @@ bool undoPromotion(const QSqlDatabase& db, int PKAYNO, int BKOD, const LastMonth
                           "SELECT DER,KAD,GOS,MDER,MKAD,MGOS,EGOS,MEGOS,KIDEM FROM MEMARSIV A "
                           "WHERE A.BKOD=:BK AND A.AY=:AA AND YIL=:YL AND A.TUR='1' AND PKAYNO=:PK",
                           {BKOD, last.month, QString::number(last.year), PKAYNO});
+    const NamedRow aRow(a);
     if (!a.next()) return false;
     QVariantList values;
     for (const char* column : {"DER", "KAD", "GOS", "MDER", "MKAD", "MGOS", "EGOS", "MEGOS", "KIDEM"})
-        values << a.value(QLatin1String(column));
+        values << aRow.stored(column);
     execSql(db,
             "UPDATE MEMBORBIL SET DER=:DR,KAD=:KD,GOS=:GS,MDER=:MD,MKAD=:MK,MGOS=:MG,EGOS=:EG,MEGOS=:ME,"
             "KIDEM=:KM,GF=NULL,EKGF=NULL,TFA=NULL WHERE PKAYNO=:PK AND BKOD=:BK",
@@ -245,9 +247,10 @@ std::vector<PromotionDate> readPromotionDates(const QSqlDatabase& db) {
     QSqlQuery q = execSql(db,
                           "SELECT B.PKOD,B.TERTAR,B.BKOD,S.ADI||' '||S.SOYADI ADSOY,B.PKAYNO "
                           "FROM MEMBORBIL B LEFT JOIN SICIL S ON(S.PKAYNO=B.PKAYNO) ORDER BY B.BKOD,B.PKOD");
+    const NamedRow row(q);
     while (q.next())
-        rows.push_back({integer(q, "PKAYNO"), integer(q, "BKOD"), integer(q, "PKOD"), text(q, "ADSOY"),
-                        date(q, "TERTAR")});
+        rows.push_back({row.integer("PKAYNO"), row.integer("BKOD"), row.integer("PKOD"), row.text("ADSOY"),
+                        row.date("TERTAR")});
     return rows;
 }
 

@@ -5,6 +5,7 @@
 #include "data/codelists.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QSqlQuery>
@@ -14,25 +15,6 @@
 #include <map>
 
 namespace bordro::data {
-
-namespace {
-
-// One row of a query, read by column name: a column added to a statement shifts nothing.
-class Columns {
-public:
-    explicit Columns(const QSqlQuery& q) : q_(q) {}
-    QVariant value(const QString& column) const { return q_.value(column); }
-    QString text(const char* column) const { return q_.value(QLatin1String(column)).toString().trimmed(); }
-    int integer(const char* column) const { return q_.value(QLatin1String(column)).toInt(); }
-    QDate date(const char* column) const { return q_.value(QLatin1String(column)).toDate(); }
-    // A DOUBLE PRECISION amount: the nearest 0.0001; NULL reads as 0.
-    Currency amount(const char* column) const { return amountFromDouble(q_.value(QLatin1String(column))); }
-
-private:
-    const QSqlQuery& q_;
-};
-
-}  // namespace
 
 // ---- identity number ----------------------------------------------------------------------
 
@@ -143,9 +125,9 @@ QVariantMap readRegistryRow(const QSqlDatabase& db, int PKAYNO) {
                           {PKAYNO});
     QVariantMap row;
     if (!q.next()) return row;
-    const Columns columns(q);
+    const NamedRow columns(q);
     row.insert(QStringLiteral("PKAYNO"), columns.integer("PKAYNO"));
-    for (const QString& column : registryColumns()) row.insert(column, readValue(column, columns.value(column)));
+    for (const QString& column : registryColumns()) row.insert(column, readValue(column, columns.stored(column)));
     return row;
 }
 
@@ -188,7 +170,7 @@ std::vector<RegistryListRow> readRegistryList(const QSqlDatabase& db, RegistryOr
     QSqlQuery q = execSql(db, QStringLiteral("SELECT PKAYNO,ADI||' '||SOYADI ADSOY,EMSNO,TCKNO,BABA FROM SICIL ORDER BY %1")
                                   .arg(order == RegistryOrder::PensionNumber ? "EMSNO" : "ADSOY"));
     std::vector<RegistryListRow> rows;
-    const Columns c(q);
+    const NamedRow c(q);
     while (q.next())
         rows.push_back({c.integer("PKAYNO"), c.text("ADSOY"), c.text("EMSNO"), c.text("TCKNO"), c.text("BABA")});
     return rows;
@@ -197,7 +179,7 @@ std::vector<RegistryListRow> readRegistryList(const QSqlDatabase& db, RegistryOr
 std::optional<int> cardSeniority(const QSqlDatabase& db, int PKAYNO) {
     QSqlQuery q = execSql(db, "SELECT KIDEM FROM MEMBORBIL WHERE PKAYNO=:EM", {PKAYNO});
     if (!q.next()) return std::nullopt;
-    return Columns(q).integer("KIDEM");
+    return NamedRow(q).integer("KIDEM");
 }
 
 QString seniorityYearsText(const QDate& KGT, const QDate& today) {
@@ -211,7 +193,7 @@ namespace {
 std::vector<CodeText> codeTexts(const QSqlDatabase& db, const QString& sql, const QVariantList& binds = {}) {
     QSqlQuery q = execSql(db, sql, binds);
     std::vector<CodeText> rows;
-    const Columns c(q);
+    const NamedRow c(q);
     while (q.next()) rows.push_back({c.integer("CODE"), c.text("TEXT")});
     return rows;
 }
@@ -238,7 +220,7 @@ std::optional<int> provinceOfDistrict(const QSqlDatabase& db, int ILCEKOD) {
 IdentityServiceLogin identityServiceLogin(const QSqlDatabase& db) {
     QSqlQuery q = execSql(db, "SELECT NVIUSR, NVIPSWD FROM PTANIM");
     if (!q.next()) return {};
-    const Columns c(q);
+    const NamedRow c(q);
     return {c.text("NVIUSR"), c.text("NVIPSWD")};
 }
 
@@ -321,7 +303,7 @@ QString identityAnswerAddress(const IdentityAnswer& a) {
 namespace {
 
 // The columns of a listed card (MEMBORBIL with its registry row, unit, title and education).
-void readDetailColumns(const Columns& c, PersonnelDetailRow& r) {
+void readDetailColumns(const NamedRow& c, PersonnelDetailRow& r) {
     r.PKAYNO = c.integer("PKAYNO");
     r.ADSOY = c.text("ADSOY");
     r.SNFKOD = c.integer("SNFKOD");
@@ -345,7 +327,7 @@ void readDetailColumns(const Columns& c, PersonnelDetailRow& r) {
 
 // The amounts of a stored monthly payroll row (MEMMAAS) the list shows; the sums are taken on the
 // amounts, not on the stored doubles.
-void readMonthAmounts(const Columns& c, PersonnelDetailRow& r) {
+void readMonthAmounts(const NamedRow& c, PersonnelDetailRow& r) {
     r.COCYRDTOP = c.amount("COCYRD") + c.amount("COCYRD1");
     r.AILEYRD = c.amount("AILEYRD");
     r.VIADE = c.amount("VIADE");
@@ -382,7 +364,7 @@ std::vector<PersonnelDetailRow> readPersonnelDetails(const QSqlDatabase& db, con
     std::vector<PersonnelDetailRow> rows;
     {
         QSqlQuery q = execSql(db, sql, binds);
-        const Columns c(q);
+        const NamedRow c(q);
         while (q.next()) {
             PersonnelDetailRow r;
             readDetailColumns(c, r);
@@ -400,7 +382,7 @@ std::vector<PersonnelDetailRow> readPersonnelDetails(const QSqlDatabase& db, con
         amountBinds << BKOD;
     }
     QSqlQuery q = execSql(db, amountsSql, amountBinds);
-    const Columns c(q);
+    const NamedRow c(q);
     std::map<std::pair<int, int>, PersonnelDetailRow> amounts;
     while (q.next()) readMonthAmounts(c, amounts[{c.integer("PKAYNO"), c.integer("BKOD")}]);
     for (PersonnelDetailRow& r : rows) {

@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/dataerror.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QSqlError>
@@ -152,10 +153,11 @@ void insertDefinitions(const QSqlDatabase& db) {
 std::map<int, std::array<int, 12>> indicatorTable(const QSqlDatabase& db) {
     std::map<int, std::array<int, 12>> table;
     QSqlQuery q = execSql(db, "SELECT DER, K1, K2, K3, K4, K5, K6, K7, K8, K9, K10, K11, K12 FROM GOSTAN");
+    const NamedRow row(q);
     while (q.next()) {
         std::array<int, 12> steps{};
-        for (int i = 0; i < 12; ++i) steps[i] = q.value(QStringLiteral("K%1").arg(i + 1)).toInt();
-        table[q.value("DER").toInt()] = steps;
+        for (int i = 0; i < 12; ++i) steps[i] = row.integer(QStringLiteral("K%1").arg(i + 1));
+        table[row.integer("DER")] = steps;
     }
     return table;
 }

@@ -1,5 +1,6 @@
 #include "data/storedmonths.h"
 
+#include "data/namedrow.h"
 #include "data/sql.h"
 
 #include <QSqlQuery>
@@ -8,9 +9,6 @@
 namespace bordro::data {
 
 namespace {
-
-QString text(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toString().trimmed(); }
-double number(const QSqlQuery& q, const char* column) { return q.value(QLatin1String(column)).toDouble(); }
 
 const char* const kStoredRowsSql =
     "SELECT M.*, A.UKOD, A.MHAL, A.ESI, A.COC1, A.COC2, A.KIDEM, A.DER, A.KAD, A.GOS, A.EGOS, A.MDER, "
@@ -29,10 +27,11 @@ const char* const kStoredRowsSql =
 std::vector<UnitSignatoryRow> readUnitSignatories(const QSqlDatabase& db) {
     std::vector<UnitSignatoryRow> units;
     QSqlQuery q = execSql(db, "SELECT BKOD, BIRIM, MTUR, TAS, TUN, SAS, SUN, IAS, IUN, BASLIK FROM BIRIM WHERE TUR='M'");
+    const NamedRow row(q);
     while (q.next()) {
-        units.push_back({q.value(QStringLiteral("BKOD")).toInt(), text(q, "BIRIM"), text(q, "MTUR") == QLatin1String("N"),
-                         text(q, "TAS"), text(q, "TUN"), text(q, "SAS"), text(q, "SUN"), text(q, "IAS"),
-                         text(q, "IUN"), text(q, "BASLIK")});
+        units.push_back({row.integer("BKOD"), row.text("BIRIM"), row.text("MTUR") == QLatin1String("N"),
+                         row.text("TAS"), row.text("TUN"), row.text("SAS"), row.text("SUN"), row.text("IAS"),
+                         row.text("IUN"), row.text("BASLIK")});
     }
     return units;
 }
@@ -44,18 +43,20 @@ PrintedRates readPrintedRates(const QSqlDatabase& db, const QString& year, QChar
                           "SELECT KATSAYI, YOD, TAK, KAK, EYMG, AYRDP, CYRDP1, CYRDP2 FROM MEMKANOR "
                           "WHERE YIL=:YL AND DON=:DN",
                           period);
+    const NamedRow row(q);
     if (q.next()) {
-        r.KATSAYI = number(q, "KATSAYI");
-        r.YOD = number(q, "YOD");
-        r.TAK = number(q, "TAK");
-        r.KAK = number(q, "KAK");
-        r.EYMG = number(q, "EYMG");
-        r.AYRDP = number(q, "AYRDP");
-        r.CYRDP1 = number(q, "CYRDP1");
-        r.CYRDP2 = number(q, "CYRDP2");
+        r.KATSAYI = row.number("KATSAYI");
+        r.YOD = row.number("YOD");
+        r.TAK = row.number("TAK");
+        r.KAK = row.number("KAK");
+        r.EYMG = row.number("EYMG");
+        r.AYRDP = row.number("AYRDP");
+        r.CYRDP1 = row.number("CYRDP1");
+        r.CYRDP2 = row.number("CYRDP2");
     }
     QSqlQuery v = execSql(db, "SELECT ASUCR FROM VEROR WHERE YIL=:YL AND DON=:DN", period);
-    if (v.next()) r.ASUCR = number(v, "ASUCR");
+    const NamedRow rates(v);
+    if (v.next()) r.ASUCR = rates.number("ASUCR");
     return r;
 }
 
@@ -65,8 +66,9 @@ std::unordered_map<int, YearlyTaxBases> readYearlyTaxBases(const QSqlDatabase& d
                           "SELECT PKAYNO, SUM(VERMAT) AS VERMAT, SUM(VERMAT1) AS VERMAT1 FROM MEMMAAS "
                           "WHERE YIL=:YL AND AY<=:AY GROUP BY PKAYNO",
                           {QString::number(year), month});
+    const NamedRow row(q);
     while (q.next())
-        bases[q.value(QStringLiteral("PKAYNO")).toInt()] = {number(q, "VERMAT"), number(q, "VERMAT1")};
+        bases[row.integer("PKAYNO")] = {row.number("VERMAT"), row.number("VERMAT1")};
     return bases;
 }
 

@@ -1,6 +1,7 @@
 #include "data/upgrade.h"
 
 #include "data/dataerror.h"
+#include "data/namedrow.h"
 #include "data/sql.h"
 #include "data/users.h"
 
@@ -50,7 +51,8 @@ std::optional<FoundColumn> findColumn(const QSqlDatabase& db, const QString& tab
                           "WHERE RF.RDB$RELATION_NAME = ? AND RF.RDB$FIELD_NAME = ?",
                           {table, column});
     if (!q.next()) return std::nullopt;
-    return FoundColumn{q.value("COLUMN_TYPE").toInt(), q.value("COLUMN_LENGTH").toInt(), q.value("IS_COMPUTED").toInt() != 0};
+    const NamedRow row(q);
+    return FoundColumn{row.integer("COLUMN_TYPE"), row.integer("COLUMN_LENGTH"), row.integer("IS_COMPUTED") != 0};
 }
 
 bool tableExists(const QSqlDatabase& db, const QString& table) {

@@ -2,6 +2,7 @@
 
 #include "data/connection.h"
 #include "data/dataerror.h"
+#include "data/namedrow.h"
 #include "data/password.h"
 #include "data/sql.h"
 
@@ -12,8 +13,8 @@
 namespace bordro::data {
 namespace {
 
-User userFrom(const QSqlQuery& q) {
-    return {q.value("HNO").toInt(), q.value("USR").toString(), q.value("ACIK").toString(), q.value("OZEL").toString()};
+User userFrom(const NamedRow& row) {
+    return {row.integer("HNO"), row.stored("USR").toString(), row.stored("ACIK").toString(), row.stored("OZEL").toString()};
 }
 
 const char* const kUserColumns = "SELECT HNO, USR, ACIK, OZEL FROM USERS ";
@@ -33,23 +34,26 @@ QString builtInUserRightsMessage() {
 std::vector<User> listUsers(const QSqlDatabase& db) {
     QSqlQuery q = execSql(db, QString::fromLatin1(kUserColumns) + "WHERE OZEL<>'2' ORDER BY HNO");
     std::vector<User> users;
-    while (q.next()) users.push_back(userFrom(q));
+    const NamedRow row(q);
+    while (q.next()) users.push_back(userFrom(row));
     return users;
 }
 
 std::optional<User> userByNumber(const QSqlDatabase& db, int hno) {
     QSqlQuery q = execSql(db, QString::fromLatin1(kUserColumns) + "WHERE HNO=?", {hno});
+    const NamedRow row(q);
     if (!q.next()) return std::nullopt;
-    return userFrom(q);
+    return userFrom(row);
 }
 
 LoginResult checkLogin(const QSqlDatabase& db, const QString& name, const QString& password) {
     // Names are compared here, exactly, not by the database's case-folding collation.
     QSqlQuery q = execSql(db, "SELECT HNO, USR, ACIK, OZEL, PSSWD FROM USERS WHERE OZEL<>'2' ORDER BY HNO");
+    const NamedRow row(q);
     while (q.next()) {
-        if (q.value("USR").toString() != name) continue;
-        LoginResult result{LoginCheck::WrongPassword, userFrom(q)};
-        if (password.size() <= kTypedPasswordLength && verifyPassword(password, q.value("PSSWD").toString()))
+        if (row.stored("USR").toString() != name) continue;
+        LoginResult result{LoginCheck::WrongPassword, userFrom(row)};
+        if (password.size() <= kTypedPasswordLength && verifyPassword(password, row.stored("PSSWD").toString()))
             result.check = LoginCheck::LoggedIn;
         return result;
     }
@@ -58,8 +62,9 @@ LoginResult checkLogin(const QSqlDatabase& db, const QString& name, const QStrin
 
 bool userNameTaken(const QSqlDatabase& db, const QString& name, std::optional<int> exceptHno) {
     QSqlQuery q = execSql(db, "SELECT HNO, USR FROM USERS");
+    const NamedRow row(q);
     while (q.next())
-        if (q.value("USR").toString() == name && (!exceptHno || q.value("HNO").toInt() != *exceptHno)) return true;
+        if (row.stored("USR").toString() == name && (!exceptHno || row.integer("HNO") != *exceptHno)) return true;
     return false;
 }
 
@@ -71,7 +76,8 @@ int addUser(const QSqlDatabase& db, const QString& name, const QString& password
             {name, hno, hash, description});
     std::set<int> codes{kDeductionRightCode};
     QSqlQuery known = execSql(db, "SELECT DISTINCT KOD FROM RIGHTS");
-    while (known.next()) codes.insert(known.value("KOD").toInt());
+    const NamedRow knownRow(known);
+    while (known.next()) codes.insert(knownRow.integer("KOD"));
     for (int code : codes)
         execSql(db, "INSERT INTO RIGHTS (HNO, KOD, G, K) VALUES (?, ?, 'E', 'E')", {hno, code});
     tx.commit();
@@ -106,7 +112,8 @@ void deleteUser(const QSqlDatabase& db, int hno) {
 std::vector<Right> rightsOf(const QSqlDatabase& db, int hno) {
     QSqlQuery q = execSql(db, "SELECT KOD, G, K FROM RIGHTS WHERE HNO=?", {hno});
     std::vector<Right> rights;
-    while (q.next()) rights.push_back({q.value("KOD").toInt(), q.value("G").toString(), q.value("K").toString()});
+    const NamedRow row(q);
+    while (q.next()) rights.push_back({row.integer("KOD"), row.stored("G").toString(), row.stored("K").toString()});
     return rights;
 }
 
@@ -122,9 +129,10 @@ int hashClearPasswords(const QSqlDatabase& db) {
     };
     std::vector<Row> clear;
     QSqlQuery q = execSql(db, "SELECT HNO, USR, PSSWD FROM USERS");
+    const NamedRow row(q);
     while (q.next())
-        if (!isPasswordHash(q.value("PSSWD").toString()))
-            clear.push_back({q.value("HNO"), q.value("USR"), q.value("PSSWD").toString()});
+        if (!isPasswordHash(row.stored("PSSWD").toString()))
+            clear.push_back({row.stored("HNO"), row.stored("USR"), row.stored("PSSWD").toString()});
     for (const Row& row : clear)
         execSql(db, "UPDATE USERS SET PSSWD=? WHERE HNO=? AND USR=? AND PSSWD=?",
                 {hashPassword(row.password), row.hno, row.name, row.password});

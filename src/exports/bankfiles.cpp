@@ -8,15 +8,13 @@
 #include "exports/exporterror.h"
 #include "exports/office.h"
 #include "exports/outputfile.h"
+#include "exports/xlsxworkbook.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <xlsxwriter.h>
-
-#include <cerrno>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -159,52 +157,11 @@ QByteArray encodeLines(const std::vector<QString>& lines) {
     }
 }
 
-// ---- spreadsheets written with libxlsxwriter ----------------------------------------------------
-
-class NewWorkbook {
-public:
-    explicit NewWorkbook(const QString& path) : path_(QFile::encodeName(path)) {
-        book_ = workbook_new(path_.constData());
-        if (!book_) throw ExportError(kBankFileFailed, QStringLiteral("Çalışma kitabı oluşturulamadı: %1").arg(path));
-        sheet_ = workbook_add_worksheet(book_, nullptr);
-    }
-    ~NewWorkbook() {
-        if (book_) workbook_close(book_);
-    }
-    NewWorkbook(const NewWorkbook&) = delete;
-    NewWorkbook& operator=(const NewWorkbook&) = delete;
-
-    void text(int row, int column, const QString& value) {
-        const QByteArray utf8 = value.toUtf8();
-        worksheet_write_string(sheet_, lxw_row_t(row), lxw_col_t(column), utf8.constData(), nullptr);
-    }
-    void number(int row, int column, double value) {
-        worksheet_write_number(sheet_, lxw_row_t(row), lxw_col_t(column), value, nullptr);
-    }
-    // The widths of the bank spreadsheets: A 10, B 15, C 10, D 10, F 20, G 20, H 11, I 11.
-    void bankColumnWidths() {
-        const std::pair<int, double> widths[] = {{0, 10}, {1, 15}, {2, 10}, {3, 10}, {5, 20}, {6, 20}, {7, 11}, {8, 11}};
-        for (auto [column, width] : widths)
-            worksheet_set_column(sheet_, lxw_col_t(column), lxw_col_t(column), width, nullptr);
-    }
-    void close() {
-        errno = 0;
-        const lxw_error result = workbook_close(book_);
-        const int systemError = errno;
-        book_ = nullptr;
-        if (result != LXW_NO_ERROR) {
-            // A failed write of the workbook leaves the system's reason (a full disk) in errno.
-            const QString reason = systemError != 0 ? QString::fromStdString(fileErrorReason(systemError))
-                                                    : QString::fromUtf8(lxw_strerror(result));
-            throw ExportError(kBankFileFailed, QStringLiteral("Çalışma kitabı yazılamadı: %1").arg(reason));
-        }
-    }
-
-private:
-    QByteArray path_;
-    lxw_workbook* book_ = nullptr;
-    lxw_worksheet* sheet_ = nullptr;
-};
+// The widths of the bank spreadsheets: A 10, B 15, C 10, D 10, F 20, G 20, H 11, I 11.
+void setBankColumnWidths(XlsxWorkbook& book) {
+    const std::pair<int, double> widths[] = {{0, 10}, {1, 15}, {2, 10}, {3, 10}, {5, 20}, {6, 20}, {7, 11}, {8, 11}};
+    for (auto [column, width] : widths) book.setColumnWidth(column, column, width);
+}
 
 // A work folder next to the output file, so that the finished file takes the output path's place
 // by a rename on the same file system.
@@ -259,10 +216,9 @@ void writeSpreadsheetE(const QString& path, const BankFileInput& in) {
     auto work = workFolderFor(path);
     SheetRows merged;
     if (!in.earlierFile.isEmpty()) merged = earlierRows(in.earlierFile, work->path(), 1, 8);
-    const QString xlsx = work->filePath("banka.xlsx");
     {
-        NewWorkbook book(xlsx);
-        book.bankColumnWidths();
+        XlsxWorkbook book(path, QString());
+        setBankColumnWidths(book);
         const QStringList headings{"Tarih", "Sabit Alan", "Müşteri No", "Ek No.", "IBAN",
                                    "Ad",    "Soyad",      "TCK/VKN",    "TUTAR",  "AÇIKLAMA"};
         for (int c = 0; c < headings.size(); ++c) book.text(0, c, headings[c]);
@@ -292,9 +248,8 @@ void writeSpreadsheetE(const QString& path, const BankFileInput& in) {
         ++row;
         book.text(row, 7, "TOPLAM");
         book.number(row, 8, std::round(total * 100) / 100);
-        book.close();
+        book.save();
     }
-    replaceFileWith(path, xlsx);
 }
 
 // '3' and '4': nine columns from the first row, no heading and no total; Excel 97-2003.
@@ -305,8 +260,8 @@ void writeSpreadsheetHalkbank(const QString& path, const BankFileInput& in) {
     if (!in.earlierFile.isEmpty()) merged = earlierRows(in.earlierFile, work->path(), 0, 6);
     const QString xlsx = work->filePath("banka.xlsx");
     {
-        NewWorkbook book(xlsx);
-        book.bankColumnWidths();
+        XlsxWorkbook book(xlsx, QString());
+        setBankColumnWidths(book);
         int row = 0;
         for (const BankListRow& r : in.rows) {
             book.text(row, 0, in.paymentDate.toString("yyyyMMdd"));
@@ -327,7 +282,7 @@ void writeSpreadsheetHalkbank(const QString& path, const BankFileInput& in) {
             }
             ++row;
         }
-        book.close();
+        book.save();
     }
     const QString xls = convertWithOffice(xlsx, "xls:MS Excel 97", work->path());
     replaceFileWith(path, xls);

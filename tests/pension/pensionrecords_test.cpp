@@ -4,7 +4,7 @@
 
 #include "data/connection.h"
 #include "data/dataerror.h"
-#include "data/exportcolumns.h"
+#include "data/namedrow.h"
 #include "data/pensioncontributions.h"
 #include "data/pensionpersons.h"
 #include "data/pensionrecords.h"
@@ -102,7 +102,7 @@ TEST_F(PensionRecordsTest, UnitsOfferedAreTheOpenOnesOfTheCodeList) {
 // a message instead of reading an empty value.
 TEST_F(PensionRecordsTest, AColumnTheStatementDoesNotReturnIsAnError) {
     QSqlQuery q = data::execSql(db(), "SELECT BKOD, BIRIM AS NAME FROM BIRIM WHERE BKOD=1 AND TUR='M'");
-    const data::ColumnReader row(q);
+    const data::NamedRow row(q);
     ASSERT_TRUE(q.next());
     EXPECT_EQ(row.integer("BKOD"), kUnitWorks);
     EXPECT_EQ(row.text("NAME"), QStringLiteral("FEN İŞLERİ"));
