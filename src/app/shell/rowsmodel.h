@@ -54,7 +54,7 @@ struct GridColumn {
     // Columns without it are read-only.
     std::function<bool(int row, const QString& typed)> edit = {};
     // The list whose texts a Code column shows.
-    data::CodeChoices codes = {};
+    data::CodeChoices codes;
 };
 
 // A grid model over a list of row structs. Qt::DisplayRole and Qt::EditRole give the cell's text
