@@ -53,7 +53,9 @@ struct GridColumn {
     // Takes a typed text for model row `row`; false when it was refused (the cell keeps its text).
     // Columns without it are read-only.
     std::function<bool(int row, const QString& typed)> edit = {};
-    // The list whose texts a Code column shows.
+    // The list whose texts a Code column shows. No "= {}" here: with it, g++ 12 at -O3 does not emit
+    // the list's default constructor for aggregates that leave it out, and the Release build fails
+    // to link.
     data::CodeChoices codes;
 };
 
