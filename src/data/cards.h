@@ -7,6 +7,7 @@
 #include "core/currency.h"
 #include "data/audit.h"
 #include "data/codelists.h"
+#include "data/storedrowkey.h"
 
 #include <QDateTime>
 #include <QMap>
@@ -160,14 +161,6 @@ std::vector<PersonHit> searchPersons(const QSqlDatabase& db, int BKOD, const QSt
 // The archive search: the people of a unit's cards, or (`archived`) the distinct archived people.
 std::vector<PersonHit> searchArchivePersons(const QSqlDatabase& db, int BKOD, bool archived, bool byCode);
 
-// One stored payroll row (MEMMAAS) with its input snapshot (MEMARSIV) and the period's rates.
-struct StoredRowKey {
-    int PKAYNO = 0;
-    int AY = 0;
-    QString TUR;
-    QString YIL;
-    int BKOD = 0;
-};
 // The amount columns of MEMMAAS that the stored-row window shows and may correct.
 const QStringList& storedRowAmountColumns();
 struct StoredRates {

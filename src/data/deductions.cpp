@@ -10,7 +10,7 @@
 namespace bordro::data {
 namespace {
 
-QVariantList keyBinds(const PayrollRowKey& k) { return {k.PKAYNO, k.BKOD, k.YIL, k.AY, k.TUR}; }
+QVariantList keyBinds(const StoredRowKey& k) { return {k.PKAYNO, k.BKOD, k.YIL, k.AY, k.TUR}; }
 
 }  // namespace
 
@@ -79,7 +79,7 @@ QDate ledgerDate(const QVariant& number) {
     return QDate(1899, 12, 30).addDays(qint64(number.toDouble()));
 }
 
-std::optional<PaymentState> readPaymentState(const QSqlDatabase& db, const PayrollRowKey& key) {
+std::optional<PaymentState> readPaymentState(const QSqlDatabase& db, const StoredRowKey& key) {
     QSqlQuery q = execSql(db,
                           "SELECT ODE,ODENO,ODETAR FROM MEMMAAS WHERE PKAYNO=:PK AND BKOD=:BK AND YIL=:YL "
                           "AND AY=:AY AND TUR=:TR",
@@ -94,12 +94,12 @@ std::optional<PaymentState> readPaymentState(const QSqlDatabase& db, const Payro
     return state;
 }
 
-void writePaymentState(const QSqlDatabase& db, const std::vector<PayrollRowKey>& rows, const PaymentState& state) {
+void writePaymentState(const QSqlDatabase& db, const std::vector<StoredRowKey>& rows, const PaymentState& state) {
     const QVariantList values{
         state.ODE, state.ODENO ? QVariant(*state.ODENO) : QVariant(QMetaType(QMetaType::Double)),
         state.ODETAR.isValid() ? QVariant(ledgerDateNumber(state.ODETAR)) : QVariant(QMetaType(QMetaType::Double))};
     Transaction t(db);
-    for (const PayrollRowKey& key : rows)
+    for (const StoredRowKey& key : rows)
         execSql(db,
                 "UPDATE MEMMAAS SET ODE=:OD,ODENO=:ON,ODETAR=:OT WHERE PKAYNO=:PK AND BKOD=:BK AND YIL=:YL AND AY=:AY "
                 "AND TUR=:TR",

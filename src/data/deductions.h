@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/currency.h"
+#include "data/storedrowkey.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -40,15 +41,6 @@ std::vector<MonthDeductions> readMonthDeductions(const QSqlDatabase& db, int PKA
 
 // ---- Payment state of stored rows ---------------------------------------------------------------
 
-// The key of a stored payroll row (MEMMAAS).
-struct PayrollRowKey {
-    int PKAYNO = 0;
-    int BKOD = 0;
-    QString YIL;
-    int AY = 0;
-    QString TUR;
-};
-
 // The ledger date as the payment columns keep it: a day number counted from 30 December 1899.
 double ledgerDateNumber(const QDate& date);
 QDate ledgerDate(const QVariant& number);  // null for NULL
@@ -59,8 +51,8 @@ struct PaymentState {
     QDate ODETAR;                 // the ledger date; null: NULL
 };
 // The payment state of one stored row; nothing when there is no such row.
-std::optional<PaymentState> readPaymentState(const QSqlDatabase& db, const PayrollRowKey& key);
+std::optional<PaymentState> readPaymentState(const QSqlDatabase& db, const StoredRowKey& key);
 // Writes the same payment state to every row of `rows`, in one transaction.
-void writePaymentState(const QSqlDatabase& db, const std::vector<PayrollRowKey>& rows, const PaymentState& state);
+void writePaymentState(const QSqlDatabase& db, const std::vector<StoredRowKey>& rows, const PaymentState& state);
 
 }  // namespace bordro::data

@@ -47,20 +47,7 @@ std::vector<BankListRow> bankListRows(const std::vector<data::BankPayRow>& pay, 
     rows.reserve(pay.size());
     for (const data::BankPayRow& p : pay) {
         BankListRow r;
-        r.BKOD = p.BKOD;
-        r.BIRIM = p.BIRIM;
-        r.TCKNO = p.TCKNO;
-        r.EMSNO = p.EMSNO;
-        r.ADSOY = p.ADSOY;
-        r.ADI = p.ADI;
-        r.SOYADI = p.SOYADI;
-        r.BHN = p.BHN;
-        r.INO = p.INO;
-        r.PKOD = p.PKOD;
-        r.PKAYNO = p.PKAYNO;
-        r.MAAS = p.MAAS;
-        r.FARK = p.FARK;
-        r.ACIKKES = p.ACIKKES;
+        static_cast<data::BankPayRow&>(r) = p;
         r.NET = r.MAAS + r.FARK - r.ACIKKES;
         r.account = splitAccount(r.BHN, bdtur);
         rows.push_back(std::move(r));

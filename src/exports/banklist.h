@@ -28,16 +28,8 @@ struct AccountParts {
 };
 AccountParts splitAccount(const QString& BHN, QChar bdtur);
 
-// One row of the list: one person in one unit.
-struct BankListRow {
-    int BKOD = 0;
-    QString BIRIM;
-    QString TCKNO, EMSNO, ADSOY, ADI, SOYADI, BHN, INO;
-    int PKOD = 0;
-    int PKAYNO = 0;
-    Currency MAAS;     // month pay: every payroll kind but '2' and '8'
-    Currency FARK;     // difference payrolls, when asked for
-    Currency ACIKKES;  // amounts held in trust
+// One row of the list: one person in one unit as the data layer reads it, with what the list adds.
+struct BankListRow : data::BankPayRow {
     Currency NET;      // MAAS + FARK - ACIKKES: the amount transferred
     AccountParts account;
 };

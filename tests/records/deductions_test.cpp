@@ -132,7 +132,7 @@ private slots:
                           {p, p, p});
         ScriptedAsker asker;
         const app::WindowContext context = recordsContext(place, asker);
-        const app::StoredRowKey first{1, 1, "2024", 8, "1"};
+        const data::StoredRowKey first{.PKAYNO = 1, .AY = 8, .TUR = "1", .YIL = "2024", .BKOD = 1};
         {
             app::TFRMODE window(context, first);
             window.state()->setCurrentIndex(0);
@@ -148,7 +148,7 @@ private slots:
             QCOMPARE(reopened.number()->text(), QStringLiteral("4711"));
             QCOMPARE(reopened.date()->text(), QStringLiteral("30.09.2024"));
         }
-        app::TFRMODEAKT all(context, {first, {2, 2, "2024", 8, "1"}});
+        app::TFRMODEAKT all(context, {first, {.PKAYNO = 2, .AY = 8, .TUR = "1", .YIL = "2024", .BKOD = 2}});
         all.state()->setCurrentIndex(1);
         all.number()->setText("15");
         QVERIFY(all.AKTAR());

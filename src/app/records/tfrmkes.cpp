@@ -212,11 +212,6 @@ QStringList TFRMKES1::totalTexts() const {
     return texts;
 }
 
-StoredRowKey StoredRowKey::from(const QVariantMap& a) {
-    return {a.value("PKAYNO").toInt(), a.value("BKOD").toInt(), a.value("YIL").toString(), a.value("AY").toInt(),
-            a.value("TUR", QStringLiteral("1")).toString()};
-}
-
 namespace {
 
 // The three payment fields with their checks; the values to bind, or nothing after a message.
@@ -272,13 +267,13 @@ QDialog* paymentLayout(QDialog* dialog, QComboBox*& state, QLineEdit*& number, Q
 
 }  // namespace
 
-TFRMODE::TFRMODE(const WindowContext& context, const StoredRowKey& key)
+TFRMODE::TFRMODE(const WindowContext& context, const data::StoredRowKey& key)
     : QDialog(context.parent), context_(context), key_(key) {
     setObjectName("TFRMODE");
     paymentLayout(this, state_, number_, date_, QStringLiteral("Kayıt"));
     state_->addItems({QStringLiteral("1-Ödendi"), QStringLiteral("2-Ödenmedi")});
     try {
-        if (const auto paid = data::readPaymentState(*context_.session, key_.rowKey())) {
+        if (const auto paid = data::readPaymentState(*context_.session, key_)) {
             state_->setCurrentIndex(paid->ODE == QLatin1String("2") ? 1 : 0);
             if (paid->ODENO) number_->setText(QString::number(QVariant(*paid->ODENO).toLongLong()));
             date_->setText(dateText(paid->ODETAR));
@@ -295,7 +290,7 @@ bool TFRMODE::KAYIT() {
     const std::optional<data::PaymentState> values = PaymentFields{state_, number_, date_}.values(*context_.asker, this);
     if (!values) return false;
     try {
-        data::writePaymentState(*context_.session, {key_.rowKey()}, *values);
+        data::writePaymentState(*context_.session, {key_}, *values);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Ödeme bilgisi kaydedilemedi."), e.fullText());
         return false;
@@ -303,7 +298,7 @@ bool TFRMODE::KAYIT() {
     return true;
 }
 
-TFRMODEAKT::TFRMODEAKT(const WindowContext& context, std::vector<StoredRowKey> rows)
+TFRMODEAKT::TFRMODEAKT(const WindowContext& context, std::vector<data::StoredRowKey> rows)
     : QDialog(context.parent), context_(context), rows_(std::move(rows)) {
     setObjectName("TFRMODEAKT");
     paymentLayout(this, state_, number_, date_, QStringLiteral("Aktar"));
@@ -316,10 +311,8 @@ TFRMODEAKT::TFRMODEAKT(const WindowContext& context, std::vector<StoredRowKey> r
 bool TFRMODEAKT::AKTAR() {
     const std::optional<data::PaymentState> values = PaymentFields{state_, number_, date_}.values(*context_.asker, this);
     if (!values) return false;
-    std::vector<data::PayrollRowKey> keys;
-    for (const StoredRowKey& key : rows_) keys.push_back(key.rowKey());
     try {
-        data::writePaymentState(*context_.session, keys, *values);
+        data::writePaymentState(*context_.session, rows_, *values);
     } catch (const data::DataError& e) {
         context_.asker->error(this, QStringLiteral("Ödeme bilgileri aktarılamadı; hiçbir satır değiştirilmedi."),
                               e.fullText());

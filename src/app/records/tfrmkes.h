@@ -69,21 +69,10 @@ private:
     std::array<QLabel*, 7> totals_{};
 };
 
-// The key of a stored payroll row (MEMMAAS) as the archive window hands it over.
-struct StoredRowKey {
-    int PKAYNO = 0;
-    int BKOD = 0;
-    QString YIL;
-    int AY = 0;
-    QString TUR;
-    static StoredRowKey from(const QVariantMap& arguments);
-    data::PayrollRowKey rowKey() const { return {PKAYNO, BKOD, YIL, AY, TUR}; }
-};
-
 class TFRMODE : public QDialog {
     Q_OBJECT
 public:
-    TFRMODE(const WindowContext& context, const StoredRowKey& key);
+    TFRMODE(const WindowContext& context, const data::StoredRowKey& key);
     QComboBox* state() const { return state_; }
     QLineEdit* number() const { return number_; }
     QLineEdit* date() const { return date_; }
@@ -91,7 +80,7 @@ public:
 
 private:
     WindowContext context_;
-    StoredRowKey key_;
+    data::StoredRowKey key_;
     QComboBox* state_ = nullptr;
     QLineEdit* number_ = nullptr;
     QLineEdit* date_ = nullptr;
@@ -100,7 +89,7 @@ private:
 class TFRMODEAKT : public QDialog {
     Q_OBJECT
 public:
-    TFRMODEAKT(const WindowContext& context, std::vector<StoredRowKey> rows);
+    TFRMODEAKT(const WindowContext& context, std::vector<data::StoredRowKey> rows);
     QComboBox* state() const { return state_; }
     QLineEdit* number() const { return number_; }
     QLineEdit* date() const { return date_; }
@@ -108,7 +97,7 @@ public:
 
 private:
     WindowContext context_;
-    std::vector<StoredRowKey> rows_;
+    std::vector<data::StoredRowKey> rows_;
     QComboBox* state_ = nullptr;
     QLineEdit* number_ = nullptr;
     QLineEdit* date_ = nullptr;

@@ -76,14 +76,14 @@ void registerRecordWindows() {
     // Payment state of one stored payroll row. PKAYNO, BKOD, YIL, AY, TUR: the MEMMAAS row.
     // done: {ACCEPTED} (true when stored).
     registerWindow("TFRMODE", [](const WindowContext& c, const WindowRequest& r) {
-        TFRMODE w(c, StoredRowKey::from(r.arguments));
+        TFRMODE w(c, data::storedRowKeyOf(r.arguments));
         runModal(w, r);
     });
     // Payment state of every listed stored row. ROWS: a list of maps {PKAYNO, BKOD, YIL, AY, TUR}.
     // done: {ACCEPTED} (true when written).
     registerWindow("TFRMODEAKT", [](const WindowContext& c, const WindowRequest& r) {
-        std::vector<StoredRowKey> rows;
-        for (const QVariant& row : r.arguments.value("ROWS").toList()) rows.push_back(StoredRowKey::from(row.toMap()));
+        std::vector<data::StoredRowKey> rows;
+        for (const QVariant& row : r.arguments.value("ROWS").toList()) rows.push_back(data::storedRowKeyOf(row.toMap()));
         TFRMODEAKT w(c, std::move(rows));
         runModal(w, r);
     });
