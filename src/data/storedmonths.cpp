@@ -20,7 +20,7 @@ const char* const kStoredRowsSql =
     "AND A.TUR=M.TUR) "
     "LEFT JOIN SICIL S ON (S.PKAYNO=M.PKAYNO) "
     "LEFT JOIN MEMBORBIL B ON (B.PKAYNO=M.PKAYNO AND B.BKOD=M.BKOD AND B.PKOD=M.PKOD) "
-    "WHERE M.YIL=:YL AND M.AY=:AY AND M.TUR='1'";
+    "WHERE M.YIL=:YL AND M.AY=:AY AND M.TUR=:TUR";
 
 }  // namespace
 
@@ -72,9 +72,9 @@ std::unordered_map<int, YearlyTaxBases> readYearlyTaxBases(const QSqlDatabase& d
     return bases;
 }
 
-StoredRows readStoredRows(const QSqlDatabase& db, int year, int month, std::optional<int> unit) {
+StoredRows readStoredRows(const QSqlDatabase& db, int year, int month, std::optional<int> unit, QChar kind) {
     QString sql = QString::fromLatin1(kStoredRowsSql);
-    QVariantList binds{QString::number(year), month};
+    QVariantList binds{QString::number(year), month, QString(kind)};
     if (unit) {
         sql += QStringLiteral(" AND M.BKOD=:BK");
         binds << *unit;

@@ -1,5 +1,5 @@
-// What the printed documents of a stored month read from the database: the stored kind-'1' rows
-// of the month with their snapshot, the units with their signatories, the period's rates as the
+// What the printed documents of a stored month read from the database: the stored rows of a
+// payroll kind of the month with their snapshot, the units with their signatories, the period's rates as the
 // sheets print them and the persons' yearly income-tax bases. The reports turn these into the
 // lines they print; no statement lives outside this file's functions.
 #pragma once
@@ -52,7 +52,8 @@ struct StoredRows {
     QStringList columns;
     std::vector<std::vector<QVariant>> values;
 };
-// The kind-'1' rows of year and month; of one unit when `unit` is given.
-StoredRows readStoredRows(const QSqlDatabase& db, int year, int month, std::optional<int> unit);
+// The rows of payroll kind `kind` ('1' monthly, '2' difference, '8' inflation difference, ...) of
+// year and month; of one unit when `unit` is given.
+StoredRows readStoredRows(const QSqlDatabase& db, int year, int month, std::optional<int> unit, QChar kind = u'1');
 
 }  // namespace bordro::data

@@ -84,9 +84,10 @@ void addParts(Row& row, bool daily, Currency incomeTax, Currency stampTax) {
 
 }  // namespace
 
-StoredMonth readStoredMonth(const data::Session& db, int year, int month, std::optional<int> unit) {
+StoredMonth readStoredMonth(const data::Session& db, int year, int month, std::optional<int> unit, QChar kind) {
     const data::CodeLists& lists = db.codeLists();
     StoredMonth m;
+    m.kind = kind;
     m.year = year;
     m.month = month;
     m.unit = unit;
@@ -121,7 +122,7 @@ StoredMonth readStoredMonth(const data::Session& db, int year, int month, std::o
     }
     const auto yearlyBases = data::readYearlyTaxBases(db, year, month);
 
-    const data::StoredRows stored = data::readStoredRows(db, year, month, unit);
+    const data::StoredRows stored = data::readStoredRows(db, year, month, unit, kind);
     auto columns = std::make_shared<RowColumns>();
     const int bkodColumn = int(stored.columns.indexOf(QStringLiteral("BKOD")));
     for (const std::vector<QVariant>& values : stored.values) {

@@ -34,6 +34,7 @@ struct PeriodRates {
 };
 
 struct StoredMonth {
+    QChar kind = u'1';         // the payroll kind of the rows
     int year = 0;
     int month = 0;
     std::optional<int> unit;   // empty: all regular units
@@ -64,7 +65,10 @@ struct StoredMonth {
 // are the chosen unit's; for all units, those of the institution's active unit (PTANIM.MBKOD),
 // else of the first unit printed. Throws DataError (database) or ReportError (unknown unit).
 // The session's code lists give the titles, kinds, unions and marital texts.
-StoredMonth readStoredMonth(const data::Session& session, int year, int month, std::optional<int> unit);
+// `kind` is the payroll kind of the rows read: '1' the monthly payroll, '2' the difference, '8' the
+// inflation difference.
+StoredMonth readStoredMonth(const data::Session& session, int year, int month, std::optional<int> unit,
+                            QChar kind = u'1');
 
 // Fills a row's display fields from its stored columns (the names the sheets print): TOPAYTUT,
 // ADSOY, GOR, DK, MDK, FMESTUT, TERFI, ARTIS1, ARTIS2, OHTTUT, EKTAZTUT, DIGTAZTUT, TOPTAZ, GECICI,

@@ -1,0 +1,124 @@
+// The difference payrolls' reads and store: the rates of the two half-years, the persons a run
+// lists with their cards, the income-tax bases of the year before the run, the computation of every
+// person (payroll::differenceOf) and the store of the month's kind-'2' or kind-'8' rows.
+//
+// The store replaces the scope's rows of the month (one unit, or every unit for "Tümü") in ONE
+// transaction: the old MEMMAAS and MEMARSIV rows of the kind are deleted, one MEMMAAS and one
+// MEMARSIV row per person are inserted, and the audit row is added. Either every person is stored
+// or none is: a refused row rolls everything back, the rows stored before stay as they were, and
+// the error names the person and the database's reason.
+#pragma once
+
+#include "core/currency.h"
+#include "data/audit.h"
+#include "data/payrollinputs.h"
+#include "data/payrollstore.h"
+#include "payroll/difference.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace bordro::data {
+
+// The period of a difference run: the working year, the working half-year ('1' or '2') whose rates
+// are new, and the payroll month (the month of today's date in the windows) the rows are stored in.
+struct DifferencePeriod {
+    int year = 0;
+    QChar halfYear;    // '1' or '2'
+    int month = 0;     // 1..12
+};
+
+// The rates of the run: for the difference form the period's MEMKANOR row against the half-year
+// before ('2' of the year before for '1', '1' of the same year for '2'); for the inflation form
+// against the row of the same year with half-year code '3'. VEROR of the period.
+payroll::DifferenceRates loadDifferenceRates(const QSqlDatabase& db, payroll::DifferenceForm form,
+                                             const DifferencePeriod& period);
+
+// A unit a difference run can be chosen for: an active regular unit of this program (TUR 'M',
+// MTUR 'N', AKTIF not 'P'), in name order.
+struct DifferenceUnit {
+    int BKOD = 0;
+    QString BIRIM;
+};
+std::vector<DifferenceUnit> loadDifferenceUnits(const QSqlDatabase& db);
+
+// One listed person: the card, what the sheet and the archive row need besides it.
+struct DifferenceCard {
+    payroll::PayrollCard card;   // PKAYNO, BKOD and every column the computation reads
+    int PKOD = 0;
+    int UKOD = 0;
+    QString BIRIM;               // unit name
+    QString ADSOY;               // "ADI SOYADI"
+    QString UNVAN;               // title name
+    QString EMSNO;
+    int DER = 0, KAD = 0, MDER = 0, MKAD = 0;
+    // The card's values of the archive row's columns (PKOD, UKOD, MHAL, ESI, COC1, COC2, SAKDER,
+    // KIDEM, DER, KAD, GOS, MDER, MKAD, MGOS, EGOS, MEGOS, YOP, OHT, EKOD, RAPOR, TFA, GF, KIDART,
+    // GSSTUR), as read.
+    QVariantMap archive;
+};
+
+// The persons of a run, in the order of the sheet (unit name, then PKOD): the cards with DURUM not
+// 'H' of active regular units (MTUR 'N'), without personnel kind 'D' and without deputies
+// (insurance kind 'V'); an empty insurance kind counts as 'E' and is listed. `unit` 0: every unit.
+std::vector<DifferenceCard> loadDifferenceCards(const QSqlDatabase& db, int unit);
+
+// One computed person.
+struct DifferenceLine {
+    DifferenceCard input;
+    Currency earlierBases;   // the year's income-tax base before this payroll
+    payroll::DifferenceResult result;
+};
+
+// A computed run.
+struct DifferenceRun {
+    payroll::DifferenceForm form = payroll::DifferenceForm::difference;
+    DifferencePeriod period;
+    int unit = 0;            // 0: "Tümü"
+    payroll::DifferenceOptions options;
+    payroll::DifferenceRates rates;
+    std::vector<DifferenceLine> lines;
+};
+
+// Reads the rates, the cards and the year's tax bases in one read transaction (grouped queries,
+// never one per person) and computes every person. The earlier bases are the person's VERMAT of
+// every stored row of the year up to the payroll month, less the rows of the month this run
+// replaces (the run's kind, in the run's unit or in every unit for "Tümü"). Throws DataError; the
+// options must be valid (payroll::invalidDifferenceOptions).
+DifferenceRun computeDifference(const QSqlDatabase& db, payroll::DifferenceForm form, const DifferencePeriod& period,
+                                int unit, const payroll::DifferenceOptions& options,
+                                const std::function<void(std::size_t done, std::size_t total)>& progress = {});
+
+// The checks before a store, in the order the officer meets them.
+inline const QString kNotDifferenceMonthMessage = QStringLiteral("DİKKAT! Fark Ayı Değil...");
+// kEarlierMonthMessage (payrollstore.h): a later difference payroll of the kind exists in the unit's year.
+
+// The highest month of the year with stored rows of the form's kind in `unit` (any unit when 0);
+// empty when none.
+std::optional<int> lastDifferenceMonth(const QSqlDatabase& db, payroll::DifferenceForm form, int year, int unit);
+
+struct DifferenceStoreRequest {
+    bool auditOn = false;
+    AuditUser user;
+    QDateTime now = QDateTime::currentDateTime();
+    std::function<bool()> cancelled;   // asked between blocks of rows and before the commit
+};
+
+// Stores the run: in one transaction deletes the run's kind of the month (the unit's rows, or every
+// unit's for "Tümü") from MEMMAAS and MEMARSIV, inserts one row of each per person and the audit row
+// (section "FARKBOR" or "E-FARKBOR", operation 'D', "YIL:<year> AY:<month> Birim Kodu:<unit>").
+// Returns the number of persons stored. Throws StorePersonError, StoreConflict, StoreSystemError,
+// StoreCancelled or DataError as BORDROYAZ does; on any of them nothing changed.
+int storeDifference(const QSqlDatabase& db, const DifferenceRun& run, const DifferenceStoreRequest& request);
+
+// The MEMMAAS columns and values of one computed person, in insert order.
+const QStringList& differenceColumns(payroll::DifferenceForm form);
+QVariantList differenceValues(const DifferenceRun& run, const DifferenceLine& line);
+
+}  // namespace bordro::data
