@@ -294,10 +294,13 @@ TEST(DifferenceCommand, BadOptionsAreRefusedWithTheUsageExitCodeAndChangeNothing
         const char* message;
     };
     const Case cases[] = {
-        {"difference", {"--month-days", "0"}, "gün"},
-        {"difference", {"--month-days", "-5"}, "gün"},
-        {"difference", {"--difference-days", "31"}, "gün"},
-        {"inflation", {"--month-days", "28"}, "gün"},  // the inflation's 30 difference days are above 28
+        {"difference", {"--month-days", "0"}, "Ay Günü sıfırdan büyük olmalıdır."},
+        {"difference", {"--month-days", "-5"}, "Ay Günü sıfırdan büyük olmalıdır."},
+        {"difference", {"--month-days", "32", "--difference-days", "14"}, "Ay Günü 31'den büyük olamaz."},
+        {"difference", {"--difference-days", "0"}, "Fark Günü sıfırdan büyük olmalıdır."},
+        {"difference", {"--difference-days", "31"}, "Fark Günü, Ay Günü'nden büyük olamaz."},
+        // The inflation's 30 difference days are above a month of 28.
+        {"inflation", {"--month-days", "28"}, "Fark Günü, Ay Günü'nden büyük olamaz."},
         {"difference", {"--month-days", "otuz"}, "--month-days bir gün sayısı ister: otuz"},
         {"difference", {"--difference-days", "14,5"}, "--difference-days bir gün sayısı ister: 14,5"},
         {"difference", {"--unit", "9"}, "9 kodlu etkin bir memur birimi yok"},
