@@ -50,6 +50,7 @@ std::vector<Totals> printedTotals(const QString& out) {
         const qsizetype n = words.size();
         lines.push_back({words[0] == "TOPLAM" ? 0 : words[0].toInt(), words[n - 4].toInt(), kurus(words[n - 3]),
                          kurus(words[n - 2]), kurus(words[n - 1])});
+        if (words[0] == "TOPLAM") break;  // what a store says follows
     }
     return lines;
 }
