@@ -72,19 +72,26 @@ TEST(DifferenceStoreSafety, AKilledStoreLeavesThePreviousOrTheNewCompleteSet) {
     const QString file = scratch.path("FARKKILL.GDB");
     {
         auto db = openNewDatabase(file, "difference-kill-setup");
-        fillSampleInstitution(db->db(), {kYear, 400, 11});
+        fillSampleInstitution(db->db(), {kYear, 800, 11});
     }
 
-    // How long a whole store takes here, to spread the kills over it.
-    QElapsedTimer timer;
-    timer.start();
-    {
+    // How long the command takes here without storing and with it, so that the kills land mostly
+    // while it stores: starting the program, reading and computing come first.
+    const auto timed = [&](const QStringList& args) {
+        QElapsedTimer timer;
+        timer.start();
         QProcess p;
-        p.start(bordroExecutable(), storeCommand(file, 14));
-        ASSERT_TRUE(p.waitForFinished(180000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    }
-    int fullRun = static_cast<int>(timer.elapsed());
+        p.start(bordroExecutable(), args);
+        EXPECT_TRUE(p.waitForFinished(180000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return static_cast<int>(timer.elapsed());
+    };
+    QStringList computeOnly = storeCommand(file, 14);
+    computeOnly.removeAll("--store");
+    computeOnly.removeAll("--yes");
+    const int computeRun = timed(computeOnly);
+    int fullRun = timed(storeCommand(file, 14));
+    ASSERT_FALSE(::testing::Test::HasFailure());
 
     int kills = 0, previous = 0, renewed = 0, finished = 0;
     for (int attempt = 1; kills < 6 && attempt <= 40; ++attempt) {
@@ -99,14 +106,16 @@ TEST(DifferenceStoreSafety, AKilledStoreLeavesThePreviousOrTheNewCompleteSet) {
             expected = computedSet(db.db(), days);
         }
         ASSERT_NE(before, expected);
-        ASSERT_GT(expected.rows, 300);
+        ASSERT_GT(expected.rows, 600);
         QProcess p;
         QElapsedTimer runTime;
         runTime.start();
         p.start(bordroExecutable(), storeCommand(file, days));
         ASSERT_TRUE(p.waitForStarted());
-        // Mostly inside the run, some just after it: a kill after the commit must find the new set.
-        const int delay = QRandomGenerator::global()->bounded(fullRun + fullRun / 4 + 1);
+        // From a little before the store to a little after the run: a kill after the commit must
+        // find the new set.
+        const int earliest = std::min(computeRun * 9 / 10, fullRun / 2);
+        const int delay = earliest + QRandomGenerator::global()->bounded(fullRun + fullRun / 4 - earliest + 1);
         const bool ended = p.waitForFinished(delay);
         if (ended) {
             fullRun = std::min(fullRun, static_cast<int>(runTime.elapsed()));
@@ -130,9 +139,9 @@ TEST(DifferenceStoreSafety, AKilledStoreLeavesThePreviousOrTheNewCompleteSet) {
         (after == expected ? renewed : previous) += 1;
     }
     EXPECT_GE(kills, 6);
-    std::printf("[ kill test ] %d kills (whole store %d ms): previous set kept %d times, new set complete %d times; "
-                "%d runs ended before their kill\n",
-                kills, fullRun, previous, renewed, finished);
+    std::printf("[ kill test ] %d kills (computing alone %d ms, computing and storing %d ms): previous set kept %d "
+                "times, new set complete %d times; %d runs ended before their kill\n",
+                kills, computeRun, fullRun, previous, renewed, finished);
 }
 
 }  // namespace
