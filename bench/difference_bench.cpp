@@ -143,30 +143,14 @@ private:
     std::vector<short> nulls_;
 };
 
-// The MEMARSIV columns and values of one person's archive row: the row's key and kind, then the
-// card's values the data layer read for it.
-QStringList archiveColumnsOf(const DifferenceLine& line) {
-    QStringList columns{"PKAYNO", "BKOD", "TUR", "AY", "YIL"};
-    for (auto it = line.input.archive.cbegin(); it != line.input.archive.cend(); ++it)
-        if (!columns.contains(it.key())) columns << it.key();
-    return columns;
-}
-
-QVariantList archiveValuesOf(const DifferenceRun& run, const DifferenceLine& line, const QStringList& columns) {
-    QVariantList values{line.input.card.PKAYNO, line.input.card.BKOD, QString(QChar(payroll::payrollKindOf(run.form))),
-                        run.period.month, QString::number(run.period.year)};
-    for (qsizetype i = values.size(); i < columns.size(); ++i) values << line.input.archive.value(columns[i]);
-    return values;
-}
-
 // Inserts the run's rows one statement per row, in one transaction, as bare as the client allows.
 Timing bareInsertSeconds(const QString& name, const DifferenceRun& run) {
     const QStringList& stored = differenceColumns(run.form);
-    const QStringList archive = archiveColumnsOf(run.lines.front());
+    const QStringList& archive = differenceArchiveColumns();
     std::vector<QVariantList> storedRows, archiveRows;
     for (const DifferenceLine& line : run.lines) {
         storedRows.push_back(differenceValues(run, line));
-        archiveRows.push_back(archiveValuesOf(run, line, archive));
+        archiveRows.push_back(differenceArchiveValues(run, line));
     }
     QByteArray dpb;
     auto add = [&](char tag, const QByteArray& value) {
