@@ -12,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <algorithm>
+#include <exception>
 #include <functional>
+#include <thread>
 
 using namespace bordro;
 using namespace bordro::data;
@@ -28,7 +32,7 @@ const DifferencePeriod kJuly{2024, QChar('2'), 7};
 class DifferenceData : public ::testing::Test {
 protected:
     void SetUp() override {
-        db_ = openNewDatabase(scratch_.path("FARK.GDB"), "difference-data");
+        db_ = openNewDatabase(file(), "difference-data");
         fillSampleInstitution(db(), {"2024", 30, 7});
         // The sample stores the same rates in both half-years; the new half-year's coefficient
         // rises, and the half-year before the first one and the row before the inflation raise
@@ -38,6 +42,7 @@ protected:
         copyRates(2, "2024", "3", 1.42);
     }
     QSqlDatabase db() const { return db_->db(); }
+    QString file() const { return scratch_.path("FARK.GDB"); }
 
     // A MEMKANOR row like the row KAYNO `from`, for another period and coefficient.
     void copyRates(int from, const QString& year, const QString& halfYear, double katsayi) {
@@ -291,6 +296,8 @@ TEST_F(DifferenceData, AStoredRunReadsBackAsComputed) {
     // other compensation on the card, which no difference row carries.
     execSql(db(), "UPDATE MEMBORBIL SET DURUM='A' WHERE PKAYNO=3");
     execSql(db(), "UPDATE MEMBORBIL SET HIZBOR=250, DIGTAZ=300, OZIN=40 WHERE PKAYNO=4");
+    // Person 10 has no insurance kind: a pension-fund member, who pays pension contributions.
+    execSql(db(), "UPDATE MEMBORBIL SET GSSTUR=NULL WHERE PKAYNO=10");
     for (const DifferenceForm form : {DifferenceForm::difference, DifferenceForm::inflation}) {
         const bool inflation = form == DifferenceForm::inflation;
         SCOPED_TRACE(inflation ? "inflation" : "difference");
@@ -335,6 +342,10 @@ TEST_F(DifferenceData, AStoredRunReadsBackAsComputed) {
             if (PKAYNO == 3) {
                 EXPECT_FALSE(r.ACIKKES.isZero());
                 sawSafekeeping = true;
+            }
+            if (PKAYNO == 10) {
+                EXPECT_FALSE(r.EMKESM.isZero());
+                EXPECT_TRUE(scalar(db(), "SELECT GSSTUR FROM MEMARSIV WHERE TUR=? AND PKAYNO=10", {kind}).isNull());
             }
             sawPension = sawPension || !r.EKMAT.isZero();
         }
@@ -501,6 +512,63 @@ TEST_F(DifferenceData, ARefusedRowStoresNothingAndNamesItsPerson) {
     // Without the refusal the same run stores.
     EXPECT_EQ(store(run), static_cast<int>(run.lines.size()));
     EXPECT_NE(allRows(), before);
+}
+
+TEST_F(DifferenceData, TwoWorkstationsStoringTheSameMonthLeaveOneCompleteSet) {
+    // The month has no difference rows yet, so that a second store that did not wait for the
+    // first would find nothing to delete in its snapshot and add a second set of rows. Another
+    // workstation (the connection `other`) stores unit 1's difference rows; this one starts its
+    // store meanwhile, waits for the other, and then gives up without writing anything.
+    const DifferenceRun run = compute(DifferenceForm::difference, 1);
+    ASSERT_FALSE(run.lines.empty());
+    Database other("difference-other");
+    other.open(file(), {});
+    ASSERT_TRUE(other.db().transaction());
+    execSql(other.db(), "UPDATE BIRIM SET BKOD=BKOD WHERE TUR='M' AND BKOD=1");
+
+    std::exception_ptr failure;
+    std::thread workstation([&] {
+        try {
+            Database own("difference-second");
+            own.open(file(), {});
+            storeDifference(own.db(), run, {});
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    // Once this store waits on the unit's lock, the other workstation writes its rows and commits.
+    Database watch("difference-watch");
+    watch.open(file(), {});
+    int waiting = 0;
+    for (int tries = 0; tries < 600 && waiting == 0; ++tries) {
+        QThread::msleep(50);
+        waiting = scalar(watch.db(), "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE=1 AND "
+                                     "MON$SQL_TEXT STARTING WITH 'UPDATE BIRIM' AND MON$ATTACHMENT_ID<>CURRENT_CONNECTION")
+                      .toInt();
+    }
+    EXPECT_EQ(waiting, 1) << "the second store reached the lock";
+    const auto insert = [](const char* table, const QStringList& columns) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(QLatin1String(table), columns.join(','), QStringList(columns.size(), "?").join(','));
+    };
+    for (const DifferenceLine& line : run.lines) {
+        execSql(other.db(), insert("MEMMAAS", differenceColumns(run.form)), differenceValues(run, line));
+        execSql(other.db(), insert("MEMARSIV", differenceArchiveColumns()), differenceArchiveValues(run, line));
+    }
+    ASSERT_TRUE(other.db().commit());
+    workstation.join();
+    ASSERT_TRUE(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StoreConflict& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("DİKKAT! Bu ayın fark bordrosu aynı anda başka bir iş istasyonunda "
+                                              "kaydedildi; bu kayıt yapılmadı. Kaydedilen bordroyu kontrol ediniz."));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "not a conflict: " << e.what();
+    }
+    const int persons = static_cast<int>(run.lines.size());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MEMMAAS WHERE YIL='2024' AND AY=7 AND TUR='2'"), persons);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MEMARSIV WHERE YIL='2024' AND AY=7 AND TUR='2'"), persons);
 }
 
 TEST_F(DifferenceData, TheStoreWritesItsAuditRowInTheSameTransaction) {
