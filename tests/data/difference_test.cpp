@@ -191,15 +191,15 @@ TEST_F(DifferenceData, ListsThePayrollsPersonsOfOrdinaryUnitsOnly) {
                                "WHERE B.PKAYNO=? AND B.BKOD=?",
                                {first.card.PKAYNO, first.card.BKOD});
     ASSERT_TRUE(person.next());
-    EXPECT_EQ(first.ADSOY, person.value(0).toString().trimmed() + ' ' + person.value(1).toString().trimmed());
-    EXPECT_EQ(first.EMSNO, person.value(2).toString());
-    EXPECT_EQ(first.UNVAN, person.value(3).toString());
-    EXPECT_EQ(first.card.GOS, person.value(4).toInt());
-    EXPECT_EQ(first.card.KIDEM, person.value(5).toInt());
-    EXPECT_EQ(first.DER, person.value(6).toInt());
-    EXPECT_EQ(first.KAD, person.value(7).toInt());
+    EXPECT_EQ(first.ADSOY, person.value("ADI").toString().trimmed() + ' ' + person.value("SOYADI").toString().trimmed());
+    EXPECT_EQ(first.EMSNO, person.value("EMSNO").toString());
+    EXPECT_EQ(first.UNVAN, person.value("UNVAN").toString());
+    EXPECT_EQ(first.card.GOS, person.value("GOS").toInt());
+    EXPECT_EQ(first.card.KIDEM, person.value("KIDEM").toInt());
+    EXPECT_EQ(first.DER, person.value("DER").toInt());
+    EXPECT_EQ(first.KAD, person.value("KAD").toInt());
     EXPECT_EQ(first.archive.value("GOS").toInt(), first.card.GOS);
-    EXPECT_EQ(first.archive.value("MHAL").toString(), person.value(8).toString());
+    EXPECT_EQ(first.archive.value("MHAL").toString(), person.value("MHAL").toString());
     EXPECT_EQ(first.archive.size(), 24);
 
     // One unit's list.
@@ -280,7 +280,7 @@ void expectRow(const QSqlDatabase& db, const QString& table, const QStringList& 
                           {kind, PKAYNO, BKOD});
     ASSERT_TRUE(q.next()) << table.toStdString();
     for (int i = 0; i < expected.size(); ++i) {
-        const QVariant stored = q.value(i);
+        const QVariant stored = q.value(columns[i]);
         if (expected[i].isNull())
             EXPECT_TRUE(stored.isNull()) << columns[i].toStdString();
         else if (expected[i].typeId() == QMetaType::Double)
@@ -322,23 +322,23 @@ TEST_F(DifferenceData, AStoredRunReadsBackAsComputed) {
                                   {kind, PKAYNO, BKOD});
             ASSERT_TRUE(q.next());
             const payroll::DifferenceResult& r = line.result;
-            const auto amount = [&](int i) { return Currency::fromDouble(q.value(i).toDouble()); };
-            EXPECT_EQ(amount(0), r.AYTUT);
-            EXPECT_EQ(amount(1), r.MAAS);
-            EXPECT_EQ(amount(2), r.ACIKKES);
-            EXPECT_EQ(amount(3), r.GELVER);
-            EXPECT_EQ(amount(4), r.GELVER);
-            EXPECT_EQ(amount(5), r.DAMVER);
-            EXPECT_EQ(amount(6), r.DAMVER);
-            EXPECT_EQ(amount(7), r.EKMAT);
-            EXPECT_DOUBLE_EQ(q.value(8).toDouble(), r.VEROR / 100);  // a fraction, like the monthly rows
-            EXPECT_EQ(amount(9), inflation ? r.GSS12 : Currency());
-            EXPECT_EQ(amount(10), inflation ? r.GSS12 : Currency());
-            EXPECT_EQ(amount(11), inflation ? r.EKFARK : Currency());
-            for (const int zero : {12, 13, 14}) EXPECT_EQ(amount(zero), Currency()) << zero;
-            EXPECT_EQ(amount(15), r.EMKESM);
-            EXPECT_EQ(amount(16), r.VERMAT);
-            EXPECT_EQ(q.value(17).toInt(), line.input.PKOD);
+            const auto amount = [&](const char* column) { return Currency::fromDouble(q.value(column).toDouble()); };
+            EXPECT_EQ(amount("AYTUT"), r.AYTUT);
+            EXPECT_EQ(amount("MAAS"), r.MAAS);
+            EXPECT_EQ(amount("ACIKKES"), r.ACIKKES);
+            EXPECT_EQ(amount("GELVER"), r.GELVER);
+            EXPECT_EQ(amount("GELVERKES"), r.GELVER);
+            EXPECT_EQ(amount("DAMVER"), r.DAMVER);
+            EXPECT_EQ(amount("DAMVERKES"), r.DAMVER);
+            EXPECT_EQ(amount("EKMAT"), r.EKMAT);
+            EXPECT_DOUBLE_EQ(q.value("VEROR").toDouble(), r.VEROR / 100);  // a fraction, like the monthly rows
+            EXPECT_EQ(amount("VIADE"), inflation ? r.GSS12 : Currency());
+            EXPECT_EQ(amount("DVVIADE"), inflation ? r.GSS12 : Currency());
+            EXPECT_EQ(amount("PEKFARK"), inflation ? r.EKFARK : Currency());
+            for (const char* zero : {"HIZBOR", "DIGTAZ", "OZIN"}) EXPECT_EQ(amount(zero), Currency()) << zero;
+            EXPECT_EQ(amount("EMKESM"), r.EMKESM);
+            EXPECT_EQ(amount("VERMAT"), r.VERMAT);
+            EXPECT_EQ(q.value("PKOD").toInt(), line.input.PKOD);
             if (PKAYNO == 3) {
                 EXPECT_FALSE(r.ACIKKES.isZero());
                 sawSafekeeping = true;
@@ -357,9 +357,9 @@ TEST_F(DifferenceData, AStoredRunReadsBackAsComputed) {
                                           "AND TUR=? AND PKAYNO=? AND BKOD=?",
                                     {kind, first.input.card.PKAYNO, first.input.card.BKOD});
         ASSERT_TRUE(archive.next());
-        EXPECT_EQ(archive.value(0).toInt(), first.input.card.GOS);
-        EXPECT_EQ(archive.value(1).toInt(), first.input.card.KIDEM);
-        EXPECT_EQ(archive.value(3).toInt(), first.input.PKOD);
+        EXPECT_EQ(archive.value("GOS").toInt(), first.input.card.GOS);
+        EXPECT_EQ(archive.value("KIDEM").toInt(), first.input.card.KIDEM);
+        EXPECT_EQ(archive.value("PKOD").toInt(), first.input.PKOD);
     }
     // The inflation form's late-payment interest is stored where the Part puts it.
     EXPECT_GT(scalar(db(), "SELECT SUM(PEKFARK) FROM MEMMAAS WHERE TUR='8'").toDouble(), 0);
@@ -579,7 +579,7 @@ TEST_F(DifferenceData, TheStoreWritesItsAuditRowInTheSameTransaction) {
     QStringList rows;
     while (q.next()) {
         QStringList values;
-        for (int i = 0; i < 4; ++i) values << q.value(i).toString().trimmed();
+        for (const char* column : {"BOLUM", "ACIK", "TUR", "USR"}) values << q.value(column).toString().trimmed();
         rows << values.join('|');
     }
     EXPECT_EQ(rows, (QStringList{"E-FARKBOR|YIL:2024 AY:7 Birim Kodu:0|D|TEVRA", "FARKBOR|YIL:2024 AY:7 Birim Kodu:2|D|TEVRA"}));
