@@ -6,7 +6,6 @@
 
 #include "payroll/ratecolumns.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace bordro::data {
 namespace {

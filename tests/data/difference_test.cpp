@@ -584,6 +584,13 @@ TEST_F(DifferenceData, TheStoreWritesItsAuditRowInTheSameTransaction) {
     }
     EXPECT_EQ(rows, (QStringList{"E-FARKBOR|YIL:2024 AY:7 Birim Kodu:0|D|TEVRA", "FARKBOR|YIL:2024 AY:7 Birim Kodu:2|D|TEVRA"}));
 
+    // The progress reaches every person once, last with the whole count.
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
+    const DifferenceRun all = computeDifference(db(), DifferenceForm::difference, kJuly, 0, {},
+                                                [&](std::size_t done, std::size_t total) { progress.emplace_back(done, total); });
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), std::make_pair(all.lines.size(), all.lines.size()));
+
     // A run without persons stores nothing and deletes nothing.
     const QStringList before = allRows();
     execSql(db(), "INSERT INTO BIRIM (BKOD, BIRIM, TUR, MTUR, AKTIF) VALUES (6, 'BOŞ MÜDÜRLÜK', 'M', 'N', 'A')");
