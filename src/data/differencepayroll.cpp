@@ -4,10 +4,7 @@
 #include "data/fbstatement.h"
 #include "data/sql.h"
 
-#include "payroll/cardcolumns.h"
 #include "payroll/ratecolumns.h"
-
-#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -16,33 +13,20 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace bordro::data {
 namespace {
 
 using payroll::DifferenceForm;
 
-// The current row of an FbStatement read by column name. The positions are looked up once per
-// name (by the name's address first: the readers ask with the same literals on every row), so a
-// run of ten thousand cards costs no string comparison per value. A column the statement does not
-// return reads as 0, empty or kNoCode, as the card readers expect.
+// The current row of an FbStatement read by column name: the positions are looked up once per
+// name. A column the statement does not return reads as 0 or empty, as the rate readers expect of
+// a missing row.
 class FbNamedRow {
 public:
     explicit FbNamedRow(const FbStatement& q) : q_(q) {
         for (int i = 0; i < q.columnCount(); ++i) byName_.emplace(q.columnName(i).toUpper().toStdString(), i);
-    }
-
-    int index(const char* name) const {
-        if (const auto it = byAddress_.find(name); it != byAddress_.end()) return it->second;
-        const auto found = byName_.find(QString::fromLatin1(name).toUpper().toStdString());
-        const int i = found == byName_.end() ? -1 : found->second;
-        byAddress_.emplace(name, i);
-        return i;
-    }
-    bool present(const char* name) const { return index(name) >= 0; }
-    bool isNull(const char* name) const {
-        const int i = index(name);
-        return i < 0 || q_.isNull(i);
     }
 
     int integer(const char* name) const {
@@ -55,72 +39,56 @@ public:
         const int i = index(name);
         return i < 0 ? 0.0 : q_.toDouble(i);
     }
-    int days(const char* name) const { return static_cast<int>(std::nearbyint(number(name))); }
-    // A 32-bit FLOAT column of the card: what was typed (see amountFromFloatColumn).
-    Currency cardAmount(const char* name) const {
-        const int i = index(name);
-        if (i < 0 || q_.isNull(i)) return {};
-        const double value = q_.toDouble(i);
-        if (value == 0) return {};
-        if (q_.kind(i) == FbStatement::Kind::Float) return amountFromFloatColumn(QVariant(value));
-        return amountFromDouble(QVariant(value));
-    }
+    // A DOUBLE PRECISION amount to the nearest 0.0001; NULL reads as 0.
     Currency amount(const char* name) const {
         const int i = index(name);
         if (i < 0 || q_.isNull(i)) return {};
         return amountFromDouble(QVariant(q_.toDouble(i)));
     }
-    double cardNumber(const char* name) const { return cardAmount(name).toDouble(); }
     QString text(const char* name) const {
         const int i = index(name);
         if (i < 0 || q_.isNull(i)) return {};
         return q_.toText(i).trimmed();
     }
-    // A one-character code as the engine sees it: the byte of the database's character set
-    // (Windows-1254); an empty, blank or NULL column is kNoCode.
-    char code(const char* name, std::initializer_list<const char*> = {}) const {
-        const int i = index(name);
-        if (i < 0 || q_.isNull(i)) return payroll::kNoCode;
-        const QString t = q_.toText(i).trimmed();
-        if (t.isEmpty()) return payroll::kNoCode;
-        const QChar c = t.at(0);
-        if (c == QChar(0x00DC)) return payroll::kDurumUnpaidLeave;
-        return c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : payroll::kNoCode;
-    }
-    bool boolean(const char* name) const {
-        const int i = index(name);
-        return i < 0 ? false : q_.value(i).toBool();
-    }
-    // The value as the SQL layer hands it out (NULL keeps its type).
-    QVariant value(const char* name) const {
-        const int i = index(name);
-        return i < 0 ? QVariant() : q_.value(i);
-    }
 
 private:
-    const FbStatement& q_;
-    std::unordered_map<std::string, int> byName_;
-    mutable std::unordered_map<const char*, int> byAddress_;
-};
+    int index(const char* name) const {
+        const auto found = byName_.find(std::string(name));
+        return found == byName_.end() ? -1 : found->second;
+    }
 
-// The names of the card columns readCardColumns asks for, collected by running it on no row.
-struct CardColumnNames {
-    mutable QSet<QString> names;
-    void add(const char* n) const { names.insert(QLatin1String(n)); }
-    int integer(const char* n) const { return add(n), 0; }
-    int days(const char* n) const { return add(n), 0; }
-    Currency cardAmount(const char* n) const { return add(n), Currency(); }
-    Currency amount(const char* n) const { return add(n), Currency(); }
-    double cardNumber(const char* n) const { return add(n), 0.0; }
-    double number(const char* n) const { return add(n), 0.0; }
-    char code(const char* n, std::initializer_list<const char*>) const { return add(n), payroll::kNoCode; }
-    bool boolean(const char* n) const { return add(n), false; }
+    const FbStatement& q_;
+    std::unordered_map<std::string, int> byName_;  // upper-case name -> the first column of that name
 };
 
 // The archive row's columns taken from the card, in insert order after PKAYNO, BKOD, TUR, AY, YIL.
 constexpr const char* kArchiveFromCard[] = {"PKOD", "UKOD",  "MHAL", "ESI",  "COC1", "COC2",   "SAKDER", "KIDEM",
                                             "DER",  "KAD",   "GOS",  "MDER", "MKAD", "MGOS",   "EGOS",   "MEGOS",
                                             "YOP",  "OHT",   "EKOD", "RAPOR", "TFA", "GF",     "KIDART", "GSSTUR"};
+
+// The place of each of kArchiveFromCard in RunCard::archive (the monthly reader's card columns).
+const std::vector<std::size_t>& archivePlaces() {
+    static const std::vector<std::size_t> places = [] {
+        std::vector<std::size_t> p;
+        for (const char* n : kArchiveFromCard) {
+            const auto it = std::find_if(kArchiveCardColumns.begin(), kArchiveCardColumns.end(),
+                                         [&](const char* c) { return std::string_view(c) == n; });
+            p.push_back(static_cast<std::size_t>(it - kArchiveCardColumns.begin()));
+        }
+        return p;
+    }();
+    return places;
+}
+
+// The names of kArchiveFromCard as the keys of DifferenceCard::archive.
+const std::vector<QString>& archiveKeys() {
+    static const std::vector<QString> keys = [] {
+        std::vector<QString> k;
+        for (const char* n : kArchiveFromCard) k.push_back(QString::fromLatin1(n));
+        return k;
+    }();
+    return keys;
+}
 
 QString yearText(int year) { return QString::number(year); }
 
@@ -184,7 +152,7 @@ payroll::DifferenceRates readRates(FbTransaction& read, DifferenceForm form, con
 }
 
 std::vector<DifferenceUnit> readUnits(FbTransaction& read) {
-    FbStatement q(read, QStringLiteral("SELECT BKOD, BIRIM FROM BIRIM WHERE TUR='M' AND MTUR='N' AND AKTIF<>'P' "
+    FbStatement q(read, QStringLiteral("SELECT BKOD, BIRIM FROM BIRIM WHERE TUR='M' AND MTUR='N' AND AKTIF='A' "
                                        "ORDER BY BIRIM, BKOD"));
     q.execute(kReadFailure);
     const FbNamedRow row(q);
@@ -193,57 +161,37 @@ std::vector<DifferenceUnit> readUnits(FbTransaction& read) {
     return units;
 }
 
-// The condition every listed card meets. A NULL PERTUR or GSSTUR is no 'D' and no 'V': a card
-// with an empty insurance kind is a pension-fund member and is listed.
-const QString kListedCards = QStringLiteral(
-    "B.DURUM<>'H' AND (B.PERTUR<>'D' OR B.PERTUR IS NULL) AND (B.GSSTUR<>'V' OR B.GSSTUR IS NULL) "
-    "AND BR.MTUR='N' AND BR.AKTIF<>'P'");
-
-std::vector<DifferenceCard> readCards(FbTransaction& read, int unit) {
-    // Only the card columns the readers use.
-    QStringList wanted;
-    {
-        CardColumnNames names;
-        payroll::PayrollCard sink;
-        payroll::readCardColumns(names, sink);
-        for (const char* n : kArchiveFromCard) names.add(n);
-        names.add("PKOD");
-        names.add("UKOD");
-        FbStatement all(read, QStringLiteral("SELECT * FROM MEMBORBIL"));
-        for (int i = 0; i < all.columnCount(); ++i) {
-            const QString name = all.columnName(i);
-            if (names.names.contains(name)) wanted << QStringLiteral("B.") + name;
-        }
-    }
-    QString sql = QStringLiteral(
-                      "SELECT %1, BR.BIRIM AS BIRIM_ADI, S.ADI AS SICIL_ADI, S.SOYADI AS SICIL_SOYADI, "
-                      "S.EMSNO AS SICIL_EMSNO, U.UNVAN AS UNVAN_ADI FROM MEMBORBIL B "
-                      "JOIN BIRIM BR ON (BR.BKOD=B.BKOD AND BR.TUR='M') "
-                      "LEFT JOIN SICIL S ON (S.PKAYNO=B.PKAYNO) "
-                      "LEFT JOIN UNTAN U ON (U.UKOD=B.UKOD) WHERE ")
-                      .arg(wanted.join(',')) +
-                  kListedCards;
-    if (unit != 0) sql += QStringLiteral(" AND B.BKOD=?");
-    sql += QStringLiteral(" ORDER BY BR.BIRIM, B.PKOD, B.PKAYNO, B.BKOD");
-    FbStatement q(read, sql);
-    if (unit != 0) q.setInt(0, unit);
-    q.execute(QStringLiteral("DİKKAT! Bordro kartları okunamadı."));
-    const FbNamedRow row(q);
+// The persons of a run: the cards the monthly run lists (DURUM not 'H', active regular units,
+// in the order of the sheet), read by the monthly run's own reader, less personnel kind 'D' and the
+// deputies (insurance kind 'V'). An empty insurance kind is no 'V': the person is a pension-fund
+// member and is listed. Either form lists the same persons.
+std::vector<DifferenceCard> readCards(const QSqlDatabase& db, int unit) {
+    std::vector<RunCard> read = loadScopeCards(db, RunScope{unit});
+    const std::vector<std::size_t>& places = archivePlaces();
+    const std::vector<QString>& keys = archiveKeys();
+    const auto place = [](const char* column) {
+        return static_cast<std::size_t>(std::find_if(kArchiveCardColumns.begin(), kArchiveCardColumns.end(),
+                                                     [&](const char* c) { return std::string_view(c) == column; }) -
+                                        kArchiveCardColumns.begin());
+    };
+    static const std::size_t der = place("DER"), kad = place("KAD"), mder = place("MDER"), mkad = place("MKAD");
     std::vector<DifferenceCard> cards;
-    while (q.next()) {
+    cards.reserve(read.size());
+    for (RunCard& r : read) {
+        if (r.card.PERTUR == 'D' || r.card.GSSTUR == 'V') continue;
         DifferenceCard& c = cards.emplace_back();
-        payroll::readCardColumns(row, c.card);
-        c.PKOD = row.integer("PKOD");
-        c.UKOD = row.integer("UKOD");
-        c.BIRIM = row.text("BIRIM_ADI");
-        c.ADSOY = row.text("SICIL_ADI") + ' ' + row.text("SICIL_SOYADI");
-        c.UNVAN = row.text("UNVAN_ADI");
-        c.EMSNO = row.text("SICIL_EMSNO");
-        c.DER = row.integer("DER");
-        c.KAD = row.integer("KAD");
-        c.MDER = row.integer("MDER");
-        c.MKAD = row.integer("MKAD");
-        for (const char* n : kArchiveFromCard) c.archive.insert(QLatin1String(n), row.value(n));
+        c.card = std::move(r.card);
+        c.PKOD = r.PKOD;
+        c.UKOD = r.UKOD;
+        c.BIRIM = std::move(r.BIRIM);
+        c.ADSOY = std::move(r.ADSOY);
+        c.UNVAN = std::move(r.UNVAN);
+        c.EMSNO = std::move(r.EMSNO);
+        c.DER = r.archive[der].toInt();
+        c.KAD = r.archive[kad].toInt();
+        c.MDER = r.archive[mder].toInt();
+        c.MKAD = r.archive[mkad].toInt();
+        for (std::size_t i = 0; i < places.size(); ++i) c.archive.insert(keys[i], std::move(r.archive[places[i]]));
     }
     return cards;
 }
@@ -374,7 +322,7 @@ void emitArchiveRow(const DifferenceRun& run, const DifferenceLine& line, Sink& 
     out.text(kindText(run.form));
     out.integer(run.period.month);
     out.text(yearText(run.period.year));
-    for (const char* n : kArchiveFromCard) out.value(line.input.archive.value(QLatin1String(n)));
+    for (const QString& key : archiveKeys()) out.value(line.input.archive.value(key));
 }
 
 struct VariantRow {
@@ -513,12 +461,7 @@ std::vector<DifferenceUnit> loadDifferenceUnits(const QSqlDatabase& db) {
     return units;
 }
 
-std::vector<DifferenceCard> loadDifferenceCards(const QSqlDatabase& db, int unit) {
-    FbTransaction read(db, FbTransaction::Mode::ReadSnapshot);
-    std::vector<DifferenceCard> cards = readCards(read, unit);
-    read.commit();
-    return cards;
-}
+std::vector<DifferenceCard> loadDifferenceCards(const QSqlDatabase& db, int unit) { return readCards(db, unit); }
 
 DifferenceRun computeDifference(const QSqlDatabase& db, payroll::DifferenceForm form, const DifferencePeriod& period,
                                 int unit, const payroll::DifferenceOptions& options,
@@ -531,13 +474,13 @@ DifferenceRun computeDifference(const QSqlDatabase& db, payroll::DifferenceForm 
     run.period = period;
     run.unit = unit;
     run.options = options;
-    std::vector<DifferenceCard> cards;
+    // The cards through the monthly run's reader, then the rates and the year's bases in one
+    // snapshot.
+    std::vector<DifferenceCard> cards = readCards(db, unit);
     std::unordered_map<int, Currency> bases;
     {
-        // One snapshot for everything the run reads.
         FbTransaction read(db, FbTransaction::Mode::ReadSnapshot);
         run.rates = readRates(read, form, period);
-        cards = readCards(read, unit);
         bases = readEarlierBases(read, form, period, unit);
         read.commit();
     }

@@ -43,7 +43,7 @@ payroll::DifferenceRates loadDifferenceRates(const QSqlDatabase& db, payroll::Di
                                              const DifferencePeriod& period);
 
 // A unit a difference run can be chosen for: an active regular unit of this program (TUR 'M',
-// MTUR 'N', AKTIF not 'P'), in name order.
+// MTUR 'N', AKTIF 'A': the units of the monthly run), in name order.
 struct DifferenceUnit {
     int BKOD = 0;
     QString BIRIM;
@@ -66,9 +66,10 @@ struct DifferenceCard {
     QVariantMap archive;
 };
 
-// The persons of a run, in the order of the sheet (unit name, then PKOD): the cards with DURUM not
-// 'H' of active regular units (MTUR 'N'), without personnel kind 'D' and without deputies
-// (insurance kind 'V'); an empty insurance kind counts as 'E' and is listed. `unit` 0: every unit.
+// The persons of a run, in the order of the sheet (unit name, then PKOD): the cards the monthly run
+// lists (loadScopeCards: DURUM not 'H', active regular units, MTUR 'N'), without personnel kind 'D'
+// and without deputies (insurance kind 'V'); an empty insurance kind counts as 'E' and is listed.
+// Both forms list the same persons. `unit` 0: every unit.
 std::vector<DifferenceCard> loadDifferenceCards(const QSqlDatabase& db, int unit);
 
 // One computed person.
@@ -88,8 +89,8 @@ struct DifferenceRun {
     std::vector<DifferenceLine> lines;
 };
 
-// Reads the rates, the cards and the year's tax bases in one read transaction (grouped queries,
-// never one per person) and computes every person. The earlier bases are the person's VERMAT of
+// Reads the cards (loadDifferenceCards), then the rates and the year's tax bases in one read
+// transaction (grouped queries, never one per person), and computes every person. The earlier bases are the person's VERMAT of
 // every stored row of the year up to the payroll month, less the rows of the month this run
 // replaces (the run's kind, in the run's unit or in every unit for "Tümü"). Throws DataError; the
 // options must be valid (payroll::invalidDifferenceOptions).

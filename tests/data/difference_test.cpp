@@ -12,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <algorithm>
+#include <exception>
 #include <functional>
+#include <thread>
 
 using namespace bordro;
 using namespace bordro::data;
@@ -28,7 +32,7 @@ const DifferencePeriod kJuly{2024, QChar('2'), 7};
 class DifferenceData : public ::testing::Test {
 protected:
     void SetUp() override {
-        db_ = openNewDatabase(scratch_.path("FARK.GDB"), "difference-data");
+        db_ = openNewDatabase(file(), "difference-data");
         fillSampleInstitution(db(), {"2024", 30, 7});
         // The sample stores the same rates in both half-years; the new half-year's coefficient
         // rises, and the half-year before the first one and the row before the inflation raise
@@ -38,6 +42,7 @@ protected:
         copyRates(2, "2024", "3", 1.42);
     }
     QSqlDatabase db() const { return db_->db(); }
+    QString file() const { return scratch_.path("FARK.GDB"); }
 
     // A MEMKANOR row like the row KAYNO `from`, for another period and coefficient.
     void copyRates(int from, const QString& year, const QString& halfYear, double katsayi) {
@@ -186,15 +191,15 @@ TEST_F(DifferenceData, ListsThePayrollsPersonsOfOrdinaryUnitsOnly) {
                                "WHERE B.PKAYNO=? AND B.BKOD=?",
                                {first.card.PKAYNO, first.card.BKOD});
     ASSERT_TRUE(person.next());
-    EXPECT_EQ(first.ADSOY, person.value(0).toString().trimmed() + ' ' + person.value(1).toString().trimmed());
-    EXPECT_EQ(first.EMSNO, person.value(2).toString());
-    EXPECT_EQ(first.UNVAN, person.value(3).toString());
-    EXPECT_EQ(first.card.GOS, person.value(4).toInt());
-    EXPECT_EQ(first.card.KIDEM, person.value(5).toInt());
-    EXPECT_EQ(first.DER, person.value(6).toInt());
-    EXPECT_EQ(first.KAD, person.value(7).toInt());
+    EXPECT_EQ(first.ADSOY, person.value("ADI").toString().trimmed() + ' ' + person.value("SOYADI").toString().trimmed());
+    EXPECT_EQ(first.EMSNO, person.value("EMSNO").toString());
+    EXPECT_EQ(first.UNVAN, person.value("UNVAN").toString());
+    EXPECT_EQ(first.card.GOS, person.value("GOS").toInt());
+    EXPECT_EQ(first.card.KIDEM, person.value("KIDEM").toInt());
+    EXPECT_EQ(first.DER, person.value("DER").toInt());
+    EXPECT_EQ(first.KAD, person.value("KAD").toInt());
     EXPECT_EQ(first.archive.value("GOS").toInt(), first.card.GOS);
-    EXPECT_EQ(first.archive.value("MHAL").toString(), person.value(8).toString());
+    EXPECT_EQ(first.archive.value("MHAL").toString(), person.value("MHAL").toString());
     EXPECT_EQ(first.archive.size(), 24);
 
     // One unit's list.
@@ -275,7 +280,7 @@ void expectRow(const QSqlDatabase& db, const QString& table, const QStringList& 
                           {kind, PKAYNO, BKOD});
     ASSERT_TRUE(q.next()) << table.toStdString();
     for (int i = 0; i < expected.size(); ++i) {
-        const QVariant stored = q.value(i);
+        const QVariant stored = q.value(columns[i]);
         if (expected[i].isNull())
             EXPECT_TRUE(stored.isNull()) << columns[i].toStdString();
         else if (expected[i].typeId() == QMetaType::Double)
@@ -291,6 +296,8 @@ TEST_F(DifferenceData, AStoredRunReadsBackAsComputed) {
     // other compensation on the card, which no difference row carries.
     execSql(db(), "UPDATE MEMBORBIL SET DURUM='A' WHERE PKAYNO=3");
     execSql(db(), "UPDATE MEMBORBIL SET HIZBOR=250, DIGTAZ=300, OZIN=40 WHERE PKAYNO=4");
+    // Person 10 has no insurance kind: a pension-fund member, who pays pension contributions.
+    execSql(db(), "UPDATE MEMBORBIL SET GSSTUR=NULL WHERE PKAYNO=10");
     for (const DifferenceForm form : {DifferenceForm::difference, DifferenceForm::inflation}) {
         const bool inflation = form == DifferenceForm::inflation;
         SCOPED_TRACE(inflation ? "inflation" : "difference");
@@ -315,26 +322,30 @@ TEST_F(DifferenceData, AStoredRunReadsBackAsComputed) {
                                   {kind, PKAYNO, BKOD});
             ASSERT_TRUE(q.next());
             const payroll::DifferenceResult& r = line.result;
-            const auto amount = [&](int i) { return Currency::fromDouble(q.value(i).toDouble()); };
-            EXPECT_EQ(amount(0), r.AYTUT);
-            EXPECT_EQ(amount(1), r.MAAS);
-            EXPECT_EQ(amount(2), r.ACIKKES);
-            EXPECT_EQ(amount(3), r.GELVER);
-            EXPECT_EQ(amount(4), r.GELVER);
-            EXPECT_EQ(amount(5), r.DAMVER);
-            EXPECT_EQ(amount(6), r.DAMVER);
-            EXPECT_EQ(amount(7), r.EKMAT);
-            EXPECT_DOUBLE_EQ(q.value(8).toDouble(), r.VEROR / 100);  // a fraction, like the monthly rows
-            EXPECT_EQ(amount(9), inflation ? r.GSS12 : Currency());
-            EXPECT_EQ(amount(10), inflation ? r.GSS12 : Currency());
-            EXPECT_EQ(amount(11), inflation ? r.EKFARK : Currency());
-            for (const int zero : {12, 13, 14}) EXPECT_EQ(amount(zero), Currency()) << zero;
-            EXPECT_EQ(amount(15), r.EMKESM);
-            EXPECT_EQ(amount(16), r.VERMAT);
-            EXPECT_EQ(q.value(17).toInt(), line.input.PKOD);
+            const auto amount = [&](const char* column) { return Currency::fromDouble(q.value(column).toDouble()); };
+            EXPECT_EQ(amount("AYTUT"), r.AYTUT);
+            EXPECT_EQ(amount("MAAS"), r.MAAS);
+            EXPECT_EQ(amount("ACIKKES"), r.ACIKKES);
+            EXPECT_EQ(amount("GELVER"), r.GELVER);
+            EXPECT_EQ(amount("GELVERKES"), r.GELVER);
+            EXPECT_EQ(amount("DAMVER"), r.DAMVER);
+            EXPECT_EQ(amount("DAMVERKES"), r.DAMVER);
+            EXPECT_EQ(amount("EKMAT"), r.EKMAT);
+            EXPECT_DOUBLE_EQ(q.value("VEROR").toDouble(), r.VEROR / 100);  // a fraction, like the monthly rows
+            EXPECT_EQ(amount("VIADE"), inflation ? r.GSS12 : Currency());
+            EXPECT_EQ(amount("DVVIADE"), inflation ? r.GSS12 : Currency());
+            EXPECT_EQ(amount("PEKFARK"), inflation ? r.EKFARK : Currency());
+            for (const char* zero : {"HIZBOR", "DIGTAZ", "OZIN"}) EXPECT_EQ(amount(zero), Currency()) << zero;
+            EXPECT_EQ(amount("EMKESM"), r.EMKESM);
+            EXPECT_EQ(amount("VERMAT"), r.VERMAT);
+            EXPECT_EQ(q.value("PKOD").toInt(), line.input.PKOD);
             if (PKAYNO == 3) {
                 EXPECT_FALSE(r.ACIKKES.isZero());
                 sawSafekeeping = true;
+            }
+            if (PKAYNO == 10) {
+                EXPECT_FALSE(r.EMKESM.isZero());
+                EXPECT_TRUE(scalar(db(), "SELECT GSSTUR FROM MEMARSIV WHERE TUR=? AND PKAYNO=10", {kind}).isNull());
             }
             sawPension = sawPension || !r.EKMAT.isZero();
         }
@@ -346,9 +357,9 @@ TEST_F(DifferenceData, AStoredRunReadsBackAsComputed) {
                                           "AND TUR=? AND PKAYNO=? AND BKOD=?",
                                     {kind, first.input.card.PKAYNO, first.input.card.BKOD});
         ASSERT_TRUE(archive.next());
-        EXPECT_EQ(archive.value(0).toInt(), first.input.card.GOS);
-        EXPECT_EQ(archive.value(1).toInt(), first.input.card.KIDEM);
-        EXPECT_EQ(archive.value(3).toInt(), first.input.PKOD);
+        EXPECT_EQ(archive.value("GOS").toInt(), first.input.card.GOS);
+        EXPECT_EQ(archive.value("KIDEM").toInt(), first.input.card.KIDEM);
+        EXPECT_EQ(archive.value("PKOD").toInt(), first.input.PKOD);
     }
     // The inflation form's late-payment interest is stored where the Part puts it.
     EXPECT_GT(scalar(db(), "SELECT SUM(PEKFARK) FROM MEMMAAS WHERE TUR='8'").toDouble(), 0);
@@ -503,6 +514,63 @@ TEST_F(DifferenceData, ARefusedRowStoresNothingAndNamesItsPerson) {
     EXPECT_NE(allRows(), before);
 }
 
+TEST_F(DifferenceData, TwoWorkstationsStoringTheSameMonthLeaveOneCompleteSet) {
+    // The month has no difference rows yet, so that a second store that did not wait for the
+    // first would find nothing to delete in its snapshot and add a second set of rows. Another
+    // workstation (the connection `other`) stores unit 1's difference rows; this one starts its
+    // store meanwhile, waits for the other, and then gives up without writing anything.
+    const DifferenceRun run = compute(DifferenceForm::difference, 1);
+    ASSERT_FALSE(run.lines.empty());
+    Database other("difference-other");
+    other.open(file(), {});
+    ASSERT_TRUE(other.db().transaction());
+    execSql(other.db(), "UPDATE BIRIM SET BKOD=BKOD WHERE TUR='M' AND BKOD=1");
+
+    std::exception_ptr failure;
+    std::thread workstation([&] {
+        try {
+            Database own("difference-second");
+            own.open(file(), {});
+            storeDifference(own.db(), run, {});
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    });
+    // Once this store waits on the unit's lock, the other workstation writes its rows and commits.
+    Database watch("difference-watch");
+    watch.open(file(), {});
+    int waiting = 0;
+    for (int tries = 0; tries < 600 && waiting == 0; ++tries) {
+        QThread::msleep(50);
+        waiting = scalar(watch.db(), "SELECT COUNT(*) FROM MON$STATEMENTS WHERE MON$STATE=1 AND "
+                                     "MON$SQL_TEXT STARTING WITH 'UPDATE BIRIM' AND MON$ATTACHMENT_ID<>CURRENT_CONNECTION")
+                      .toInt();
+    }
+    EXPECT_EQ(waiting, 1) << "the second store reached the lock";
+    const auto insert = [](const char* table, const QStringList& columns) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(QLatin1String(table), columns.join(','), QStringList(columns.size(), "?").join(','));
+    };
+    for (const DifferenceLine& line : run.lines) {
+        execSql(other.db(), insert("MEMMAAS", differenceColumns(run.form)), differenceValues(run, line));
+        execSql(other.db(), insert("MEMARSIV", differenceArchiveColumns()), differenceArchiveValues(run, line));
+    }
+    ASSERT_TRUE(other.db().commit());
+    workstation.join();
+    ASSERT_TRUE(failure);
+    try {
+        std::rethrow_exception(failure);
+    } catch (const StoreConflict& e) {
+        EXPECT_EQ(e.message(), QStringLiteral("DİKKAT! Bu ayın fark bordrosu aynı anda başka bir iş istasyonunda "
+                                              "kaydedildi; bu kayıt yapılmadı. Kaydedilen bordroyu kontrol ediniz."));
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "not a conflict: " << e.what();
+    }
+    const int persons = static_cast<int>(run.lines.size());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MEMMAAS WHERE YIL='2024' AND AY=7 AND TUR='2'"), persons);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM MEMARSIV WHERE YIL='2024' AND AY=7 AND TUR='2'"), persons);
+}
+
 TEST_F(DifferenceData, TheStoreWritesItsAuditRowInTheSameTransaction) {
     store(compute(DifferenceForm::difference, 2));
     store(compute(DifferenceForm::inflation));
@@ -511,10 +579,17 @@ TEST_F(DifferenceData, TheStoreWritesItsAuditRowInTheSameTransaction) {
     QStringList rows;
     while (q.next()) {
         QStringList values;
-        for (int i = 0; i < 4; ++i) values << q.value(i).toString().trimmed();
+        for (const char* column : {"BOLUM", "ACIK", "TUR", "USR"}) values << q.value(column).toString().trimmed();
         rows << values.join('|');
     }
     EXPECT_EQ(rows, (QStringList{"E-FARKBOR|YIL:2024 AY:7 Birim Kodu:0|D|TEVRA", "FARKBOR|YIL:2024 AY:7 Birim Kodu:2|D|TEVRA"}));
+
+    // The progress reaches every person once, last with the whole count.
+    std::vector<std::pair<std::size_t, std::size_t>> progress;
+    const DifferenceRun all = computeDifference(db(), DifferenceForm::difference, kJuly, 0, {},
+                                                [&](std::size_t done, std::size_t total) { progress.emplace_back(done, total); });
+    ASSERT_FALSE(progress.empty());
+    EXPECT_EQ(progress.back(), std::make_pair(all.lines.size(), all.lines.size()));
 
     // A run without persons stores nothing and deletes nothing.
     const QStringList before = allRows();
