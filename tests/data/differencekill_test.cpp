@@ -94,7 +94,7 @@ TEST(DifferenceStoreSafety, AKilledStoreLeavesThePreviousOrTheNewCompleteSet) {
     ASSERT_FALSE(::testing::Test::HasFailure());
 
     int kills = 0, previous = 0, renewed = 0, finished = 0;
-    for (int attempt = 1; kills < 6 && attempt <= 40; ++attempt) {
+    for (int attempt = 1; kills < 10 && attempt <= 60; ++attempt) {
         // Every attempt stores other figures (difference days 1 to 29 in turn), so that a part or a
         // mix of two sets would show in the sums.
         const int days = 1 + attempt % 29;
@@ -138,7 +138,7 @@ TEST(DifferenceStoreSafety, AKilledStoreLeavesThePreviousOrTheNewCompleteSet) {
         }
         (after == expected ? renewed : previous) += 1;
     }
-    EXPECT_GE(kills, 6);
+    EXPECT_GE(kills, 10);
     std::printf("[ kill test ] %d kills (computing alone %d ms, computing and storing %d ms): previous set kept %d "
                 "times, new set complete %d times; %d runs ended before their kill\n",
                 kills, computeRun, fullRun, previous, renewed, finished);
