@@ -227,7 +227,7 @@ Timing median(std::vector<Timing> timings) {
 }
 
 struct Figures {
-    Timing first, run, compute, bare;
+    Timing first, run, compute, bare, cards;
     int persons = 0;
 };
 Figures figures;
@@ -254,8 +254,17 @@ void BM_StoreDifferenceEmbedded(benchmark::State& state) {
         figures.first = runAndStore(db.db(), &run);
         figures.persons = static_cast<int>(run.lines.size());
         clearMonth(db.db());
-        std::vector<Timing> runs, computes, bares;
+        std::vector<Timing> runs, computes, bares, cards;
         for (int round = 0; round < kRounds; ++round) {
+            db.close();
+            db.open(name, {});
+            // The share of reading the cards alone, on a connection of its own as well.
+            {
+                Stopwatch read;
+                const std::vector<DifferenceCard> listed = loadDifferenceCards(db.db(), 0);
+                benchmark::DoNotOptimize(listed.data());
+                cards.push_back({read.seconds(), read.cpuSeconds()});
+            }
             db.close();
             db.open(name, {});
             Timing compute;
@@ -270,6 +279,7 @@ void BM_StoreDifferenceEmbedded(benchmark::State& state) {
         figures.run = median(runs);
         figures.compute = median(computes);
         figures.bare = median(bares);
+        figures.cards = median(cards);
         state.SetIterationTime(figures.run.seconds);
     }
     state.counters["bare_s"] = figures.bare.seconds;
@@ -298,6 +308,9 @@ int main(int argc, char** argv) {
     std::printf("Difference payroll, embedded, %d persons listed: compute+store %.3f s (of which reading and computing "
                 "%.3f s), bare fbclient inserts %.3f s, ratio %.2f (goal <= 1.5)\n",
                 f.persons, f.run.seconds, f.compute.seconds, f.bare.seconds, f.run.seconds / f.bare.seconds);
+    std::printf("  reading the listed cards alone (loadDifferenceCards) %.3f s; storing alone about %.3f s, %.2f times "
+                "the bare inserts\n",
+                f.cards.seconds, f.run.seconds - f.compute.seconds, (f.run.seconds - f.compute.seconds) / f.bare.seconds);
     std::printf("  in process CPU time (all threads): compute+store %.3f s (reading and computing %.3f s), bare "
                 "inserts %.3f s, ratio %.2f; the first store of the month into a new file %.3f s (CPU %.3f s)\n",
                 f.run.cpuSeconds, f.compute.cpuSeconds, f.bare.cpuSeconds, f.run.cpuSeconds / f.bare.cpuSeconds,
