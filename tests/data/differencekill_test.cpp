@@ -1,6 +1,8 @@
 // The month's difference payroll is stored whole or not at all, whatever happens to the storing
 // process: `bordro difference --store` killed at random moments leaves either the previous
-// complete set of kind-'2' rows or the new complete set, never a part of one or a mix of both.
+// complete set of kind-'2' rows or the new complete set, never a part of one or a mix of both; asked
+// to end (SIGTERM) around its commit, it reports what it left: exit 0 with the new set stored, or a
+// failure with the previous set whole.
 #include "testsupport.h"
 
 #include "data/differencepayroll.h"
@@ -142,6 +144,73 @@ TEST(DifferenceStoreSafety, AKilledStoreLeavesThePreviousOrTheNewCompleteSet) {
     std::printf("[ kill test ] %d kills (computing alone %d ms, computing and storing %d ms): previous set kept %d "
                 "times, new set complete %d times; %d runs ended before their kill\n",
                 kills, computeRun, fullRun, previous, renewed, finished);
+}
+
+TEST(DifferenceStoreSafety, AnEndRequestAroundTheCommitReportsWhatWasStored) {
+    ScratchDir scratch;
+    const QString file = scratch.path("FARKTERM.GDB");
+    {
+        auto db = openNewDatabase(file, "difference-term-setup");
+        fillSampleInstitution(db->db(), {kYear, 200, 11});
+    }
+    QElapsedTimer timer;
+    {
+        QProcess first;
+        first.start(bordroExecutable(), storeCommand(file, 14));
+        ASSERT_TRUE(first.waitForStarted());
+        timer.start();
+        ASSERT_TRUE(first.waitForFinished(180000));
+        ASSERT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+    }
+    const int fullRun = static_cast<int>(timer.elapsed());
+
+    // The signal moves towards the commit: later after a run that did not store, earlier after one
+    // that did, in shrinking steps, so that most signals land just before or just after it.
+    int stored = 0, notStored = 0;
+    double delay = fullRun * 0.5, step = fullRun * 0.25;
+    for (int attempt = 1; attempt <= 10; ++attempt) {
+        const int days = 1 + attempt % 13;
+        MonthSet before, expected;
+        {
+            Database db("difference-term-check");
+            db.open(file, {});
+            before = storedSet(db.db());
+            expected = computedSet(db.db(), days);
+        }
+        ASSERT_NE(before, expected);
+        QProcess p;
+        p.start(bordroExecutable(), storeCommand(file, days));
+        ASSERT_TRUE(p.waitForStarted());
+        if (!p.waitForFinished(static_cast<int>(delay))) {
+            p.terminate();  // SIGTERM
+            ASSERT_TRUE(p.waitForFinished(120000));
+        }
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        SCOPED_TRACE(QStringLiteral("signal after %1 ms (whole run %2 ms), exit %3\n%4")
+                         .arg(delay)
+                         .arg(fullRun)
+                         .arg(p.exitCode())
+                         .arg(err)
+                         .toStdString());
+        Database db("difference-term-check");
+        db.open(file, {});
+        const MonthSet after = storedSet(db.db());
+        if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) {
+            EXPECT_EQ(after, expected) << "exit 0 without the new set";
+            EXPECT_TRUE(out.contains(QStringLiteral("Fark bordrosu kaydedildi: "))) << out.toStdString();
+            ++stored;
+            delay -= step;
+        } else {
+            EXPECT_EQ(after, before) << "the set was stored but the command reported a failure";
+            EXPECT_FALSE(out.contains(QStringLiteral("kaydedildi")));
+            ++notStored;
+            delay += step;
+        }
+        step = std::max(step * 0.7, 3.0);
+    }
+    std::printf("[ sigterm ] whole run %d ms: %d runs stored and exited 0, %d ended without storing\n", fullRun,
+                stored, notStored);
 }
 
 }  // namespace
