@@ -112,7 +112,7 @@ const QString& sampleFile() {
 // units 2 and 3) of indicator 1000 and nothing else that a rate change pays for; the salary
 // coefficient rises by 0.01 from the first half-year to the second and by 0.02 from the rates
 // before the inflation raise, every other rate stays.
-class SmallInstitution : public ::testing::Test {
+class DifferenceCommandFigures : public ::testing::Test {
 protected:
     void SetUp() override {
         file = scratch.path("KUCUK.GDB");
@@ -130,7 +130,7 @@ protected:
 };
 
 // 1000 × 0.01 ÷ 30 × 14 = 4.67 a card; income tax 15 % of it 0.70, stamp tax 7.59 ‰ 0.04.
-TEST_F(SmallInstitution, DifferencePrintsTheUnitTotalsToTheKurusAndStoresThem) {
+TEST_F(DifferenceCommandFigures, DifferencePrintsTheUnitTotalsToTheKurusAndStoresThem) {
     const Outcome computed = runBordro(command("difference", file, 7));
     ASSERT_EQ(computed.exitCode, 0) << computed.err.toStdString();
     EXPECT_TRUE(computed.out.startsWith("Fark bordrosu   Dönem: 15 TEMMUZ " + kYear + "   Birim: Tümü   Ay Günü: 30   "
@@ -163,7 +163,7 @@ TEST_F(SmallInstitution, DifferencePrintsTheUnitTotalsToTheKurusAndStoresThem) {
 
 // The whole month's difference 1000 × 0.02 = 20.00; net 20.00 − 3.00 − 0.15 = 16.85; the late
 // payment interest of 5 % is R2(16.85 × 0.05) = 0.84, added to the pay and kept in PEKFARK.
-TEST_F(SmallInstitution, InflationWithLateInterestStoresTheInterestInPekfark) {
+TEST_F(DifferenceCommandFigures, InflationWithLateInterestStoresTheInterestInPekfark) {
     const Outcome o = runBordro(command("inflation", file, 7, {"--late-interest", "5", "--store"}));
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.startsWith("Enflasyon farkı bordrosu   Dönem: 15 TEMMUZ")) << o.out.toStdString();
