@@ -6,6 +6,7 @@
 #include <QLocale>
 
 #include <array>
+#include <cstring>
 
 namespace bordro::reports {
 namespace {
@@ -355,8 +356,14 @@ Band DifferenceSheet::totalsBlock(const Row& totals, const QString& caption) con
     band.height = kBlock;
     band.row = &totals;
     const double width = pageSetup().width();
-    double x = 0;
     const auto& columns = columnsOf(form_);
+    // The caption spans the columns of the name and the indicators.
+    double captionWidth = 0;
+    for (const Column& column : columns) {
+        if (column.lines[0].format == A) break;
+        captionWidth += column.width;
+    }
+    double x = 0;
     for (const Column& column : columns) {
         for (std::size_t l = 0; l < 2; ++l) {
             const ColumnLine& line = column.lines[l];
@@ -366,16 +373,10 @@ Band DifferenceSheet::totalsBlock(const Row& totals, const QString& caption) con
             cell.bold = true;
             cell.condensed = true;
         }
-        band.line(x, 0, x, kBlock);
+        if (x == 0 || x >= captionWidth) band.line(x, 0, x, kBlock);
         x += column.width;
     }
     band.line(x, 0, x, kBlock);
-    // The caption over the columns of the name and the indicators.
-    double captionWidth = 0;
-    for (const Column& column : columns) {
-        if (column.lines[0].format == A) break;
-        captionWidth += column.width;
-    }
     Cell& title = band.label(QRectF(0, 0.3, captionWidth, kLine), caption, Qt::AlignCenter);
     title.bold = true;
     title.points = 6.5;
@@ -418,6 +419,8 @@ double DifferenceSheet::detailHeight(qsizetype) const { return kBlock; }
 
 Band DifferenceSheet::detail(qsizetype index) const {
     const Row& row = detailRow(index);
+    // A unit's line of a sheet of all units prints its name and its amounts only.
+    const bool unitLine = index >= qsizetype(lines_.size());
     Band band;
     band.height = kBlock;
     band.row = &row;
@@ -426,6 +429,8 @@ Band DifferenceSheet::detail(qsizetype index) const {
         for (std::size_t l = 0; l < 2; ++l) {
             const ColumnLine& line = column.lines[l];
             if (!*line.field) continue;
+            if (unitLine && line.format != A && std::strcmp(line.field, "ADSOY") != 0 && std::strcmp(line.field, "#") != 0)
+                continue;
             const QRectF box(x, 0.3 + double(l) * kLine, column.width, kLine);
             Cell& cell = band.field(box, QLatin1String(line.field), line.format,
                                     line.format == T && column.width > 10 ? Qt::AlignLeft | Qt::AlignVCenter
