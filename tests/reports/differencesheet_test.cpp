@@ -337,20 +337,19 @@ TEST_F(DifferenceSheets, InflationSheetOfAllUnitsSignsEachUnitAndAddsTheUnitsUp)
         entries.push_back(entriesOf(pages[p], kInflationLayout, lastHeading));
         expectFootIsTheSumAbove(entries.back());
     }
-    struct Part {
+    struct PageCase {
         int page;
-        int unit;  // 0: the units' lines and the grand total
         const char* unitLine;
         QStringList signatories, others;
     };
-    const Part parts[] = {
-        {0, kFen, ": FEN İŞLERİ", {"Deniz Hazırlar", "Sevgi Sayar", "Kemal Harcar"}, {"Nur Yazan"}},
-        {1, kFen, ": FEN İŞLERİ", {"Deniz Hazırlar", "Sevgi Sayar", "Kemal Harcar"}, {"Nur Yazan"}},
-        {2, kZabita, ": ZABITA", {"Nur Yazan", "Can Sayman", "Ece Veren", "Müdür V."}, {"Deniz Hazırlar"}},
+    const PageCase cases[] = {
+        {0, ": FEN İŞLERİ", {"Deniz Hazırlar", "Sevgi Sayar", "Kemal Harcar"}, {"Nur Yazan"}},
+        {1, ": FEN İŞLERİ", {"Deniz Hazırlar", "Sevgi Sayar", "Kemal Harcar"}, {"Nur Yazan"}},
+        {2, ": ZABITA", {"Nur Yazan", "Can Sayman", "Ece Veren", "Müdür V."}, {"Deniz Hazırlar"}},
         // The whole sheet is signed by the institution's unit (PTANIM.MBKOD).
-        {3, 0, ": TÜMÜ", {"Nur Yazan", "Can Sayman", "Ece Veren"}, {"Deniz Hazırlar"}},
+        {3, ": TÜMÜ", {"Nur Yazan", "Can Sayman", "Ece Veren"}, {"Deniz Hazırlar"}},
     };
-    for (const Part& part : parts) {
+    for (const PageCase& part : cases) {
         SCOPED_TRACE(part.page);
         const QString& page = pages[part.page];
         EXPECT_TRUE(page.contains(QString::fromUtf8(part.unitLine)));
@@ -401,6 +400,11 @@ TEST_F(DifferenceSheets, ARowThatDoesNotAddUpIsNamedAndPrintedAsStored) {
     EXPECT_EQ(sheet.line(index).amount("GELTOP"), Currency::fromDouble(double(storedAmounts(26, '2').at("GELTOP") + 100) / 100.0));
     const QString text = pdfText(write(sheet, "bozuk.pdf"));
     EXPECT_TRUE(text.contains(amountText(storedAmounts(26, '2').at("GELTOP") + 100)));
+
+    // A month without rows still lays out: one page, its foot zero.
+    const StoredMonth empty = read(DifferenceForm::difference, kFen, 3);
+    const QString nothing = write(DifferenceSheet(empty, DifferenceForm::difference, {}), "bos.pdf");
+    EXPECT_EQ(pdfPageCount(nothing), 1);
 }
 
 TEST_F(DifferenceSheets, RateDifferencesOfAStoredMonth) {
