@@ -441,6 +441,118 @@ TEST_F(DifferenceSheets, RateDifferencesOfAStoredMonth) {
     EXPECT_EQ(shown.YOD, 0.003);
 }
 
+// The engine's results, stored as the difference store writes them, add up on their printed lines:
+// the gross, the deductions and the pay, whatever the person's kind of card and the run's ticks.
+TEST(DifferenceSheetLines, TheEnginesResultsAddUpOnTheirLines) {
+    payroll::MemkanorRow previous;
+    previous.KATSAYI = 0.04;
+    previous.YOD = 0.7;
+    previous.KAK = 20;
+    previous.TAK = 0.6;
+    previous.TAG = 1000;
+    previous.EYMG = 8000;
+    previous.AYRDP = 2273;
+    previous.CYRDP1 = 500;
+    previous.CYRDP2 = 250;
+    previous.EMKESM = 16;
+    previous.EMKESD = 20;
+    previous.MYOI = 11;
+    previous.MYOP = 9;
+    previous.GSSI = 7.5;
+    previous.GSSP = 5;
+    payroll::MemkanorRow current = previous;
+    current.KATSAYI = 0.0513;
+    current.YOD = 0.83;
+    current.TAK = 0.71;
+    current.AYRDP = 2400;
+    payroll::VerorRow tax;
+    tax.UST1 = 100000;
+    tax.UST2 = 200000;
+    tax.UST3 = 500000;
+    tax.OR1 = 15;
+    tax.OR2 = 20;
+    tax.OR3 = 27;
+    tax.OR4 = 35;
+    tax.DVER = 7.59;
+    const payroll::DifferenceRates rates = payroll::differenceRates(current, previous, tax);
+
+    // Pension fund, 5510 insurance, no insurance; married with children; special service and
+    // additional payment; suspended.
+    std::vector<payroll::PayrollCard> cards;
+    for (int p = 1; p <= 6; ++p) {
+        payroll::PayrollCard c;
+        c.PKAYNO = p;
+        c.BKOD = 1;
+        c.GOS = 900 + 100 * p;
+        c.EGOS = p % 2 == 0 ? 1600 : 0;
+        c.MGOS = c.GOS;
+        c.KIDEM = 5 * p;
+        c.YOP = 400 + 50 * p;
+        c.OHT = p % 3 == 0 ? 60 : 0;
+        c.EKOD = p % 2 == 1 ? 40 : 0;
+        c.MHAL = p % 2 == 0 ? '1' : '2';
+        c.ESI = p == 4 ? '1' : '2';
+        c.ACOCYRD = 'E';
+        c.COC1 = p % 3;
+        c.COC2 = p % 2;
+        c.GSSTUR = p == 3 ? '5' : p == 5 ? 'Y' : p == 6 ? char(payroll::kNoCode) : 'E';
+        c.DURUM = p == 2 ? 'A' : 'E';
+        c.PERTUR = 'M';
+        cards.push_back(c);
+    }
+    for (const DifferenceForm form : {DifferenceForm::difference, DifferenceForm::inflation}) {
+        payroll::DifferenceOptions options;
+        options.differenceDays = form == DifferenceForm::inflation ? 30 : 14;
+        options.pension = true;
+        options.insurance = true;
+        options.lateInterestPercent = form == DifferenceForm::inflation ? 5 : 0;
+        const bool inflation = form == DifferenceForm::inflation;
+        StoredMonth month;
+        month.year = 2025;
+        month.month = 1;
+        month.unit = 1;
+        month.unitName = QStringLiteral("FEN İŞLERİ");
+        auto columns = std::make_shared<RowColumns>();
+        std::vector<payroll::DifferenceResult> results;
+        for (const payroll::PayrollCard& card : cards) {
+            const payroll::DifferenceResult r = payroll::differenceOf(form, card, rates, options, Currency{});
+            Row row(columns);
+            row.set("PKAYNO", r.PKAYNO);
+            row.set("BKOD", 1);
+            const std::pair<const char*, Currency> stored[] = {
+                {"AYTUT", r.AYTUT},     {"EGOSTUT", r.EGOSTUT}, {"TABAY", r.TABAY},     {"KIDAY", r.KIDAY},
+                {"YANOD", r.YANOD},     {"AILEYRD", r.AILEYRD}, {"COCYRD", r.COCYRD},   {"OZHIZTAZ", r.OZHIZTAZ},
+                {"EKODTUT", r.EKODTUT}, {"EMKESD", r.EMKESD},   {"EMKESM", r.EMKESM},   {"GELTOP", r.GELTOP},
+                {"VERMAT", r.VERMAT},   {"GELVER", r.GELVER},   {"DAMVER", r.DAMVER},   {"KESTOP", r.KESTOP},
+                {"DVMAT", r.DVMAT},     {"EKMAT", r.EKMAT},     {"MAAS", r.MAAS},       {"MYOI", r.MYOI},
+                {"MYOP", r.MYOP},       {"GSSI", r.GSSI},       {"GSSP", r.GSSP},       {"GSSMAT", r.GSSMAT},
+                {"ACIKKES", r.ACIKKES}, {"GELVERKES", r.GELVER}, {"DAMVERKES", r.DAMVER},
+                {"VIADE", inflation ? r.GSS12 : Currency{}}, {"DVVIADE", inflation ? r.GSS12 : Currency{}},
+                {"PEKFARK", inflation ? r.EKFARK : Currency{}}};
+            for (const auto& [column, amount] : stored) row.setAmount(QLatin1String(column), amount);
+            addDisplayFields(row, false);
+            month.persons.push_back(row);
+            results.push_back(r);
+        }
+        const DifferenceSheet sheet(month, form, rateDifferencesOf(rates));
+        EXPECT_TRUE(sheet.unbalancedLines().empty()) << int(form);
+        Currency paid;
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            EXPECT_EQ(sheet.line(qsizetype(i)).amount("NET"), results[i].NET) << int(form) << " person " << i + 1;
+            paid += results[i].NET;
+        }
+        EXPECT_EQ(sheet.totals().amount("NET"), paid);
+        // The run's ticks gave every kind of line an amount somewhere.
+        for (const char* column : {"EMKESD", "MYOI", "AILECOC", "OZHIZTAZ", "EKODTUT", "ACIKKES"})
+            EXPECT_FALSE(sheet.totals().amount(QLatin1String(column)).isZero()) << column;
+        if (inflation) {
+            EXPECT_FALSE(sheet.totals().amount("GSS12").isZero());
+            EXPECT_FALSE(sheet.totals().amount("PEKFARK").isZero());
+        }
+        EXPECT_EQ(rateDifferencesOf(rates).KATSAYI, rates.dKATSAYI);
+    }
+}
+
 struct Outcome {
     int exitCode = -1;
     QString out, err;
