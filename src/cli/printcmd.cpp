@@ -7,6 +7,7 @@
 #include "data/settings.h"
 #include "reports/collectivesheet.h"
 #include "reports/detailedsheet.h"
+#include "reports/differencesheet.h"
 #include "reports/payslips.h"
 #include "reports/summaryreport.h"
 
@@ -26,11 +27,11 @@ namespace bordro::cli {
 namespace {
 
 const char* const kPrintUsage =
-    "Kullanım: bordro print --report collective|detailed|summary|payslips --year YIL --month AY\n"
-    "                       [--unit BKOD] --pdf DOSYA [--db YOL]\n"
+    "Kullanım: bordro print --report collective|detailed|summary|payslips|difference|inflation\n"
+    "                       --year YIL --month AY [--unit BKOD] --pdf DOSYA [--db YOL]\n"
     "\n"
-    "Kaydedilmiş bir ayın toplu ya da ayrıntılı bordrosunu, icmalini ya da maaş fişlerini PDF\n"
-    "dosyasına yazar.\n";
+    "Kaydedilmiş bir ayın toplu ya da ayrıntılı bordrosunu, icmalini ya da maaş fişlerini, fark\n"
+    "bordrosunu ya da enflasyon farkı bordrosunu PDF dosyasına yazar.\n";
 
 struct PrintOptions {
     QString report;
@@ -48,10 +49,12 @@ QString readPrint(const CommandLine& line, PrintOptions& o) {
     o.db = line.value("db");
     for (const QString& error : {yearOption(line, o.year), monthOption(line, o.month), unitOption(line, o.unit)})
         if (!error.isEmpty()) return error;
-    static const QStringList kReports{"collective", "detailed", "summary", "payslips"};
+    static const QStringList kReports{"collective", "detailed", "summary", "payslips", "difference", "inflation"};
     if (o.report.isEmpty()) return QStringLiteral("--report verilmedi.");
     if (!kReports.contains(o.report))
-        return QStringLiteral("Bilinmeyen belge: %1 (collective, detailed, summary ya da payslips).").arg(o.report);
+        return QStringLiteral("Bilinmeyen belge: %1 (collective, detailed, summary, payslips, difference ya da "
+                              "inflation).")
+            .arg(o.report);
     if (o.year == 0) return QStringLiteral("--year verilmedi.");
     if (o.month == 0) return QStringLiteral("--month verilmedi.");
     if (o.pdf.isEmpty()) return QStringLiteral("--pdf verilmedi.");
@@ -81,7 +84,9 @@ std::unique_ptr<QCoreApplication> makeCommandApplication(int& argc, char** argv)
 
 int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
     CommandLine line(kPrintUsage,
-                     {{"report", "BELGE", "collective (toplu), detailed (ayrıntılı), summary (icmal) ya da payslips (fişler)."},
+                     {{"report", "BELGE",
+                       "collective (toplu), detailed (ayrıntılı), summary (icmal), payslips (fişler), difference "
+                       "(fark bordrosu) ya da inflation (enflasyon farkı bordrosu)."},
                       yearHelp(), monthHelp(), unitHelp(),
                       {"pdf", "DOSYA", "Yazılacak PDF dosyası."},
                       databaseHelp()},
@@ -99,9 +104,25 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
         data::Database database(QStringLiteral("bordro-print"));
         if (const int code = openCommandDatabase(database, o.db, store, settings, err); code != kOk) return code;
         const data::Session session(database.db());
-        const reports::StoredMonth month = reports::readStoredMonth(session, o.year, o.month, o.unit);
+        // The difference sheets print the rows of their own payroll kind and the period's rate differences.
+        std::optional<payroll::DifferenceForm> form;
+        if (o.report == "difference") form = payroll::DifferenceForm::difference;
+        if (o.report == "inflation") form = payroll::DifferenceForm::inflation;
+        const reports::StoredMonth month = reports::readStoredMonth(session, o.year, o.month, o.unit,
+                                                                    form ? reports::storedKindOf(*form) : QChar(u'1'));
+        const reports::RateDifferences rates =
+            form ? reports::readRateDifferences(session, *form, o.year, o.month) : reports::RateDifferences{};
         database.close();
         const QString period = QStringLiteral("%1 %2").arg(QString::fromUtf8(monthName(o.month).data())).arg(o.year);
+        if (month.persons.empty() && form) {
+            const bool inflation = *form == payroll::DifferenceForm::inflation;
+            err << "bordro: DİKKAT! " << period << " için "
+                << (o.unit ? month.unitName + " biriminin" : QStringLiteral("düzenli birimlerin")) << " kayıtlı "
+                << (inflation ? "enflasyon farkı" : "fark") << " bordrosu yok; önce "
+                << (inflation ? "enflasyon farkı" : "fark") << " bordrosu hesaplanıp kaydedilmelidir (bordro "
+                << (inflation ? "inflation" : "difference") << " --store).\n";
+            return kFailed;
+        }
         if (month.persons.empty()) {
             err << "bordro: DİKKAT! " << period << " için " << (o.unit ? month.unitName + " biriminin" : QStringLiteral("düzenli birimlerin"))
                 << " kayıtlı maaş bordrosu yok; önce ay hesaplanıp kaydedilmelidir (bordro run --store).\n";
@@ -111,6 +132,15 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (o.report == "collective") report = std::make_unique<reports::CollectiveSheet>(month);
         else if (o.report == "detailed") report = std::make_unique<reports::DetailedSheet>(month, reports::DetailedMode::Month);
         else if (o.report == "summary") report = std::make_unique<reports::SummaryReport>(month);
+        else if (form) {
+            auto sheet = std::make_unique<reports::DifferenceSheet>(month, *form, rates);
+            // A stored row whose totals are not the sums of its printed columns is printed as
+            // stored; the officer is told whose.
+            for (const qsizetype index : sheet->unbalancedLines())
+                err << "bordro: DİKKAT! " << month.persons[std::size_t(index)].text("ADSOY")
+                    << " satırının toplamları basılan sütunlarının toplamına eşit değil; kayıtlı tutarlar basıldı.\n";
+            report = std::move(sheet);
+        }
         else report = std::make_unique<reports::Payslips>(month);
         reports::writePdf(*report, o.pdf);
         out << report->title() << " yazıldı: " << o.pdf << " (" << period << ", " << month.unitName << ", "
