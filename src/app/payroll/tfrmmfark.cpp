@@ -65,7 +65,7 @@ public:
     Progress(QWidget* window, const QString& text, bool cancellable) : dialog_(text, QString(), 0, 0, window) {
         dialog_.setWindowTitle(TFRMMFARK::kCaption);
         dialog_.setWindowModality(Qt::WindowModal);
-        dialog_.setMinimumDuration(0);
+        dialog_.setMinimumDuration(int(kShowAfterMs));
         dialog_.setAutoClose(false);
         dialog_.setAutoReset(false);
         if (cancellable) dialog_.setCancelButtonText(QStringLiteral("Vazgeç"));
@@ -298,7 +298,7 @@ void TFRMMFARK::buildWindow() {
     });
     if (inflation()) {
         // "Ek Kazanç" changes no figure; like every tick it computes the list again.
-        extra_ = new QCheckBox(QStringLiteral("E&k Kazanç"), this);
+        extra_ = new QCheckBox(QStringLiteral("Ek Ka&zanç"), this);
         extra_->setObjectName("CBOX3");
         choices->addWidget(extra_);
         connect(extra_, &QCheckBox::toggled, this, [this] { HESAPLA(); });
