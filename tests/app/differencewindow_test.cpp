@@ -291,8 +291,8 @@ private slots:
             QSqlDatabase db = place.db();
             const char* kind = kindOf(c.form);
             if (c.laterMonth)
-                data::execSql(db, "INSERT INTO MEMMAAS (PKAYNO, BKOD, YIL, AY, TUR, MAAS) VALUES (3, 3, ?, ?, ?, 1)",
-                              {kYear, c.laterMonth, QString::fromLatin1(kind)});
+                data::execSql(db, "INSERT INTO MEMMAAS (PKAYNO, BKOD, YIL, AY, TUR, MAAS) VALUES (3, ?, ?, ?, ?, 1)",
+                              {c.unit ? c.unit : 3, kYear, c.laterMonth, QString::fromLatin1(kind)});
             ScriptedAsker asker;
             app::TFRMMFARK window(contextOf(db, asker, c.today), c.form);
             auto printer = std::make_shared<TestPrinter>();

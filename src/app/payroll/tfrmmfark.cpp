@@ -14,14 +14,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QTableView>
@@ -43,59 +41,6 @@ public:
     ~BusyCursor() { QApplication::restoreOverrideCursor(); }
     BusyCursor(const BusyCursor&) = delete;
     BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
-// Marks the window busy for the length of a computation or a store, so that what the progress
-// dialog lets through (a click before it shows) does not start a second one.
-class BusyWindow {
-public:
-    explicit BusyWindow(bool& busy) : busy_(busy) { busy_ = true; }
-    ~BusyWindow() { busy_ = false; }
-    BusyWindow(const BusyWindow&) = delete;
-    BusyWindow& operator=(const BusyWindow&) = delete;
-
-private:
-    bool& busy_;
-};
-
-// The progress of a long computation or store: a window-modal dialog that shows only when the
-// work lasts, so that a unit of a few persons does not flash it.
-class Progress {
-public:
-    Progress(QWidget* window, const QString& text, bool cancellable) : dialog_(text, QString(), 0, 0, window) {
-        dialog_.setWindowTitle(TFRMMFARK::kCaption);
-        dialog_.setWindowModality(Qt::WindowModal);
-        dialog_.setMinimumDuration(int(kShowAfterMs));
-        dialog_.setAutoClose(false);
-        dialog_.setAutoReset(false);
-        if (cancellable) dialog_.setCancelButtonText(QStringLiteral("Vazgeç"));
-        else dialog_.setCancelButton(nullptr);
-        dialog_.hide();
-        clock_.start();
-    }
-    // The computation has done `done` of `total` persons.
-    void step(std::size_t done, std::size_t total) {
-        if (!showing()) return;
-        dialog_.setMaximum(int(total));
-        dialog_.setValue(int(done));
-        QCoreApplication::processEvents();
-    }
-    // Asked by the store between blocks of rows: whether the officer pressed "Vazgeç".
-    bool cancelled() {
-        if (showing()) QCoreApplication::processEvents();
-        return dialog_.wasCanceled();
-    }
-
-private:
-    bool showing() {
-        if (dialog_.isVisible()) return true;
-        if (clock_.elapsed() < kShowAfterMs) return false;
-        dialog_.show();
-        return true;
-    }
-    static constexpr qint64 kShowAfterMs = 500;
-    QProgressDialog dialog_;
-    QElapsedTimer clock_;
 };
 
 QString monthNameOf(int month) { return QString::fromUtf8(std::string(monthName(month))); }
@@ -377,31 +322,25 @@ bool TFRMMFARK::chooseUnit(int BKOD) {
     return true;
 }
 
-void TFRMMFARK::HESAPLA() {
-    if (busy_) return;
-    compute();
-}
+void TFRMMFARK::HESAPLA() { compute(); }
 
 bool TFRMMFARK::compute() {
-    bool ok = true;
-    {
-        BusyWindow busy(busy_);
+    // The work runs under the busy cursor without handing control to the event loop: a click or
+    // a shut-down request handled in the middle would act on a list or a store half done.
+    try {
         BusyCursor cursor;
-        Progress progress(this, QStringLiteral("Farklar hesaplanıyor..."), false);
-        try {
-            run_ = data::computeDifference(session(), form_, period_, currentUnit(), options_,
-                                           [&progress](std::size_t done, std::size_t total) { progress.step(done, total); });
-        } catch (const data::DataError& e) {
-            run_ = {};
-            run_.form = form_;
-            fillGrid();
-            asker_.error(this, e.message(), e.detail());
-            ok = false;
-        }
+        run_ = data::computeDifference(session(), form_, period_, currentUnit(), options_);
+    } catch (const data::DataError& e) {
+        run_ = {};
+        run_.form = form_;
+        fillGrid();
+        showRates();
+        asker_.error(this, e.message(), e.detail());
+        return false;
     }
-    if (ok) fillGrid();
+    fillGrid();
     showRates();
-    return ok;
+    return true;
 }
 
 void TFRMMFARK::showRates() {
@@ -502,7 +441,6 @@ bool TFRMMFARK::takeInterest() {
 }
 
 void TFRMMFARK::BORDROYAZ() {
-    if (busy_) return;
     // What is typed but not yet taken counts; a refused value stops here.
     if (!takeDays(monthDays_, true) || !takeDays(differenceDays_, false) || !takeInterest()) return;
     if (period_.month != 1 && period_.month != 7) asker_.inform(this, data::kNotDifferenceMonthMessage);
@@ -517,30 +455,31 @@ void TFRMMFARK::BORDROYAZ() {
         asker_.error(this, e.message(), e.detail());
         return;
     }
+    // A list without persons stores nothing (the rows stored before would stay and print).
+    if (run_.lines.empty()) {
+        asker_.inform(this, kNobodyListed);
+        return;
+    }
     // The printer before the store: cancelling the print dialog leaves the stored rows as they were.
     if (!printer_->choose(sheetSetup(form_), this)) return;
     // Every stored row is computed with the rates and cards of the moment of storing.
     if (!compute()) return;
-    {
-        BusyWindow busy(busy_);
+    if (run_.lines.empty()) {
+        asker_.inform(this, kNobodyListed);
+        return;
+    }
+    data::DifferenceStoreRequest request;
+    request.auditOn = context_.run.institution.auditOn();
+    request.user = context_.user;
+    try {
         BusyCursor cursor;
-        Progress progress(this, QStringLiteral("Fark bordrosu kaydediliyor..."), true);
-        data::DifferenceStoreRequest request;
-        request.auditOn = context_.run.institution.auditOn();
-        request.user = context_.user;
-        request.cancelled = [&progress] { return progress.cancelled(); };
-        try {
-            data::storeDifference(session(), run_, request);
-        } catch (const data::StoreSystemError& e) {
-            // When the connection ended during the commit the month is stored whole or not at all;
-            // the data layer's message says so.
-            asker_.error(this, e.outcomeUnknown ? e.message() : e.message() + "\n" + kNothingStored, e.detail());
-            return;
-        } catch (const data::DataError& e) {
-            // A refused person (named in the message), a concurrent store, a cancel: nothing stored.
-            asker_.error(this, e.message() + "\n" + kNothingStored, e.detail());
-            return;
-        }
+        data::storeDifference(session(), run_, request);
+    } catch (const data::DataError& e) {
+        // A refused person, a later payroll stored meanwhile, a concurrent store, a failure of the
+        // database or the connection: the message names the person or the cause and says whether
+        // anything was stored (nothing, except when the connection ended during the commit).
+        asker_.error(this, e.message(), e.detail());
+        return;
     }
     // The sheet of the rows as stored.
     try {
@@ -563,14 +502,12 @@ void TFRMMFARK::BORDROYAZ() {
 }
 
 void TFRMMFARK::ICMAL() {
-    if (busy_) return;
     WindowContext c = context_;
     c.parent = this;
     openWindow(c, {"TFRMMICMAL", {{"MODE", inflation() ? 4 : 3}, {"BKOD", currentUnit()}}, {}});
 }
 
 void TFRMMFARK::NAKIT() {
-    if (busy_) return;
     WindowContext c = context_;
     c.parent = this;
     openWindow(c, {"TFRMNAKIT",
@@ -598,7 +535,6 @@ QString TFRMMFARK::rateText(const QString& caption) const {
 }
 
 void TFRMMFARK::closeWindow() {
-    if (busy_) return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
     else close();
 }

@@ -53,9 +53,9 @@ public:
     static inline const QString kNotYetAvailable = QStringLiteral("Bu pencere henüz kullanılamıyor.");
     // A day field whose text is not a whole number.
     static inline const QString kDaysNotNumber = QStringLiteral("Gün sayısını tam sayı olarak yazınız.");
-    // After a refused store, besides the data layer's message.
-    static inline const QString kNothingStored =
-        QStringLiteral("Fark bordrosu kaydedilmedi; kayıtlı bordro olduğu gibi duruyor.");
+    // "Bordro Yazdır" with nobody listed.
+    static inline const QString kNobodyListed =
+        QStringLiteral("DİKKAT! Listede kimse yok; kaydedilecek fark bordrosu yok. Birim seçimini kontrol ediniz.");
 
     TFRMMFARK(const WindowContext& context, payroll::DifferenceForm form, QWidget* parent = nullptr);
     ~TFRMMFARK() override;
@@ -133,7 +133,6 @@ private:
     payroll::DifferenceOptions options_;
     data::DifferenceRun run_;
     bool fitted_ = false;
-    bool busy_ = false;  // a computation or a store is under way: the window's actions wait
 
     QComboBox* units_ = nullptr;
     QLabel* date_ = nullptr;
