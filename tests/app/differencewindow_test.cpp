@@ -368,6 +368,20 @@ private slots:
         QCOMPARE(rows(), unit2 + 1);
         QCOMPARE(cents(db, "SELECT SUM(EMKESM) FROM MEMMAAS WHERE TUR='2' AND BKOD=2"), 0);
 
+        // "Maaş İcmali" opens the summary window on the unit, once that window is built.
+        if (app::windowAvailable("TFRMMICMAL")) {
+            QString opened;
+            int unit = -1;
+            whenModal<QDialog>([&](QDialog* summary) {
+                opened = summary->objectName();
+                if (auto* units = summary->findChild<QComboBox*>()) unit = units->currentData().toInt();
+                summary->done(QDialog::Rejected);
+            });
+            window.button("Maaş İcmali")->click();
+            QCOMPARE(opened, QStringLiteral("TFRMMICMAL"));
+            QCOMPARE(unit, 2);
+        }
+
         // The print dialog cancelled: the stored rows stay.
         window.pensionBox()->setChecked(true);
         printer->dialogAnswers = {false};
