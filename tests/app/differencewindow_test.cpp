@@ -331,6 +331,8 @@ private slots:
             QCOMPARE(int(printer->printed.size()), 1);
             QCOMPARE(printer->printed[0].title, QStringLiteral("MEMUR MAAŞ FARK BORDROSU"));
             QCOMPARE(printer->printed[0].preview, false);
+            // The sheet of one unit has a line per stored person.
+            if (c.unit) QCOMPARE(printer->printed[0].persons, qsizetype(run.lines.size()));
         }
     }
 
