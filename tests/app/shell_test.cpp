@@ -192,9 +192,10 @@ private slots:
                                      "İzin Bilgileri", "Emekli Kesenek Dosyası", "Banka Maaş Dosyası",
                                      "Yıllık İcmal Bordrosu", "Aylık İcmal ve İhbar Fişi", "Genel Tanımlar",
                                      "Birim Tanımları", "Gösterge Tanımları", "Sendika Tanımları",
-                                     "Ünvan-Kesinti Gelir-Tanımları", "Kanuni Oranlar", "Vergi Oranları", "BES Firmalar"};
-        const QStringList notYet = {"Maaş Arşiv Bilgileri", "Vekalet Bilgileri", "Fark Bordrosu", "Listeler",
-                                    "Enflasyon Farkı Bordrosu", "Encümen-Meclis Bordrosu", "Başkan Vekalet Bordrosu",
+                                     "Ünvan-Kesinti Gelir-Tanımları", "Kanuni Oranlar", "Vergi Oranları", "BES Firmalar",
+                                     "Fark Bordrosu", "Enflasyon Farkı Bordrosu"};
+        const QStringList notYet = {"Maaş Arşiv Bilgileri", "Vekalet Bilgileri", "Listeler",
+                                    "Encümen-Meclis Bordrosu", "Başkan Vekalet Bordrosu",
                                     "Memur Vekalet Bordrosu", "A.G.İndirim Bordrosu"};
         // "Yolluklar" has no window at all: disabled like the windows not built yet.
         QPushButton* travel = window.panelButton("Yolluklar");
@@ -211,7 +212,7 @@ private slots:
         // The windows built so far.
         for (const char* name : {"TFRMPER", "TFRMSICIL", "TFRMPERDET", "TFRMIZIN", "TFRMEKLIST", "TFRMBNLIST", "TFRMEMKES",
                                  "TFRMEKIHR", "TFRMGENTAN", "TFRMKURTAN", "TFRMGOSTAN", "TFRMSEN", "TFRMBIRKES",
-                                 "TFRMKANTAN", "TFRMVERTAN", "TFRMBESFIRMA"}) QVERIFY2(app::windowAvailable(name), name);
+                                 "TFRMKANTAN", "TFRMVERTAN", "TFRMBESFIRMA", "TFRMMFARK", "TFRMMFARK1"}) QVERIFY2(app::windowAvailable(name), name);
         QStringList titles;
         for (app::ButtonGroup* g : window.buttonPanel()->groups())
             if (!g->isHidden()) titles << g->title();

@@ -338,6 +338,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("TFRMPER") << QStringLiteral("TFRMPER");
         QTest::newRow("TFRMMBOR") << QStringLiteral("TFRMMBOR");
+        QTest::newRow("TFRMMFARK") << QStringLiteral("TFRMMFARK");
+        QTest::newRow("TFRMMFARK1") << QStringLiteral("TFRMMFARK1");
     }
 
     void childWindows() {

@@ -1,9 +1,13 @@
 // The windows of this folder (the monthly payroll, the calculator and the single-person statement), registered by name.
 #include "app/payroll/tfrmmbor.h"
+#include "app/payroll/tfrmmfark.h"
 #include "app/payroll/tfrmpbor.h"
 #include "app/shell/windows.h"
 #include "data/dataerror.h"
 #include "reports/preview.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 namespace bordro::app {
 namespace {
@@ -44,6 +48,23 @@ void registerPayrollWindows() {
     registerWindow("TFRMMBOR", [](const WindowContext& context, const WindowRequest&) {
         showChildWindow(context, new TFRMMBOR(context));
     });
+    // TFRMMFARK and TFRMMFARK1, the difference and the inflation difference payroll windows,
+    // child windows of the workspace. No arguments. A window already open is brought forward as it
+    // stands (its unit, days and ticks kept) without computing or warning again.
+    for (const payroll::DifferenceForm form : {payroll::DifferenceForm::difference, payroll::DifferenceForm::inflation}) {
+        registerWindow(TFRMMFARK::windowName(form), [form](const WindowContext& context, const WindowRequest&) {
+            if (context.workspace) {
+                for (QMdiSubWindow* sub : context.workspace->subWindowList()) {
+                    if (sub->widget() && sub->widget()->objectName() == TFRMMFARK::windowName(form)) {
+                        sub->showMaximized();
+                        context.workspace->setActiveSubWindow(sub);
+                        return;
+                    }
+                }
+            }
+            showChildWindow(context, new TFRMMFARK(context, form));
+        });
+    }
     // TFRMPBOR, the payroll calculator of the personnel list, modal. Arguments: MODE (1; the
     // deputy mode 2 is not available), PKAYNO and BKOD of the card, PKAYNOLIST (optional) the
     // personnel list's order for the navigator (record numbers of the unit BKOD, or maps with
