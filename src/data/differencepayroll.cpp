@@ -286,8 +286,11 @@ QStringList namesOf(const Column* begin, const Column* end) {
 //   - EKMAT is the pension base of both forms, so that the pension lists and the person's bases
 //     find the base of the contributions stored beside it (0 when no pension was computed);
 //   - ACIKKES holds a suspended person's safekeeping: the net paid is MAAS − ACIKKES;
-//   - the inflation form's 12 % health share goes to VIADE and DVVIADE, its late-payment interest
-//     to PEKFARK, and MAAS holds the net with the interest;
+//   - the inflation form's 12 % health share goes to DVVIADE, the column of the monthly health
+//     share that the pension file and the summary read; VIADE stays 0, because every reader takes
+//     VIADE for the minimum living allowance paid (the summary's "Asgari Geçim İndirimi", the
+//     person's yearly figures), which a difference never pays;
+//   - the late-payment interest goes to PEKFARK, and MAAS holds the net with the interest;
 //   - OZIN, HIZBOR and DIGTAZ are 0 in both forms: the difference neither pays the card's other
 //     compensation nor deducts its service debt or private insurance, and a HIZBOR stored here
 //     would count as service debt already deducted when the monthly run works out what is left.
@@ -309,7 +312,7 @@ void emitStoredRow(const DifferenceRun& run, const DifferenceLine& line, Sink& o
         out.money(a);
     out.number(r.VEROR / 100);
     for (Currency a : {r.GELVER, r.DAMVER, zero, r.KESTOP, r.DVMAT, r.EKMAT, r.MAAS}) out.money(a);
-    out.money(inflation ? r.GSS12 : zero);  // VIADE
+    out.money(zero);                        // VIADE
     out.money(inflation ? r.GSS12 : zero);  // DVVIADE
     for (Currency a : {r.MYOI, r.MYOP, r.GSSI, r.GSSP, r.GSSMAT, r.GELVER, r.DAMVER, r.ACIKKES}) out.money(a);
     out.money(inflation ? r.EKFARK : zero);  // PEKFARK

@@ -34,9 +34,11 @@ protected:
     void SetUp() override {
         db_ = openNewDatabase(file(), "difference-data");
         fillSampleInstitution(db(), {"2024", 30, 7});
-        // The sample stores the same rates in both half-years; the new half-year's coefficient
-        // rises, and the half-year before the first one and the row before the inflation raise
-        // are added with coefficients of their own.
+        // The rates of the test, whatever the sample holds: both half-years of 2024 start equal;
+        // the new half-year's coefficient rises, and the half-year before the first one and the
+        // row before the inflation raise are added with coefficients of their own.
+        execSql(db(), "DELETE FROM MEMKANOR WHERE YIL='2023' OR DON='3'");
+        execSql(db(), "UPDATE MEMKANOR SET KATSAYI=1.387871 WHERE YIL='2024' AND DON='1'");
         execSql(db(), "UPDATE MEMKANOR SET KATSAYI=1.45, TAK=24.0 WHERE YIL='2024' AND DON='2'");
         copyRates(2, "2023", "2", 1.30);
         copyRates(2, "2024", "3", 1.42);
@@ -332,7 +334,7 @@ TEST_F(DifferenceData, AStoredRunReadsBackAsComputed) {
             EXPECT_EQ(amount("DAMVERKES"), r.DAMVER);
             EXPECT_EQ(amount("EKMAT"), r.EKMAT);
             EXPECT_DOUBLE_EQ(q.value("VEROR").toDouble(), r.VEROR / 100);  // a fraction, like the monthly rows
-            EXPECT_EQ(amount("VIADE"), inflation ? r.GSS12 : Currency());
+            EXPECT_EQ(amount("VIADE"), Currency());  // never a minimum living allowance
             EXPECT_EQ(amount("DVVIADE"), inflation ? r.GSS12 : Currency());
             EXPECT_EQ(amount("PEKFARK"), inflation ? r.EKFARK : Currency());
             for (const char* zero : {"HIZBOR", "DIGTAZ", "OZIN"}) EXPECT_EQ(amount(zero), Currency()) << zero;

@@ -55,7 +55,7 @@ std::map<QString, qint64> storedAmounts(int p, char kind) {
     a["MYOP"] = pension ? 0 : scale * (900 + p);
     a["GSSP"] = pension ? 0 : scale * (500 + p);
     a["DVVIADE"] = kind == '8' && pension ? 12 * (a["EMKESD"] + a["TABAY"]) / 100 : 0;
-    a["VIADE"] = a["DVVIADE"];
+    a["VIADE"] = 0;
     a["GELVER"] = scale * (6'000 + p * 17);
     a["DAMVER"] = scale * (480 + p);
     a["GELTOP"] = a["AYTUT"] + a["EGOSTUT"] + a["TABAY"] + a["KIDAY"] + a["YANOD"] + a["AILEYRD"] + a["COCYRD"] +
@@ -527,7 +527,7 @@ TEST(DifferenceSheetLines, TheEnginesResultsAddUpOnTheirLines) {
                 {"DVMAT", r.DVMAT},     {"EKMAT", r.EKMAT},     {"MAAS", r.MAAS},       {"MYOI", r.MYOI},
                 {"MYOP", r.MYOP},       {"GSSI", r.GSSI},       {"GSSP", r.GSSP},       {"GSSMAT", r.GSSMAT},
                 {"ACIKKES", r.ACIKKES}, {"GELVERKES", r.GELVER}, {"DAMVERKES", r.DAMVER},
-                {"VIADE", inflation ? r.GSS12 : Currency{}}, {"DVVIADE", inflation ? r.GSS12 : Currency{}},
+                {"VIADE", Currency{}}, {"DVVIADE", inflation ? r.GSS12 : Currency{}},
                 {"PEKFARK", inflation ? r.EKFARK : Currency{}}};
             for (const auto& [column, amount] : stored) row.setAmount(QLatin1String(column), amount);
             addDisplayFields(row, false);
