@@ -14,6 +14,7 @@ QObject* makeWindowFitTest();
 QObject* makeNumberEntryTest();
 QObject* makeBackupWindowTest();
 QObject* makeGridModelTest();
+QObject* makeSummaryWindowTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -30,5 +31,6 @@ int main(int argc, char** argv) {
                                                {"numbers", makeNumberEntryTest},
                                                {"backup", makeBackupWindowTest},
                                                {"grids", makeGridModelTest},
+                                               {"icmal", makeSummaryWindowTest},
                                            });
 }
