@@ -86,7 +86,8 @@ TFRMMICMAL::TFRMMICMAL(const WindowContext& context, const Opening& opening, QWi
 
 TFRMMICMAL::~TFRMMICMAL() = default;
 
-QSize TFRMMICMAL::sizeHint() const { return QDialog::sizeHint().boundedTo(kPreferredSize); }
+// Tall enough for the panels' lines without scrolling on a 1366×768 screen; they scroll in less.
+QSize TFRMMICMAL::sizeHint() const { return QDialog::sizeHint().expandedTo(kPreferredSize).boundedTo(kPreferredSize); }
 
 QChar TFRMMICMAL::payrollKind() const {
     switch (opening_.mode) {
@@ -144,6 +145,7 @@ void TFRMMICMAL::buildWindow() {
         models_.push_back(model);
         views_.push_back(view);
     }
+    if (opening_.mode == 2) panels->addStretch(3);  // the one panel half the window's width
     outer->addLayout(panels, 1);
     connect(units_, &QComboBox::currentIndexChanged, this, [this] { HESAPLA(); });
 }
@@ -256,7 +258,7 @@ void TFRMMICMAL::fillPanels() {
             {QStringLiteral("Kıdem Ay.K."), twoDecimals(r.KAK)},
             {QStringLiteral("En.Y.M.G"), twoDecimals(r.EYMG)},
             {QStringLiteral("Çocuk Y.P"), twoDecimals(r.CYRDP1)},
-            {QStringLiteral("Yan Öd. K."), rateText(r.YOD, 6)},
+            {QStringLiteral("Yan Öd. K."), twoDecimals(r.YOD)},
             {QStringLiteral("Taban A.K."), twoDecimals(r.TAK)},
             {QStringLiteral("Aile Y.P."), twoDecimals(r.AYRDP)},
         };

@@ -60,7 +60,7 @@ public:
     TFRMMICMAL(const WindowContext& context, const Opening& opening, QWidget* parent = nullptr);
     ~TFRMMICMAL() override;
 
-    static constexpr QSize kPreferredSize{1100, 640};
+    static constexpr QSize kPreferredSize{1000, 640};
     QSize sizeHint() const override;
 
     // The print dialog and the preview (the program uses reports::dialogPrinter; tests their own).
