@@ -344,8 +344,11 @@ TEST_F(Summaries, PrintCommandWritesTheSummaryOfAKind) {
         EXPECT_EQ(o.exitCode, k.exitCode) << o.err.toStdString();
         EXPECT_TRUE((k.exitCode == 0 ? o.out : o.err).contains(QString::fromUtf8(k.says)))
             << o.out.toStdString() << o.err.toStdString();
-        if (k.printed) EXPECT_TRUE(pdfText(pdf).contains(QString::fromUtf8(k.printed)));
-        else EXPECT_FALSE(QFileInfo::exists(pdf));
+        if (k.printed) {
+            EXPECT_TRUE(pdfText(pdf).contains(QString::fromUtf8(k.printed)));
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(pdf));
+        }
     }
     const Outcome wrong = runPrint({"--report", "collective", "--year", "2024", "--month", "3", "--kind", "2", "--pdf", "a.pdf"});
     EXPECT_EQ(wrong.exitCode, 2);
