@@ -71,7 +71,7 @@ struct DifferenceOptions {
     double lateInterestPercent = 0;  // "Geç Ödeme F.%" (inflation form only), percent
 };
 
-// Why a run cannot use the options, in Turkish; empty when they can be used. Zero or negative
+// Why a run cannot use the options, in Turkish (UTF-8); an empty text when they can be used. Zero or negative
 // days, difference days above the month's days, month days above 31, a negative interest.
 const char* invalidDifferenceOptions(const DifferenceOptions& options);
 
