@@ -3,6 +3,7 @@
 #include "cli/backupcmd.h"
 #include "cli/bankfilecmd.h"
 #include "cli/compute.h"
+#include "cli/differencecmd.h"
 #include "cli/pensionfilecmd.h"
 #include "cli/pensionrecordscmd.h"
 #include "cli/printcmd.h"
@@ -50,6 +51,14 @@ const char* const kUsageText =
     "                       Ayın bordrosunu bir birim ya da bütün düzenli birimler için hesaplar ve\n"
     "                       birim toplamlarını yazar; --store ile kaydeder (kayıt soruları --yes\n"
     "                       verilmezse Hayır ile cevaplanır).\n"
+    "  difference --year YIL --month AY [--unit BKOD] [--month-days 30] [--difference-days 14]\n"
+    "        [--pension] [--insurance] [--store] [--yes] [--db YOL]\n"
+    "                       Fark bordrosunu (yarıyılın oranları ile önceki yarıyılınkiler arasındaki\n"
+    "                       fark) hesaplar ve birim toplamlarını yazar; --store ile kaydeder.\n"
+    "  inflation --year YIL --month AY [--unit BKOD] [--month-days 30] [--difference-days 30]\n"
+    "        [--late-interest YÜZDE] [--pension] [--insurance] [--store] [--yes] [--db YOL]\n"
+    "                       Enflasyon farkı bordrosunu hesaplar ve birim toplamlarını yazar; --store\n"
+    "                       ile kaydeder.\n"
     "  sample [--db YOL] [--keep-existing]\n"
     "                       Örnek bir kurumla (ÖRNEK VERİ) dolu yeni bir veritabanı oluşturur.\n"
     "  print --report collective|detailed|summary|payslips --year YIL --month AY [--unit BKOD]\n"
@@ -252,6 +261,8 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!args.isEmpty() && args.first() == "compute") return runCompute(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "run") return runMonth(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "sample") return runSample(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "difference") return runDifference(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "inflation") return runInflation(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "print") return runPrint(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "pension-file") return runPensionFile(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "pension-records") return runPensionRecords(args.mid(1), out, err);

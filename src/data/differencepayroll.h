@@ -19,6 +19,8 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -110,15 +112,29 @@ struct DifferenceStoreRequest {
     std::function<bool()> cancelled;   // asked between blocks of rows and before the commit
 };
 
-// Stores the run: in one transaction deletes the run's kind of the month (the unit's rows, or every
-// unit's for "Tümü") from MEMMAAS and MEMARSIV, inserts one row of each per person and the audit row
-// (section "FARKBOR" or "E-FARKBOR", operation 'D', "YIL:<year> AY:<month> Birim Kodu:<unit>").
-// Returns the number of persons stored. Throws StorePersonError, StoreConflict, StoreSystemError,
+// Stores the run. In one transaction: refuses when a later month of the kind is stored in the
+// scope (DataError with kEarlierMonthMessage), deletes the run's kind of the month (the unit's
+// rows, or every unit's for "Tümü") from MEMMAAS and MEMARSIV, inserts one row of each per person
+// and the audit row (section "FARKBOR" or "E-FARKBOR", operation 'D', "YIL:<year> AY:<month>
+// Birim Kodu:<unit>", 0 for "Tümü"). Returns the number of persons stored; a run without persons
+// stores nothing and returns 0. Throws StorePersonError, StoreConflict, StoreSystemError,
 // StoreCancelled or DataError as BORDROYAZ does; on any of them nothing changed.
 int storeDifference(const QSqlDatabase& db, const DifferenceRun& run, const DifferenceStoreRequest& request);
 
-// The MEMMAAS columns and values of one computed person, in insert order.
+// The MEMMAAS columns and values of one computed person, in insert order. Both forms store the
+// same columns. The row holds what the payroll paid and deducted: VEROR as a fraction like the
+// monthly rows (0.15 for 15 %); GELVERKES = GELVER and DAMVERKES = DAMVER (no minimum-wage
+// exemption applies to a difference); EKMAT the pension base of either form (0 without pension);
+// ACIKKES the safekeeping of a suspended person; for the inflation form the 12 % health share in
+// VIADE and DVVIADE and the late-payment interest in PEKFARK, MAAS being the net with the
+// interest; 0 in INDIRIM, OZIN, HIZBOR, ARTIS, TERFAR, FAZMES, LOJTAZ, EKTAZ, DILTAZ, DIGTAZ and
+// OZELKES (a card's HIZBOR stored here would count as service debt already deducted).
 const QStringList& differenceColumns(payroll::DifferenceForm form);
 QVariantList differenceValues(const DifferenceRun& run, const DifferenceLine& line);
+
+// The MEMARSIV columns and values of one computed person: PKAYNO, BKOD, TUR, AY, YIL and the
+// card's columns of DifferenceCard::archive.
+const QStringList& differenceArchiveColumns();
+QVariantList differenceArchiveValues(const DifferenceRun& run, const DifferenceLine& line);
 
 }  // namespace bordro::data

@@ -105,18 +105,43 @@ struct Title {
 const Title kTitles[] = {{1, "Memur", 800}, {2, "Şef", 1300}, {3, "Mühendis", 2200}, {4, "Tekniker", 1100},
                          {5, "Zabıta Memuru", 1000}, {6, "Müdür", 3000}, {15, "Başkan Yardımcısı", 3500}};
 
+// One MEMKANOR row of the sample: the coefficients and points that differ between its rows; the
+// other figures are the same in every row.
+struct RateRow {
+    int KAYNO;
+    int yearOffset;  // 0: the working year, -1: the year before
+    const char* DON;
+    double KATSAYI, YOD, TAK;
+    int AYRDP, CYRDP1, CYRDP2;
+};
+
+// The second half-year of the working year carries the coefficients published for 2026/1. The
+// difference payrolls pay for rates that changed, so the other rows are lower sample figures: the
+// working year's first half-year (the same allowance points, only the coefficients lower), the
+// year before's second half-year (the one before the first; lower points too), and the year's
+// rates before an inflation raise (half-year code '3', below both half-years of the year).
+const RateRow kRateRows[] = {
+    {1, 0, "1", 1.296347, 0.411111, 21.224000, 1500, 500, 250},
+    {2, 0, "2", 1.387871, 0.440141, 22.722793, 1500, 500, 250},
+    {3, -1, "2", 1.211091, 0.384061, 19.828218, 1400, 450, 225},
+    {4, 0, "3", 1.262105, 0.400238, 20.663422, 1500, 500, 250},
+};
+
 void insertRates(const QSqlDatabase& db, const QString& year) {
-    // The coefficients published for 2026/1, the 2026 wage tax brackets, the 2026 gross minimum
-    // wage and the stamp tax of 7.59 per thousand; the other figures are typical sample values.
-    for (int half = 1; half <= 2; ++half) {
-        const QString don = QString::number(half);
+    // The 2026 wage tax brackets, the 2026 gross minimum wage and the stamp tax of 7.59 per
+    // thousand; the other figures are typical sample values.
+    for (const RateRow& r : kRateRows) {
         execSql(db,
                 "INSERT INTO MEMKANOR (KAYNO, HNO, DON, YIL, KATSAYI, YOD, KAK, TAK, TAG, EYMG, EMKESM, EMKESD, "
                 "SAKDER1, SAKDER2, SAKDER3, INDIRIM, AYRDP, CYRDP1, CYRDP2, RPOR, EGOSK, EGOSB, EGOSEB, EGOS4, "
-                "EGOS5, EGOS6, EGOS7, KEF, MYOI, MYOP, GSSI, GSSP, YEMEK) VALUES (?, '1', ?, ?, 1.387871, 0.440141, "
-                "20, 22.722793, 1000, 9500, 16, 20, 9900, 4950, 2400, 0, 1500, 500, 250, 25, 20, 30, 40, 50, 60, "
+                "EGOS5, EGOS6, EGOS7, KEF, MYOI, MYOP, GSSI, GSSP, YEMEK) VALUES (?, '1', ?, ?, ?, ?, "
+                "20, ?, 1000, 9500, 16, 20, 9900, 4950, 2400, 0, ?, ?, ?, 25, 20, 30, 40, 50, 60, "
                 "70, 80, 1, 11, 9, 7.5, 5, 0)",
-                {half, don, year});
+                {r.KAYNO, QString::fromLatin1(r.DON), QString::number(year.toInt() + r.yearOffset), r.KATSAYI, r.YOD,
+                 r.TAK, r.AYRDP, r.CYRDP1, r.CYRDP2});
+    }
+    for (int half = 1; half <= 2; ++half) {
+        const QString don = QString::number(half);
         execSql(db,
                 "INSERT INTO VEROR (YIL, DON, UST1, UST2, UST3, UST4, OR1, OR2, OR3, OR4, DVER, ASUCR, BEKOR, "
                 "EV1OR, EV2OR, COC1OR, COC2OR, COC3OR, COC4OR, COC5OR, COC6OR, AGIUST, KAZVEROR, SOZPERVOR) "

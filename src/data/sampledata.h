@@ -24,7 +24,9 @@ struct SampleOptions {
 };
 
 // Fills an empty database created by createNewDatabase (in one transaction): sets PTANIM for the
-// sample and inserts the rows. The rates are stored for both half-years of the year.
+// sample and inserts the rows. The rates are stored for both half-years of the year, for the second
+// half-year of the year before and for the year's rates before an inflation raise (half-year '3'),
+// all lower than the second half-year's, so that the difference payrolls pay something.
 void fillSampleInstitution(const QSqlDatabase& db, const SampleOptions& options);
 
 }  // namespace bordro::data

@@ -1,0 +1,685 @@
+#include "data/differencepayroll.h"
+
+#include "data/amounts.h"
+#include "data/fbstatement.h"
+#include "data/sql.h"
+
+#include "payroll/cardcolumns.h"
+#include "payroll/ratecolumns.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace bordro::data {
+namespace {
+
+using payroll::DifferenceForm;
+
+// The current row of an FbStatement read by column name. The positions are looked up once per
+// name (by the name's address first: the readers ask with the same literals on every row), so a
+// run of ten thousand cards costs no string comparison per value. A column the statement does not
+// return reads as 0, empty or kNoCode, as the card readers expect.
+class FbNamedRow {
+public:
+    explicit FbNamedRow(const FbStatement& q) : q_(q) {
+        for (int i = 0; i < q.columnCount(); ++i) byName_.emplace(q.columnName(i).toUpper().toStdString(), i);
+    }
+
+    int index(const char* name) const {
+        if (const auto it = byAddress_.find(name); it != byAddress_.end()) return it->second;
+        const auto found = byName_.find(QString::fromLatin1(name).toUpper().toStdString());
+        const int i = found == byName_.end() ? -1 : found->second;
+        byAddress_.emplace(name, i);
+        return i;
+    }
+    bool present(const char* name) const { return index(name) >= 0; }
+    bool isNull(const char* name) const {
+        const int i = index(name);
+        return i < 0 || q_.isNull(i);
+    }
+
+    int integer(const char* name) const {
+        const int i = index(name);
+        if (i < 0 || q_.isNull(i)) return 0;
+        if (q_.kind(i) == FbStatement::Kind::Integer) return static_cast<int>(q_.toInteger(i));
+        return static_cast<int>(std::llround(q_.toDouble(i)));
+    }
+    double number(const char* name) const {
+        const int i = index(name);
+        return i < 0 ? 0.0 : q_.toDouble(i);
+    }
+    int days(const char* name) const { return static_cast<int>(std::nearbyint(number(name))); }
+    // A 32-bit FLOAT column of the card: what was typed (see amountFromFloatColumn).
+    Currency cardAmount(const char* name) const {
+        const int i = index(name);
+        if (i < 0 || q_.isNull(i)) return {};
+        const double value = q_.toDouble(i);
+        if (value == 0) return {};
+        if (q_.kind(i) == FbStatement::Kind::Float) return amountFromFloatColumn(QVariant(value));
+        return amountFromDouble(QVariant(value));
+    }
+    Currency amount(const char* name) const {
+        const int i = index(name);
+        if (i < 0 || q_.isNull(i)) return {};
+        return amountFromDouble(QVariant(q_.toDouble(i)));
+    }
+    double cardNumber(const char* name) const { return cardAmount(name).toDouble(); }
+    QString text(const char* name) const {
+        const int i = index(name);
+        if (i < 0 || q_.isNull(i)) return {};
+        return q_.toText(i).trimmed();
+    }
+    // A one-character code as the engine sees it: the byte of the database's character set
+    // (Windows-1254); an empty, blank or NULL column is kNoCode.
+    char code(const char* name, std::initializer_list<const char*> = {}) const {
+        const int i = index(name);
+        if (i < 0 || q_.isNull(i)) return payroll::kNoCode;
+        const QString t = q_.toText(i).trimmed();
+        if (t.isEmpty()) return payroll::kNoCode;
+        const QChar c = t.at(0);
+        if (c == QChar(0x00DC)) return payroll::kDurumUnpaidLeave;
+        return c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : payroll::kNoCode;
+    }
+    bool boolean(const char* name) const {
+        const int i = index(name);
+        return i < 0 ? false : q_.value(i).toBool();
+    }
+    // The value as the SQL layer hands it out (NULL keeps its type).
+    QVariant value(const char* name) const {
+        const int i = index(name);
+        return i < 0 ? QVariant() : q_.value(i);
+    }
+
+private:
+    const FbStatement& q_;
+    std::unordered_map<std::string, int> byName_;
+    mutable std::unordered_map<const char*, int> byAddress_;
+};
+
+// The names of the card columns readCardColumns asks for, collected by running it on no row.
+struct CardColumnNames {
+    mutable QSet<QString> names;
+    void add(const char* n) const { names.insert(QLatin1String(n)); }
+    int integer(const char* n) const { return add(n), 0; }
+    int days(const char* n) const { return add(n), 0; }
+    Currency cardAmount(const char* n) const { return add(n), Currency(); }
+    Currency amount(const char* n) const { return add(n), Currency(); }
+    double cardNumber(const char* n) const { return add(n), 0.0; }
+    double number(const char* n) const { return add(n), 0.0; }
+    char code(const char* n, std::initializer_list<const char*>) const { return add(n), payroll::kNoCode; }
+    bool boolean(const char* n) const { return add(n), false; }
+};
+
+// The archive row's columns taken from the card, in insert order after PKAYNO, BKOD, TUR, AY, YIL.
+constexpr const char* kArchiveFromCard[] = {"PKOD", "UKOD",  "MHAL", "ESI",  "COC1", "COC2",   "SAKDER", "KIDEM",
+                                            "DER",  "KAD",   "GOS",  "MDER", "MKAD", "MGOS",   "EGOS",   "MEGOS",
+                                            "YOP",  "OHT",   "EKOD", "RAPOR", "TFA", "GF",     "KIDART", "GSSTUR"};
+
+QString yearText(int year) { return QString::number(year); }
+
+QString kindText(DifferenceForm form) { return QString(QChar(payroll::payrollKindOf(form))); }
+
+// "fark bordrosu" / "enflasyon farkı bordrosu", for the messages.
+QString payrollName(DifferenceForm form) {
+    return form == DifferenceForm::inflation ? QStringLiteral("enflasyon farkı bordrosu")
+                                             : QStringLiteral("fark bordrosu");
+}
+
+void checkPeriod(const DifferencePeriod& period) {
+    if (period.year < 1 || period.year > 9999 || period.month < 1 || period.month > 12 ||
+        (period.halfYear != QChar('1') && period.halfYear != QChar('2')))
+        throw DataError(QStringLiteral("DİKKAT! Fark bordrosunun dönemi geçersiz: yıl dört haneli, yarıyıl 1 ya da 2, "
+                                       "ay 1 ile 12 arasında olmalıdır. Çalışma dönemini düzeltip yeniden deneyiniz."),
+                        QStringLiteral("YIL:%1 DÖNEM:%2 AY:%3")
+                            .arg(period.year)
+                            .arg(period.halfYear.isNull() ? QString() : QString(period.halfYear))
+                            .arg(period.month));
+}
+
+const QString kReadFailure = QStringLiteral("DİKKAT! Fark bordrosunun bilgileri okunamadı.");
+
+// The first MEMKANOR row of a year and half-year; zeros when there is none.
+payroll::MemkanorRow readMemkanor(FbTransaction& read, const QString& year, const QString& halfYear) {
+    FbStatement q(read, QStringLiteral("SELECT * FROM MEMKANOR WHERE YIL=? AND DON=? ORDER BY KAYNO"));
+    q.setText(0, year);
+    q.setText(1, halfYear);
+    q.execute(kReadFailure);
+    if (!q.next()) return {};
+    return payroll::readMemkanorColumns(FbNamedRow(q));
+}
+
+payroll::VerorRow readVeror(FbTransaction& read, const QString& year, const QString& halfYear) {
+    FbStatement q(read, QStringLiteral("SELECT * FROM VEROR WHERE YIL=? AND DON=?"));
+    q.setText(0, year);
+    q.setText(1, halfYear);
+    q.execute(kReadFailure);
+    if (!q.next()) return {};
+    return payroll::readVerorColumns(FbNamedRow(q));
+}
+
+payroll::DifferenceRates readRates(FbTransaction& read, DifferenceForm form, const DifferencePeriod& period) {
+    const QString year = yearText(period.year);
+    const QString half(period.halfYear);
+    QString previousYear = year;
+    QString previousHalf;
+    if (form == DifferenceForm::inflation) {
+        previousHalf = QStringLiteral("3");  // the half-year's rates before the inflation raise
+    } else if (period.halfYear == QChar('1')) {
+        previousYear = yearText(period.year - 1);
+        previousHalf = QStringLiteral("2");
+    } else {
+        previousHalf = QStringLiteral("1");
+    }
+    const payroll::MemkanorRow current = readMemkanor(read, year, half);
+    const payroll::MemkanorRow previous = readMemkanor(read, previousYear, previousHalf);
+    const payroll::VerorRow veror = readVeror(read, year, half);
+    return payroll::differenceRates(current, previous, veror);
+}
+
+std::vector<DifferenceUnit> readUnits(FbTransaction& read) {
+    FbStatement q(read, QStringLiteral("SELECT BKOD, BIRIM FROM BIRIM WHERE TUR='M' AND MTUR='N' AND AKTIF<>'P' "
+                                       "ORDER BY BIRIM, BKOD"));
+    q.execute(kReadFailure);
+    const FbNamedRow row(q);
+    std::vector<DifferenceUnit> units;
+    while (q.next()) units.push_back({row.integer("BKOD"), row.text("BIRIM")});
+    return units;
+}
+
+// The condition every listed card meets. A NULL PERTUR or GSSTUR is no 'D' and no 'V': a card
+// with an empty insurance kind is a pension-fund member and is listed.
+const QString kListedCards = QStringLiteral(
+    "B.DURUM<>'H' AND (B.PERTUR<>'D' OR B.PERTUR IS NULL) AND (B.GSSTUR<>'V' OR B.GSSTUR IS NULL) "
+    "AND BR.MTUR='N' AND BR.AKTIF<>'P'");
+
+std::vector<DifferenceCard> readCards(FbTransaction& read, int unit) {
+    // Only the card columns the readers use.
+    QStringList wanted;
+    {
+        CardColumnNames names;
+        payroll::PayrollCard sink;
+        payroll::readCardColumns(names, sink);
+        for (const char* n : kArchiveFromCard) names.add(n);
+        names.add("PKOD");
+        names.add("UKOD");
+        FbStatement all(read, QStringLiteral("SELECT * FROM MEMBORBIL"));
+        for (int i = 0; i < all.columnCount(); ++i) {
+            const QString name = all.columnName(i);
+            if (names.names.contains(name)) wanted << QStringLiteral("B.") + name;
+        }
+    }
+    QString sql = QStringLiteral(
+                      "SELECT %1, BR.BIRIM AS BIRIM_ADI, S.ADI AS SICIL_ADI, S.SOYADI AS SICIL_SOYADI, "
+                      "S.EMSNO AS SICIL_EMSNO, U.UNVAN AS UNVAN_ADI FROM MEMBORBIL B "
+                      "JOIN BIRIM BR ON (BR.BKOD=B.BKOD AND BR.TUR='M') "
+                      "LEFT JOIN SICIL S ON (S.PKAYNO=B.PKAYNO) "
+                      "LEFT JOIN UNTAN U ON (U.UKOD=B.UKOD) WHERE ")
+                      .arg(wanted.join(',')) +
+                  kListedCards;
+    if (unit != 0) sql += QStringLiteral(" AND B.BKOD=?");
+    sql += QStringLiteral(" ORDER BY BR.BIRIM, B.PKOD, B.PKAYNO, B.BKOD");
+    FbStatement q(read, sql);
+    if (unit != 0) q.setInt(0, unit);
+    q.execute(QStringLiteral("DİKKAT! Bordro kartları okunamadı."));
+    const FbNamedRow row(q);
+    std::vector<DifferenceCard> cards;
+    while (q.next()) {
+        DifferenceCard& c = cards.emplace_back();
+        payroll::readCardColumns(row, c.card);
+        c.PKOD = row.integer("PKOD");
+        c.UKOD = row.integer("UKOD");
+        c.BIRIM = row.text("BIRIM_ADI");
+        c.ADSOY = row.text("SICIL_ADI") + ' ' + row.text("SICIL_SOYADI");
+        c.UNVAN = row.text("UNVAN_ADI");
+        c.EMSNO = row.text("SICIL_EMSNO");
+        c.DER = row.integer("DER");
+        c.KAD = row.integer("KAD");
+        c.MDER = row.integer("MDER");
+        c.MKAD = row.integer("MKAD");
+        for (const char* n : kArchiveFromCard) c.archive.insert(QLatin1String(n), row.value(n));
+    }
+    return cards;
+}
+
+// The year's income-tax bases up to the month, every kind and unit, less the rows the run
+// replaces: its own kind in the month, in its unit (every unit for "Tümü").
+std::unordered_map<int, Currency> readEarlierBases(FbTransaction& read, DifferenceForm form,
+                                                   const DifferencePeriod& period, int unit) {
+    const QString replaced = unit != 0 ? QStringLiteral("AY=? AND TUR=? AND BKOD=?") : QStringLiteral("AY=? AND TUR=?");
+    QString sql = QStringLiteral("SELECT PKAYNO, SUM(VERMAT) AS TUMU, SUM(IIF(%1, VERMAT, 0)) AS YENILENEN "
+                                 "FROM MEMMAAS WHERE YIL=? AND AY<=?")
+                      .arg(replaced);
+    if (unit != 0) sql += QStringLiteral(" AND PKAYNO IN (SELECT PKAYNO FROM MEMBORBIL WHERE BKOD=?)");
+    sql += QStringLiteral(" GROUP BY PKAYNO");
+    FbStatement q(read, sql);
+    int p = 0;
+    q.setInt(p++, period.month);
+    q.setText(p++, kindText(form));
+    if (unit != 0) q.setInt(p++, unit);
+    q.setText(p++, yearText(period.year));
+    q.setInt(p++, period.month);
+    if (unit != 0) q.setInt(p++, unit);
+    q.execute(kReadFailure);
+    const FbNamedRow row(q);
+    std::unordered_map<int, Currency> bases;
+    while (q.next()) bases[row.integer("PKAYNO")] = row.amount("TUMU") - row.amount("YENILENEN");
+    return bases;
+}
+
+// --- The stored rows. ---
+
+enum class ColumnType { SmallInt, Code, Year, Amount };
+
+struct Column {
+    const char* name;
+    ColumnType type;
+};
+
+// The MEMMAAS columns of a difference row, the same for both forms.
+constexpr Column kStoredColumns[] = {
+    {"PKAYNO", ColumnType::SmallInt}, {"BKOD", ColumnType::SmallInt},   {"PKOD", ColumnType::SmallInt},
+    {"YIL", ColumnType::Year},        {"AY", ColumnType::SmallInt},     {"TUR", ColumnType::Code},
+    {"INDIRIM", ColumnType::Amount},  {"OZIN", ColumnType::Amount},     {"HIZBOR", ColumnType::Amount},
+    {"AILEYRD", ColumnType::Amount},  {"COCYRD", ColumnType::Amount},   {"ARTIS", ColumnType::Amount},
+    {"TERFAR", ColumnType::Amount},   {"AYTUT", ColumnType::Amount},    {"EGOSTUT", ColumnType::Amount},
+    {"TABAY", ColumnType::Amount},    {"KIDAY", ColumnType::Amount},    {"OZHIZTAZ", ColumnType::Amount},
+    {"EKODTUT", ColumnType::Amount},  {"YANOD", ColumnType::Amount},    {"FAZMES", ColumnType::Amount},
+    {"LOJTAZ", ColumnType::Amount},   {"EKTAZ", ColumnType::Amount},    {"DILTAZ", ColumnType::Amount},
+    {"DIGTAZ", ColumnType::Amount},   {"EMKESD", ColumnType::Amount},   {"EMKESM", ColumnType::Amount},
+    {"GELTOP", ColumnType::Amount},   {"VERMAT", ColumnType::Amount},   {"VEROR", ColumnType::Amount},
+    {"GELVER", ColumnType::Amount},   {"DAMVER", ColumnType::Amount},   {"OZELKES", ColumnType::Amount},
+    {"KESTOP", ColumnType::Amount},   {"DVMAT", ColumnType::Amount},    {"EKMAT", ColumnType::Amount},
+    {"MAAS", ColumnType::Amount},     {"VIADE", ColumnType::Amount},    {"DVVIADE", ColumnType::Amount},
+    {"MYOI", ColumnType::Amount},     {"MYOP", ColumnType::Amount},     {"GSSI", ColumnType::Amount},
+    {"GSSP", ColumnType::Amount},     {"GSSMAT", ColumnType::Amount},   {"GELVERKES", ColumnType::Amount},
+    {"DAMVERKES", ColumnType::Amount}, {"ACIKKES", ColumnType::Amount}, {"PEKFARK", ColumnType::Amount},
+};
+
+// The MEMARSIV columns: the key, then the card's columns.
+std::vector<Column> archiveColumnList() {
+    std::vector<Column> c{{"PKAYNO", ColumnType::SmallInt},
+                          {"BKOD", ColumnType::SmallInt},
+                          {"TUR", ColumnType::Code},
+                          {"AY", ColumnType::SmallInt},
+                          {"YIL", ColumnType::Year}};
+    for (const char* n : kArchiveFromCard) {
+        const std::string_view name(n);
+        c.push_back({n, name == "MHAL" || name == "ESI" || name == "GSSTUR" ? ColumnType::Code : ColumnType::SmallInt});
+    }
+    return c;
+}
+
+const std::vector<Column>& archiveColumnTypes() {
+    static const std::vector<Column> c = archiveColumnList();
+    return c;
+}
+
+QStringList namesOf(const Column* begin, const Column* end) {
+    QStringList names;
+    for (const Column* c = begin; c != end; ++c) names << QLatin1String(c->name);
+    return names;
+}
+
+// The values of one person's MEMMAAS row in the order of kStoredColumns, handed to `out`: the
+// QVariant list the tests compare with and the statement parameters of the store take the same
+// values from this one place.
+//
+// The row holds what this payroll paid and deducted, so that every later reader sums it right:
+//   - VEROR as the monthly rows keep it, a fraction (0.15 for 15 %);
+//   - GELVERKES and DAMVERKES equal GELVER and DAMVER: no minimum-wage exemption applies to a
+//     difference, the tax deducted is the tax computed;
+//   - EKMAT is the pension base of both forms, so that the pension lists and the person's bases
+//     find the base of the contributions stored beside it (0 when no pension was computed);
+//   - ACIKKES holds a suspended person's safekeeping: the net paid is MAAS − ACIKKES;
+//   - the inflation form's 12 % health share goes to VIADE and DVVIADE, its late-payment interest
+//     to PEKFARK, and MAAS holds the net with the interest;
+//   - OZIN, HIZBOR and DIGTAZ are 0 in both forms: the difference neither pays the card's other
+//     compensation nor deducts its service debt or private insurance, and a HIZBOR stored here
+//     would count as service debt already deducted when the monthly run works out what is left.
+template <class Sink>
+void emitStoredRow(const DifferenceRun& run, const DifferenceLine& line, Sink& out) {
+    const payroll::DifferenceResult& r = line.result;
+    const payroll::PayrollCard& k = line.input.card;
+    const bool inflation = run.form == DifferenceForm::inflation;
+    const Currency zero;
+    out.integer(k.PKAYNO);
+    out.integer(k.BKOD);
+    out.integer(line.input.PKOD);
+    out.text(yearText(run.period.year));
+    out.integer(run.period.month);
+    out.text(kindText(run.form));
+    for (Currency a : {zero, zero, zero, r.AILEYRD, r.COCYRD, zero, zero, r.AYTUT, r.EGOSTUT, r.TABAY, r.KIDAY,
+                       r.OZHIZTAZ, r.EKODTUT, r.YANOD, zero, zero, zero, zero, zero, r.EMKESD, r.EMKESM, r.GELTOP,
+                       r.VERMAT})
+        out.money(a);
+    out.number(r.VEROR / 100);
+    for (Currency a : {r.GELVER, r.DAMVER, zero, r.KESTOP, r.DVMAT, r.EKMAT, r.MAAS}) out.money(a);
+    out.money(inflation ? r.GSS12 : zero);  // VIADE
+    out.money(inflation ? r.GSS12 : zero);  // DVVIADE
+    for (Currency a : {r.MYOI, r.MYOP, r.GSSI, r.GSSP, r.GSSMAT, r.GELVER, r.DAMVER, r.ACIKKES}) out.money(a);
+    out.money(inflation ? r.EKFARK : zero);  // PEKFARK
+}
+
+template <class Sink>
+void emitArchiveRow(const DifferenceRun& run, const DifferenceLine& line, Sink& out) {
+    out.integer(line.input.card.PKAYNO);
+    out.integer(line.input.card.BKOD);
+    out.text(kindText(run.form));
+    out.integer(run.period.month);
+    out.text(yearText(run.period.year));
+    for (const char* n : kArchiveFromCard) out.value(line.input.archive.value(QLatin1String(n)));
+}
+
+struct VariantRow {
+    QVariantList values;
+    void integer(int v) { values << v; }
+    void text(const QString& v) { values << v; }
+    void money(Currency v) { values << toDatabase(v); }
+    void number(double v) { values << v; }
+    void value(const QVariant& v) { values << v; }
+};
+
+struct StatementRow {
+    FbStatement& statement;
+    int next = 0;
+    void integer(int v) { statement.setInt(next++, v); }
+    void text(const QString& v) { statement.setText(next++, v); }
+    void money(Currency v) { statement.setDouble(next++, v.toDouble()); }
+    void number(double v) { statement.setDouble(next++, v); }
+    void value(const QVariant& v) { statement.setValue(next++, v); }
+};
+
+QString personName(const DifferenceLine& line) {
+    return QStringLiteral("%1 (Sicil No %2, Birim Kodu %3)")
+        .arg(line.input.ADSOY.trimmed(), QString::number(line.input.PKOD), QString::number(line.input.card.BKOD));
+}
+
+// The first value that does not fit its column: a code longer than one character, a number
+// outside SMALLINT.
+struct Misfit {
+    QString column;
+    QString value;
+};
+template <class Columns>
+std::optional<Misfit> firstMisfit(const Columns& columns, const QVariantList& values) {
+    qsizetype i = 0;
+    for (const Column& c : columns) {
+        if (i >= values.size()) break;
+        const QVariant& v = values[i++];
+        if (v.isNull()) continue;
+        if (c.type == ColumnType::Code || c.type == ColumnType::Year) {
+            const qsizetype length = c.type == ColumnType::Code ? 1 : 4;
+            if (v.toString().toUcs4().size() > length) return Misfit{QLatin1String(c.name), v.toString()};
+        } else if (c.type == ColumnType::SmallInt) {
+            const double n = v.toDouble();
+            if (n < -32768 || n > 32767) return Misfit{QLatin1String(c.name), v.toString()};
+        }
+    }
+    return std::nullopt;
+}
+
+QString notStoredTail(DifferenceForm form) {
+    return QStringLiteral(" Ayın %1 kaydedilmedi, önceki kayıtlar olduğu gibi duruyor.").arg(payrollName(form));
+}
+
+QString refusedPersonMessage(const DifferenceRun& run, const DifferenceLine& line) {
+    std::optional<Misfit> misfit = firstMisfit(kStoredColumns, differenceValues(run, line));
+    QString table = QStringLiteral("MEMMAAS");
+    if (!misfit) {
+        misfit = firstMisfit(archiveColumnTypes(), differenceArchiveValues(run, line));
+        table = QStringLiteral("MEMARSIV");
+    }
+    if (misfit)
+        return QStringLiteral("DİKKAT! %1 kişisinin %2 kaydedilemedi: %3 tablosunun %4 sütununa yazılacak \"%5\" değeri "
+                              "sütuna sığmıyor; kişinin bilgilerini düzeltip yeniden kaydediniz.")
+                   .arg(personName(line), payrollName(run.form), table, misfit->column, misfit->value) +
+               notStoredTail(run.form);
+    return QStringLiteral("DİKKAT! %1 kişisinin %2 satırı veritabanınca kabul edilmedi.")
+               .arg(personName(line), payrollName(run.form)) +
+           notStoredTail(run.form);
+}
+
+QString systemFailureMessage(DifferenceForm form, FbCause cause, bool outcomeUnknown) {
+    const QString name = payrollName(form);
+    if (outcomeUnknown)
+        return QStringLiteral("DİKKAT! Kayıt onaylanırken veritabanı bağlantısı kesildi; ayın %1 kaydedilip "
+                              "kaydedilmediği bu bilgisayardan anlaşılamıyor. Bordro ya bütünüyle kaydedildi ya da hiç "
+                              "kaydedilmedi: bağlantı yeniden kurulunca kayıtlı bordroyu kontrol ediniz, kaydedilmemişse "
+                              "kaydı yeniden yapınız.")
+            .arg(name);
+    const QString notStored =
+        QStringLiteral(" Ayın %1 kaydedilmedi; yapılan değişiklikler geri alındı, önceki kayıtlar olduğu gibi duruyor. ")
+            .arg(name);
+    switch (cause) {
+    case FbCause::DiskFull:
+        return QStringLiteral("DİKKAT! Veritabanının bulunduğu diskte yer kalmadı.") + notStored +
+               QStringLiteral("Diskte yer açtıktan sonra kaydı yeniden yapınız.");
+    case FbCause::Storage:
+        return QStringLiteral("DİKKAT! Veritabanı dosyası okunamadı ya da yazılamadı (disk ya da dosya hatası).") +
+               notStored + QStringLiteral("Diski ve veritabanını kontrol ettirdikten sonra kaydı yeniden yapınız.");
+    case FbCause::Connection:
+        return QStringLiteral("DİKKAT! Veritabanı sunucusuyla bağlantı koptu.") + notStored +
+               QStringLiteral("Sunucunun çalıştığını ve ağ bağlantısını kontrol edip kaydı yeniden yapınız.");
+    case FbCause::Shutdown:
+        return QStringLiteral("DİKKAT! Veritabanı ya da bu bilgisayarın veritabanı bağlantısı kapatıldı (sunucu "
+                              "durduruldu ya da veritabanı bakıma alındı).") +
+               notStored + QStringLiteral("Veritabanı yeniden kullanıma açılınca kaydı yeniden yapınız.");
+    case FbCause::Statement:
+    case FbCause::Conflict:
+        break;
+    }
+    return QStringLiteral("DİKKAT! Veritabanı kaydı tamamlayamadı.") + notStored;
+}
+
+QString conflictMessage(DifferenceForm form) {
+    return QStringLiteral("DİKKAT! Bu ayın %1 aynı anda başka bir iş istasyonunda kaydedildi; bu kayıt yapılmadı. "
+                          "Kaydedilen bordroyu kontrol ediniz.")
+        .arg(payrollName(form));
+}
+
+QString cancelledMessage(DifferenceForm form) {
+    return QStringLiteral("DİKKAT! Programı kapatma isteği geldi; ayın %1 kaydedilmedi, önceki kayıtlar olduğu gibi "
+                          "duruyor.")
+        .arg(payrollName(form));
+}
+
+QString insertOf(const char* table, const QStringList& columns) {
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(QLatin1String(table), columns.join(','), QStringList(columns.size(), QStringLiteral("?")).join(','));
+}
+
+}  // namespace
+
+payroll::DifferenceRates loadDifferenceRates(const QSqlDatabase& db, payroll::DifferenceForm form,
+                                             const DifferencePeriod& period) {
+    checkPeriod(period);
+    FbTransaction read(db, FbTransaction::Mode::ReadSnapshot);
+    payroll::DifferenceRates rates = readRates(read, form, period);
+    read.commit();
+    return rates;
+}
+
+std::vector<DifferenceUnit> loadDifferenceUnits(const QSqlDatabase& db) {
+    FbTransaction read(db, FbTransaction::Mode::ReadSnapshot);
+    std::vector<DifferenceUnit> units = readUnits(read);
+    read.commit();
+    return units;
+}
+
+std::vector<DifferenceCard> loadDifferenceCards(const QSqlDatabase& db, int unit) {
+    FbTransaction read(db, FbTransaction::Mode::ReadSnapshot);
+    std::vector<DifferenceCard> cards = readCards(read, unit);
+    read.commit();
+    return cards;
+}
+
+DifferenceRun computeDifference(const QSqlDatabase& db, payroll::DifferenceForm form, const DifferencePeriod& period,
+                                int unit, const payroll::DifferenceOptions& options,
+                                const std::function<void(std::size_t, std::size_t)>& progress) {
+    if (const char* why = payroll::invalidDifferenceOptions(options); why && *why)
+        throw DataError(QString::fromUtf8(why));
+    checkPeriod(period);
+    DifferenceRun run;
+    run.form = form;
+    run.period = period;
+    run.unit = unit;
+    run.options = options;
+    std::vector<DifferenceCard> cards;
+    std::unordered_map<int, Currency> bases;
+    {
+        // One snapshot for everything the run reads.
+        FbTransaction read(db, FbTransaction::Mode::ReadSnapshot);
+        run.rates = readRates(read, form, period);
+        cards = readCards(read, unit);
+        bases = readEarlierBases(read, form, period, unit);
+        read.commit();
+    }
+    const std::size_t total = cards.size();
+    run.lines.reserve(total);
+    for (DifferenceCard& card : cards) {
+        DifferenceLine& line = run.lines.emplace_back();
+        line.input = std::move(card);
+        if (const auto found = bases.find(line.input.card.PKAYNO); found != bases.end())
+            line.earlierBases = found->second;
+        payroll::differenceOf(form, line.input.card, run.rates, options, line.earlierBases, line.result);
+        if (progress && (run.lines.size() % 256 == 0 || run.lines.size() == total)) progress(run.lines.size(), total);
+    }
+    return run;
+}
+
+std::optional<int> lastDifferenceMonth(const QSqlDatabase& db, payroll::DifferenceForm form, int year, int unit) {
+    QString sql = QStringLiteral("SELECT MAX(AY) FROM MEMMAAS WHERE YIL=? AND TUR=?");
+    QVariantList binds{yearText(year), kindText(form)};
+    if (unit != 0) {
+        sql += QStringLiteral(" AND BKOD=?");
+        binds << unit;
+    }
+    const QVariant last = scalar(db, sql, binds);
+    if (last.isNull()) return std::nullopt;
+    return last.toInt();
+}
+
+const QStringList& differenceColumns(payroll::DifferenceForm) {
+    static const QStringList names = namesOf(std::begin(kStoredColumns), std::end(kStoredColumns));
+    return names;
+}
+
+QVariantList differenceValues(const DifferenceRun& run, const DifferenceLine& line) {
+    VariantRow row;
+    row.values.reserve(static_cast<qsizetype>(std::size(kStoredColumns)));
+    emitStoredRow(run, line, row);
+    return row.values;
+}
+
+const QStringList& differenceArchiveColumns() {
+    static const QStringList names =
+        namesOf(archiveColumnTypes().data(), archiveColumnTypes().data() + archiveColumnTypes().size());
+    return names;
+}
+
+QVariantList differenceArchiveValues(const DifferenceRun& run, const DifferenceLine& line) {
+    VariantRow row;
+    row.values.reserve(static_cast<qsizetype>(archiveColumnTypes().size()));
+    emitArchiveRow(run, line, row);
+    return row.values;
+}
+
+int storeDifference(const QSqlDatabase& db, const DifferenceRun& run, const DifferenceStoreRequest& request) {
+    checkPeriod(run.period);
+    // A run without persons stores nothing: the month's stored rows are not deleted for nothing.
+    if (run.lines.empty()) return 0;
+    const QString year = yearText(run.period.year);
+    const QString kind = kindText(run.form);
+    const QString unitCondition = run.unit != 0 ? QStringLiteral(" AND BKOD=?") : QString();
+    const auto withUnit = [&](QVariantList binds) {
+        if (run.unit != 0) binds << run.unit;
+        return binds;
+    };
+    const auto checkCancelled = [&] {
+        if (request.cancelled && request.cancelled()) throw StoreCancelled(cancelledMessage(run.form));
+    };
+    bool committing = false;
+    try {
+        // Without the undo log: a store that fails is marked rolled back as a whole.
+        FbTransaction store(db, FbTransaction::Mode::Bulk);
+        // The units' rows serve as the lock of the store: a second workstation storing an
+        // overlapping scope waits here, and its snapshot then fails with an update conflict once
+        // the first has committed (it would otherwise not see the rows the first inserted and
+        // leave two sets).
+        fbExec(store, "UPDATE BIRIM SET BKOD=BKOD WHERE TUR='M'" + unitCondition, withUnit({}));
+        // A later payroll of the kind blocks the store, as it blocks the window's run.
+        if (const std::optional<double> last =
+                fbScalar(store, "SELECT MAX(AY) FROM MEMMAAS WHERE YIL=? AND TUR=?" + unitCondition,
+                         withUnit({year, kind}));
+            last && run.period.month < static_cast<int>(*last))
+            throw DataError(kEarlierMonthMessage,
+                            QStringLiteral("Kayıtlı son ay: %1").arg(static_cast<int>(*last)));
+        checkCancelled();
+        fbExec(store, "DELETE FROM MEMMAAS WHERE YIL=? AND TUR=? AND AY=?" + unitCondition,
+               withUnit({year, kind, run.period.month}));
+        fbExec(store, "DELETE FROM MEMARSIV WHERE YIL=? AND TUR=? AND AY=?" + unitCondition,
+               withUnit({year, kind, run.period.month}));
+
+        const QString prepareMessage = QStringLiteral("DİKKAT! Fark bordrosu kayıt komutu hazırlanamadı.");
+        std::unique_ptr<FbStatement> stored, archive;
+        try {
+            stored = std::make_unique<FbStatement>(store, insertOf("MEMMAAS", differenceColumns(run.form)));
+            archive = std::make_unique<FbStatement>(store, insertOf("MEMARSIV", differenceArchiveColumns()));
+        } catch (const FbError& e) {
+            if (e.isConflict() || e.isSystemFailure()) throw;
+            throw DataError(prepareMessage, e.detail());
+        }
+        for (std::size_t p = 0; p < run.lines.size(); ++p) {
+            if (p % 64 == 0) checkCancelled();
+            const DifferenceLine& line = run.lines[p];
+            try {
+                StatementRow storedRow{*stored};
+                emitStoredRow(run, line, storedRow);
+                stored->execute();
+                StatementRow archiveRow{*archive};
+                emitArchiveRow(run, line, archiveRow);
+                archive->execute();
+            } catch (const FbError& e) {
+                if (e.isConflict() || e.isSystemFailure()) throw;
+                throw StorePersonError(refusedPersonMessage(run, line), e.detail(), line.input.card.PKAYNO,
+                                       line.input.card.BKOD);
+            } catch (const StoreCancelled&) {
+                throw;
+            } catch (const DataError& e) {
+                // A setter refused a value its parameter cannot take (a number outside SMALLINT).
+                throw StorePersonError(refusedPersonMessage(run, line), e.fullText(), line.input.card.PKAYNO,
+                                       line.input.card.BKOD);
+            }
+        }
+        if (request.auditOn) {
+            AuditEntry entry;
+            entry.description = QStringLiteral("YIL:%1 AY:%2 Birim Kodu:%3")
+                                    .arg(year, QString::number(run.period.month), QString::number(run.unit));
+            entry.section = run.form == DifferenceForm::inflation ? QStringLiteral("E-FARKBOR")
+                                                                  : QStringLiteral("FARKBOR");
+            entry.kind = QChar('D');
+            fbExec(store, kAuditInsert, auditRowValues(request.user, entry, request.now));
+        }
+        // The last moment a request to end the program can still leave the month as it was.
+        checkCancelled();
+        committing = true;
+        store.commit();
+    } catch (const FbError& e) {
+        if (e.isConflict()) throw StoreConflict(conflictMessage(run.form), e.detail());
+        if (e.isSystemFailure()) {
+            const bool unknown = committing && (e.cause() == FbCause::Connection || e.cause() == FbCause::Shutdown);
+            throw StoreSystemError(systemFailureMessage(run.form, e.cause(), unknown), e.detail(), e.cause(), unknown);
+        }
+        throw;
+    }
+    return static_cast<int>(run.lines.size());
+}
+
+}  // namespace bordro::data
