@@ -5,6 +5,8 @@
 #include "fixture.h"
 
 #include "data/dataerror.h"
+#include "data/differencepayroll.h"
+#include "data/sampledata.h"
 #include "data/schema.h"
 #include "data/sql.h"
 #include "reports/specialsummary.h"
@@ -303,6 +305,63 @@ TEST_F(Summaries, ARemainderBeyondTheColumnsPrintsOnItsOwnLine) {
     const PrintedColumns c = columnsOf(pdf);
     EXPECT_EQ(c.deductions, c.deductionsTotal);
     EXPECT_EQ(amountAfter(pdfText(pdf), QStringLiteral("Diğer (kalemlere ayrılamayan)")), QStringLiteral("5,00"));
+}
+
+// The difference payrolls as the data layer computes and stores them on the sample institution
+// (pension, insurance, a suspended person, a late-payment interest): the summary splits every
+// row into its lines with nothing left over and pays what the run pays.
+TEST(SummaryOfAStoredRun, PaysWhatTheRunPays) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("PERSONEL.GDB");
+    data::createNewDatabase(file, {}, {QDate(2026, 12, 20), "sifre"});
+    data::Database database(QStringLiteral("summary-run"));
+    database.open(file, {});
+    const QSqlDatabase db = database.db();
+    data::fillSampleInstitution(db, {QStringLiteral("2026"), 24});
+    execSql(db, "UPDATE MEMBORBIL SET DURUM='A' WHERE PKAYNO=(SELECT MIN(PKAYNO) FROM MEMBORBIL WHERE BKOD=1)");
+    for (const payroll::DifferenceForm form : {payroll::DifferenceForm::difference, payroll::DifferenceForm::inflation}) {
+        const QChar kind = QChar::fromLatin1(payroll::payrollKindOf(form));
+        SCOPED_TRACE(QString(kind).toStdString());
+        payroll::DifferenceOptions options;
+        options.pension = true;
+        options.insurance = true;
+        if (form == payroll::DifferenceForm::inflation) {
+            options.differenceDays = 30;
+            options.lateInterestPercent = 5;
+        }
+        const data::DifferenceRun run = data::computeDifference(db, form, {2026, u'2', 12}, 0, options);
+        ASSERT_FALSE(run.lines.empty());
+        data::storeDifference(db, run, {});
+        Currency gross, deductions, interest, withheld, paid;
+        for (const data::DifferenceLine& l : run.lines) {
+            gross += l.result.GELTOP;
+            deductions += l.result.KESTOP;
+            interest += l.result.EKFARK;
+            withheld += l.result.ACIKKES;
+            paid += l.result.NET;
+        }
+        EXPECT_FALSE(withheld.isZero());
+        const StoredMonth month = readStoredMonth(data::Session(db), 2026, 12, std::nullopt, kind);
+        ASSERT_EQ(month.persons.size(), run.lines.size());
+        const SummaryReport summary(month);
+        const Row& t = summary.totals();
+        EXPECT_TRUE(t.amount("G_FARK").isZero()) << t.amount("G_FARK").toDouble();
+        EXPECT_TRUE(t.amount("K_FARK").isZero()) << t.amount("K_FARK").toDouble();
+        EXPECT_EQ(t.amount("GELTOP"), gross);
+        EXPECT_EQ(t.amount("KESTOP"), deductions);
+        EXPECT_EQ(t.amount("O_FAIZ"), interest);
+        EXPECT_TRUE(t.amount("O_VIADE").isZero());
+        EXPECT_EQ(t.amount("ACIKKES"), withheld);
+        EXPECT_EQ(t.amount("NET"), paid);
+        EXPECT_EQ(t.amount("NET"), gross - deductions + interest - withheld);
+        Currency lines;
+        for (const SummaryReport::Line& l : summary.earningLines()) lines += t.amount(l.field);
+        EXPECT_EQ(lines, gross);
+        lines = {};
+        for (const SummaryReport::Line& l : summary.deductionLines()) lines += t.amount(l.field);
+        EXPECT_EQ(lines, deductions);
+    }
+    database.close();
 }
 
 struct Outcome {
