@@ -7,6 +7,7 @@
 #include "data/settings.h"
 #include "reports/collectivesheet.h"
 #include "reports/detailedsheet.h"
+#include "reports/differencesheet.h"
 #include "reports/payslips.h"
 #include "reports/specialsummary.h"
 #include "reports/summaryreport.h"
@@ -27,12 +28,13 @@ namespace bordro::cli {
 namespace {
 
 const char* const kPrintUsage =
-    "Kullanım: bordro print --report collective|detailed|summary|payslips --year YIL --month AY\n"
-    "                       [--unit BKOD] [--kind 1|2|4|5|6|7|8] --pdf DOSYA [--db YOL]\n"
+    "Kullanım: bordro print --report collective|detailed|summary|payslips|difference|inflation\n"
+    "                       --year YIL --month AY [--unit BKOD] [--kind 1|2|4|5|6|7|8] --pdf DOSYA\n"
+    "                       [--db YOL]\n"
     "\n"
-    "Kaydedilmiş bir ayın toplu ya da ayrıntılı bordrosunu, icmalini ya da maaş fişlerini PDF\n"
-    "dosyasına yazar. İcmal (summary) --kind ile fark (2), enflasyon farkı (8) ya da meclis,\n"
-    "encümen ve vekalet (4..7) bordrolarının icmali olur.\n";
+    "Kaydedilmiş bir ayın toplu ya da ayrıntılı bordrosunu, icmalini ya da maaş fişlerini, fark\n"
+    "bordrosunu ya da enflasyon farkı bordrosunu PDF dosyasına yazar. İcmal (summary) --kind ile fark\n"
+    "(2), enflasyon farkı (8) ya da meclis, encümen ve vekalet (4..7) bordrolarının icmali olur.\n";
 
 struct PrintOptions {
     QString report;
@@ -51,10 +53,12 @@ QString readPrint(const CommandLine& line, PrintOptions& o) {
     o.db = line.value("db");
     for (const QString& error : {yearOption(line, o.year), monthOption(line, o.month), unitOption(line, o.unit)})
         if (!error.isEmpty()) return error;
-    static const QStringList kReports{"collective", "detailed", "summary", "payslips"};
+    static const QStringList kReports{"collective", "detailed", "summary", "payslips", "difference", "inflation"};
     if (o.report.isEmpty()) return QStringLiteral("--report verilmedi.");
     if (!kReports.contains(o.report))
-        return QStringLiteral("Bilinmeyen belge: %1 (collective, detailed, summary ya da payslips).").arg(o.report);
+        return QStringLiteral("Bilinmeyen belge: %1 (collective, detailed, summary, payslips, difference ya da "
+                              "inflation).")
+            .arg(o.report);
     if (o.year == 0) return QStringLiteral("--year verilmedi.");
     if (o.month == 0) return QStringLiteral("--month verilmedi.");
     if (o.pdf.isEmpty()) return QStringLiteral("--pdf verilmedi.");
@@ -93,7 +97,9 @@ std::unique_ptr<QCoreApplication> makeCommandApplication(int& argc, char** argv)
 
 int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
     CommandLine line(kPrintUsage,
-                     {{"report", "BELGE", "collective (toplu), detailed (ayrıntılı), summary (icmal) ya da payslips (fişler)."},
+                     {{"report", "BELGE",
+                       "collective (toplu), detailed (ayrıntılı), summary (icmal), payslips (fişler), difference "
+                       "(fark bordrosu) ya da inflation (enflasyon farkı bordrosu)."},
                       yearHelp(), monthHelp(), unitHelp(),
                       {"kind", "TÜR", "İcmalin bordro türü: 1 aylık (varsayılan), 2 fark, 8 enflasyon farkı, 4..7 "
                                       "meclis, encümen ve vekalet bordroları."},
@@ -113,14 +119,31 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
         data::Database database(QStringLiteral("bordro-print"));
         if (const int code = openCommandDatabase(database, o.db, store, settings, err); code != kOk) return code;
         const data::Session session(database.db());
-        // Kinds 4..7 are the council, committee and deputy payrolls of the special units (TQRICMAL1).
+        // Kinds 4..7 are the council, committee and deputy payrolls of the special units (TQRICMAL1);
+        // the difference sheets print the rows of their own payroll kind and the period's rate
+        // differences.
         const bool special = o.kind >= u'4' && o.kind <= u'7';
+        std::optional<payroll::DifferenceForm> form;
+        if (o.report == "difference") form = payroll::DifferenceForm::difference;
+        if (o.report == "inflation") form = payroll::DifferenceForm::inflation;
         reports::StoredMonth month = special ? reports::readSpecialMonth(session, o.year, o.month, o.unit)
-                                             : reports::readStoredMonth(session, o.year, o.month, o.unit, o.kind);
+                                             : reports::readStoredMonth(session, o.year, o.month, o.unit,
+                                                                        form ? reports::storedKindOf(*form) : o.kind);
+        const reports::RateDifferences rates =
+            form ? reports::readRateDifferences(session, *form, o.year, o.month) : reports::RateDifferences{};
         database.close();
         if (special)
             std::erase_if(month.persons, [&o](const reports::Row& row) { return row.text("TUR") != QString(o.kind); });
         const QString period = QStringLiteral("%1 %2").arg(QString::fromUtf8(monthName(o.month).data())).arg(o.year);
+        if (month.persons.empty() && form) {
+            const bool inflation = *form == payroll::DifferenceForm::inflation;
+            err << "bordro: DİKKAT! " << period << " için "
+                << (o.unit ? month.unitName + " biriminin" : QStringLiteral("düzenli birimlerin")) << " kayıtlı "
+                << (inflation ? "enflasyon farkı" : "fark") << " bordrosu yok; önce "
+                << (inflation ? "enflasyon farkı" : "fark") << " bordrosu hesaplanıp kaydedilmelidir (bordro "
+                << (inflation ? "inflation" : "difference") << " --store).\n";
+            return kFailed;
+        }
         if (month.persons.empty()) {
             if (special) {
                 err << "bordro: DİKKAT! " << period << " için "
@@ -143,6 +166,15 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
         else if (o.report == "detailed") report = std::make_unique<reports::DetailedSheet>(month, reports::DetailedMode::Month);
         else if (o.report == "summary" && special) report = std::make_unique<reports::SpecialSummary>(month);
         else if (o.report == "summary") report = std::make_unique<reports::SummaryReport>(month);
+        else if (form) {
+            auto sheet = std::make_unique<reports::DifferenceSheet>(month, *form, rates);
+            // A stored row whose totals are not the sums of its printed columns is printed as
+            // stored; the officer is told whose.
+            for (const qsizetype index : sheet->unbalancedLines())
+                err << "bordro: DİKKAT! " << month.persons[std::size_t(index)].text("ADSOY")
+                    << " satırının toplamları basılan sütunlarının toplamına eşit değil; kayıtlı tutarlar basıldı.\n";
+            report = std::move(sheet);
+        }
         else report = std::make_unique<reports::Payslips>(month);
         reports::writePdf(*report, o.pdf);
         out << report->title() << " yazıldı: " << o.pdf << " (" << period << ", " << month.unitName << ", "
