@@ -9,6 +9,7 @@
 #include "reports/detailedsheet.h"
 #include "reports/differencesheet.h"
 #include "reports/payslips.h"
+#include "reports/specialsummary.h"
 #include "reports/summaryreport.h"
 
 #include "core/period.h"
@@ -28,16 +29,19 @@ namespace {
 
 const char* const kPrintUsage =
     "Kullanım: bordro print --report collective|detailed|summary|payslips|difference|inflation\n"
-    "                       --year YIL --month AY [--unit BKOD] --pdf DOSYA [--db YOL]\n"
+    "                       --year YIL --month AY [--unit BKOD] [--kind 1|2|4|5|6|7|8] --pdf DOSYA\n"
+    "                       [--db YOL]\n"
     "\n"
     "Kaydedilmiş bir ayın toplu ya da ayrıntılı bordrosunu, icmalini ya da maaş fişlerini, fark\n"
-    "bordrosunu ya da enflasyon farkı bordrosunu PDF dosyasına yazar.\n";
+    "bordrosunu ya da enflasyon farkı bordrosunu PDF dosyasına yazar. İcmal (summary) --kind ile fark\n"
+    "(2), enflasyon farkı (8) ya da meclis, encümen ve vekalet (4..7) bordrolarının icmali olur.\n";
 
 struct PrintOptions {
     QString report;
     int year = 0;
     int month = 0;
     std::optional<int> unit;
+    QChar kind = u'1';  // --kind: the payroll kind of the summary
     QString pdf;
     QString db;
 };
@@ -58,6 +62,15 @@ QString readPrint(const CommandLine& line, PrintOptions& o) {
     if (o.year == 0) return QStringLiteral("--year verilmedi.");
     if (o.month == 0) return QStringLiteral("--month verilmedi.");
     if (o.pdf.isEmpty()) return QStringLiteral("--pdf verilmedi.");
+    if (line.isSet("kind")) {
+        static const QStringList kKinds{"1", "2", "4", "5", "6", "7", "8"};
+        const QString kind = line.value("kind").trimmed();
+        if (!kKinds.contains(kind))
+            return QStringLiteral("Geçersiz bordro türü: %1 (1, 2, 4, 5, 6, 7 ya da 8).").arg(line.value("kind"));
+        if (o.report != QLatin1String("summary") && kind != QLatin1String("1"))
+            return QStringLiteral("--kind yalnız --report summary ile kullanılır.");
+        o.kind = kind.at(0);
+    }
     return {};
 }
 
@@ -88,6 +101,8 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
                        "collective (toplu), detailed (ayrıntılı), summary (icmal), payslips (fişler), difference "
                        "(fark bordrosu) ya da inflation (enflasyon farkı bordrosu)."},
                       yearHelp(), monthHelp(), unitHelp(),
+                      {"kind", "TÜR", "İcmalin bordro türü: 1 aylık (varsayılan), 2 fark, 8 enflasyon farkı, 4..7 "
+                                      "meclis, encümen ve vekalet bordroları."},
                       {"pdf", "DOSYA", "Yazılacak PDF dosyası."},
                       databaseHelp()},
                      QStringLiteral("bordro: "));
@@ -104,15 +119,21 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
         data::Database database(QStringLiteral("bordro-print"));
         if (const int code = openCommandDatabase(database, o.db, store, settings, err); code != kOk) return code;
         const data::Session session(database.db());
-        // The difference sheets print the rows of their own payroll kind and the period's rate differences.
+        // Kinds 4..7 are the council, committee and deputy payrolls of the special units (TQRICMAL1);
+        // the difference sheets print the rows of their own payroll kind and the period's rate
+        // differences.
+        const bool special = o.kind >= u'4' && o.kind <= u'7';
         std::optional<payroll::DifferenceForm> form;
         if (o.report == "difference") form = payroll::DifferenceForm::difference;
         if (o.report == "inflation") form = payroll::DifferenceForm::inflation;
-        const reports::StoredMonth month = reports::readStoredMonth(session, o.year, o.month, o.unit,
-                                                                    form ? reports::storedKindOf(*form) : QChar(u'1'));
+        reports::StoredMonth month = special ? reports::readSpecialMonth(session, o.year, o.month, o.unit)
+                                             : reports::readStoredMonth(session, o.year, o.month, o.unit,
+                                                                        form ? reports::storedKindOf(*form) : o.kind);
         const reports::RateDifferences rates =
             form ? reports::readRateDifferences(session, *form, o.year, o.month) : reports::RateDifferences{};
         database.close();
+        if (special)
+            std::erase_if(month.persons, [&o](const reports::Row& row) { return row.text("TUR") != QString(o.kind); });
         const QString period = QStringLiteral("%1 %2").arg(QString::fromUtf8(monthName(o.month).data())).arg(o.year);
         if (month.persons.empty() && form) {
             const bool inflation = *form == payroll::DifferenceForm::inflation;
@@ -124,13 +145,26 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
             return kFailed;
         }
         if (month.persons.empty()) {
+            if (special) {
+                err << "bordro: DİKKAT! " << period << " için "
+                    << (o.unit ? month.unitName + " biriminin" : QStringLiteral("özel birimlerin")) << " kayıtlı "
+                    << o.kind << " türü bordrosu yok; önce bordro hesaplanıp kaydedilmelidir.\n";
+                return kFailed;
+            }
+            const QString what = o.kind == u'2'   ? QStringLiteral("fark bordrosu")
+                                 : o.kind == u'8' ? QStringLiteral("enflasyon farkı bordrosu")
+                                                  : QStringLiteral("maaş bordrosu");
+            const QString how = o.kind == u'2'   ? QStringLiteral("bordro difference --store")
+                                : o.kind == u'8' ? QStringLiteral("bordro inflation --store")
+                                                 : QStringLiteral("bordro run --store");
             err << "bordro: DİKKAT! " << period << " için " << (o.unit ? month.unitName + " biriminin" : QStringLiteral("düzenli birimlerin"))
-                << " kayıtlı maaş bordrosu yok; önce ay hesaplanıp kaydedilmelidir (bordro run --store).\n";
+                << " kayıtlı " << what << " yok; önce " << (o.kind == u'1' ? "ay" : "bordro") << " hesaplanıp kaydedilmelidir (" << how << ").\n";
             return kFailed;
         }
         std::unique_ptr<reports::Report> report;
         if (o.report == "collective") report = std::make_unique<reports::CollectiveSheet>(month);
         else if (o.report == "detailed") report = std::make_unique<reports::DetailedSheet>(month, reports::DetailedMode::Month);
+        else if (o.report == "summary" && special) report = std::make_unique<reports::SpecialSummary>(month);
         else if (o.report == "summary") report = std::make_unique<reports::SummaryReport>(month);
         else if (form) {
             auto sheet = std::make_unique<reports::DifferenceSheet>(month, *form, rates);

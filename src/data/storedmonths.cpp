@@ -20,7 +20,7 @@ const char* const kStoredRowsSql =
     "AND A.TUR=M.TUR) "
     "LEFT JOIN SICIL S ON (S.PKAYNO=M.PKAYNO) "
     "LEFT JOIN MEMBORBIL B ON (B.PKAYNO=M.PKAYNO AND B.BKOD=M.BKOD AND B.PKOD=M.PKOD) "
-    "WHERE M.YIL=:YL AND M.AY=:AY AND M.TUR=:TUR";
+    "WHERE M.YIL=:YL AND M.AY=:AY";
 
 }  // namespace
 
@@ -30,8 +30,8 @@ std::vector<UnitSignatoryRow> readUnitSignatories(const QSqlDatabase& db) {
     const NamedRow row(q);
     while (q.next()) {
         units.push_back({row.integer("BKOD"), row.text("BIRIM"), row.text("MTUR") == QLatin1String("N"),
-                         row.text("TAS"), row.text("TUN"), row.text("SAS"), row.text("SUN"), row.text("IAS"),
-                         row.text("IUN"), row.text("BASLIK")});
+                         row.text("MTUR"), row.text("TAS"), row.text("TUN"), row.text("SAS"), row.text("SUN"),
+                         row.text("IAS"), row.text("IUN"), row.text("BASLIK")});
     }
     return units;
 }
@@ -72,9 +72,15 @@ std::unordered_map<int, YearlyTaxBases> readYearlyTaxBases(const QSqlDatabase& d
     return bases;
 }
 
-StoredRows readStoredRows(const QSqlDatabase& db, int year, int month, std::optional<int> unit, QChar kind) {
+namespace {
+
+StoredRows storedRows(const QSqlDatabase& db, int year, int month, std::optional<int> unit, std::optional<QChar> kind) {
     QString sql = QString::fromLatin1(kStoredRowsSql);
-    QVariantList binds{QString::number(year), month, QString(kind)};
+    QVariantList binds{QString::number(year), month};
+    if (kind) {
+        sql += QStringLiteral(" AND M.TUR=:TUR");
+        binds << QString(*kind);
+    }
     if (unit) {
         sql += QStringLiteral(" AND M.BKOD=:BK");
         binds << *unit;
@@ -91,6 +97,16 @@ StoredRows readStoredRows(const QSqlDatabase& db, int year, int month, std::opti
         rows.values.push_back(std::move(values));
     }
     return rows;
+}
+
+}  // namespace
+
+StoredRows readStoredRows(const QSqlDatabase& db, int year, int month, std::optional<int> unit, QChar kind) {
+    return storedRows(db, year, month, unit, kind);
+}
+
+StoredRows readStoredRowsOfEveryKind(const QSqlDatabase& db, int year, int month, std::optional<int> unit) {
+    return storedRows(db, year, month, unit, std::nullopt);
 }
 
 }  // namespace bordro::data

@@ -20,6 +20,7 @@ struct UnitSignatoryRow {
     int BKOD = 0;
     QString BIRIM;
     bool regular = false;  // MTUR 'N'
+    QString MTUR;          // the unit's kind: 'N' regular; 'K', 'V', 'O', 'M', 'E' the special payrolls' units
     QString TAS, TUN;      // "Düzenleyen": name, title
     QString SAS, SUN;      // "Muhasebe Yetkilisi"
     QString IAS, IUN;      // "Harcama Yetkilisi"
@@ -55,5 +56,8 @@ struct StoredRows {
 // The rows of payroll kind `kind` ('1' monthly, '2' difference, '8' inflation difference, ...) of
 // year and month; of one unit when `unit` is given.
 StoredRows readStoredRows(const QSqlDatabase& db, int year, int month, std::optional<int> unit, QChar kind = u'1');
+// The rows of every payroll kind of year and month (the council, committee and deputy payrolls store
+// several kinds in their units); of one unit when `unit` is given.
+StoredRows readStoredRowsOfEveryKind(const QSqlDatabase& db, int year, int month, std::optional<int> unit);
 
 }  // namespace bordro::data

@@ -29,9 +29,26 @@ void takeKinds(const data::CodeLists& lists, StoredMonth& m) {
     }
 }
 
+// What a difference row ('2') or an inflation-difference row ('8') pays and deducts: the columns
+// the difference computes. The other columns such a row stores (the card's service debt and other
+// compensation, copied for the record) are neither paid nor deducted.
+const QStringList kDifferenceGross = {"AYTUT", "EGOSTUT", "TABAY", "KIDAY", "YANOD", "AILEYRD", "COCYRD",
+                                      "OZHIZTAZ", "EKODTUT", "EMKESD", "MYOI", "GSSI", "DVVIADE"};
+const QStringList kDifferenceDeductions = {"GELVER", "DAMVER", "EMKESM", "EMKESD", "MYOI", "GSSI", "MYOP", "GSSP",
+                                           "DVVIADE"};
+
 // The parts of the gross and of the deductions (see grossParts in the header).
 void addParts(Row& row, bool daily, Currency incomeTax, Currency stampTax) {
     auto a = [&row](const QString& name) { return row.amount(name); };
+    const QString kind = row.text("TUR");
+    const bool difference = kind == QLatin1String("2") || kind == QLatin1String("8");
+    // Paid with the net outside the gross and the deductions (see paidBesides in the header): a
+    // monthly row's minimum living allowance (VIADE; its PEKFARK is the employer's share of the
+    // premiums, not paid to the person), an inflation-difference row's late-payment interest
+    // (PEKFARK; its VIADE repeats the 12 % health share of DVVIADE).
+    const bool inflation = kind == QLatin1String("8");
+    row.setAmount("O_VIADE", inflation ? Currency{} : a("VIADE"));
+    row.setAmount("O_FAIZ", inflation ? a("PEKFARK") : Currency{});
     const Currency gross = a("GELTOP"), deductions = a("KESTOP"), premium = a("DVVIADE");
     // Unpaid leave keeps the employer's health premium alone, as gross and as deductions.
     const bool unpaidLeave = gross == premium && deductions == premium && a("MAAS").isZero() &&
@@ -51,6 +68,7 @@ void addParts(Row& row, bool daily, Currency incomeTax, Currency stampTax) {
         if (unpaidLeave && column != QLatin1String("DVVIADE")) part = {};
         if (daily && kNotPaidByTheDay.contains(column)) part = {};
         if (partialMonth && column == QLatin1String("DIGTAZ")) part = {};  // the card's, not paid
+        if (difference && !kDifferenceGross.contains(column)) part = {};
         row.setAmount(QStringLiteral("G_") + column, part);
         grossSum += column == QLatin1String("ARTIS") ? part + part : part;
     }
@@ -69,6 +87,7 @@ void addParts(Row& row, bool daily, Currency incomeTax, Currency stampTax) {
                         : column == QLatin1String("ARTIS2") ? a("ARTIS") + a("ARTIS")
                                                             : a(column);
         if (unpaidLeave && column != QLatin1String("DVVIADE")) part = {};
+        if (difference && !kDifferenceDeductions.contains(column)) part = {};
         row.setAmount(QStringLiteral("K_") + column, part);
         deductionSum += part;
     }
@@ -84,10 +103,16 @@ void addParts(Row& row, bool daily, Currency incomeTax, Currency stampTax) {
 
 }  // namespace
 
-StoredMonth readStoredMonth(const data::Session& db, int year, int month, std::optional<int> unit, QChar kind) {
+namespace {
+
+// The rows of `kind` (every kind when empty) of the regular units, or of the special payrolls'
+// units when `special`; of the one unit when given.
+StoredMonth readMonth(const data::Session& db, int year, int month, std::optional<int> unit,
+                      std::optional<QChar> kind, bool special) {
     const data::CodeLists& lists = db.codeLists();
     StoredMonth m;
-    m.kind = kind;
+    m.kind = kind.value_or(QChar());
+    m.special = special;
     m.year = year;
     m.month = month;
     m.unit = unit;
@@ -99,14 +124,17 @@ StoredMonth readStoredMonth(const data::Session& db, int year, int month, std::o
     // Units: names of all of the program's units, which are regular, and each one's signatories.
     QHash<int, QString> unitNames;
     QHash<int, bool> regular;
+    QHash<int, QString> unitKinds;
     for (const data::UnitSignatoryRow& u : data::readUnitSignatories(db)) {
         unitNames.insert(u.BKOD, u.BIRIM);
         regular.insert(u.BKOD, u.regular);
+        unitKinds.insert(u.BKOD, u.MTUR);
         m.unitSignatories[u.BKOD] = {u.TAS, u.TUN, u.SAS, u.SUN, u.IAS, u.IUN, u.BASLIK};
     }
     if (unit) {
         if (!unitNames.contains(*unit)) throw ReportError(QStringLiteral("DİKKAT! %1 kodlu birim yok.").arg(*unit));
         m.unitName = unitNames.value(*unit);
+        m.unitKind = unitKinds.value(*unit);
         m.signatories = m.unitSignatories[*unit];
     } else {
         m.unitName = QStringLiteral("TÜMÜ");
@@ -122,12 +150,15 @@ StoredMonth readStoredMonth(const data::Session& db, int year, int month, std::o
     }
     const auto yearlyBases = data::readYearlyTaxBases(db, year, month);
 
-    const data::StoredRows stored = data::readStoredRows(db, year, month, unit, kind);
+    const data::StoredRows stored = kind ? data::readStoredRows(db, year, month, unit, *kind)
+                                         : data::readStoredRowsOfEveryKind(db, year, month, unit);
     auto columns = std::make_shared<RowColumns>();
     const int bkodColumn = int(stored.columns.indexOf(QStringLiteral("BKOD")));
     for (const std::vector<QVariant>& values : stored.values) {
         const int bkod = values[std::size_t(bkodColumn)].toInt();
-        if (!unit && !regular.value(bkod, false)) continue;
+        // All units: the regular ones, or the special payrolls' units (of every kind of unit this
+        // program knows; a row of an unknown unit is neither).
+        if (!unit && (!unitNames.contains(bkod) || regular.value(bkod, false) == special)) continue;
         Row row(columns);
         for (int i = 0; i < stored.columns.size(); ++i) row.set(stored.columns[i], values[std::size_t(i)]);
         const QString registryName = row.text("SADI");
@@ -136,6 +167,7 @@ StoredMonth readStoredMonth(const data::Session& db, int year, int month, std::o
         const QString emsno = row.text("SEMSNO");
         row.set("EMSNO", emsno.isEmpty() ? row.text("AEMSN") : emsno);
         row.set("BIRIM", unitNames.value(bkod));
+        row.set("MTUR", unitKinds.value(bkod));
         row.set("GOR", lists.titleName(row.integer("UKOD")));
         const QString MHAL = row.text("MHAL");
         const data::CodeChoices& marital = lists.maritalChoices();
@@ -162,6 +194,16 @@ StoredMonth readStoredMonth(const data::Session& db, int year, int month, std::o
             m.signatories = found->second;
     }
     return m;
+}
+
+}  // namespace
+
+StoredMonth readStoredMonth(const data::Session& db, int year, int month, std::optional<int> unit, QChar kind) {
+    return readMonth(db, year, month, unit, kind, false);
+}
+
+StoredMonth readSpecialMonth(const data::Session& db, int year, int month, std::optional<int> unit) {
+    return readMonth(db, year, month, unit, std::nullopt, true);
 }
 
 void addDisplayFields(Row& row, bool deductedTaxes) {

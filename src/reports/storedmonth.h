@@ -34,12 +34,16 @@ struct PeriodRates {
 };
 
 struct StoredMonth {
-    QChar kind = u'1';         // the payroll kind of the rows
+    QChar kind = u'1';         // the payroll kind of the rows; null for every kind (special)
+    // The council, committee and deputy payrolls (readSpecialMonth): every kind of the units whose
+    // kind MTUR is not 'N'.
+    bool special = false;
     int year = 0;
     int month = 0;
     std::optional<int> unit;   // empty: all regular units
     QString institution;       // PTANIM.KURUM
     QString unitName;          // the unit's name, "TÜMÜ" for all units
+    QString unitKind;          // the unit's MTUR ('N', 'K', 'V', 'O', 'M', 'E'); empty for all units
     QString periodText;        // "15 MART 2024"
     bool deductedTaxes = false;  // PTANIM.ASUCISTISNA = 'E': the taxes actually deducted print
     Signatories signatories;
@@ -57,7 +61,8 @@ struct StoredMonth {
     QStringList unionNames;    // the first three unions of the program
     PeriodRates rates;
     // One row per stored person, ordered by unit name then PKOD; the stored columns under their
-    // own names plus the display fields of the sheets (see storedmonth.cpp).
+    // own names plus the display fields of the sheets (see storedmonth.cpp) and the unit's kind
+    // MTUR.
     std::vector<Row> persons;
 };
 
@@ -69,6 +74,11 @@ struct StoredMonth {
 // inflation difference.
 StoredMonth readStoredMonth(const data::Session& session, int year, int month, std::optional<int> unit,
                             QChar kind = u'1');
+
+// The stored rows of the council, committee and deputy payrolls of a month: every payroll kind
+// ('4'..'7', ...) of the units whose kind MTUR is not 'N' (`unit` empty), or of the one unit. The
+// rest as readStoredMonth (the period's rates included).
+StoredMonth readSpecialMonth(const data::Session& session, int year, int month, std::optional<int> unit);
 
 // Fills a row's display fields from its stored columns (the names the sheets print): TOPAYTUT,
 // ADSOY, GOR, DK, MDK, FMESTUT, TERFI, ARTIS1, ARTIS2, OHTTUT, EKTAZTUT, DIGTAZTUT, TOPTAZ, GECICI,
@@ -85,7 +95,11 @@ void addDisplayFields(Row& row, bool deductedTaxes);
 // but not deducted, and the taxes deducted are the ones after the minimum-wage exemption only when
 // it applied. The parts follow what the gross and the deductions hold, so that printed lines add
 // up to the totals; what a stored row holds beyond its columns is in G_FARK / K_FARK (zero for a
-// row the payroll computed).
+// row the payroll computed). A difference row ('2', '8') pays and deducts only the columns the
+// difference computes; the columns it copies from the card for the record are not parts.
+// Paid besides the gross less the deductions, outside both: O_VIADE, the minimum living allowance
+// of a monthly row, and O_FAIZ, the late-payment interest of an inflation-difference row ('8'),
+// so that MAAS = GELTOP − KESTOP + O_VIADE + O_FAIZ.
 struct PartLine {
     const char* caption;
     const char* field;

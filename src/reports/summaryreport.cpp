@@ -19,8 +19,47 @@ const QString kOutside = QStringLiteral(" (toplam dışı)");
 
 }  // namespace
 
+double summaryHeader(Band& band, const StoredMonth& month, const QString& titleText, const QString& kind,
+                     double width) {
+    Cell& title = band.label(QRectF(0, 0, width, 8), titleText, Qt::AlignCenter);
+    title.points = 14;
+    title.bold = true;
+    // A difference payroll's summary says which payroll it sums, beside the title.
+    if (!kind.isEmpty()) {
+        Cell& sub = band.label(QRectF(width - 70, 10, 70, 5), kind, Qt::AlignRight | Qt::AlignVCenter);
+        sub.points = 9;
+        sub.bold = true;
+    }
+    // For all units the institution is named.
+    const QString owner = month.unit ? month.unitName : month.institution;
+    band.label(QRectF(0, 10, 40, 5), QStringLiteral("KURUMU")).bold = true;
+    band.label(QRectF(40, 10, kind.isEmpty() ? 150 : width - 112, 5), QStringLiteral(": ") + owner);
+    band.label(QRectF(0, 15, 40, 5), QStringLiteral("AİT OLDUĞU AY")).bold = true;
+    band.label(QRectF(40, 15, 150, 5),
+               QStringLiteral(": %1 %2").arg(QString::fromUtf8(monthName(month.month).data())).arg(month.year));
+    const PeriodRates& r = month.rates;
+    const std::array<std::pair<QString, QString>, 8> rates = {{
+        {QStringLiteral("Katsayı"), formatValue(r.KATSAYI, Format::General)},
+        {QStringLiteral("Yan Öd.Kat."), formatValue(r.YOD, Format::Amount)},
+        {QStringLiteral("En Y.M.G."), formatValue(r.EYMG, Format::Amount)},
+        {QStringLiteral("Çocuk Y.P."), formatValue(r.CYRDP1, Format::Amount)},
+        {QStringLiteral("Tab.A.Kat."), formatValue(r.TAK, Format::Amount)},
+        {QStringLiteral("Kıdem A.kat."), formatValue(r.KAK, Format::Amount)},
+        {QStringLiteral("Aile Y.Puanı"), formatValue(r.AYRDP, Format::Amount)},
+        {QStringLiteral("Çocuk Y.P."), formatValue(r.CYRDP2, Format::Amount)},
+    }};
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+        const double x = double(i % 4) * width / 4;
+        const double y = 22 + double(i / 4) * 5;
+        band.label(QRectF(x, y, 22, 5), rates[i].first).points = 7;
+        band.label(QRectF(x + 22, y, width / 4 - 24, 5), rates[i].second, Qt::AlignRight | Qt::AlignVCenter).points = 7;
+    }
+    return 35;
+}
+
 SummaryReport::SummaryReport(const StoredMonth& month) : month_(month) {
-    QStringList fields{"GELTOP", "KESTOP", "MAAS", "VIADE", "ACIKKES", "EMKESM", "EMKESD", "G_FARK", "K_FARK"};
+    QStringList fields{"GELTOP", "KESTOP", "MAAS",   "VIADE",  "ACIKKES", "EMKESM",
+                       "EMKESD", "G_FARK", "K_FARK", "O_VIADE", "O_FAIZ"};
     for (const PartLine& p : grossParts()) fields << QStringLiteral("G_") + QLatin1String(p.field);
     for (const PartLine& p : deductionParts()) fields << QStringLiteral("K_") + QLatin1String(p.field);
     for (int n = 1; n <= 10; ++n) fields << QStringLiteral("G_KAZ%1").arg(n);
@@ -79,37 +118,33 @@ std::vector<SummaryReport::Line> SummaryReport::deductionLines() const {
     return lines;
 }
 
+bool SummaryReport::paysInterest() const {
+    return month_.kind == u'8' || !totals_.amount("O_FAIZ").isZero();
+}
+
+bool SummaryReport::paysAllowance() const {
+    return month_.kind != u'8' || !totals_.amount("O_VIADE").isZero();
+}
+
+std::vector<SummaryReport::Line> SummaryReport::besidesLines() const {
+    std::vector<Line> lines;
+    if (paysAllowance()) lines.push_back({QStringLiteral("Asgari Geçim İndirimi"), QStringLiteral("O_VIADE")});
+    if (paysInterest()) lines.push_back({QStringLiteral("Gecikme Faizi"), QStringLiteral("O_FAIZ")});
+    lines.push_back({QStringLiteral("Açığa Alınan Personel Emaneti"), QStringLiteral("ACIKKES")});
+    return lines;
+}
+
+QString SummaryReport::kindTitle() const {
+    if (month_.kind == u'2') return QStringLiteral("FARK BORDROSU");
+    if (month_.kind == u'8') return QStringLiteral("ENFLASYON FARKI BORDROSU");
+    return {};
+}
+
 std::optional<Band> SummaryReport::summary() const {
     Band band;
     band.row = &totals_;
     const double width = pageSetup().width();
-    Cell& title = band.label(QRectF(0, 0, width, 8), QStringLiteral("MEMUR MAAŞ İCMALİ"), Qt::AlignCenter);
-    title.points = 14;
-    title.bold = true;
-    // For all units the institution is named.
-    const QString owner = month_.unit ? month_.unitName : month_.institution;
-    band.label(QRectF(0, 10, 40, 5), QStringLiteral("KURUMU")).bold = true;
-    band.label(QRectF(40, 10, 150, 5), QStringLiteral(": ") + owner);
-    band.label(QRectF(0, 15, 40, 5), QStringLiteral("AİT OLDUĞU AY")).bold = true;
-    band.label(QRectF(40, 15, 150, 5),
-               QStringLiteral(": %1 %2").arg(QString::fromUtf8(monthName(month_.month).data())).arg(month_.year));
-    const PeriodRates& r = month_.rates;
-    const std::array<std::pair<QString, QString>, 8> rates = {{
-        {QStringLiteral("Katsayı"), formatValue(r.KATSAYI, Format::General)},
-        {QStringLiteral("Yan Öd.Kat."), formatValue(r.YOD, Format::Amount)},
-        {QStringLiteral("En Y.M.G."), formatValue(r.EYMG, Format::Amount)},
-        {QStringLiteral("Çocuk Y.P."), formatValue(r.CYRDP1, Format::Amount)},
-        {QStringLiteral("Tab.A.Kat."), formatValue(r.TAK, Format::Amount)},
-        {QStringLiteral("Kıdem A.kat."), formatValue(r.KAK, Format::Amount)},
-        {QStringLiteral("Aile Y.Puanı"), formatValue(r.AYRDP, Format::Amount)},
-        {QStringLiteral("Çocuk Y.P."), formatValue(r.CYRDP2, Format::Amount)},
-    }};
-    for (std::size_t i = 0; i < rates.size(); ++i) {
-        const double x = double(i % 4) * width / 4;
-        const double y = 22 + double(i / 4) * 5;
-        band.label(QRectF(x, y, 22, 5), rates[i].first).points = 7;
-        band.label(QRectF(x + 22, y, width / 4 - 24, 5), rates[i].second, Qt::AlignRight | Qt::AlignVCenter).points = 7;
-    }
+    summaryHeader(band, month_, QStringLiteral("MEMUR MAAŞ İCMALİ"), kindTitle(), width);
     const double half = width / 2;
     double y = 35;
     band.line(0, y - 1, width, y - 1);
@@ -150,17 +185,17 @@ std::optional<Band> SummaryReport::summary() const {
     band.field(QRectF(half * 0.62, y, half * 0.36, kPitch), "SAY", Format::Integer).bold = true;
     line(half + 2, y, QStringLiteral("Emekli Kesintisi Toplamı") + kOutside, QStringLiteral("EMKESTOP"));
     y += kPitch;
-    line(half + 2, y, QStringLiteral("Asgari Geçim İndirimi") + kOutside, QStringLiteral("VIADE"));
-    y += kPitch;
-    line(half + 2, y, QStringLiteral("Açığa Alınan Personel Emaneti") + kOutside, QStringLiteral("ACIKKES"));
-    y += kPitch + 1;
+    QString ruleText = QStringLiteral("NET ÖDEME TOPLAMI = KAZANÇLAR TOPLAMI − KESİNTİLER TOPLAMI");
+    for (const Line& l : besidesLines()) {
+        line(half + 2, y, l.caption + kOutside, l.field);
+        y += kPitch;
+        ruleText += (l.field == QLatin1String("ACIKKES") ? QStringLiteral(" − ") : QStringLiteral(" + ")) + l.caption;
+    }
+    y += 1;
     band.line(half + 2, y - 0.5, width, y - 0.5);
     line(half + 2, y, QStringLiteral("NET ÖDEME TOPLAMI"), QStringLiteral("NET"), true);
     y += kPitch + 1;
-    Cell& rule = band.label(QRectF(0, y, width, kPitch),
-                            QStringLiteral("NET ÖDEME TOPLAMI = KAZANÇLAR TOPLAMI − KESİNTİLER TOPLAMI + Asgari Geçim "
-                                           "İndirimi − Açığa Alınan Personel Emaneti"),
-                            Qt::AlignRight | Qt::AlignVCenter);
+    Cell& rule = band.label(QRectF(0, y, width, kPitch), ruleText, Qt::AlignRight | Qt::AlignVCenter);
     rule.points = 6.5;
     band.height = y + kPitch + 2;
     return band;

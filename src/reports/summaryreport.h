@@ -1,13 +1,21 @@
 // The summary payroll TQRICMAL ("MEMUR MAAŞ İCMALİ"): one A4 portrait page with the month's
 // earnings and deductions summed over the stored rows, the period's rates and the head count.
-// Each column's lines add up to its total; the minimum living allowance and the pay withheld from
-// suspended staff print after the totals, outside them, and the net follows from the four.
+// Each column's lines add up to its total; the minimum living allowance (the late-payment interest
+// of an inflation-difference payroll) and the pay withheld from suspended staff print after the
+// totals, outside them, and the net follows from them. The same report sums the monthly payroll
+// (kind '1'), the difference payroll ('2') and the inflation-difference payroll ('8'); for the two
+// latter the title is followed by the payroll's name.
 #pragma once
 
 #include "reports/report.h"
 #include "reports/storedmonth.h"
 
 namespace bordro::reports {
+
+// The head of both summaries: the title, beside it `kind` (may be empty), "KURUMU" (the unit, or
+// the institution for all units), "AİT OLDUĞU AY" and the period's rates. Returns where the
+// columns start (mm from the band's top).
+double summaryHeader(Band& band, const StoredMonth& month, const QString& title, const QString& kind, double width);
 
 class SummaryReport : public Report {
 public:
@@ -30,8 +38,18 @@ public:
     };
     std::vector<Line> earningLines() const;
     std::vector<Line> deductionLines() const;
+    // What is paid besides the gross less the deductions, and what is withheld, in print order
+    // after the totals: "Asgari Geçim İndirimi" (O_VIADE; not for an inflation-difference payroll
+    // unless stored), "Gecikme Faizi" (O_FAIZ; inflation difference), "Açığa Alınan Personel
+    // Emaneti" (ACIKKES). NET = GELTOP − KESTOP + the paid ones − the withheld one.
+    std::vector<Line> besidesLines() const;
+    // "FARK BORDROSU" ('2'), "ENFLASYON FARKI BORDROSU" ('8'), else empty.
+    QString kindTitle() const;
 
 private:
+    bool paysInterest() const;
+    bool paysAllowance() const;
+
     const StoredMonth& month_;
     Row totals_;
 };

@@ -15,6 +15,7 @@ QObject* makeNumberEntryTest();
 QObject* makeBackupWindowTest();
 QObject* makeGridModelTest();
 QObject* makeDifferenceWindowTest();
+QObject* makeSummaryWindowTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -32,5 +33,6 @@ int main(int argc, char** argv) {
                                                {"backup", makeBackupWindowTest},
                                                {"grids", makeGridModelTest},
                                                {"fark", makeDifferenceWindowTest},
+                                               {"icmal", makeSummaryWindowTest},
                                            });
 }

@@ -4,6 +4,7 @@
 #include "apptest.h"
 
 #include "app/payroll/tfrmmbor.h"
+#include "app/payroll/tfrmmicmal.h"
 #include "app/registry/tfrmcoc.h"
 #include "core/amount_format.h"
 #include "data/cardstore.h"
@@ -14,6 +15,7 @@
 #include "data/sql.h"
 #include "reports/detailedsheet.h"
 #include "reports/report.h"
+#include "reports/summaryreport.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -592,27 +594,54 @@ private slots:
         for (const char* name : {"GELTOP", "KESTOP", "MAAS"})
             QVERIFY2(pdfText.contains(QString::fromStdString(formatAmount(expected.value(name)))), name);
 
-        // Payslips and the summary of the stored month; in "Tek Kişi" of the one person.
+        // Payslips and the summary of the stored month; in "Tek Kişi" of the one person. "Maaş
+        // İcmali" opens the summary window in its monthly mode on the window's unit, which prints
+        // the stored month's summary.
         std::vector<PrintCall> printed;
         window.setPrinter(printerOf([&printed](const reports::Report& report, bool preview, QWidget*) {
             printed.push_back({report.title(), report.detailCount(), preview});
             return true;
         }));
+        QList<QVariantMap> summaries;
+        std::vector<reports::Row> summaryTotals;
+        app::registerWindow("TFRMMICMAL", [&](const app::WindowContext& c, const app::WindowRequest& r) {
+            summaries << r.arguments;
+            app::TFRMMICMAL summary(c, {r.arguments.value("MODE").toInt(), r.arguments.value("BKOD").toInt(),
+                                        r.arguments.value("PKAYNO").toInt()});
+            summary.setPrinter(printerOf([&printed](const reports::Report& report, bool preview, QWidget*) {
+                printed.push_back({report.title(), report.detailCount(), preview});
+                return true;
+            }));
+            summary.button("Yazdır")->click();
+            summaryTotals.push_back(summary.summaryReport()->totals());
+        });
         window.button("Fiş Yazdır")->click();
         window.button("Maaş İcmali")->click();
         QCOMPARE(int(printed.size()), 2);
         QCOMPARE(printed[0].title, QStringLiteral("MEMUR MAAŞ FİŞİ"));
         QCOMPARE(printed[0].persons, qsizetype(window.run().lines.size()));
         QCOMPARE(printed[1].title, QStringLiteral("MEMUR MAAŞ İCMALİ"));
+        QCOMPARE(summaries.size(), 1);
+        QCOMPARE(summaries[0].value("MODE").toInt(), 1);
+        QCOMPARE(summaries[0].value("BKOD").toInt(), 2);
+        QVERIFY(!summaries[0].contains("PKAYNO"));
+        QCOMPARE(cents(summaryTotals[0].amount("GELTOP")), cents(expected.value("GELTOP")));
+        QCOMPARE(summaryTotals[0].integer("SAY"), int(window.run().lines.size()));
         window.setCurrentRow(1);
         window.chooseScope(true);
         window.button("Fiş Yazdır")->click();
         QCOMPARE(printed.back().persons, qsizetype(1));
+        window.button("Maaş İcmali")->click();
+        QCOMPARE(summaries.size(), 2);
+        QCOMPARE(summaries[1].value("PKAYNO").toInt(), window.currentLine()->input.card.PKAYNO);
+        QCOMPARE(summaryTotals[1].integer("SAY"), 1);
+        QCOMPARE(int(printed.size()), 4);
+        app::registerPayrollWindows();  // the real window again
         // Nothing stored for another month: the officer is told, nothing prints.
         data::execSql(place.db(), "DELETE FROM MEMMAAS");
         asker.messages.clear();
         window.button("Fiş Yazdır")->click();
-        QCOMPARE(int(printed.size()), 3);
+        QCOMPARE(int(printed.size()), 4);
         QCOMPARE(asker.messages.size(), 1);
     }
 

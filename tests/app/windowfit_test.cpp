@@ -239,6 +239,7 @@ private:
               {"ADRES", QStringLiteral("Adres bilgisi alınamadı.")}}},
             {"TFRMPERDET", {{"BKOD", 0}}},
             {"TFRMCOC", cardWith({"PKAYNO", "BKOD", "ADSOY"})},
+            {"TFRMMICMAL", cardWith({"BKOD"}, {{"MODE", 1}})},
         };
     }
 

@@ -20,7 +20,6 @@
 #include "reports/payslips.h"
 #include "reports/preview.h"
 #include "reports/storedmonth.h"
-#include "reports/summaryreport.h"
 
 #include <QAction>
 #include <QApplication>
@@ -1007,8 +1006,14 @@ void TFRMMBOR::FISYAZ() {
 }
 
 void TFRMMBOR::ICMALYAZ() {
-    printStoredMonth(QStringLiteral("Maaş icmali yazdırılamadı."),
-                     [](const reports::StoredMonth& month) { return std::make_unique<reports::SummaryReport>(month); });
+    // The summary window in its monthly mode, on the window's unit; in "Tek Kişi" of the person.
+    QVariantMap args{{"MODE", 1}, {"BKOD", currentUnit()}};
+    if (singlePerson_) {
+        if (const data::RunLine* line = currentLine()) args.insert("PKAYNO", line->input.card.PKAYNO);
+    }
+    WindowContext c = context_;
+    c.parent = this;
+    if (!openWindow(c, {QStringLiteral("TFRMMICMAL"), args, {}})) asker_.inform(this, kNotYetAvailable);
 }
 
 void TFRMMBOR::printStoredMonth(const QString& failure,

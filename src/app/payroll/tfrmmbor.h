@@ -93,7 +93,8 @@ public:
     // "Kayıtlı Bordroyu Yazdır" → "Toplu Yaz" / "Detay Yaz": the sheet of the month as it is
     // stored (in "Tek Kişi" of the listed person), without storing anything.
     void KAYITLIYAZ(bool detailed);
-    // "Fiş Yazdır": payslips of the list; "Maaş İcmali": the summary of the list.
+    // "Fiş Yazdır": payslips of the list. "Maaş İcmali": the summary window TFRMMICMAL in its
+    // monthly mode (MODE 1) on the window's unit (BKOD), in "Tek Kişi" of the person (PKAYNO).
     void FISYAZ();
     void ICMALYAZ();
     // "Düzenle" / "Kayıt".

@@ -1,6 +1,7 @@
 // The windows of this folder (the monthly payroll, the calculator and the single-person statement), registered by name.
 #include "app/payroll/tfrmmbor.h"
 #include "app/payroll/tfrmmfark.h"
+#include "app/payroll/tfrmmicmal.h"
 #include "app/payroll/tfrmpbor.h"
 #include "app/shell/windows.h"
 #include "data/dataerror.h"
@@ -82,6 +83,17 @@ void registerPayrollWindows() {
         if (request.done && window.currentIndex() >= 0)
             request.done({{"PKAYNO", cards[std::size_t(window.currentIndex())].PKAYNO},
                           {"BKOD", cards[std::size_t(window.currentIndex())].BKOD}});
+    });
+    // TFRMMICMAL, the summary payroll, modal. Arguments: MODE (1 monthly, 2 council, committee and
+    // deputy payrolls, 3 difference, 4 inflation difference; default 1), BKOD (the unit chosen
+    // first; 0 or none "TÜMÜ"), PKAYNO (mode 1 in "Tek Kişi": the summary of this person, the unit
+    // list disabled).
+    registerWindow("TFRMMICMAL", [](const WindowContext& context, const WindowRequest& request) {
+        const TFRMMICMAL::Opening opening{request.arguments.value("MODE", 1).toInt(),
+                                          request.arguments.value("BKOD", 0).toInt(),
+                                          request.arguments.value("PKAYNO", 0).toInt()};
+        TFRMMICMAL window(context, opening, context.parent);
+        window.exec();
     });
     // TFRMPBOR1, the statement of a person of the monthly run of the person's unit, modal.
     // Arguments: PKAYNO and BKOD; the navigator steps through the unit's list.
