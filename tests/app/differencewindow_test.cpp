@@ -53,11 +53,15 @@ void fillFixture(Workplace& place) {
     QSqlDatabase db = place.db();
     data::fillSampleInstitution(db, {kYear, 14, 20260101});
     data::execSql(db, "UPDATE PTANIM SET ONIZ='H'");
-    data::execSql(db, "UPDATE MEMKANOR SET KATSAYI=1.377871 WHERE YIL=? AND DON='1'", {kYear});
+    // The test's own rate rows, whatever other rows the sample holds.
+    data::execSql(db, "DELETE FROM MEMKANOR WHERE YIL<>? OR DON='3'", {kYear});
+    data::execSql(db, "UPDATE MEMKANOR SET KATSAYI=1.377871, YOD=0.440141, TAK=22.722793 WHERE YIL=? AND DON='1'",
+                  {kYear});
     data::execSql(db,
                   "INSERT INTO MEMKANOR (KAYNO, HNO, DON, YIL, KATSAYI, YOD, KAK, TAK, TAG, EYMG, EMKESM, EMKESD, "
                   "SAKDER1, SAKDER2, SAKDER3, INDIRIM, AYRDP, CYRDP1, CYRDP2, RPOR, EGOSK, EGOSB, EGOSEB, EGOS4, "
-                  "EGOS5, EGOS6, EGOS7, KEF, MYOI, MYOP, GSSI, GSSP, YEMEK) SELECT 3, HNO, '3', YIL, 1.367871, YOD, "
+                  "EGOS5, EGOS6, EGOS7, KEF, MYOI, MYOP, GSSI, GSSP, YEMEK) SELECT (SELECT MAX(KAYNO) + 1 FROM MEMKANOR), "
+                  "HNO, '3', YIL, 1.367871, YOD, "
                   "KAK, TAK, TAG, EYMG, EMKESM, EMKESD, SAKDER1, SAKDER2, SAKDER3, INDIRIM, AYRDP, CYRDP1, CYRDP2, "
                   "RPOR, EGOSK, EGOSB, EGOSEB, EGOS4, EGOS5, EGOS6, EGOS7, KEF, MYOI, MYOP, GSSI, GSSP, YEMEK "
                   "FROM MEMKANOR WHERE YIL=? AND DON='2'",
