@@ -3,7 +3,7 @@
 // MEMMAAS and MEMARSIV rows in one transaction) against bare fbclient inserts of the same rows in
 // the same run.
 //
-// Prints the figure it is judged by, medians of three rounds: compute+store / bare inserts (goal
+// Prints the figure it is judged by, medians of five rounds: compute+store / bare inserts (goal
 // at most 1.5).
 #include "data/connection.h"
 #include "data/differencepayroll.h"
@@ -211,7 +211,7 @@ void clearMonth(const QSqlDatabase& db) {
     scalar(db, "SELECT COUNT(*) FROM MEMARSIV WHERE YIL=? AND AY=? AND TUR='2'", binds);
 }
 
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 Timing median(std::vector<Timing> timings) {
     const auto middle = [](std::vector<double> v) {

@@ -6,6 +6,8 @@
 
 #include "payroll/ratecolumns.h"
 
+#include <iterator>
+#include <stdexcept>
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -65,6 +67,7 @@ private:
 constexpr const char* kArchiveFromCard[] = {"PKOD", "UKOD",  "MHAL", "ESI",  "COC1", "COC2",   "SAKDER", "KIDEM",
                                             "DER",  "KAD",   "GOS",  "MDER", "MKAD", "MGOS",   "EGOS",   "MEGOS",
                                             "YOP",  "OHT",   "EKOD", "RAPOR", "TFA", "GF",     "KIDART", "GSSTUR"};
+static_assert(std::size(kArchiveFromCard) == ArchiveValues::kCount);
 
 // The place of each of kArchiveFromCard in RunCard::archive (the monthly reader's card columns).
 const std::vector<std::size_t>& archivePlaces() {
@@ -161,14 +164,24 @@ std::vector<DifferenceUnit> readUnits(FbTransaction& read) {
     return units;
 }
 
+// The card columns a difference reads: what the computation takes and the archive row repeats.
+// Reading only these (of the card's hundred) is most of what keeps the run near the cost of its
+// inserts.
+const QStringList& differenceCardColumns() {
+    static const QStringList columns = [] {
+        QStringList c{"ACOCYRD", "PERTUR", "DURUM"};
+        for (const char* n : kArchiveFromCard) c << QString::fromLatin1(n);
+        return c;
+    }();
+    return columns;
+}
+
 // The persons of a run: the cards the monthly run lists (DURUM not 'H', active regular units,
 // in the order of the sheet), read by the monthly run's own reader, less personnel kind 'D' and the
 // deputies (insurance kind 'V'). An empty insurance kind is no 'V': the person is a pension-fund
 // member and is listed. Either form lists the same persons.
 std::vector<DifferenceCard> readCards(const QSqlDatabase& db, int unit) {
-    std::vector<RunCard> read = loadScopeCards(db, RunScope{unit});
     const std::vector<std::size_t>& places = archivePlaces();
-    const std::vector<QString>& keys = archiveKeys();
     const auto place = [](const char* column) {
         return static_cast<std::size_t>(std::find_if(kArchiveCardColumns.begin(), kArchiveCardColumns.end(),
                                                      [&](const char* c) { return std::string_view(c) == column; }) -
@@ -176,11 +189,10 @@ std::vector<DifferenceCard> readCards(const QSqlDatabase& db, int unit) {
     };
     static const std::size_t der = place("DER"), kad = place("KAD"), mder = place("MDER"), mkad = place("MKAD");
     std::vector<DifferenceCard> cards;
-    cards.reserve(read.size());
-    for (RunCard& r : read) {
-        if (r.card.PERTUR == 'D' || r.card.GSSTUR == 'V') continue;
+    visitScopeCards(db, RunScope{unit}, differenceCardColumns(), [&](RunCard& r) {
+        if (r.card.PERTUR == 'D' || r.card.GSSTUR == 'V') return;
         DifferenceCard& c = cards.emplace_back();
-        c.card = std::move(r.card);
+        c.card = r.card;
         c.PKOD = r.PKOD;
         c.UKOD = r.UKOD;
         c.BIRIM = std::move(r.BIRIM);
@@ -191,8 +203,8 @@ std::vector<DifferenceCard> readCards(const QSqlDatabase& db, int unit) {
         c.KAD = r.archive[kad].toInt();
         c.MDER = r.archive[mder].toInt();
         c.MKAD = r.archive[mkad].toInt();
-        for (std::size_t i = 0; i < places.size(); ++i) c.archive.insert(keys[i], std::move(r.archive[places[i]]));
-    }
+        for (std::size_t i = 0; i < places.size(); ++i) c.archive.at(i) = std::move(r.archive[places[i]]);
+    });
     return cards;
 }
 
@@ -325,7 +337,7 @@ void emitArchiveRow(const DifferenceRun& run, const DifferenceLine& line, Sink& 
     out.text(kindText(run.form));
     out.integer(run.period.month);
     out.text(yearText(run.period.year));
-    for (const QString& key : archiveKeys()) out.value(line.input.archive.value(key));
+    for (std::size_t i = 0; i < ArchiveValues::size(); ++i) out.value(line.input.archive.at(i));
 }
 
 struct VariantRow {
@@ -462,6 +474,19 @@ std::vector<DifferenceUnit> loadDifferenceUnits(const QSqlDatabase& db) {
     std::vector<DifferenceUnit> units = readUnits(read);
     read.commit();
     return units;
+}
+
+QVariant ArchiveValues::value(const QString& column) const {
+    const std::vector<QString>& keys = archiveKeys();
+    const auto it = std::find(keys.begin(), keys.end(), column);
+    return it == keys.end() ? QVariant() : values_[static_cast<std::size_t>(it - keys.begin())];
+}
+
+QVariant& ArchiveValues::operator[](const QString& column) {
+    const std::vector<QString>& keys = archiveKeys();
+    const auto it = std::find(keys.begin(), keys.end(), column);
+    if (it == keys.end()) throw std::out_of_range("not an archive column of a difference row");
+    return values_[static_cast<std::size_t>(it - keys.begin())];
 }
 
 std::vector<DifferenceCard> loadDifferenceCards(const QSqlDatabase& db, int unit) { return readCards(db, unit); }

@@ -22,6 +22,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -50,9 +51,26 @@ struct DifferenceUnit {
 };
 std::vector<DifferenceUnit> loadDifferenceUnits(const QSqlDatabase& db);
 
+// The card's values of the archive row's columns, by column name (PKOD, UKOD, MHAL, ...), held in
+// place: a run keeps them for thousands of cards.
+class ArchiveValues {
+public:
+    static constexpr std::size_t kCount = 24;
+    static constexpr std::size_t size() { return kCount; }
+    // The value of `column`; an invalid QVariant for a column that is not one of them.
+    QVariant value(const QString& column) const;
+    // The place of `column`; throws std::out_of_range for a column that is not one of them.
+    QVariant& operator[](const QString& column);
+    QVariant& at(std::size_t index) { return values_[index]; }
+    const QVariant& at(std::size_t index) const { return values_[index]; }
+
+private:
+    std::array<QVariant, kCount> values_;
+};
+
 // One listed person: the card, what the sheet and the archive row need besides it.
 struct DifferenceCard {
-    payroll::PayrollCard card;   // PKAYNO, BKOD and every column the computation reads
+    payroll::PayrollCard card;   // PKAYNO, BKOD and the columns the computation reads; no other
     int PKOD = 0;
     int UKOD = 0;
     QString BIRIM;               // unit name
@@ -63,7 +81,7 @@ struct DifferenceCard {
     // The card's values of the archive row's columns (PKOD, UKOD, MHAL, ESI, COC1, COC2, SAKDER,
     // KIDEM, DER, KAD, GOS, MDER, MKAD, MGOS, EGOS, MEGOS, YOP, OHT, EKOD, RAPOR, TFA, GF, KIDART,
     // GSSTUR), as read.
-    QVariantMap archive;
+    ArchiveValues archive;
 };
 
 // The persons of a run, in the order of the sheet (unit name, then PKOD): the cards the monthly run

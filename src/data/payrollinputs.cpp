@@ -318,7 +318,7 @@ struct ScopeCards {
     std::vector<std::size_t> order;
 };
 
-ScopeCards readScopeCards(const QSqlDatabase& db, const RunScope& scope) {
+ScopeCards readScopeCards(const QSqlDatabase& db, const RunScope& scope, const QStringList& only = {}) {
     // The cards are read through the client library itself: QSqlQuery builds a QVariant for every
     // one of the hundred columns of every card, which costs more than computing the month. The
     // read runs in a read-only snapshot transaction of its own on the same connection: its four
@@ -388,8 +388,13 @@ ScopeCards readScopeCards(const QSqlDatabase& db, const RunScope& scope) {
     QStringList wanted;
     {
         ColumnNames names;
-        readCardColumns(names, names.sink);
-        for (const char* n : kArchiveCardColumns) names.add(n);
+        if (only.isEmpty()) {
+            readCardColumns(names, names.sink);
+            for (const char* n : kArchiveCardColumns) names.add(n);
+        } else {
+            for (const QString& n : only) names.names.insert(n);
+            for (const char* n : {"PKAYNO", "BKOD", "DURUM"}) names.add(n);
+        }
         names.add("PKOD");
         names.add("UKOD");
         FbStatement all(read, QStringLiteral("SELECT * FROM MEMBORBIL"));
@@ -536,12 +541,18 @@ ScopeCards readScopeCards(const QSqlDatabase& db, const RunScope& scope) {
 
 }  // namespace
 
-std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scope) {
-    ScopeCards read = readScopeCards(db, scope);
+std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scope, const QStringList& only) {
+    ScopeCards read = readScopeCards(db, scope, only);
     std::vector<RunCard> cards;
     cards.reserve(read.order.size());
     for (const std::size_t i : read.order) cards.push_back(std::move(read.cards[i]));
     return cards;
+}
+
+void visitScopeCards(const QSqlDatabase& db, const RunScope& scope, const QStringList& only,
+                     const std::function<void(RunCard&)>& take) {
+    ScopeCards read = readScopeCards(db, scope, only);
+    for (const std::size_t i : read.order) take(read.cards[i]);
 }
 
 ScopeHistory ScopeHistory::load(const QSqlDatabase& db, const RunPeriod& period, const RunScope& scope) {

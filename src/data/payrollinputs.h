@@ -68,8 +68,14 @@ struct RunCard {
 
 // The cards of the scope as the run lists them: `MEMBORBIL` rows with `DURUM` <> 'H' of active
 // regular units (`MTUR` 'N'), ordered by unit name then `PKOD`. A person with cards in two units
-// appears once per unit.
-std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scope);
+// appears once per unit. `only`, when given, names the card columns to read (PKAYNO, BKOD, DURUM,
+// PKOD and UKOD always are): every other card field and archive value stays empty, and a run that
+// needs a few columns of many cards does not pay for the others.
+std::vector<RunCard> loadScopeCards(const QSqlDatabase& db, const RunScope& scope, const QStringList& only = {});
+// The same cards handed one by one, in list order, to `take`, which may move from them: a reader
+// that keeps a part of each card does not build the list of whole cards first.
+void visitScopeCards(const QSqlDatabase& db, const RunScope& scope, const QStringList& only,
+                     const std::function<void(RunCard&)>& take);
 
 // Whether `BKOD` is a unit the run can compute alone: an active regular unit of this program
 // (`TUR` 'M', `MTUR` 'N', `AKTIF` 'A'), the units loadScopeCards takes.
