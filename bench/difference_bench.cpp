@@ -18,6 +18,8 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
+#include "bare_insert.h"
+
 #include <benchmark/benchmark.h>
 #include <ibase.h>
 
@@ -30,118 +32,12 @@
 
 using namespace bordro;
 using namespace bordro::data;
+using namespace bordro::bench;
 
 namespace {
 
 const int kYear = QDate::currentDate().year();
 constexpr int kMonth = 7;  // the July difference: the second half-year's rates against the first's
-
-// Wall-clock and process CPU seconds since start().
-class Stopwatch {
-public:
-    Stopwatch() { start(); }
-    void start() {
-        wall_.start();
-        cpu_ = processCpu();
-    }
-    double seconds() const { return wall_.nsecsElapsed() / 1e9; }
-    double cpuSeconds() const { return processCpu() - cpu_; }
-
-private:
-    static double processCpu() {
-        timespec t{};
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-        return t.tv_sec + t.tv_nsec / 1e9;
-    }
-    QElapsedTimer wall_;
-    double cpu_ = 0;
-};
-
-struct Timing {
-    double seconds = 0, cpuSeconds = 0;
-};
-
-void check(const ISC_STATUS* status, const char* what) {
-    if (status[0] == 1 && status[1]) {
-        char text[512];
-        const ISC_STATUS* p = status;
-        fb_interpret(text, sizeof text, &p);
-        throw std::runtime_error(std::string(what) + ": " + text);
-    }
-}
-
-// One prepared insert through the client library's own interface, parameters bound from the same
-// values the run stores.
-class BareInsert {
-public:
-    BareInsert(isc_db_handle* db, isc_tr_handle* tr, const QString& sql) : db_(db), tr_(tr) {
-        isc_dsql_allocate_statement(status_, db_, &stmt_);
-        check(status_, "allocate");
-        const QByteArray text = sql.toUtf8();
-        isc_dsql_prepare(status_, tr_, &stmt_, 0, text.constData(), 3, nullptr);
-        check(status_, "prepare");
-        in_ = static_cast<XSQLDA*>(std::calloc(1, XSQLDA_LENGTH(200)));
-        in_->version = SQLDA_VERSION1;
-        in_->sqln = 200;
-        isc_dsql_describe_bind(status_, &stmt_, 1, in_);
-        check(status_, "describe");
-        buffers_.resize(in_->sqld);
-        nulls_.resize(in_->sqld);
-        for (int i = 0; i < in_->sqld; ++i) {
-            XSQLVAR& v = in_->sqlvar[i];
-            buffers_[i].resize(v.sqllen + sizeof(short));
-            v.sqldata = buffers_[i].data();
-            v.sqlind = &nulls_[i];
-            v.sqltype |= 1;
-        }
-    }
-    ~BareInsert() {
-        isc_dsql_free_statement(status_, &stmt_, DSQL_drop);
-        std::free(in_);
-    }
-    void exec(const QVariantList& values) {
-        for (int i = 0; i < in_->sqld; ++i) {
-            XSQLVAR& v = in_->sqlvar[i];
-            const QVariant& value = values[i];
-            nulls_[i] = value.isNull() ? -1 : 0;
-            if (value.isNull()) continue;
-            switch (v.sqltype & ~1) {
-            case SQL_DOUBLE: *reinterpret_cast<double*>(v.sqldata) = value.toDouble(); break;
-            case SQL_FLOAT: *reinterpret_cast<float*>(v.sqldata) = value.toFloat(); break;
-            case SQL_SHORT: *reinterpret_cast<short*>(v.sqldata) = static_cast<short>(value.toInt()); break;
-            case SQL_LONG: *reinterpret_cast<ISC_LONG*>(v.sqldata) = value.toInt(); break;
-            case SQL_TYPE_DATE: {
-                const QDate d = value.toDate();
-                tm t{};
-                t.tm_year = d.year() - 1900;
-                t.tm_mon = d.month() - 1;
-                t.tm_mday = d.day();
-                isc_encode_sql_date(&t, reinterpret_cast<ISC_DATE*>(v.sqldata));
-                break;
-            }
-            case SQL_VARYING: {
-                const QByteArray bytes = value.toString().toUtf8().left(v.sqllen);
-                const short length = static_cast<short>(bytes.size());
-                std::memcpy(v.sqldata, &length, sizeof length);
-                std::memcpy(v.sqldata + sizeof length, bytes.constData(), bytes.size());
-                break;
-            }
-            default: nulls_[i] = -1;
-            }
-        }
-        isc_dsql_execute(status_, tr_, &stmt_, 1, in_);
-        check(status_, "insert");
-    }
-
-private:
-    ISC_STATUS_ARRAY status_{};
-    isc_db_handle* db_;
-    isc_tr_handle* tr_;
-    isc_stmt_handle stmt_ = 0;
-    XSQLDA* in_ = nullptr;
-    std::vector<std::vector<char>> buffers_;
-    std::vector<short> nulls_;
-};
 
 // Inserts the run's rows one statement per row, in one transaction, as bare as the client allows.
 Timing bareInsertSeconds(const QString& name, const DifferenceRun& run) {
@@ -152,21 +48,9 @@ Timing bareInsertSeconds(const QString& name, const DifferenceRun& run) {
         storedRows.push_back(differenceValues(run, line));
         archiveRows.push_back(differenceArchiveValues(run, line));
     }
-    QByteArray dpb;
-    auto add = [&](char tag, const QByteArray& value) {
-        dpb += tag;
-        dpb += static_cast<char>(value.size());
-        dpb += value;
-    };
-    dpb += static_cast<char>(isc_dpb_version1);
-    add(isc_dpb_user_name, "SYSDBA");
-    add(isc_dpb_lc_ctype, "UTF8");
     ISC_STATUS_ARRAY status{};
-    isc_db_handle db = 0;
+    isc_db_handle db = attachBare(name);
     isc_tr_handle tr = 0;
-    const QByteArray path = name.toUtf8();
-    isc_attach_database(status, 0, path.constData(), &db, static_cast<short>(dpb.size()), dpb.constData());
-    check(status, "attach");
     Stopwatch timer;
     isc_start_transaction(status, &tr, 1, &db, 0, nullptr);
     check(status, "start");
@@ -213,18 +97,6 @@ void clearMonth(const QSqlDatabase& db) {
 
 constexpr int kRounds = 5;
 
-Timing median(std::vector<Timing> timings) {
-    const auto middle = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
-    std::vector<double> wall, cpu;
-    for (const Timing& t : timings) {
-        wall.push_back(t.seconds);
-        cpu.push_back(t.cpuSeconds);
-    }
-    return {middle(wall), middle(cpu)};
-}
 
 struct Figures {
     Timing first, run, compute, bare, cards;

@@ -11,6 +11,7 @@
 #include "cli/repaircmd.h"
 #include "cli/runcmd.h"
 
+#include "core/amount_format.h"
 #include "core/period.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
@@ -24,6 +25,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <csignal>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -492,6 +495,46 @@ CommandOption unitHelp() {
 
 CommandOption databaseHelp() {
     return {QStringLiteral("db"), QStringLiteral("YOL"), QStringLiteral("Veritabanı (verilmezse ayarlardaki).")};
+}
+
+namespace {
+volatile sig_atomic_t endRequest = 0;
+extern "C" void noteEndRequest(int) { endRequest = 1; }
+}  // namespace
+
+void noteEndRequests() {
+    struct sigaction action {};
+    action.sa_handler = noteEndRequest;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &action, nullptr);
+}
+
+bool endRequested() { return endRequest != 0; }
+
+void UnitTotalsTable::add(int BKOD, const QString& unitName, Currency gross, Currency deductions, Currency net) {
+    Sum& unit = units_[BKOD];
+    unit.name = unitName;
+    for (Sum* t : {&unit, &all_}) {
+        ++t->persons;
+        t->gross += gross;
+        t->deductions += deductions;
+        t->net += net;
+    }
+}
+
+void UnitTotalsTable::print(QTextStream& out) const {
+    const auto amount = [](Currency value) { return QString::fromStdString(formatAmount(value)); };
+    const auto line = [&](const QString& code, const Sum& s) {
+        out << code.rightJustified(5) << "  " << s.name.left(30).leftJustified(30) << QString::number(s.persons).rightJustified(6)
+            << amount(s.gross).rightJustified(18) << amount(s.deductions).rightJustified(18)
+            << amount(s.net).rightJustified(18) << "\n";
+    };
+    out << QStringLiteral("BKOD").rightJustified(5) << "  " << QStringLiteral("BİRİM").leftJustified(30)
+        << QStringLiteral("KİŞİ").rightJustified(6) << QStringLiteral("KAZANÇLAR").rightJustified(18)
+        << QStringLiteral("KESİNTİLER").rightJustified(18) << QStringLiteral("NET ÖDEME").rightJustified(18) << "\n";
+    for (const auto& [code, s] : units_) line(QString::number(code), s);
+    line(QString(), all_);
 }
 
 }  // namespace bordro::cli

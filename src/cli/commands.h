@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/currency.h"
 #include "data/connection.h"
 #include "data/settings.h"
 
@@ -7,6 +8,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <map>
 #include <optional>
 
 namespace bordro::cli {
@@ -105,6 +107,33 @@ CommandOption yearHelp();
 CommandOption monthHelp();
 CommandOption unitHelp();
 CommandOption databaseHelp();
+
+// Requests to end the program (SIGTERM, SIGINT, SIGHUP) while a command stores. A request that came
+// just after a commit used to fail the statements that followed it, and the command reported a
+// stored month as failed. noteEndRequests(), called after the connection is open, installs handlers
+// that only note the request: before the commit the store is rolled back and reported as not
+// stored; after it, the month is reported as stored. They stay until the process ends, which the
+// command does right after.
+void noteEndRequests();
+bool endRequested();
+
+// The unit totals of a computed run printed by the payroll commands: one line per unit in code
+// order, then "TOPLAM", the sum of those lines.
+class UnitTotalsTable {
+public:
+    UnitTotalsTable() { all_.name = QStringLiteral("TOPLAM"); }
+    void add(int BKOD, const QString& unitName, Currency gross, Currency deductions, Currency net);
+    void print(QTextStream& out) const;
+
+private:
+    struct Sum {
+        QString name;
+        int persons = 0;
+        Currency gross, deductions, net;
+    };
+    std::map<int, Sum> units_;
+    Sum all_;
+};
 
 // Writes a failure of the data, export or report layers to standard error: "bordro: " and the
 // message, then the engine's detail when there is one.

@@ -67,21 +67,6 @@ QString payrollName(DifferenceForm form) {
     return form == DifferenceForm::difference ? QStringLiteral("Fark bordrosu") : QStringLiteral("Enflasyon farkı bordrosu");
 }
 
-// Requests to end the program (SIGTERM, SIGINT, SIGHUP) while `--store` works: noted only, as the
-// monthly command does, so that the store is rolled back before its commit and reported as not
-// stored, or reported as stored after it, never cut off by the database client's own handlers.
-volatile sig_atomic_t endRequested = 0;
-
-extern "C" void noteDifferenceEndRequest(int) { endRequested = 1; }
-
-void noteEndRequests() {
-    struct sigaction action {};
-    action.sa_handler = noteDifferenceEndRequest;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &action, nullptr);
-}
-
 QString amount(Currency value) { return QString::fromStdString(formatAmount(value)); }
 
 QString monthText(int month) { return QString::fromUtf8(std::string(monthName(month))); }
@@ -95,37 +80,13 @@ QString replaceQuestion(DifferenceForm form, int month) {
 
 // The unit totals: one line per unit in code order, then the total of those lines.
 void printTotals(const DifferenceRun& run, QTextStream& out) {
-    struct Sum {
-        QString name;
-        int persons = 0;
-        Currency gross, deductions, net;
-    };
-    std::map<int, Sum> units;
-    Sum all;
-    all.name = QStringLiteral("TOPLAM");
-    for (const DifferenceLine& line : run.lines) {
-        Sum& s = units[line.input.card.BKOD];
-        s.name = line.input.BIRIM;
-        for (Sum* t : {&s, &all}) {
-            ++t->persons;
-            t->gross += line.result.GELTOP;
-            t->deductions += line.result.KESTOP;
-            t->net += line.result.NET;
-        }
-    }
+    UnitTotalsTable totals;
+    for (const DifferenceLine& line : run.lines)
+        totals.add(line.input.card.BKOD, line.input.BIRIM, line.result.GELTOP, line.result.KESTOP, line.result.NET);
     out << payrollName(run.form) << "   Dönem: 15 " << monthText(run.period.month) << " " << run.period.year
         << "   Birim: " << (run.unit == 0 ? QStringLiteral("Tümü") : QString::number(run.unit))
         << "   Ay Günü: " << run.options.monthDays << "   Fark Günü: " << run.options.differenceDays << "\n";
-    auto line = [&](const QString& code, const Sum& s) {
-        out << code.rightJustified(5) << "  " << s.name.left(30).leftJustified(30) << QString::number(s.persons).rightJustified(6)
-            << amount(s.gross).rightJustified(18) << amount(s.deductions).rightJustified(18)
-            << amount(s.net).rightJustified(18) << "\n";
-    };
-    out << QStringLiteral("BKOD").rightJustified(5) << "  " << QStringLiteral("BİRİM").leftJustified(30)
-        << QStringLiteral("KİŞİ").rightJustified(6) << QStringLiteral("KAZANÇLAR").rightJustified(18)
-        << QStringLiteral("KESİNTİLER").rightJustified(18) << QStringLiteral("NET ÖDEME").rightJustified(18) << "\n";
-    for (const auto& [code, s] : units) line(QString::number(code), s);
-    line(QString(), all);
+    totals.print(out);
 }
 
 int doDifference(const Request& r, const CommandLine& line, QTextStream& out, QTextStream& err) {
@@ -189,7 +150,7 @@ int doDifference(const Request& r, const CommandLine& line, QTextStream& out, QT
             return kFailed;
         }
     }
-    if (endRequested) {
+    if (endRequested()) {
         err << "bordro: DİKKAT! Programı kapatma isteği geldi; bordro kaydedilmedi, önceki kayıtlar olduğu gibi "
                "duruyor.\n";
         return kFailed;
@@ -197,7 +158,7 @@ int doDifference(const Request& r, const CommandLine& line, QTextStream& out, QT
     DifferenceStoreRequest request;
     request.auditOn = institution.auditOn();
     request.user = {user.USR, QStringLiteral("bordro %1").arg(QLatin1String(commandName(r.form)))};
-    request.cancelled = [] { return endRequested != 0; };
+    request.cancelled = [] { return endRequested(); };
     if (terminal && run.lines.size() >= 1000) err << "Kaydediliyor...\n";
     const int stored = storeDifference(db, run, request);
     Currency net;

@@ -79,58 +79,15 @@ private:
     QTextStream& err_;
 };
 
-// Requests to end the program (SIGTERM, SIGINT, SIGHUP) while `run --store` works. The database
-// client installs handlers of its own that shut its connections down at once, so a request that
-// came just after the commit failed the statements that followed it and the command reported a
-// stored month as failed. These handlers, installed after the connection is open, only note the
-// request:
-// before the commit the store is rolled back and reported as not stored; after it, the month is
-// reported as stored. They stay until the process ends, which the command does right after.
-volatile sig_atomic_t endRequested = 0;
-
-extern "C" void noteEndRequest(int) { endRequested = 1; }
-
-void noteEndRequests() {
-    struct sigaction action {};
-    action.sa_handler = noteEndRequest;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int s : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(s, &action, nullptr);
-}
-
 QString amount(Currency value) { return QString::fromStdString(formatAmount(value)); }
 
 void printTotals(const MonthRun& run, QTextStream& out) {
-    struct Sum {
-        QString name;
-        int persons = 0;
-        Currency gross, deductions, net;
-    };
-    std::map<int, Sum> units;
-    Sum all;
-    all.name = QStringLiteral("TOPLAM");
-    for (const RunLine& line : run.lines) {
-        Sum& s = units[line.input.card.BKOD];
-        s.name = line.input.BIRIM;
-        for (Sum* t : {&s, &all}) {
-            ++t->persons;
-            t->gross += line.result.GELTOP;
-            t->deductions += line.result.KESTOP;
-            t->net += line.result.NET;
-        }
-    }
+    UnitTotalsTable totals;
+    for (const RunLine& line : run.lines)
+        totals.add(line.input.card.BKOD, line.input.BIRIM, line.result.GELTOP, line.result.KESTOP, line.result.NET);
     out << "Dönem: 15 " << QString::fromUtf8(std::string(monthName(run.period.month))) << " " << run.period.year
         << "   Birim: " << (run.scope.all() ? QStringLiteral("Tümü") : QString::number(run.scope.unit)) << "\n";
-    auto line = [&](const QString& code, const Sum& s) {
-        out << code.rightJustified(5) << "  " << s.name.left(30).leftJustified(30) << QString::number(s.persons).rightJustified(6)
-            << amount(s.gross).rightJustified(18) << amount(s.deductions).rightJustified(18)
-            << amount(s.net).rightJustified(18) << "\n";
-    };
-    out << QStringLiteral("BKOD").rightJustified(5) << "  " << QStringLiteral("BİRİM").leftJustified(30)
-        << QStringLiteral("KİŞİ").rightJustified(6) << QStringLiteral("KAZANÇLAR").rightJustified(18)
-        << QStringLiteral("KESİNTİLER").rightJustified(18) << QStringLiteral("NET ÖDEME").rightJustified(18) << "\n";
-    for (const auto& [code, s] : units) line(QString::number(code), s);
-    line(QString(), all);
+    totals.print(out);
 }
 
 int doRun(const RunOptions& o, QTextStream& out, QTextStream& err) {
@@ -164,7 +121,7 @@ int doRun(const RunOptions& o, QTextStream& out, QTextStream& err) {
     out.flush();
     if (!o.store) return kOk;
 
-    if (endRequested) {
+    if (endRequested()) {
         err << "bordro: DİKKAT! Programı kapatma isteği geldi; ayın bordrosu kaydedilmedi, önceki kayıtlar olduğu "
                "gibi duruyor.\n";
         return kFailed;
@@ -173,7 +130,7 @@ int doRun(const RunOptions& o, QTextStream& out, QTextStream& err) {
     StoreRequest request;
     request.auditOn = institution.auditOn();
     request.user = {user.USR, QStringLiteral("bordro run")};
-    request.cancelled = [] { return endRequested != 0; };
+    request.cancelled = [] { return endRequested(); };
     if (terminal && run.lines.size() >= 1000) err << "Kaydediliyor...\n";
     const StoreOutcome outcome = BORDROYAZ(db, run, dialog, request);
     switch (outcome.verdict) {

@@ -410,35 +410,9 @@ QString refusedPersonMessage(const DifferenceRun& run, const DifferenceLine& lin
 }
 
 QString systemFailureMessage(DifferenceForm form, FbCause cause, bool outcomeUnknown) {
-    const QString name = payrollName(form);
-    if (outcomeUnknown)
-        return QStringLiteral("DİKKAT! Kayıt onaylanırken veritabanı bağlantısı kesildi; ayın %1 kaydedilip "
-                              "kaydedilmediği bu bilgisayardan anlaşılamıyor. Bordro ya bütünüyle kaydedildi ya da hiç "
-                              "kaydedilmedi: bağlantı yeniden kurulunca kayıtlı bordroyu kontrol ediniz, kaydedilmemişse "
-                              "kaydı yeniden yapınız.")
-            .arg(name);
-    const QString notStored =
-        QStringLiteral(" Ayın %1 kaydedilmedi; yapılan değişiklikler geri alındı, önceki kayıtlar olduğu gibi duruyor. ")
-            .arg(name);
-    switch (cause) {
-    case FbCause::DiskFull:
-        return QStringLiteral("DİKKAT! Veritabanının bulunduğu diskte yer kalmadı.") + notStored +
-               QStringLiteral("Diskte yer açtıktan sonra kaydı yeniden yapınız.");
-    case FbCause::Storage:
-        return QStringLiteral("DİKKAT! Veritabanı dosyası okunamadı ya da yazılamadı (disk ya da dosya hatası).") +
-               notStored + QStringLiteral("Diski ve veritabanını kontrol ettirdikten sonra kaydı yeniden yapınız.");
-    case FbCause::Connection:
-        return QStringLiteral("DİKKAT! Veritabanı sunucusuyla bağlantı koptu.") + notStored +
-               QStringLiteral("Sunucunun çalıştığını ve ağ bağlantısını kontrol edip kaydı yeniden yapınız.");
-    case FbCause::Shutdown:
-        return QStringLiteral("DİKKAT! Veritabanı ya da bu bilgisayarın veritabanı bağlantısı kapatıldı (sunucu "
-                              "durduruldu ya da veritabanı bakıma alındı).") +
-               notStored + QStringLiteral("Veritabanı yeniden kullanıma açılınca kaydı yeniden yapınız.");
-    case FbCause::Statement:
-    case FbCause::Conflict:
-        break;
-    }
-    return QStringLiteral("DİKKAT! Veritabanı kaydı tamamlayamadı.") + notStored;
+    return storeFailureMessage(cause, outcomeUnknown,
+                               form == DifferenceForm::inflation ? QStringLiteral("enflasyon farkı bordro")
+                                                                 : QStringLiteral("fark bordro"));
 }
 
 QString conflictMessage(DifferenceForm form) {

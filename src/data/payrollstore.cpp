@@ -252,17 +252,19 @@ QString refusedPersonMessage(const MonthRun& run, const RunLine& line) {
         .arg(personName(line));
 }
 
-// The message of a store that the database, the connection or the machine made fail. A
-// connection that ended during the commit leaves the outcome unknown to this side.
-QString systemFailureMessage(FbCause cause, bool outcomeUnknown) {
+}  // namespace
+
+QString storeFailureMessage(FbCause cause, bool outcomeUnknown, const QString& payroll) {
     if (outcomeUnknown)
         return QStringLiteral(
-            "DİKKAT! Kayıt onaylanırken veritabanı bağlantısı kesildi; ayın bordrosunun kaydedilip "
-            "kaydedilmediği bu bilgisayardan anlaşılamıyor. Bordro ya bütünüyle kaydedildi ya da hiç "
-            "kaydedilmedi: bağlantı yeniden kurulunca ayın kayıtlı bordrosunu kontrol ediniz, kaydedilmemişse "
-            "kaydı yeniden yapınız.");
-    const QString notStored = QStringLiteral(
-        " Ayın bordrosu kaydedilmedi; yapılan değişiklikler geri alındı, önceki kayıtlar olduğu gibi duruyor. ");
+                   "DİKKAT! Kayıt onaylanırken veritabanı bağlantısı kesildi; ayın %1sunun kaydedilip "
+                   "kaydedilmediği bu bilgisayardan anlaşılamıyor. Bordro ya bütünüyle kaydedildi ya da hiç "
+                   "kaydedilmedi: bağlantı yeniden kurulunca ayın kayıtlı %1sunu kontrol ediniz, kaydedilmemişse "
+                   "kaydı yeniden yapınız.")
+            .arg(payroll);
+    const QString notStored =
+        QStringLiteral(" Ayın %1su kaydedilmedi; yapılan değişiklikler geri alındı, önceki kayıtlar olduğu gibi duruyor. ")
+            .arg(payroll);
     switch (cause) {
     case FbCause::DiskFull:
         return QStringLiteral("DİKKAT! Veritabanının bulunduğu diskte yer kalmadı.") + notStored +
@@ -283,6 +285,8 @@ QString systemFailureMessage(FbCause cause, bool outcomeUnknown) {
     }
     return QStringLiteral("DİKKAT! Veritabanı kaydı tamamlayamadı.") + notStored;
 }
+
+namespace {
 
 QString cancelledMessage() {
     return QStringLiteral("DİKKAT! Programı kapatma isteği geldi; ayın bordrosu kaydedilmedi, önceki kayıtlar olduğu "
@@ -532,7 +536,7 @@ StoreOutcome BORDROYAZ(const QSqlDatabase& db, const MonthRun& run, StoreDialog&
             if (e.isConflict()) throw StoreConflict(kConcurrentStoreMessage, e.detail());
             if (e.isSystemFailure()) {
                 const bool unknown = committing && (e.cause() == FbCause::Connection || e.cause() == FbCause::Shutdown);
-                throw StoreSystemError(systemFailureMessage(e.cause(), unknown), e.detail(), e.cause(), unknown);
+                throw StoreSystemError(storeFailureMessage(e.cause(), unknown, QStringLiteral("bordro")), e.detail(), e.cause(), unknown);
             }
             throw;
         }

@@ -113,6 +113,12 @@ public:
     bool outcomeUnknown;
 };
 
+// The message of a store that the database, the connection or the machine made fail (not a
+// refused row, not a conflict): what failed, that nothing was stored, what to do. A connection that
+// ended during the commit leaves the outcome unknown to this side. `payroll` is the stem the
+// message puts the payroll's name on: "bordro" (the month's), "fark bordro", "enflasyon farkı bordro".
+QString storeFailureMessage(FbCause cause, bool outcomeUnknown, const QString& payroll);
+
 inline const QString kConcurrentStoreMessage = QStringLiteral(
     "DİKKAT! Bu ayın bordrosu aynı anda başka bir iş istasyonunda kaydedildi; bu kayıt yapılmadı. "
     "Kaydedilen bordroyu kontrol ediniz.");

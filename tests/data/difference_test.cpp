@@ -253,7 +253,9 @@ TEST_F(DifferenceData, TheEarlierTaxBaseLeavesOutOnlyTheRowsTheRunReplaces) {
         EXPECT_EQ(line->earlierBases, c.expected);
         // A person without stored rows starts from nothing.
         for (const DifferenceLine& l : run.lines)
-            if (l.input.card.PKAYNO != 1) EXPECT_TRUE(l.earlierBases.isZero()) << l.input.card.PKAYNO;
+            if (l.input.card.PKAYNO != 1) {
+                EXPECT_TRUE(l.earlierBases.isZero()) << l.input.card.PKAYNO;
+            }
     }
 }
 
