@@ -9,9 +9,8 @@
 namespace bordro::reports {
 namespace {
 
-constexpr double kPitch = 4.6;
-constexpr double kPoints = 9;
-constexpr double kCaptionShare = 0.62;
+constexpr SummaryLayout kLayout{4.6, 9, 0.62};
+constexpr double kPitch = kLayout.pitch;
 
 const QString kRemainder = QStringLiteral("Diğer (kalemlere ayrılamayan)");
 
@@ -139,38 +138,10 @@ std::optional<Band> SpecialSummary::summary() const {
     const double width = pageSetup().width();
     const double half = width / 2;
     double y = summaryHeader(band, month_, title(), QString(), width);
-    band.line(0, y - 1, width, y - 1);
-    band.label(QRectF(0, y, half, 5), QStringLiteral("K A Z A N Ç L A R"), Qt::AlignCenter).bold = true;
-    band.label(QRectF(half, y, half, 5), QStringLiteral("K E S İ N T İ L E R"), Qt::AlignCenter).bold = true;
-    y += 6;
-    const double top = y;
-    auto line = [&band, half](double x, double lineY, const QString& caption, const QString& field, bool bold = false) {
-        const double w = half - 2;
-        Cell& c = band.label(QRectF(x, lineY, w * kCaptionShare, kPitch), caption);
-        c.points = kPoints;
-        c.bold = bold;
-        Cell& v = band.field(QRectF(x + w * kCaptionShare, lineY, w * (1 - kCaptionShare), kPitch), field, Format::Amount);
-        v.points = kPoints;
-        v.bold = bold;
+    y = summaryColumns(band, kLayout, width, y, earningLines(), deductionLines());
+    const auto line = [&](double x, double lineY, const QString& caption, const QString& field, bool bold = false) {
+        summaryLine(band, kLayout, width, x, lineY, caption, field, bold);
     };
-    for (const Line& l : earningLines()) {
-        line(0, y, l.caption, l.field);
-        y += kPitch;
-    }
-    const double leftEnd = y;
-    y = top;
-    for (const Line& l : deductionLines()) {
-        line(half + 2, y, l.caption, l.field);
-        y += kPitch;
-    }
-    y = std::max(y, leftEnd) + 1;
-    band.line(0, y - 0.5, width, y - 0.5);
-    line(0, y, QStringLiteral("KAZANÇLAR TOPLAMI"), QStringLiteral("GELTOP"), true);
-    line(half + 2, y, QStringLiteral("KESİNTİLER TOPLAMI"), QStringLiteral("KESTOP"), true);
-    y += kPitch + 1;
-    band.line(0, y - 0.5, width, y - 0.5);
-    band.label(QRectF(0, y, half * 0.62, kPitch), QStringLiteral("Personel Sayısı")).bold = true;
-    band.field(QRectF(half * 0.62, y, half * 0.36, kPitch), "SAY", Format::Integer).bold = true;
     // What is withheld from suspended staff prints only when there is some (the fee payrolls keep none).
     if (!totals_.amount("ACIKKES").isZero()) {
         line(half + 2, y, QStringLiteral("Açığa Alınan Personel Emaneti (toplam dışı)"), QStringLiteral("ACIKKES"));

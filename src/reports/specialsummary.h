@@ -14,6 +14,7 @@
 
 #include "reports/report.h"
 #include "reports/storedmonth.h"
+#include "reports/summaryreport.h"
 
 #include <vector>
 
@@ -41,10 +42,7 @@ public:
     // S_KFARK), GELTOP, KESTOP, MAAS, ACIKKES, NET (paid: MAAS − ACIKKES) and SAY (head count).
     const Row& totals() const { return totals_; }
 
-    struct Line {
-        QString caption;
-        QString field;
-    };
+    using Line = SummaryLine;
     // The lines of the two columns in print order; each column adds up to GELTOP / KESTOP.
     std::vector<Line> earningLines() const;
     std::vector<Line> deductionLines() const;

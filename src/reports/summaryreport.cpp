@@ -8,9 +8,8 @@
 namespace bordro::reports {
 namespace {
 
-constexpr double kPitch = 4.2;
-constexpr double kPoints = 8;
-constexpr double kCaptionShare = 0.66;  // of a column's width; the amount takes the rest
+constexpr SummaryLayout kLayout;
+constexpr double kPitch = kLayout.pitch;
 
 // The summary's lines are the parts of the gross and of the deductions (storedmonth.h), so that
 // each column adds up to its total. Lines the totals do not hold are printed after the totals,
@@ -18,6 +17,47 @@ constexpr double kCaptionShare = 0.66;  // of a column's width; the amount takes
 const QString kOutside = QStringLiteral(" (toplam dışı)");
 
 }  // namespace
+
+void summaryLine(Band& band, const SummaryLayout& layout, double width, double x, double y, const QString& caption,
+                 const QString& field, bool bold) {
+    const double w = width / 2 - 2;
+    Cell& c = band.label(QRectF(x, y, w * layout.captionShare, layout.pitch), caption);
+    c.points = layout.points;
+    c.bold = bold;
+    Cell& v = band.field(QRectF(x + w * layout.captionShare, y, w * (1 - layout.captionShare), layout.pitch), field,
+                         Format::Amount);
+    v.points = layout.points;
+    v.bold = bold;
+}
+
+double summaryColumns(Band& band, const SummaryLayout& layout, double width, double y,
+                      const std::vector<SummaryLine>& earnings, const std::vector<SummaryLine>& deductions) {
+    const double half = width / 2;
+    band.line(0, y - 1, width, y - 1);
+    band.label(QRectF(0, y, half, 5), QStringLiteral("K A Z A N Ç L A R"), Qt::AlignCenter).bold = true;
+    band.label(QRectF(half, y, half, 5), QStringLiteral("K E S İ N T İ L E R"), Qt::AlignCenter).bold = true;
+    y += 6;
+    const double top = y;
+    for (const SummaryLine& l : earnings) {
+        summaryLine(band, layout, width, 0, y, l.caption, l.field);
+        y += layout.pitch;
+    }
+    const double leftEnd = y;
+    y = top;
+    for (const SummaryLine& l : deductions) {
+        summaryLine(band, layout, width, half + 2, y, l.caption, l.field);
+        y += layout.pitch;
+    }
+    y = std::max(y, leftEnd) + 1;
+    band.line(0, y - 0.5, width, y - 0.5);
+    summaryLine(band, layout, width, 0, y, QStringLiteral("KAZANÇLAR TOPLAMI"), QStringLiteral("GELTOP"), true);
+    summaryLine(band, layout, width, half + 2, y, QStringLiteral("KESİNTİLER TOPLAMI"), QStringLiteral("KESTOP"), true);
+    y += layout.pitch + 1;
+    band.line(0, y - 0.5, width, y - 0.5);
+    band.label(QRectF(0, y, half * 0.62, layout.pitch), QStringLiteral("Personel Sayısı")).bold = true;
+    band.field(QRectF(half * 0.62, y, half * 0.36, layout.pitch), "SAY", Format::Integer).bold = true;
+    return y;
+}
 
 double summaryHeader(Band& band, const StoredMonth& month, const QString& titleText, const QString& kind,
                      double width) {
@@ -146,43 +186,12 @@ std::optional<Band> SummaryReport::summary() const {
     const double width = pageSetup().width();
     summaryHeader(band, month_, QStringLiteral("MEMUR MAAŞ İCMALİ"), kindTitle(), width);
     const double half = width / 2;
-    double y = 35;
-    band.line(0, y - 1, width, y - 1);
-    band.label(QRectF(0, y, half, 5), QStringLiteral("K A Z A N Ç L A R"), Qt::AlignCenter).bold = true;
-    band.label(QRectF(half, y, half, 5), QStringLiteral("K E S İ N T İ L E R"), Qt::AlignCenter).bold = true;
-    y += 6;
-    const double top = y;
-    // A caption and its amount; the left column ends short of the middle so that its amounts stay
-    // apart from the right column's captions.
-    auto line = [&band, half](double x, double lineY, const QString& caption, const QString& field, bool bold = false) {
-        const double w = half - 2;
-        Cell& c = band.label(QRectF(x, lineY, w * kCaptionShare, kPitch), caption);
-        c.points = kPoints;
-        c.bold = bold;
-        Cell& v = band.field(QRectF(x + w * kCaptionShare, lineY, w * (1 - kCaptionShare), kPitch), field, Format::Amount);
-        v.points = kPoints;
-        v.bold = bold;
+    double y = summaryColumns(band, kLayout, width, 35, earningLines(), deductionLines());
+    // Beside the totals: the pension contributions together, what is paid besides the gross less
+    // the deductions, and what suspended staff do not receive.
+    const auto line = [&](double x, double lineY, const QString& caption, const QString& field, bool bold = false) {
+        summaryLine(band, kLayout, width, x, lineY, caption, field, bold);
     };
-    for (const Line& l : earningLines()) {
-        line(0, y, l.caption, l.field);
-        y += kPitch;
-    }
-    const double leftEnd = y;
-    y = top;
-    for (const Line& l : deductionLines()) {
-        line(half + 2, y, l.caption, l.field);
-        y += kPitch;
-    }
-    y = std::max(y, leftEnd) + 1;
-    band.line(0, y - 0.5, width, y - 0.5);
-    line(0, y, QStringLiteral("KAZANÇLAR TOPLAMI"), QStringLiteral("GELTOP"), true);
-    line(half + 2, y, QStringLiteral("KESİNTİLER TOPLAMI"), QStringLiteral("KESTOP"), true);
-    y += kPitch + 1;
-    band.line(0, y - 0.5, width, y - 0.5);
-    // Beside the totals: the pension contributions together, the allowance paid with the net and
-    // what suspended staff do not receive.
-    band.label(QRectF(0, y, half * 0.62, kPitch), QStringLiteral("Personel Sayısı")).bold = true;
-    band.field(QRectF(half * 0.62, y, half * 0.36, kPitch), "SAY", Format::Integer).bold = true;
     line(half + 2, y, QStringLiteral("Emekli Kesintisi Toplamı") + kOutside, QStringLiteral("EMKESTOP"));
     y += kPitch;
     QString ruleText = QStringLiteral("NET ÖDEME TOPLAMI = KAZANÇLAR TOPLAMI − KESİNTİLER TOPLAMI");

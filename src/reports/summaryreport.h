@@ -17,6 +17,32 @@ namespace bordro::reports {
 // columns start (mm from the band's top).
 double summaryHeader(Band& band, const StoredMonth& month, const QString& title, const QString& kind, double width);
 
+// One line of a summary's column: the caption and the field of the totals it prints.
+struct SummaryLine {
+    QString caption;
+    QString field;
+};
+
+// How a summary lays out its two columns: the line pitch and type size, and the caption's share of
+// a column's width (the amount takes the rest).
+struct SummaryLayout {
+    double pitch = 4.2;
+    double points = 8;
+    double captionShare = 0.66;
+};
+
+// Draws a caption and its amount in the column starting at `x` (0 or the middle + 2 mm); a column
+// ends short of the middle so that the left amounts stay apart from the right captions.
+void summaryLine(Band& band, const SummaryLayout& layout, double width, double x, double y, const QString& caption,
+                 const QString& field, bool bold = false);
+
+// Draws the two columns from `y` on: "K A Z A N Ç L A R" and "K E S İ N T İ L E R" with their lines,
+// "KAZANÇLAR TOPLAMI" (GELTOP) and "KESİNTİLER TOPLAMI" (KESTOP) under the longer one, and
+// "Personel Sayısı" (SAY) under the earnings' total. Returns the y of the head count's line, where
+// the lines beside the totals go in the right column.
+double summaryColumns(Band& band, const SummaryLayout& layout, double width, double y,
+                      const std::vector<SummaryLine>& earnings, const std::vector<SummaryLine>& deductions);
+
 class SummaryReport : public Report {
 public:
     explicit SummaryReport(const StoredMonth& month);
@@ -32,10 +58,7 @@ public:
     const Row& totals() const { return totals_; }
 
     // The lines of the two columns, in print order: the caption and the field of totals().
-    struct Line {
-        QString caption;
-        QString field;
-    };
+    using Line = SummaryLine;
     std::vector<Line> earningLines() const;
     std::vector<Line> deductionLines() const;
     // What is paid besides the gross less the deductions, and what is withheld, in print order

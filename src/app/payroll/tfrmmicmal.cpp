@@ -129,8 +129,8 @@ void TFRMMICMAL::buildWindow() {
         auto* layout = new QVBoxLayout(group);
         layout->setContentsMargins(4, 4, 4, 4);
         auto* model = new RowsModel<SummaryLine>(
-            {{QStringLiteral("Açıklama"), CellKind::Text, [](const SummaryLine& l) { return QVariant(l.caption); }},
-             {QStringLiteral("Tutar"), CellKind::Amount, [](const SummaryLine& l) { return l.value; }}},
+            {{QStringLiteral("Açıklama"), CellKind::Text, [](const SummaryLine& l) { return QVariant(l.caption); }, {}, {}},
+             {QStringLiteral("Tutar"), CellKind::Amount, [](const SummaryLine& l) { return l.value; }, {}, {}}},
             this);
         QTableView* view = makeListView(group, QStringLiteral("Panel%1").arg(i + 1));
         view->setModel(model);
