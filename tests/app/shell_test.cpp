@@ -249,6 +249,41 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
+    // One window serves the three special payroll buttons; each opens it in its own mode.
+    void theSpecialPayrollButtonsOpenTheirWindowInItsMode() {
+        QList<int> modes;
+        app::registerWindow("TFRMEKBORD", [&modes](const app::WindowContext&, const app::WindowRequest& r) {
+            modes << (r.arguments.contains("MODE") ? r.arguments.value("MODE").toInt() : -1);
+        });
+        {
+            Workplace place;
+            place.createDatabase();
+            ScriptedAsker asker;
+            app::TFRMMENU window(place.options(asker));
+            window.show();
+            QVERIFY(window.startUp());
+            for (const char* caption : {"Başkan Vekalet Bordrosu", "Encümen-Meclis Bordrosu", "Memur Vekalet Bordrosu"}) {
+                QPushButton* b = window.panelButton(QString::fromUtf8(caption));
+                QVERIFY2(b && b->isEnabled(), caption);
+                b->click();
+            }
+            // Other buttons open their window without arguments.
+            QList<int> plain;
+            app::registerWindow("TFRMASGIND", [&plain](const app::WindowContext&, const app::WindowRequest& r) {
+                plain << int(r.arguments.size());
+            });
+            app::TFRMMENU second(place.options(asker));
+            second.show();
+            QVERIFY(second.startUp());
+            second.panelButton("A.G.İndirim Bordrosu")->click();
+            QCOMPARE(plain, QList<int>{0});
+        }
+        app::unregisterWindow("TFRMEKBORD");
+        app::unregisterWindow("TFRMASGIND");
+        QVERIFY(!app::windowAvailable("TFRMEKBORD"));
+        QCOMPARE(modes, (QList<int>{1, 2, 3}));
+    }
+
     void theWorkingYearDialogStoresTheYearAndSetsTheHalfYear() {
         Workplace place;
         place.createDatabase();

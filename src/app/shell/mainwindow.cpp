@@ -37,6 +37,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace bordro::app {
 namespace {
@@ -97,6 +98,21 @@ const Dispatch kDispatch[] = {
     {"TANIMLAR", "Geri Yükle", Action::Restore, nullptr},
     {"TANIMLAR", "BES Firmalar", Action::Later, "TFRMBESFIRMA"},
 };
+
+// Buttons that open their window in a mode of its own (the argument MODE): the special payrolls'
+// window serves three buttons.
+const std::pair<const char*, int> kWindowModes[] = {
+    {"Başkan Vekalet Bordrosu", 1},
+    {"Encümen-Meclis Bordrosu", 2},
+    {"Memur Vekalet Bordrosu", 3},
+};
+
+// The arguments a button opens its window with: MODE for the buttons of kWindowModes, else none.
+QVariantMap windowArgumentsOf(const char* caption) {
+    for (const auto& [button, mode] : kWindowModes)
+        if (std::strcmp(button, caption) == 0) return {{QStringLiteral("MODE"), mode}};
+    return {};
+}
 
 }  // namespace
 
@@ -269,7 +285,9 @@ void TFRMMENU::buildPanel() {
             // A window in the table of windows opens by its name; the others are not built yet.
             if (d.window && windowAvailable(QString::fromUtf8(d.window))) {
                 const QString name = QString::fromUtf8(d.window);
-                connect(button, &QPushButton::clicked, this, [this, name] { openNamedWindow(name); });
+                const QVariantMap arguments = windowArgumentsOf(d.caption);
+                connect(button, &QPushButton::clicked, this,
+                        [this, name, arguments] { openNamedWindow(name, arguments); });
             } else {
                 button->setEnabled(false);
                 button->setToolTip(kNotYetAvailable);

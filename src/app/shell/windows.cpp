@@ -19,6 +19,8 @@ std::map<QString, WindowOpener>& table() {
 
 void registerWindow(const QString& name, WindowOpener opener) { table()[name] = std::move(opener); }
 
+void unregisterWindow(const QString& name) { table().erase(name); }
+
 bool windowAvailable(const QString& name) {
     registerAllWindows();
     return table().count(name) != 0;

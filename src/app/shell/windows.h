@@ -58,6 +58,8 @@ using WindowOpener = std::function<void(const WindowContext&, const WindowReques
 
 // Registers a window under its name (a later registration replaces an earlier one).
 void registerWindow(const QString& name, WindowOpener opener);
+// Removes a registration (a test that stands a window in for one not built yet takes it out again).
+void unregisterWindow(const QString& name);
 bool windowAvailable(const QString& name);
 // Opens the named window; false when no such window is registered.
 bool openWindow(const WindowContext& context, const WindowRequest& request);
