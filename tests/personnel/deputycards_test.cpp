@@ -261,9 +261,15 @@ private slots:
     }
 
     // "Bordro Hesapla" opens the single-person payroll window in its deputy mode for the card.
-    // (Last: the stand-in stays registered for the rest of this run.)
+    // (Last: the real window is not registered again for the rest of this run.)
     void computingOpensThePayrollWindowInDeputyMode() {
         Fixture f;
+        {
+            // Until the deputy mode is built, the payroll window says it is not available.
+            app::TFRMVEKPER window(f.context());
+            child<QPushButton>(window, "SBBOR")->click();
+            QCOMPARE(f.asker.takeLast(), QStringLiteral("Bu pencere henüz kullanılamıyor."));
+        }
         QVariantMap seen;
         app::registerWindow("TFRMPBOR", [&seen](const app::WindowContext&, const app::WindowRequest& r) {
             seen = r.arguments;
