@@ -15,6 +15,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
@@ -176,6 +177,9 @@ private slots:
         QCOMPARE(child<QLabel>(window, "VEKEMSNO")->text(), QStringLiteral("E00000001"));
         QCOMPARE(child<QLabel>(window, "VEKBIRIM")->text(), QStringLiteral("FEN İŞLERİ MÜDÜRLÜĞÜ"));
         QCOMPARE(child<app::DecimalField>(window, "YOP")->text(), QStringLiteral("400"));
+        window.resize(1100, 620);
+        QDir().mkpath(screenshotFolder());
+        QVERIFY(window.grab().save(screenshotFolder() + "/TFRMVEKPER.png"));
 
         child<QPushButton>(window, "Button1")->click();
         QCOMPARE(f.cardValue(f.deputy, "VEKPKAYNO").toInt(), 0);

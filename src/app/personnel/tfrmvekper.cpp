@@ -84,12 +84,16 @@ void TFRMVEKPER::buildWindow() {
     panel_->setObjectName("Panel1");
     panel_->setAutoFillBackground(true);
     auto* form = new QFormLayout(panel_);
-    name_ = new QLabel(panel_);
+    // The person's registry values stay readable while the panel is locked for browsing.
+    auto* person = new QGroupBox(QStringLiteral("Personel"), this);
+    auto* personForm = new QFormLayout(person);
+    name_ = new QLabel(person);
     name_->setObjectName("ADSOY");
-    TCKNO_ = new QLabel(panel_);
+    TCKNO_ = new QLabel(person);
     TCKNO_->setObjectName("TCKNO");
-    form->addRow(QStringLiteral("Adı ve Soyadı"), name_);
-    form->addRow(QStringLiteral("T.C. Kimlik No"), TCKNO_);
+    personForm->addRow(QStringLiteral("Adı ve Soyadı"), name_);
+    personForm->addRow(QStringLiteral("T.C. Kimlik No"), TCKNO_);
+    right->addWidget(person);
     EMSNO_ = new QLineEdit(panel_);
     EMSNO_->setObjectName("EMSNO");
     EMSNO_->setMaxLength(20);
