@@ -308,7 +308,7 @@ private slots:
         QStringList missing;
         const std::vector<Opening> list = openings();
         for (const Opening& o : list) QVERIFY2(app::windowAvailable(o.name), qPrintable(o.name));
-        for (const char* name : {"TFRMMBOR", "TFRMPER"})
+        for (const char* name : {"TFRMMBOR", "TFRMPER", "TFRMVEKPER"})
             if (!app::windowAvailable(name)) missing << name;
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
@@ -341,6 +341,7 @@ private slots:
         QTest::newRow("TFRMMBOR") << QStringLiteral("TFRMMBOR");
         QTest::newRow("TFRMMFARK") << QStringLiteral("TFRMMFARK");
         QTest::newRow("TFRMMFARK1") << QStringLiteral("TFRMMFARK1");
+        QTest::newRow("TFRMVEKPER") << QStringLiteral("TFRMVEKPER");
     }
 
     void childWindows() {

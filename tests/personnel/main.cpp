@@ -2,7 +2,8 @@
 #include "apptest.h"
 
 QObject* makePersonnelTest();
+QObject* makeDeputyCardsTest();
 
 int main(int argc, char** argv) {
-    return bordro::testing::runWindowTests(argc, argv, {{"personnel", makePersonnelTest}});
+    return bordro::testing::runWindowTests(argc, argv, {{"personnel", makePersonnelTest}, {"deputycards", makeDeputyCardsTest}});
 }

@@ -1,8 +1,9 @@
-// The windows of this folder (the personnel list, payroll cards, unit transfer, quick entry,
-// person searches and the stored payroll row), registered by name.
+// The windows of this folder (the personnel list, payroll cards, deputy cards, unit transfer,
+// quick entry, person searches and the stored payroll row), registered by name.
 #include "app/personnel/personneldialogs.h"
 #include "app/personnel/tfrmmaasbil.h"
 #include "app/personnel/tfrmper.h"
+#include "app/personnel/tfrmvekper.h"
 #include "app/shell/asker.h"
 #include "app/shell/windows.h"
 #include "data/cards.h"
@@ -22,6 +23,12 @@ void registerPersonnelWindows() {
     // institution's active unit.
     registerWindow("TFRMPER", [](const WindowContext& context, const WindowRequest& request) {
         showChildWindow(context, new TFRMPER(context, request.arguments.value("BKOD").toInt()));
+    });
+
+    // TFRMVEKPER: the deputy cards of the deputy units, a child window of the workspace. No
+    // arguments: it opens on the first deputy unit.
+    registerWindow("TFRMVEKPER", [](const WindowContext& context, const WindowRequest&) {
+        showChildWindow(context, new TFRMVEKPER(context));
     });
 
     // TFRMKURDEG: moves a card to another unit (modal). Arguments: "PKAYNO", "PKOD", "BKOD" of the
