@@ -5,6 +5,8 @@
 // 11 / 9 / 7.5 / 5 %; income tax 15 % up to 100,000 then 20 %, stamp tax 7.59 ‰.
 #include "payroll/difference.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,7 @@
 namespace bordro::payroll {
 namespace {
 
-Currency tl(const char* text) { return Currency::fromText(text); }
+using testing::L;
 
 MemkanorRow previousRates()
 {
@@ -44,19 +46,7 @@ MemkanorRow currentRates()
     return m;
 }
 
-VerorRow taxRates()
-{
-    VerorRow v;
-    v.UST1 = 100000;
-    v.UST2 = 200000;
-    v.UST3 = 500000;
-    v.OR1 = 15;
-    v.OR2 = 20;
-    v.OR3 = 27;
-    v.OR4 = 35;
-    v.DVER = 7.59;
-    return v;
-}
+VerorRow taxRates() { return testing::bracketsOfTheExamples(); }
 
 // Indicator 1000, 10 years, side-payment points 500; single, paid, pension fund.
 PayrollCard person()
@@ -119,20 +109,20 @@ TEST_F(DifferenceTest, FourteenDaysOfAPersonWithoutPension)
     const DifferenceResult r = run(person());
     EXPECT_EQ(r.PKAYNO, 7);
     EXPECT_EQ(r.BKOD, 3);
-    EXPECT_EQ(r.AYTUT, tl("4.67"));
+    EXPECT_EQ(r.AYTUT, L("4.67"));
     EXPECT_EQ(r.EGOSTUT, Currency());
-    EXPECT_EQ(r.TABAY, tl("46.67"));  // 0.1 × 1000 ÷ 30 × 14
-    EXPECT_EQ(r.KIDAY, tl("0.93"));   // 10 × 20 × 0.01 ÷ 30 × 14
-    EXPECT_EQ(r.YANOD, tl("23.33"));  // 500 × 0.1 ÷ 30 × 14
-    EXPECT_EQ(r.GELTOP, tl("75.60"));
-    EXPECT_EQ(r.VERMAT, tl("75.60"));
-    EXPECT_EQ(r.GELVER, tl("11.34"));
+    EXPECT_EQ(r.TABAY, L("46.67"));  // 0.1 × 1000 ÷ 30 × 14
+    EXPECT_EQ(r.KIDAY, L("0.93"));   // 10 × 20 × 0.01 ÷ 30 × 14
+    EXPECT_EQ(r.YANOD, L("23.33"));  // 500 × 0.1 ÷ 30 × 14
+    EXPECT_EQ(r.GELTOP, L("75.60"));
+    EXPECT_EQ(r.VERMAT, L("75.60"));
+    EXPECT_EQ(r.GELVER, L("11.34"));
     EXPECT_DOUBLE_EQ(r.VEROR, 15);
-    EXPECT_EQ(r.DVMAT, tl("75.60"));
-    EXPECT_EQ(r.DAMVER, tl("0.57"));
-    EXPECT_EQ(r.KESTOP, tl("11.91"));
-    EXPECT_EQ(r.MAAS, tl("63.69"));
-    EXPECT_EQ(r.NET, tl("63.69"));
+    EXPECT_EQ(r.DVMAT, L("75.60"));
+    EXPECT_EQ(r.DAMVER, L("0.57"));
+    EXPECT_EQ(r.KESTOP, L("11.91"));
+    EXPECT_EQ(r.MAAS, L("63.69"));
+    EXPECT_EQ(r.NET, L("63.69"));
     EXPECT_EQ(r.EMKESD + r.EMKESM + r.EKMAT + r.pensionIndicatorPart, Currency());
     EXPECT_EQ(r.MYOI + r.MYOP + r.GSSI + r.GSSP + r.GSSMAT + r.GSS12 + r.EKFARK + r.ACIKKES, Currency());
 }
@@ -143,12 +133,12 @@ TEST_F(DifferenceTest, SpecialServiceAndAdditionalPaymentAreScaledAndStampTaxed)
     c.OHT = 40;    // 0.40 × 0.01 × 8000 = 32 ÷ 30 × 14 = 14.9333
     c.EKOD = 100;  // 1.00 × 0.01 × 8000 = 80 ÷ 30 × 14 = 37.3333
     const DifferenceResult r = run(c);
-    EXPECT_EQ(r.OZHIZTAZ, tl("14.93"));
-    EXPECT_EQ(r.EKODTUT, tl("37.33"));
-    EXPECT_EQ(r.GELTOP, tl("127.86"));
-    EXPECT_EQ(r.VERMAT, tl("75.60"));  // neither is in the income-tax base
-    EXPECT_EQ(r.DVMAT, tl("127.86"));
-    EXPECT_EQ(r.DAMVER, tl("0.97"));
+    EXPECT_EQ(r.OZHIZTAZ, L("14.93"));
+    EXPECT_EQ(r.EKODTUT, L("37.33"));
+    EXPECT_EQ(r.GELTOP, L("127.86"));
+    EXPECT_EQ(r.VERMAT, L("75.60"));  // neither is in the income-tax base
+    EXPECT_EQ(r.DVMAT, L("127.86"));
+    EXPECT_EQ(r.DAMVER, L("0.97"));
 }
 
 // The pension indicator part is not scaled by the days; the contributions are rounded to kuruş and
@@ -159,20 +149,20 @@ TEST_F(DifferenceTest, PensionContributionsOnlyWhenTickedAndOfThePensionFund)
     ticked.pension = true;
 
     const DifferenceResult r = run(person(), ticked);
-    EXPECT_EQ(r.pensionIndicatorPart, tl("10.00"));  // (1000 + 0) × 0.01, whole
-    EXPECT_EQ(r.EKMAT, tl("57.60"));                 // 10 + 46.6667 + 0.9333
-    EXPECT_EQ(r.EMKESD, tl("11.52"));
-    EXPECT_EQ(r.EMKESM, tl("9.22"));                 // 9.216, rounded
-    EXPECT_EQ(r.GELTOP, tl("87.12"));
-    EXPECT_EQ(r.VERMAT, tl("66.38"));                // 75.60 − 9.22
-    EXPECT_EQ(r.GELVER, tl("9.96"));
-    EXPECT_EQ(r.KESTOP, tl("31.27"));
-    EXPECT_EQ(r.MAAS, tl("55.85"));
+    EXPECT_EQ(r.pensionIndicatorPart, L("10.00"));  // (1000 + 0) × 0.01, whole
+    EXPECT_EQ(r.EKMAT, L("57.60"));                 // 10 + 46.6667 + 0.9333
+    EXPECT_EQ(r.EMKESD, L("11.52"));
+    EXPECT_EQ(r.EMKESM, L("9.22"));                 // 9.216, rounded
+    EXPECT_EQ(r.GELTOP, L("87.12"));
+    EXPECT_EQ(r.VERMAT, L("66.38"));                // 75.60 − 9.22
+    EXPECT_EQ(r.GELVER, L("9.96"));
+    EXPECT_EQ(r.KESTOP, L("31.27"));
+    EXPECT_EQ(r.MAAS, L("55.85"));
 
     // An empty insurance kind is the pension fund.
     PayrollCard empty = person();
     empty.GSSTUR = kNoCode;
-    EXPECT_EQ(run(empty, ticked).EMKESD, tl("11.52"));
+    EXPECT_EQ(run(empty, ticked).EMKESD, L("11.52"));
 
     // Law 5510 and no insurance pay no pension contribution; unticked, nobody does.
     for (char kind : {'5', 'Y'}) {
@@ -193,16 +183,16 @@ TEST_F(DifferenceTest, InsuranceOfLaw5510OnTheUnroundedBase)
     o.insurance = true;
     o.pension = true;
     const DifferenceResult r = run(c, o);
-    EXPECT_EQ(r.GSSMAT, tl("70.00"));  // 46.6667 + 23.3333
-    EXPECT_EQ(r.MYOI, tl("7.70"));
-    EXPECT_EQ(r.MYOP, tl("6.30"));
-    EXPECT_EQ(r.GSSI, tl("5.25"));
-    EXPECT_EQ(r.GSSP, tl("3.50"));
-    EXPECT_EQ(r.GELTOP, tl("88.55"));  // the employer's shares are earnings too
-    EXPECT_EQ(r.VERMAT, tl("65.80"));  // less the employee's shares
-    EXPECT_EQ(r.GELVER, tl("9.87"));
-    EXPECT_EQ(r.KESTOP, tl("33.19"));
-    EXPECT_EQ(r.MAAS, tl("55.36"));
+    EXPECT_EQ(r.GSSMAT, L("70.00"));  // 46.6667 + 23.3333
+    EXPECT_EQ(r.MYOI, L("7.70"));
+    EXPECT_EQ(r.MYOP, L("6.30"));
+    EXPECT_EQ(r.GSSI, L("5.25"));
+    EXPECT_EQ(r.GSSP, L("3.50"));
+    EXPECT_EQ(r.GELTOP, L("88.55"));  // the employer's shares are earnings too
+    EXPECT_EQ(r.VERMAT, L("65.80"));  // less the employee's shares
+    EXPECT_EQ(r.GELVER, L("9.87"));
+    EXPECT_EQ(r.KESTOP, L("33.19"));
+    EXPECT_EQ(r.MAAS, L("55.36"));
 
     // Unticked, or of the pension fund: no insurance.
     EXPECT_EQ(run(c).MYOI, Currency());
@@ -234,11 +224,11 @@ TEST_F(DifferenceTest, FamilyAndChildAllowancesFollowTheMonthlyConditions)
         c.COC1 = 1;  // 0.01 × 500 × 1 + 0.01 × 250 × 2 = 10 ÷ 30 × 14
         c.COC2 = 2;
         const DifferenceResult r = run(c);
-        EXPECT_EQ(r.AILEYRD, tl(k.family)) << k.name;  // 0.01 × 2273 ÷ 30 × 14 = 10.6073
-        EXPECT_EQ(r.COCYRD, tl(k.child)) << k.name;
+        EXPECT_EQ(r.AILEYRD, L(k.family)) << k.name;  // 0.01 × 2273 ÷ 30 × 14 = 10.6073
+        EXPECT_EQ(r.COCYRD, L(k.child)) << k.name;
         EXPECT_EQ(r.AILECOC, r.AILEYRD + r.COCYRD) << k.name;
-        EXPECT_EQ(r.GELTOP, tl("75.60") + r.AILECOC) << k.name;
-        EXPECT_EQ(r.VERMAT, tl("75.60")) << k.name;  // allowances are not taxed
+        EXPECT_EQ(r.GELTOP, L("75.60") + r.AILECOC) << k.name;
+        EXPECT_EQ(r.VERMAT, L("75.60")) << k.name;  // allowances are not taxed
     }
 
     // Changed points: K₁·P₁ − K₀·P₀ = 113.65 − 80.00 = 33.65 ÷ 30 × 14 = 15.7033.
@@ -249,7 +239,7 @@ TEST_F(DifferenceTest, FamilyAndChildAllowancesFollowTheMonthlyConditions)
     c.MHAL = '1';
     c.ESI = '2';
     c.ACOCYRD = 'E';
-    EXPECT_EQ(differenceOf(DifferenceForm::difference, c, changed, days(30, 14), {}).AILEYRD, tl("15.70"));
+    EXPECT_EQ(differenceOf(DifferenceForm::difference, c, changed, days(30, 14), {}).AILEYRD, L("15.70"));
 }
 
 TEST_F(DifferenceTest, SeniorityCountsTheMonthlyCap)
@@ -260,22 +250,22 @@ TEST_F(DifferenceTest, SeniorityCountsTheMonthlyCap)
     for (const auto& [years, expected] : cases) {
         PayrollCard c = person();
         c.KIDEM = years;
-        EXPECT_EQ(run(c).KIDAY, tl(expected)) << years << " years";
+        EXPECT_EQ(run(c).KIDAY, L(expected)) << years << " years";
     }
 }
 
 TEST_F(DifferenceTest, IncomeTaxContinuesTheYearsBrackets)
 {
     // 50.00 of the base at 15 %, 25.60 at 20 %.
-    const DifferenceResult r = run(person(), days(30, 14), DifferenceForm::difference, tl("99950"));
-    EXPECT_EQ(r.GELVER, tl("12.62"));
+    const DifferenceResult r = run(person(), days(30, 14), DifferenceForm::difference, L("99950"));
+    EXPECT_EQ(r.GELVER, L("12.62"));
     EXPECT_DOUBLE_EQ(r.VEROR, 20);
 
     // Contract personnel pay the first rate.
     PayrollCard contract = person();
     contract.PERTUR = 'S';
-    const DifferenceResult s = run(contract, days(30, 14), DifferenceForm::difference, tl("99950"));
-    EXPECT_EQ(s.GELVER, tl("11.34"));
+    const DifferenceResult s = run(contract, days(30, 14), DifferenceForm::difference, L("99950"));
+    EXPECT_EQ(s.GELVER, L("11.34"));
 }
 
 TEST_F(DifferenceTest, SuspendedPersonsSafekeepingIsAThirdWithoutTheAllowances)
@@ -283,29 +273,29 @@ TEST_F(DifferenceTest, SuspendedPersonsSafekeepingIsAThirdWithoutTheAllowances)
     PayrollCard c = person();
     c.DURUM = 'A';
     const DifferenceResult r = run(c);
-    EXPECT_EQ(r.MAAS, tl("63.69"));
-    EXPECT_EQ(r.ACIKKES, tl("21.23"));
-    EXPECT_EQ(r.NET, tl("42.46"));
+    EXPECT_EQ(r.MAAS, L("63.69"));
+    EXPECT_EQ(r.ACIKKES, L("21.23"));
+    EXPECT_EQ(r.NET, L("42.46"));
 
     c.MHAL = '1';
     c.ESI = '2';
     c.ACOCYRD = 'E';
     const DifferenceResult family = run(c);
-    EXPECT_EQ(family.MAAS, tl("74.30"));                 // 63.69 + 10.61
-    EXPECT_EQ(family.ACIKKES, tl("21.23"));              // (74.30 − 10.61) ÷ 3
+    EXPECT_EQ(family.MAAS, L("74.30"));                 // 63.69 + 10.61
+    EXPECT_EQ(family.ACIKKES, L("21.23"));              // (74.30 − 10.61) ÷ 3
     EXPECT_EQ(family.NET, family.MAAS - family.ACIKKES);
 }
 
 TEST_F(DifferenceTest, InflationFormWholeAndHalfMonth)
 {
     const DifferenceResult whole = run(person(), days(30, 30), DifferenceForm::inflation);
-    EXPECT_EQ(whole.AYTUT, tl("10.00"));
-    EXPECT_EQ(whole.TABAY, tl("100.00"));
-    EXPECT_EQ(whole.YANOD, tl("50.00"));
+    EXPECT_EQ(whole.AYTUT, L("10.00"));
+    EXPECT_EQ(whole.TABAY, L("100.00"));
+    EXPECT_EQ(whole.YANOD, L("50.00"));
     const DifferenceResult half = run(person(), days(30, 15), DifferenceForm::inflation);
-    EXPECT_EQ(half.AYTUT, tl("5.00"));
-    EXPECT_EQ(half.TABAY, tl("50.00"));
-    EXPECT_EQ(half.YANOD, tl("25.00"));
+    EXPECT_EQ(half.AYTUT, L("5.00"));
+    EXPECT_EQ(half.TABAY, L("50.00"));
+    EXPECT_EQ(half.YANOD, L("25.00"));
 }
 
 // The 12 % health share is both an earning and a deduction: the net is what it would be without.
@@ -315,17 +305,17 @@ TEST_F(DifferenceTest, InflationHealthShareLeavesTheNetUnchanged)
     o.pension = true;
     const DifferenceResult plain = run(person(), o, DifferenceForm::difference);
     const DifferenceResult r = run(person(), o, DifferenceForm::inflation);
-    EXPECT_EQ(r.GSS12, tl("6.91"));  // 57.60 × 0.12 = 6.912
+    EXPECT_EQ(r.GSS12, L("6.91"));  // 57.60 × 0.12 = 6.912
     EXPECT_EQ(r.GELTOP, plain.GELTOP + r.GSS12);
     EXPECT_EQ(r.KESTOP, plain.KESTOP + r.GSS12);
-    EXPECT_EQ(r.netBeforeInterest, tl("55.85"));
+    EXPECT_EQ(r.netBeforeInterest, L("55.85"));
     EXPECT_EQ(r.MAAS, plain.MAAS);
 
     // The inflation form's indicator part belongs to pension-fund members only.
     PayrollCard insured = person();
     insured.GSSTUR = '5';
     EXPECT_EQ(run(insured, o, DifferenceForm::inflation).pensionIndicatorPart, Currency());
-    EXPECT_EQ(run(insured, o, DifferenceForm::difference).pensionIndicatorPart, tl("10.00"));
+    EXPECT_EQ(run(insured, o, DifferenceForm::difference).pensionIndicatorPart, L("10.00"));
 }
 
 TEST_F(DifferenceTest, LatePaymentInterestIsAddedToTheInflationNet)
@@ -334,9 +324,9 @@ TEST_F(DifferenceTest, LatePaymentInterestIsAddedToTheInflationNet)
     o.pension = true;
     o.lateInterestPercent = 5;
     const DifferenceResult r = run(person(), o, DifferenceForm::inflation);
-    EXPECT_EQ(r.EKFARK, tl("2.79"));  // 55.85 × 5 % = 2.7925
-    EXPECT_EQ(r.MAAS, tl("58.64"));
-    EXPECT_EQ(r.NET, tl("58.64"));
+    EXPECT_EQ(r.EKFARK, L("2.79"));  // 55.85 × 5 % = 2.7925
+    EXPECT_EQ(r.MAAS, L("58.64"));
+    EXPECT_EQ(r.NET, L("58.64"));
     // The difference form has no interest.
     EXPECT_EQ(run(person(), o, DifferenceForm::difference).EKFARK, Currency());
 }
@@ -356,7 +346,7 @@ TEST_F(DifferenceTest, EveryComputationStartsClean)
     o.lateInterestPercent = 3;
 
     DifferenceResult reused;
-    differenceOf(DifferenceForm::inflation, rich, rates, o, tl("150000"), reused);
+    differenceOf(DifferenceForm::inflation, rich, rates, o, L("150000"), reused);
     differenceOf(DifferenceForm::inflation, person(), rates, o, {}, reused);
     const DifferenceResult fresh = run(person(), o, DifferenceForm::inflation);
     EXPECT_EQ(reused.MAAS, fresh.MAAS);

@@ -4,6 +4,8 @@
 // 100,000 then 20 %, stamp tax 7.59 ‰; fees MECLIS 100, ENCUMEN 100, BASKAN 30,000.
 #include "payroll/special.h"
 
+#include "test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,7 +15,7 @@
 namespace bordro::payroll {
 namespace {
 
-Currency tl(const char* text) { return Currency::fromText(text); }
+using testing::L;
 
 MemkanorRow legalRates()
 {
@@ -28,19 +30,7 @@ MemkanorRow legalRates()
     return m;
 }
 
-VerorRow taxRates()
-{
-    VerorRow v;
-    v.UST1 = 100000;
-    v.UST2 = 200000;
-    v.UST3 = 500000;
-    v.OR1 = 15;
-    v.OR2 = 20;
-    v.OR3 = 27;
-    v.OR4 = 35;
-    v.DVER = 7.59;
-    return v;
-}
+VerorRow taxRates() { return testing::bracketsOfTheExamples(); }
 
 SpecialFeeRow fees(int ENCMECVOR = 0)
 {
@@ -60,9 +50,9 @@ SpecialCard member(int count, char MEMUR = kNoCode)
     c.BKOD = 4;
     c.OTURUM = count;
     c.MEMUR = MEMUR;
-    c.KAZ1 = tl("20");
-    c.KES1 = tl("10");
-    c.KES2 = tl("5");
+    c.KAZ1 = L("20");
+    c.KES1 = L("10");
+    c.KES2 = L("5");
     return c;
 }
 
@@ -125,7 +115,7 @@ TEST_F(SpecialTest, UnitKindsAndRates)
     EXPECT_FALSE(rates.firstRateOnly);
     EXPECT_TRUE(specialRates(MemkanorRow{}, taxRates(), fees(), settings).ratesMissing);
     EXPECT_TRUE(specialRates(legalRates(), taxRates(), fees(1), settings).firstRateOnly);
-    EXPECT_EQ(rates.BASKAN, tl("30000"));
+    EXPECT_EQ(rates.BASKAN, L("30000"));
 }
 
 // Count × fee + KAZ1 20, by unit kind, with the taxes and deductions of each gross:
@@ -166,18 +156,18 @@ TEST_F(SpecialTest, FeePayrollsByUnitKind)
         EXPECT_EQ(r.PKAYNO, 11);
         EXPECT_EQ(r.BKOD, 4);
         EXPECT_EQ(r.OTURUM, c.count);
-        EXPECT_EQ(r.OTRUCR, tl(c.fee));
-        EXPECT_EQ(r.KAZ1, tl("20"));
-        EXPECT_EQ(r.GELTOP, tl(c.gross));
+        EXPECT_EQ(r.OTRUCR, L(c.fee));
+        EXPECT_EQ(r.KAZ1, L("20"));
+        EXPECT_EQ(r.GELTOP, L(c.gross));
         EXPECT_EQ(r.VERMAT, r.GELTOP);
-        EXPECT_EQ(r.GELVER, tl(c.tax));
+        EXPECT_EQ(r.GELVER, L(c.tax));
         EXPECT_DOUBLE_EQ(r.VEROR, 15);
         EXPECT_EQ(r.DVMAT, r.GELTOP);
-        EXPECT_EQ(r.DAMVER, tl(c.stamp));
-        EXPECT_EQ(r.KES1 + r.KES2, tl("15"));
+        EXPECT_EQ(r.DAMVER, L(c.stamp));
+        EXPECT_EQ(r.KES1 + r.KES2, L("15"));
         EXPECT_EQ(r.ICRA, Currency());
-        EXPECT_EQ(r.KESTOP, tl(c.deductions));
-        EXPECT_EQ(r.MAAS, tl(c.net));
+        EXPECT_EQ(r.KESTOP, L(c.deductions));
+        EXPECT_EQ(r.MAAS, L(c.net));
         EXPECT_EQ(r.AYTUT + r.EGOSTUT + r.OZHIZTAZ + r.EKTAZ + r.YANOD + r.MYOI + r.GSSI + r.ACIKKES, Currency());
     }
 }
@@ -188,27 +178,27 @@ TEST_F(SpecialTest, FeePayrollsByUnitKind)
 TEST_F(SpecialTest, FeeIncomeTaxIsCumulativeUnlessFirstRateOnly)
 {
     SpecialHistory history;
-    history.VERMAT = tl("99900");
+    history.VERMAT = L("99900");
     const SpecialResult cumulative = run(SpecialKind::committee, member(3), history);
-    EXPECT_EQ(cumulative.GELVER, tl("59"));
+    EXPECT_EQ(cumulative.GELVER, L("59"));
     EXPECT_DOUBLE_EQ(cumulative.VEROR, 20);
 
     const SpecialRates firstRate = specialRates(legalRates(), taxRates(), fees(1), settings);
     for (const char* earlier : {"0", "99900", "450000"}) {
         SCOPED_TRACE(earlier);
-        history.VERMAT = tl(earlier);
+        history.VERMAT = L(earlier);
         const SpecialResult r = specialOf(SpecialKind::committee, member(3), firstRate, {}, history);
-        EXPECT_EQ(r.GELVER, tl("48"));
+        EXPECT_EQ(r.GELVER, L("48"));
         EXPECT_DOUBLE_EQ(r.VEROR, 15);
         // The deputy allowance too: base 180.83 (see below) × 15 % = 27.1245 → 27.12.
-        EXPECT_EQ(specialOf(SpecialKind::deputy, deputy('E'), firstRate, {}, history).GELVER, tl("27.12"));
+        EXPECT_EQ(specialOf(SpecialKind::deputy, deputy('E'), firstRate, {}, history).GELVER, L("27.12"));
     }
 
     // A contract person is taxed at the first rate as in the monthly payroll.
     SpecialCard contract = member(3);
     contract.PERTUR = 'S';
-    history.VERMAT = tl("99900");
-    EXPECT_EQ(run(SpecialKind::committee, contract, history).GELVER, tl("48"));
+    history.VERMAT = L("99900");
+    EXPECT_EQ(run(SpecialKind::committee, contract, history).GELVER, L("48"));
 }
 
 // The month's garnishment instalment is deducted once in the month: the fee payroll deducts only
@@ -216,7 +206,7 @@ TEST_F(SpecialTest, FeeIncomeTaxIsCumulativeUnlessFirstRateOnly)
 // without garnishment the deductions are 65.43 and the net 254.57.
 TEST_F(SpecialTest, GarnishmentOnlyWhatTheMonthHasNotDeducted)
 {
-    const std::array<DebtRecord, 2> records{{{tl("10000"), tl("500"), 'D'}, {tl("800"), tl("100"), 'K'}}};
+    const std::array<DebtRecord, 2> records{{{L("10000"), L("500"), 'D'}, {L("800"), L("100"), 'K'}}};
     struct Case {
         const char* name;
         char MKESDUR;
@@ -241,12 +231,12 @@ TEST_F(SpecialTest, GarnishmentOnlyWhatTheMonthHasNotDeducted)
         const SpecialRates withSettings = specialRates(legalRates(), taxRates(), fees(), s);
         SpecialHistory history;
         history.ICRA_KAYITLARI = records;
-        history.ICRA_ODENEN = tl(c.paidBefore);
-        history.ICRA_BU_AY = tl(c.thisMonth);
+        history.ICRA_ODENEN = L(c.paidBefore);
+        history.ICRA_BU_AY = L(c.thisMonth);
         const SpecialResult r = specialOf(SpecialKind::committee, member(3), withSettings, {}, history);
-        EXPECT_EQ(r.ICRA, tl(c.icra));
-        EXPECT_EQ(r.KESTOP, tl("65.43") + tl(c.icra));
-        EXPECT_EQ(r.MAAS, tl("254.57") - tl(c.icra));
+        EXPECT_EQ(r.ICRA, L(c.icra));
+        EXPECT_EQ(r.KESTOP, L("65.43") + L(c.icra));
+        EXPECT_EQ(r.MAAS, L("254.57") - L(c.icra));
     }
 }
 
@@ -266,42 +256,42 @@ TEST_F(SpecialTest, DeputyAllowanceWithInsuranceOnlyForKindFive)
     const SpecialResult r = run(SpecialKind::deputy, deputy('5'));
     EXPECT_EQ(r.PKAYNO, 21);
     EXPECT_EQ(r.OTURUM, 15);
-    EXPECT_EQ(r.AYTUT, tl("12.50"));
-    EXPECT_EQ(r.EGOSTUT, tl("8.33"));
-    EXPECT_EQ(r.OZHIZTAZ, tl("200"));
-    EXPECT_EQ(r.EKTAZ, tl("100"));
-    EXPECT_EQ(r.YANOD, tl("160"));
-    EXPECT_EQ(r.MYOI, tl("22"));
-    EXPECT_EQ(r.GSSI, tl("15"));
-    EXPECT_EQ(r.MYOP, tl("18"));
-    EXPECT_EQ(r.GSSP, tl("10"));
-    EXPECT_EQ(r.GELTOP, tl("517.83"));
-    EXPECT_EQ(r.VERMAT, tl("180.83"));
-    EXPECT_EQ(r.GELVER, tl("27.12"));
+    EXPECT_EQ(r.AYTUT, L("12.50"));
+    EXPECT_EQ(r.EGOSTUT, L("8.33"));
+    EXPECT_EQ(r.OZHIZTAZ, L("200"));
+    EXPECT_EQ(r.EKTAZ, L("100"));
+    EXPECT_EQ(r.YANOD, L("160"));
+    EXPECT_EQ(r.MYOI, L("22"));
+    EXPECT_EQ(r.GSSI, L("15"));
+    EXPECT_EQ(r.MYOP, L("18"));
+    EXPECT_EQ(r.GSSP, L("10"));
+    EXPECT_EQ(r.GELTOP, L("517.83"));
+    EXPECT_EQ(r.VERMAT, L("180.83"));
+    EXPECT_EQ(r.GELVER, L("27.12"));
     EXPECT_DOUBLE_EQ(r.VEROR, 15);
-    EXPECT_EQ(r.DVMAT, tl("480.83"));
-    EXPECT_EQ(r.DAMVER, tl("3.65"));
-    EXPECT_EQ(r.KESTOP, tl("95.77"));
-    EXPECT_EQ(r.MAAS, tl("422.06"));
+    EXPECT_EQ(r.DVMAT, L("480.83"));
+    EXPECT_EQ(r.DAMVER, L("3.65"));
+    EXPECT_EQ(r.KESTOP, L("95.77"));
+    EXPECT_EQ(r.MAAS, L("422.06"));
     EXPECT_EQ(r.OTRUCR + r.KAZ1 + r.KES1 + r.KES2 + r.ICRA, Currency());
 
     for (char kind : {'E', 'Y', 'V', kNoCode}) {
         SCOPED_TRACE(kind);
         const SpecialResult other = run(SpecialKind::deputy, deputy(kind));
         EXPECT_EQ(other.MYOI + other.MYOP + other.GSSI + other.GSSP, Currency());
-        EXPECT_EQ(other.GELTOP, tl("480.83"));
-        EXPECT_EQ(other.DVMAT, tl("480.83"));
-        EXPECT_EQ(other.KESTOP, tl("30.77"));
-        EXPECT_EQ(other.MAAS, tl("450.06"));
+        EXPECT_EQ(other.GELTOP, L("480.83"));
+        EXPECT_EQ(other.DVMAT, L("480.83"));
+        EXPECT_EQ(other.KESTOP, L("30.77"));
+        EXPECT_EQ(other.MAAS, L("450.06"));
     }
 
     // No garnishment and no card deductions on the deputy allowance.
-    const std::array<DebtRecord, 1> records{{{tl("1000"), tl("100"), 'D'}}};
+    const std::array<DebtRecord, 1> records{{{L("1000"), L("100"), 'D'}}};
     SpecialHistory history;
     history.ICRA_KAYITLARI = records;
     SpecialCard withDeductions = deputy('5');
-    withDeductions.KES1 = tl("10");
-    EXPECT_EQ(run(SpecialKind::deputy, withDeductions, history).MAAS, tl("422.06"));
+    withDeductions.KES1 = L("10");
+    EXPECT_EQ(run(SpecialKind::deputy, withDeductions, history).MAAS, L("422.06"));
 }
 
 // A result object reused for another person and kind holds nothing of the one before.
@@ -309,14 +299,14 @@ TEST_F(SpecialTest, EveryCallStartsClean)
 {
     SpecialResult r;
     specialOf(SpecialKind::deputy, deputy('5'), rates, {}, {}, r);
-    ASSERT_EQ(r.MYOI, tl("22"));
+    ASSERT_EQ(r.MYOI, L("22"));
     specialOf(SpecialKind::council2, member(0), rates, {}, {}, r);
     EXPECT_EQ(r.PKAYNO, 11);
     EXPECT_EQ(r.OTURUM, 0);
     EXPECT_EQ(r.AYTUT + r.EGOSTUT + r.OZHIZTAZ + r.EKTAZ + r.YANOD, Currency());
     EXPECT_EQ(r.MYOI + r.MYOP + r.GSSI + r.GSSP, Currency());
-    EXPECT_EQ(r.GELTOP, tl("20"));
-    EXPECT_EQ(r.MAAS, tl("1.85"));
+    EXPECT_EQ(r.GELTOP, L("20"));
+    EXPECT_EQ(r.MAAS, L("1.85"));
 }
 
 // A day count of 0 or less (or above 31) and a negative count on a card are refused with a reason
@@ -338,14 +328,14 @@ TEST_F(SpecialTest, RefusedDayCountsAndCounts)
             continue;
         for (SpecialKind kind : {SpecialKind::mayorDeputy, SpecialKind::committee, SpecialKind::deputy}) {
             SpecialResult r;
-            r.MAAS = tl("1");
+            r.MAAS = L("1");
             try {
                 specialOf(kind, member(10), rates, dayCount(c.days), {}, r);
                 ADD_FAILURE() << "not refused";
             } catch (const std::invalid_argument& e) {
                 EXPECT_EQ(std::string(e.what()), c.reason);
             }
-            EXPECT_EQ(r.MAAS, tl("1"));  // untouched
+            EXPECT_EQ(r.MAAS, L("1"));  // untouched
         }
         EXPECT_THROW(unitFee(SpecialKind::mayorDeputy, rates, dayCount(c.days)), std::invalid_argument);
     }
@@ -362,7 +352,7 @@ TEST_F(SpecialTest, RefusedDayCountsAndCounts)
     noDays.OTURUM = 0;
     const SpecialResult none = run(SpecialKind::deputy, noDays);
     EXPECT_EQ(none.GELTOP + none.KESTOP + none.MAAS, Currency());
-    EXPECT_EQ(run(SpecialKind::committee, member(0)).GELTOP, tl("20"));
+    EXPECT_EQ(run(SpecialKind::committee, member(0)).GELTOP, L("20"));
 }
 
 // The deputy card keeps the stood-for post's indicators and what its points exceed the deputy's
@@ -426,11 +416,11 @@ TEST(SpecialYearlyAllowance, MaritalStateAsTheMonthlyAllowance)
     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const YearlyAllowance a = yearlyAllowanceOf(c.card, allowanceRates(), tl("75.50"));
+        const YearlyAllowance a = yearlyAllowanceOf(c.card, allowanceRates(), L("75.50"));
         EXPECT_DOUBLE_EQ(a.ORAN, c.rate);
-        EXPECT_EQ(a.monthlyBase, tl(c.monthly));
-        EXPECT_EQ(a.ASGMAT, tl(c.yearly));
-        EXPECT_EQ(a.ASGTUT, tl("906"));  // 12 × 75.50
+        EXPECT_EQ(a.monthlyBase, L(c.monthly));
+        EXPECT_EQ(a.ASGMAT, L(c.yearly));
+        EXPECT_EQ(a.ASGTUT, L("906"));  // 12 × 75.50
     }
 
     // Each share to 0.0001 as it is added, the month's base to kuruş: minimum wage 1,000.01,
@@ -438,12 +428,12 @@ TEST(SpecialYearlyAllowance, MaritalStateAsTheMonthlyAllowance)
     VerorRow odd = allowanceRates();
     odd.ASUCR = 1000.01;
     const YearlyAllowance a = yearlyAllowanceOf({'2', kNoCode, 2, 0, 0}, odd, Currency());
-    EXPECT_EQ(a.monthlyBase, tl("650.01"));
-    EXPECT_EQ(a.ASGMAT, tl("7800.12"));
+    EXPECT_EQ(a.monthlyBase, L("650.01"));
+    EXPECT_EQ(a.ASGMAT, L("7800.12"));
     EXPECT_EQ(a.ASGTUT, Currency());
 
     // No rates row: nothing.
-    const YearlyAllowance none = yearlyAllowanceOf({'1', '2', 1, 0, 0}, VerorRow{}, tl("10"));
+    const YearlyAllowance none = yearlyAllowanceOf({'1', '2', 1, 0, 0}, VerorRow{}, L("10"));
     EXPECT_EQ(none.ASGMAT, Currency());
     EXPECT_DOUBLE_EQ(none.ORAN, 0);
 }

@@ -42,6 +42,22 @@ inline Currency L(std::string_view text)
     return Currency::fromText(text);
 }
 
+// The brackets the tests of the special and difference payrolls work with: income tax 15 % up to
+// 100,000, 20 % up to 200,000, 27 % up to 500,000, 35 % above; stamp tax 7.59 per thousand.
+inline VerorRow bracketsOfTheExamples()
+{
+    VerorRow v;
+    v.UST1 = 100000;
+    v.UST2 = 200000;
+    v.UST3 = 500000;
+    v.OR1 = 15;
+    v.OR2 = 20;
+    v.OR3 = 27;
+    v.OR4 = 35;
+    v.DVER = 7.59;
+    return v;
+}
+
 struct PayrollFixture : ::testing::Test {
     MemkanorRow memkanor{
         .KATSAYI = 0.5, .YOD = 0.1, .KAK = 20, .TAK = 1.5, .TAG = 1000, .EYMG = 8000,
