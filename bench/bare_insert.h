@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <ibase.h>
@@ -161,6 +162,40 @@ inline isc_db_handle attachBare(const QString& name, const QString& password = {
     isc_attach_database(status, 0, path.constData(), &db, static_cast<short>(dpb.size()), dpb.constData());
     check(status, "attach");
     return db;
+}
+
+// The rows of a stored payroll, MEMMAAS and MEMARSIV: the columns and, person by person, the values.
+struct PayrollRows {
+    QStringList storedColumns, archiveColumns;
+    std::vector<QVariantList> stored, archive;
+};
+
+// Inserts `rows` one statement per row, in one transaction, as bare as the client allows; the time
+// runs from the start of the transaction to the end of its commit.
+inline Timing bareInsertSeconds(const QString& name, const QString& password, const PayrollRows& rows) {
+    const auto insertOf = [](const char* table, const QStringList& columns) {
+        return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+            .arg(QLatin1String(table), columns.join(','), QStringList(columns.size(), QStringLiteral("?")).join(','));
+    };
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle db = attachBare(name, password);
+    isc_tr_handle tr = 0;
+    Stopwatch timer;
+    isc_start_transaction(status, &tr, 1, &db, 0, nullptr);
+    check(status, "start");
+    {
+        BareInsert memmaas(&db, &tr, insertOf("MEMMAAS", rows.storedColumns));
+        BareInsert memarsiv(&db, &tr, insertOf("MEMARSIV", rows.archiveColumns));
+        for (std::size_t i = 0; i < rows.stored.size(); ++i) {
+            memmaas.exec(rows.stored[i]);
+            memarsiv.exec(rows.archive[i]);
+        }
+    }
+    isc_commit_transaction(status, &tr);
+    check(status, "commit");
+    const Timing timing{timer.seconds(), timer.cpuSeconds()};
+    isc_detach_database(status, &db);
+    return timing;
 }
 
 }  // namespace bordro::bench

@@ -39,36 +39,14 @@ namespace {
 const int kYear = QDate::currentDate().year();
 constexpr int kMonth = 7;  // the July difference: the second half-year's rates against the first's
 
-// Inserts the run's rows one statement per row, in one transaction, as bare as the client allows.
+// The run's rows inserted bare (bench::bareInsertSeconds).
 Timing bareInsertSeconds(const QString& name, const DifferenceRun& run) {
-    const QStringList& stored = differenceColumns(run.form);
-    const QStringList& archive = differenceArchiveColumns();
-    std::vector<QVariantList> storedRows, archiveRows;
+    PayrollRows rows{differenceColumns(run.form), differenceArchiveColumns(), {}, {}};
     for (const DifferenceLine& line : run.lines) {
-        storedRows.push_back(differenceValues(run, line));
-        archiveRows.push_back(differenceArchiveValues(run, line));
+        rows.stored.push_back(differenceValues(run, line));
+        rows.archive.push_back(differenceArchiveValues(run, line));
     }
-    ISC_STATUS_ARRAY status{};
-    isc_db_handle db = attachBare(name);
-    isc_tr_handle tr = 0;
-    Stopwatch timer;
-    isc_start_transaction(status, &tr, 1, &db, 0, nullptr);
-    check(status, "start");
-    {
-        BareInsert memmaas(&db, &tr, "INSERT INTO MEMMAAS (" + stored.join(',') + ") VALUES (" +
-                                         QStringList(stored.size(), "?").join(',') + ")");
-        BareInsert memarsiv(&db, &tr, "INSERT INTO MEMARSIV (" + archive.join(',') + ") VALUES (" +
-                                          QStringList(archive.size(), "?").join(',') + ")");
-        for (std::size_t i = 0; i < storedRows.size(); ++i) {
-            memmaas.exec(storedRows[i]);
-            memarsiv.exec(archiveRows[i]);
-        }
-    }
-    isc_commit_transaction(status, &tr);
-    check(status, "commit");
-    const Timing timing{timer.seconds(), timer.cpuSeconds()};
-    isc_detach_database(status, &db);
-    return timing;
+    return bench::bareInsertSeconds(name, {}, rows);
 }
 
 // Computes and stores the month's difference payroll of every unit; returns the seconds and the run.

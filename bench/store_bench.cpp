@@ -47,34 +47,14 @@ public:
     void tell(const QString&) override {}
 };
 
-// Inserts the run's rows one statement per row, in one transaction, as bare as the client allows.
+// The run's rows inserted bare (bench::bareInsertSeconds).
 Timing bareInsertSeconds(const QString& name, const QString& password, const MonthRun& run) {
-    std::vector<QVariantList> stored, archive;
+    PayrollRows rows{storedColumns(), archiveColumns(), {}, {}};
     for (const RunLine& line : run.lines) {
-        stored.push_back(storedValues(run, line));
-        archive.push_back(archiveValues(run, line));
+        rows.stored.push_back(storedValues(run, line));
+        rows.archive.push_back(archiveValues(run, line));
     }
-    ISC_STATUS_ARRAY status{};
-    isc_db_handle db = attachBare(name, password);
-    isc_tr_handle tr = 0;
-    Stopwatch timer;
-    isc_start_transaction(status, &tr, 1, &db, 0, nullptr);
-    check(status, "start");
-    {
-        BareInsert memmaas(&db, &tr, "INSERT INTO MEMMAAS (" + storedColumns().join(',') + ") VALUES (" +
-                                         QStringList(storedColumns().size(), "?").join(',') + ")");
-        BareInsert memarsiv(&db, &tr, "INSERT INTO MEMARSIV (" + archiveColumns().join(',') + ") VALUES (" +
-                                          QStringList(archiveColumns().size(), "?").join(',') + ")");
-        for (std::size_t i = 0; i < stored.size(); ++i) {
-            memmaas.exec(stored[i]);
-            memarsiv.exec(archive[i]);
-        }
-    }
-    isc_commit_transaction(status, &tr);
-    check(status, "commit");
-    const Timing timing{timer.seconds(), timer.cpuSeconds()};
-    isc_detach_database(status, &db);
-    return timing;
+    return bench::bareInsertSeconds(name, password, rows);
 }
 
 struct Store {
