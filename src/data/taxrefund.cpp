@@ -56,6 +56,17 @@ TaxRefundRates readRates(const QSqlDatabase& db, int year) {
 
 Currency TaxRefundRates::yearlyMinimumWage() const { return payroll::times(Currency::fromDouble(veror.ASUCR), 12); }
 
+QString TaxRefundRates::warning(int year) const {
+    if (halfYear == QChar('1')) return {};
+    if (halfYear == QChar('2'))
+        return QStringLiteral("DİKKAT! %1 yılının Ocak-Haziran vergi oranları tanımlı değil; asgari ücret ve indirim "
+                              "oranları Temmuz-Aralık oranlarından alındı.")
+            .arg(year);
+    return QStringLiteral("DİKKAT! %1 yılının vergi oranları tanımlı değil; asgari ücret ve indirim oranları sıfır "
+                          "alındı. Oranları Vergi Oranları penceresinden tanımlayınız.")
+        .arg(year);
+}
+
 std::vector<TaxRefundUnit> loadTaxRefundUnits(const QSqlDatabase& db, int year) {
     return reading([&] {
         std::vector<TaxRefundUnit> units;

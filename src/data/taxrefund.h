@@ -39,6 +39,9 @@ struct TaxRefundRates {
     QChar halfYear;           // the half-year of the row read: '1', '2' (no '1' row), null (none)
     // The gross minimum wage of the year: 12 × ASUCR ("Yıllık Asgari Ücret").
     Currency yearlyMinimumWage() const;
+    // What the officer is told about the rates of `year`: empty when the first half-year's row was
+    // read, else which row stands in for it or that there is none.
+    QString warning(int year) const;
 };
 TaxRefundRates loadTaxRefundRates(const QSqlDatabase& db, int year);
 
