@@ -79,10 +79,18 @@ void choose(QComboBox* box, const QString& text) {
 
 class TaxRefundWindowTest : public QObject {
     Q_OBJECT
+    // One database for every case: the cases only read, or put back what they change.
+    std::unique_ptr<Workplace> place_;
+
 private slots:
+    void initTestCase() {
+        place_ = std::make_unique<Workplace>();
+        fillFixture(*place_);
+    }
+    void cleanupTestCase() { place_.reset(); }
+
     void listsTheMonthsAllowanceRows() {
-        Workplace place;
-        fillFixture(place);
+        Workplace& place = *place_;
         ScriptedAsker asker;
         app::TFRMASGIND window(windowContextOf(place.db(), asker, kYear, 9), std::nullopt);
         window.show();
@@ -127,8 +135,7 @@ private slots:
     // The unit it is opened with is chosen; a unit without allowance rows leaves "TÜMÜ". Every
     // opening reads the list again.
     void opensOnTheUnitItIsGiven() {
-        Workplace place;
-        fillFixture(place);
+        Workplace& place = *place_;
         ScriptedAsker asker;
         const app::WindowContext context = windowContextOf(place.db(), asker, kYear, 9);
         {
@@ -138,6 +145,7 @@ private slots:
             data::execSql(place.db(), "UPDATE MEMMAAS SET VIADE=0 WHERE PKAYNO=5 AND AY=9");
             window.load(2);
             QCOMPARE(window.grid()->model()->rowCount(), 1);
+            data::execSql(place.db(), "UPDATE MEMMAAS SET VIADE=1005.09 WHERE PKAYNO=5 AND AY=9");
         }
         app::TFRMASGIND unknown(context, 7);
         QCOMPARE(unknown.unitList()->currentText(), QStringLiteral("TÜMÜ"));
@@ -154,8 +162,7 @@ private slots:
     }
 
     void theRatesOfTheSecondHalfYearOrNoneAreSaid() {
-        Workplace place;
-        fillFixture(place);
+        Workplace& place = *place_;
         ScriptedAsker asker;
         app::TFRMASGIND window(windowContextOf(place.db(), asker, "2023", 9), std::nullopt);
         window.show();
@@ -169,8 +176,7 @@ private slots:
     // "Yazdır": the print dialog first (cancelled: nothing printed), then the preview of the sheet
     // of the list shown.
     void printsTheSheetOfTheListShown() {
-        Workplace place;
-        fillFixture(place);
+        Workplace& place = *place_;
         ScriptedAsker asker;
         app::TFRMASGIND window(windowContextOf(place.db(), asker, kYear, 9), std::nullopt);
         auto printer = std::make_shared<TestPrinter>();
