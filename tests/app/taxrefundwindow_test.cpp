@@ -7,6 +7,7 @@
 #include "data/sql.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -117,6 +118,8 @@ private slots:
                                                  "12.025,08", "1.002,09"}));
         QCOMPARE(rowTexts(grid, 4).mid(0, 3), (QStringList{"16", "ZABITA", "Ümit Yılmaz"}));
         QVERIFY(asker.messages.isEmpty());
+        QDir().mkpath(screenshotFolder());
+        QVERIFY(window.grab().save(screenshotFolder() + "/TFRMASGIND.png"));
 
         // A unit, then a month without rows, then "TÜMÜ" again.
         choose(window.unitList(), "ZABITA");
