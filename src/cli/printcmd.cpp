@@ -11,6 +11,7 @@
 #include "reports/payslips.h"
 #include "reports/specialsummary.h"
 #include "reports/summaryreport.h"
+#include "reports/taxrefundsheet.h"
 
 #include "core/period.h"
 
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -28,13 +30,14 @@ namespace bordro::cli {
 namespace {
 
 const char* const kPrintUsage =
-    "Kullanım: bordro print --report collective|detailed|summary|payslips|difference|inflation\n"
+    "Kullanım: bordro print --report collective|detailed|summary|payslips|difference|inflation|tax-refund\n"
     "                       --year YIL --month AY [--unit BKOD] [--kind 1|2|4|5|6|7|8] --pdf DOSYA\n"
     "                       [--db YOL]\n"
     "\n"
     "Kaydedilmiş bir ayın toplu ya da ayrıntılı bordrosunu, icmalini ya da maaş fişlerini, fark\n"
     "bordrosunu ya da enflasyon farkı bordrosunu PDF dosyasına yazar. İcmal (summary) --kind ile fark\n"
-    "(2), enflasyon farkı (8) ya da meclis, encümen ve vekalet (4..7) bordrolarının icmali olur.\n";
+    "(2), enflasyon farkı (8) ya da meclis, encümen ve vekalet (4..7) bordrolarının icmali olur.\n"
+    "tax-refund, yılın aylık bordrolarının asgari geçim indirimi bordrosudur (Ocak'tan --month ayına).\n";
 
 struct PrintOptions {
     QString report;
@@ -53,11 +56,12 @@ QString readPrint(const CommandLine& line, PrintOptions& o) {
     o.db = line.value("db");
     for (const QString& error : {yearOption(line, o.year), monthOption(line, o.month), unitOption(line, o.unit)})
         if (!error.isEmpty()) return error;
-    static const QStringList kReports{"collective", "detailed", "summary", "payslips", "difference", "inflation"};
+    static const QStringList kReports{"collective", "detailed", "summary", "payslips", "difference", "inflation",
+                                      "tax-refund"};
     if (o.report.isEmpty()) return QStringLiteral("--report verilmedi.");
     if (!kReports.contains(o.report))
-        return QStringLiteral("Bilinmeyen belge: %1 (collective, detailed, summary, payslips, difference ya da "
-                              "inflation).")
+        return QStringLiteral("Bilinmeyen belge: %1 (collective, detailed, summary, payslips, difference, "
+                              "inflation ya da tax-refund).")
             .arg(o.report);
     if (o.year == 0) return QStringLiteral("--year verilmedi.");
     if (o.month == 0) return QStringLiteral("--month verilmedi.");
@@ -72,6 +76,33 @@ QString readPrint(const CommandLine& line, PrintOptions& o) {
         o.kind = kind.at(0);
     }
     return {};
+}
+
+// The tax-refund sheet of the month: the same list as the window's (every unit, or --unit). A
+// month without allowance rows prints a sheet whose totals are 0; a unit whose monthly payrolls of
+// the year paid no allowance is refused.
+int printTaxRefund(const data::Session& session, data::Database& database, const PrintOptions& o, QTextStream& out,
+                   QTextStream& err) {
+    QString unitName = QStringLiteral("TÜMÜ");
+    if (o.unit) {
+        const std::vector<data::TaxRefundUnit> units = data::loadTaxRefundUnits(session, o.year);
+        const auto unit = std::find_if(units.begin(), units.end(), [&o](const auto& u) { return u.BKOD == *o.unit; });
+        if (unit == units.end()) {
+            err << "bordro: DİKKAT! " << o.year << " yılında " << *o.unit
+                << " kodlu birimin asgari geçim indirimi ödenmiş aylık bordrosu yok. Birim kodunu kontrol ediniz.\n";
+            return kFailed;
+        }
+        unitName = unit->BIRIM.isEmpty() ? QString::number(unit->BKOD) : unit->BIRIM;
+    }
+    const data::TaxRefundList list = data::loadTaxRefundList(session, o.year, o.month, o.unit);
+    database.close();
+    if (const QString warning = list.rates.warning(o.year); !warning.isEmpty()) err << "bordro: " << warning << "\n";
+    const reports::TaxRefundSheet sheet(list);
+    reports::writePdf(sheet, o.pdf);
+    const QString period = QStringLiteral("%1 %2").arg(QString::fromUtf8(monthName(o.month).data())).arg(o.year);
+    out << sheet.title() << " yazıldı: " << o.pdf << " (" << period << ", " << unitName << ", " << list.lines.size()
+        << " kişi, " << reports::layoutPages(sheet).size() << " sayfa)\n";
+    return kOk;
 }
 
 }  // namespace
@@ -99,7 +130,8 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
     CommandLine line(kPrintUsage,
                      {{"report", "BELGE",
                        "collective (toplu), detailed (ayrıntılı), summary (icmal), payslips (fişler), difference "
-                       "(fark bordrosu) ya da inflation (enflasyon farkı bordrosu)."},
+                       "(fark bordrosu), inflation (enflasyon farkı bordrosu) ya da tax-refund (asgari geçim "
+                       "indirimi bordrosu)."},
                       yearHelp(), monthHelp(), unitHelp(),
                       {"kind", "TÜR", "İcmalin bordro türü: 1 aylık (varsayılan), 2 fark, 8 enflasyon farkı, 4..7 "
                                       "meclis, encümen ve vekalet bordroları."},
@@ -119,6 +151,7 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
         data::Database database(QStringLiteral("bordro-print"));
         if (const int code = openCommandDatabase(database, o.db, store, settings, err); code != kOk) return code;
         const data::Session session(database.db());
+        if (o.report == "tax-refund") return printTaxRefund(session, database, o, out, err);
         // Kinds 4..7 are the council, committee and deputy payrolls of the special units (TQRICMAL1);
         // the difference sheets print the rows of their own payroll kind and the period's rate
         // differences.
