@@ -200,9 +200,9 @@ TEST_F(TaxRefund, ComputesTheYearlyBaseFromTheCardAndTheFirstHalfYearsRates) {
     const Case cases[] = {
         // Single: 50 % of 20.002,50 = 10.001,25 a month.
         {kSingle, 50, "120.015,00"},
-        // Married with the spouse not working: 50 % + 10 %; the two children at 7,5 % for COC1 +
-        // COC2 and again at 5 % for DIGCOC, as the card counts them: 17.002,125 → 17.002,13.
-        {kFamily, 85, "204.025,56"},
+        // Married with the spouse not working: 50 % + 10 %; the two children (DIGCOC 2) at 7,5 %
+        // each, counted once as the monthly allowance counts them: 15.001,875 → 15.001,88.
+        {kFamily, 75, "180.022,56"},
         // Married, the spouse working: 50 % only.
         {kWorkingSpouse, 50, "120.015,00"},
         // Divorced: 50 %.
