@@ -1,4 +1,6 @@
-// The windows of this folder (the monthly payroll, the calculator and the single-person statement), registered by name.
+// The windows of this folder (the monthly, difference and special payrolls, the calculator, the summary
+// and the single-person statement), registered by name.
+#include "app/payroll/tfrmekbord.h"
 #include "app/payroll/tfrmmbor.h"
 #include "app/payroll/tfrmmfark.h"
 #include "app/payroll/tfrmmicmal.h"
@@ -66,6 +68,27 @@ void registerPayrollWindows() {
             showChildWindow(context, new TFRMMFARK(context, form));
         });
     }
+    // TFRMEKBORD, the special payroll window, a child window of the workspace. Argument: MODE (1 the
+    // mayor's deputy, 2 council and committee, 3 civil-servant deputy units). Each mode is a window
+    // of its own ("TFRMEKBORD1".."TFRMEKBORD3"); a window already open is brought forward as it
+    // stands (its unit, days and list kept) without computing or warning again.
+    registerWindow("TFRMEKBORD", [](const WindowContext& context, const WindowRequest& request) {
+        const std::optional<data::SpecialMode> mode = data::specialModeOf(request.arguments.value("MODE", 0).toInt());
+        if (!mode) {
+            context.asker->inform(context.parent, TFRMMBOR::kNotYetAvailable);
+            return;
+        }
+        if (context.workspace) {
+            for (QMdiSubWindow* sub : context.workspace->subWindowList()) {
+                if (sub->widget() && sub->widget()->objectName() == TFRMEKBORD::windowName(*mode)) {
+                    sub->showMaximized();
+                    context.workspace->setActiveSubWindow(sub);
+                    return;
+                }
+            }
+        }
+        showChildWindow(context, new TFRMEKBORD(context, *mode));
+    });
     // TFRMPBOR, the payroll calculator of the personnel list, modal. Arguments: MODE (1; the
     // deputy mode 2 is not available), PKAYNO and BKOD of the card, PKAYNOLIST (optional) the
     // personnel list's order for the navigator (record numbers of the unit BKOD, or maps with
