@@ -8,6 +8,8 @@
 #include "data/dataerror.h"
 #include "data/payrollstore.h"
 #include "reports/preview.h"
+#include "reports/specialsheets.h"
+#include "reports/storedmonth.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -65,21 +67,27 @@ std::pair<QString, QString> countAndFeeOf(SpecialKind kind) {
 // paid half the fee).
 bool takesMark(SpecialKind kind) { return kind == SpecialKind::committee || kind == SpecialKind::council2; }
 
-// The page layout of the special sheets (A4 landscape), for the print dialog shown before the
-// sheet exists.
+// The page layout of the special sheets, for the print dialog shown before the sheet exists.
 reports::PageSetup sheetSetup() {
-    reports::PageSetup setup;
-    setup.orientation = QPageLayout::Landscape;
-    setup.marginsMm = QMarginsF(10, 10, 10, 10);
-    return setup;
+    reports::StoredMonth none;
+    none.special = true;
+    none.unit = 0;
+    none.unitKind = QStringLiteral("M");
+    return reports::SpecialSheet(none).pageSetup();
 }
 
 // The sheet of the stored rows of the unit's month (TQRMVEKBOR for a civil-servant deputy unit,
-// TQREKBOR otherwise) to the preview or the printer. Throws DataError when the rows cannot be read
-// or the sheet cannot be made.
-void printStoredSheet(const data::Session&, const data::SpecialPeriod&, const data::SpecialUnit&, reports::Printer&,
-                      bool, QWidget*) {
-    throw data::DataError(QStringLiteral("Bu işlem henüz hazır değil."));
+// TQREKBOR otherwise) to the preview or the printer. Throws DataError or ReportError when the rows
+// cannot be read or the sheet cannot be made.
+void printStoredSheet(const data::Session& session, const data::SpecialPeriod& period, const data::SpecialUnit& unit,
+                      reports::Printer& printer, bool preview, QWidget* parent) {
+    reports::StoredMonth month;
+    {
+        BusyCursor cursor;
+        month = reports::readSpecialMonth(session, period.year, period.month, unit.BKOD);
+    }
+    const reports::SpecialSheet sheet(month);
+    printer.print(sheet, preview, parent);
 }
 
 }  // namespace
@@ -519,6 +527,8 @@ void TFRMEKBORD::BORDROYAZ() {
         printStoredSheet(session(), period_, *unit, *printer_, context_.run.institution.ONIZ == QLatin1String("E"), this);
     } catch (const data::DataError& e) {
         asker_.error(this, QStringLiteral("Bordro kaydedildi, ancak yazdırılamadı.") + "\n" + e.message(), e.detail());
+    } catch (const reports::ReportError& e) {
+        asker_.error(this, QStringLiteral("Bordro kaydedildi, ancak yazdırılamadı.") + "\n" + e.message(), {});
     } catch (const std::exception& e) {
         asker_.error(this, QStringLiteral("Bordro kaydedildi, ancak yazdırılamadı."), QString::fromUtf8(e.what()));
     }
