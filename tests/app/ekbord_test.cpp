@@ -343,9 +343,11 @@ private slots:
             QCOMPARE(cellText(window.grid(), person2, "Sayı"), QStringLiteral("3"));
             QCOMPARE(cellText(window.grid(), person2, "Gelir Toplamı"), QStringLiteral("350,00"));
         }
-        // A text that is not a number is refused with what to type.
+        // A count that is not one is refused with what to type.
         QVERIFY(!window.editCard(person2, data::SpecialCardField::OTURUM, "üç"));
-        QCOMPARE(asker.takeLast(), QString::fromStdString(readInteger("üç").error));
+        QCOMPARE(asker.takeLast(), QStringLiteral("Sayı 0 ile 999 arasında bir tam sayı olmalıdır."));
+        QVERIFY(!window.editCard(person2, data::SpecialCardField::KAZ1, "-10"));
+        QCOMPARE(asker.takeLast(), QStringLiteral("Tutar negatif olamaz."));
     }
 
     // A card the engine refuses (a negative count stored by hand) shows its reason and zero

@@ -437,43 +437,9 @@ bool TFRMEKBORD::takeDays() {
 bool TFRMEKBORD::editCard(int row, SpecialCardField field, const QString& typed) {
     if (row < 0 || row >= int(run_.lines.size())) return false;
     const data::SpecialCardRow& card = run_.lines[std::size_t(row)].input;
-    QVariant value;
-    const QString text = typed.trimmed();
-    switch (field) {
-    case SpecialCardField::OTURUM: {
-        // An empty count is none.
-        if (text.isEmpty()) {
-            value = 0;
-            break;
-        }
-        const NumberReading<std::int64_t> reading = readInteger(text.toStdString());
-        if (!reading) {
-            asker_.inform(this, QString::fromStdString(reading.error));
-            return false;
-        }
-        value = qlonglong(*reading.value);
-        break;
-    }
-    case SpecialCardField::KAZ1:
-    case SpecialCardField::KES1:
-    case SpecialCardField::KES2: {
-        // An emptied amount is zero.
-        if (text.isEmpty()) {
-            value = money(Currency());
-            break;
-        }
-        const NumberReading<Currency> reading = readAmountText(text, 2);
-        if (!reading) {
-            asker_.inform(this, QString::fromStdString(reading.error));
-            return false;
-        }
-        value = money(*reading.value);
-        break;
-    }
-    case SpecialCardField::MEMUR:
-        value = text.toUpper();
-        break;
-    }
+    // The typed text goes to the card as typed: the data layer reads it as Turkish text (an
+    // emptied cell is no count, no amount, no mark) and refuses what the card cannot hold.
+    const QVariant value = typed.trimmed();
     try {
         data::writeSpecialCardValue(session(), card.card.PKAYNO, card.card.BKOD, card.PKOD, field, value);
     } catch (const data::DataError& e) {
