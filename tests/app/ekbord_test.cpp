@@ -388,6 +388,7 @@ private slots:
         Workplace place;
         fillFixture(place);
         QSqlDatabase db = place.db();
+        data::execSql(db, "UPDATE PTANIM SET IZL='E', UDUR='E'");  // audit rows on
         ScriptedAsker asker;
         auto printer = std::make_shared<TestPrinter>();
         app::TFRMEKBORD window(contextOf(db, asker), SpecialMode::feeUnits);
@@ -412,6 +413,9 @@ private slots:
         QCOMPARE(printer->printed.size(), std::size_t(1));
         QCOMPARE(printer->printed.back().title, QStringLiteral("Encümen Huzur Hakkı Bordrosu"));
         QCOMPARE(printer->printed.back().persons, 2);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM IZLEM WHERE BOLUM='ENCÜMEN' AND TUR='D' AND USR='TEVRA' AND "
+                           "ACIK='YIL:2024 AY:9 Birim Kodu:60'"),
+                 1);
 
         // Run again after a change: the rows are replaced, not added.
         typeInto(window, rowOf(window, 2), "Sayı", "1");
@@ -437,6 +441,7 @@ private slots:
         for (const data::SpecialLine& l : deputy.run().lines) deputyGross += l.result.GELTOP;
         QCOMPARE(cents(db, "SELECT SUM(GELTOP) FROM MEMMAAS WHERE BKOD=64"), qRound64(deputyGross.toDouble() * 100));
         QCOMPARE(printer->printed.back().title, QStringLiteral("Memur Vekalet Ücreti"));
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM IZLEM WHERE BOLUM='M.VEKALET' AND ACIK='YIL:2024 AY:9 Birim Kodu:64'"), 1);
     }
 
     // A month after which the unit's kind is already stored cannot be made again; another unit
