@@ -208,6 +208,9 @@ private slots:
         QCOMPARE(cellText(grid, rowOf(fees, 2), "Diğer"), QStringLiteral("50,00"));
         QCOMPARE(cellText(grid, rowOf(fees, 2), "Gelir Toplamı"), QStringLiteral("350,00"));
         QCOMPARE(totalText(fees, "Gelir Toplamı"), QStringLiteral("500,00"));
+        QCOMPARE(totalText(fees, "Diğer"), QStringLiteral("50,00"));
+        QCOMPARE(totalText(fees, "Ücreti"), QString());  // a fee per meeting is not summed
+        QVERIFY(!fees.dayField()->isEnabled());         // the day count divides the mayor's pay only
         for (const char* typed : {"Memur", "Sayı", "Diğer", "Yemek Kes.", "Kişi Borcu"}) QVERIFY2(editable(grid, typed), typed);
         for (const char* shown : {"Adı ve Soyadı", "Ücreti", "Gelir Toplamı", "Net Maaş"}) QVERIFY2(!editable(grid, shown), shown);
         // The council: months of 200, no mark typed; the second council pays KAZ1 only.
@@ -225,6 +228,7 @@ private slots:
         app::TFRMEKBORD mayor(contextOf(place.db(), asker), SpecialMode::mayorDeputy);
         QCOMPARE(cellText(mayor.grid(), 0, "Gün.Ücreti"), QStringLiteral("1.000,00"));
         QCOMPARE(cellText(mayor.grid(), 0, "Gelir Toplamı"), QStringLiteral("10.000,00"));
+        QVERIFY(mayor.dayField()->isEnabled());
         QVERIFY(!editable(mayor.grid(), "Memur"));
         // The deputies: only the days are typed.
         app::TFRMEKBORD deputy(contextOf(place.db(), asker), SpecialMode::deputy);

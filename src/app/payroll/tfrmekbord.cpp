@@ -145,6 +145,8 @@ void TFRMEKBORD::buildWindow() {
     dayCaption->setBuddy(days_);
     header->addWidget(dayCaption, 0, 2);
     header->addWidget(days_, 0, 3);
+    // Only the mayor's deputy's fee divides by the day count.
+    days_->setEnabled(mode_ == SpecialMode::mayorDeputy);
     header->setColumnStretch(4, 1);
     outer->addLayout(header);
     connect(days_, &QLineEdit::editingFinished, this, [this] { takeDays(); });
@@ -311,6 +313,8 @@ void TFRMEKBORD::fillGrid() {
         };
     };
     using R = payroll::SpecialResult;
+    // The fee per count is a rate, not an amount paid: the totals line leaves it out.
+    std::size_t notSummed = std::size_t(-1);
     if (kind == SpecialKind::deputy) {
         typed(column(QStringLiteral("Gün"), CellKind::Number, count), columns, SpecialCardField::OTURUM);
         amount(QStringLiteral("Gös.Tutarı"), &R::AYTUT);
@@ -335,7 +339,7 @@ void TFRMEKBORD::fillGrid() {
         });
         if (takesMark(kind)) typed(mark, columns, SpecialCardField::MEMUR);
         typed(column(countHeader, CellKind::Number, count), columns, SpecialCardField::OTURUM);
-        amount(feeHeader, &R::OTRUCR);
+        notSummed = amount(feeHeader, &R::OTRUCR);
         typed(column(QStringLiteral("Diğer"), CellKind::Amount, cardAmount(&payroll::SpecialCard::KAZ1)), columns,
               SpecialCardField::KAZ1);
         amount(QStringLiteral("Gelir Toplamı"), &R::GELTOP);
@@ -380,7 +384,7 @@ void TFRMEKBORD::fillGrid() {
     for (std::size_t c = 0; c < shown.size(); ++c) {
         texts << QString();
         amounts << false;
-        if (shown[c].kind != CellKind::Amount) continue;
+        if (shown[c].kind != CellKind::Amount || c == notSummed) continue;
         Currency sum;
         for (const int& row : model_->rows()) {
             Currency cell = shown[c].value(row).value<Currency>();
