@@ -421,9 +421,12 @@ private slots:
                            "ACIK='YIL:2024 AY:9 Birim Kodu:60'"),
                  1);
 
-        // Run again after a change: the rows are replaced, not added.
-        typeInto(window, rowOf(window, 2), "Sayı", "1");
+        // Run again after a change typed just before the click: the change is written first, and
+        // the rows are replaced, not added.
+        QAbstractItemModel* model = window.grid()->model();
+        model->setData(model->index(rowOf(window, 2), columnOf(window.grid(), "Sayı")), "1", Qt::EditRole);
         window.button("Bordro Yazdır")->click();
+        QCOMPARE(count(db, "SELECT OTURUM FROM MEMBORBIL WHERE PKAYNO=2 AND BKOD=60"), 1);
         QCOMPARE(count(db, stored.arg("COUNT(*)")), 2);
         QCOMPARE(cents(db, stored.arg("SUM(GELTOP)")), 15000 + 15000);
         QCOMPARE(count(db, "SELECT COUNT(*) FROM MEMARSIV WHERE BKOD=60"), 2);

@@ -293,7 +293,10 @@ void TFRMEKBORD::fillGrid() {
     // (not while the grid is still inside its edit), after which the list is computed again.
     const auto typed = [this](std::size_t at, std::vector<Column>& all, SpecialCardField field) {
         all[at].edit = [this, field](int row, const QString& text) {
-            QTimer::singleShot(0, this, [this, row, field, text] { editCard(row, field, text); });
+            if (row < 0 || row >= int(run_.lines.size())) return false;
+            const data::SpecialCardRow& card = run_.lines[std::size_t(row)].input;
+            pending_.push_back({card.card.PKAYNO, card.card.BKOD, card.PKOD, field, text});
+            QTimer::singleShot(0, this, [this] { takeTypedValues(); });
             return false;
         };
     };
@@ -441,26 +444,37 @@ bool TFRMEKBORD::takeDays() {
 bool TFRMEKBORD::editCard(int row, SpecialCardField field, const QString& typed) {
     if (row < 0 || row >= int(run_.lines.size())) return false;
     const data::SpecialCardRow& card = run_.lines[std::size_t(row)].input;
-    // The typed text goes to the card as typed: the data layer reads it as Turkish text (an
-    // emptied cell is no count, no amount, no mark) and refuses what the card cannot hold.
-    const QVariant value = typed.trimmed();
-    try {
-        data::writeSpecialCardValue(session(), card.card.PKAYNO, card.card.BKOD, card.PKOD, field, value);
-    } catch (const data::DataError& e) {
-        asker_.error(this, e.message(), e.detail());
-        return false;
+    pending_.push_back({card.card.PKAYNO, card.card.BKOD, card.PKOD, field, typed});
+    return takeTypedValues();
+}
+
+bool TFRMEKBORD::takeTypedValues() {
+    if (pending_.empty()) return true;
+    const std::vector<TypedValue> typed = std::move(pending_);
+    pending_.clear();
+    bool taken = true;
+    for (const TypedValue& t : typed) {
+        // The typed text goes to the card as typed: the data layer reads it as Turkish text (an
+        // emptied cell is no count, no amount, no mark) and refuses what the card cannot hold.
+        try {
+            data::writeSpecialCardValue(session(), t.PKAYNO, t.BKOD, t.PKOD, t.field, t.text.trimmed());
+        } catch (const data::DataError& e) {
+            asker_.error(this, e.message(), e.detail());
+            taken = false;
+            break;
+        }
     }
     // The unit again, with the card as stored; the same cell stays current.
     const QModelIndex current = grid_->currentIndex();
     compute(false);
     if (current.isValid() && current.row() < model_->rowCount())
         grid_->setCurrentIndex(model_->index(current.row(), current.column()));
-    return true;
+    return taken;
 }
 
 void TFRMEKBORD::BORDROYAZ() {
     // What is typed but not yet taken counts; a refused value stops here.
-    if (!takeDays()) return;
+    if (!takeTypedValues() || !takeDays()) return;
     const data::SpecialUnit* unit = currentUnit();
     // An empty list stores and prints nothing.
     if (!unit || run_.lines.empty()) return;

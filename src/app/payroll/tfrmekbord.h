@@ -117,6 +117,9 @@ private:
     // Computes the chosen unit with `options_`; false (the error shown, the list emptied) on
     // failure. `warnRates`: say once that the legal rates are missing.
     bool compute(bool warnRates);
+    // Writes the values typed in the grid and not yet written, in the order typed, then computes
+    // the unit again; stops at the first refused value (its message shown) and gives false.
+    bool takeTypedValues();
     void fillGrid();
     void closeWindow();
 
@@ -128,6 +131,14 @@ private:
     payroll::SpecialOptions options_;
     std::vector<data::SpecialUnit> units_;
     data::SpecialRun run_;
+    // A value typed in the grid, keyed by the card: written once the grid's editor has closed, or
+    // before a store.
+    struct TypedValue {
+        int PKAYNO = 0, BKOD = 0, PKOD = 0;
+        data::SpecialCardField field;
+        QString text;
+    };
+    std::vector<TypedValue> pending_;
     bool fitted_ = false;
 
     QComboBox* unitList_ = nullptr;
