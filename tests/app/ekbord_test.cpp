@@ -279,6 +279,19 @@ private slots:
         QCOMPARE(cents(db, card.arg("KAZ1")), 125050);
         QCOMPARE(cellText(window.grid(), rowOf(window, 2), "Gelir Toplamı"), QStringLiteral("1.750,50"));
 
+        // Through the grid's own amount editor, as typed at the keyboard.
+        window.show();
+        const QModelIndex cell = window.grid()->model()->index(rowOf(window, 2), columnOf(window.grid(), "Diğer"));
+        window.grid()->setCurrentIndex(cell);
+        window.grid()->edit(cell);
+        auto* editor = window.grid()->viewport()->findChild<QLineEdit*>();
+        QVERIFY(editor);
+        editor->setText("2.000,75");
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The editor hands its text over after the key, and the window writes it after that.
+        QTRY_COMPARE(cents(db, card.arg("KAZ1")), 200075);
+        QCOMPARE(cellText(window.grid(), rowOf(window, 2), "Gelir Toplamı"), QStringLiteral("2.500,75"));
+
         typeInto(window, rowOf(window, 2), "Yemek Kes.", "30");
         typeInto(window, rowOf(window, 2), "Kişi Borcu", "20,25");
         QCOMPARE(cents(db, card.arg("KES1")), 3000);
@@ -292,7 +305,7 @@ private slots:
         typeInto(window, rowOf(window, 2), "Memur", "m");
         QCOMPARE(data::scalar(db, card.arg("MEMUR")).toString(), QStringLiteral("M"));
         QCOMPARE(cellText(window.grid(), rowOf(window, 2), "Ücreti"), QStringLiteral("50,00"));
-        QCOMPARE(cellText(window.grid(), rowOf(window, 2), "Gelir Toplamı"), QStringLiteral("1.500,50"));
+        QCOMPARE(cellText(window.grid(), rowOf(window, 2), "Gelir Toplamı"), QStringLiteral("2.250,75"));
         typeInto(window, rowOf(window, 2), "Memur", "");
         QVERIFY(data::scalar(db, card.arg("COALESCE(MEMUR, '')")).toString().trimmed().isEmpty());
         QCOMPARE(cellText(window.grid(), rowOf(window, 2), "Ücreti"), QStringLiteral("100,00"));
