@@ -93,13 +93,15 @@ QString upperName(SpecialKind kind) {
     return {};
 }
 
-// The amount columns of the printed lines, the titles first; the totals line adds up each.
+// The amount columns of the printed lines, the titles first; the totals line adds up each, except
+// the fee per count, which is a rate and not an amount paid (its column stays blank there).
 struct AmountColumn {
     const char* title;
     Currency payroll::SpecialResult::*field;
+    bool summed = true;
 };
 const AmountColumn kFeeColumns[] = {
-    {"Ücret", &payroll::SpecialResult::OTRUCR},     {"Diğer", &payroll::SpecialResult::KAZ1},
+    {"Ücret", &payroll::SpecialResult::OTRUCR, false}, {"Diğer", &payroll::SpecialResult::KAZ1},
     {"Gelir Top.", &payroll::SpecialResult::GELTOP}, {"Gel.Ver.", &payroll::SpecialResult::GELVER},
     {"Dam.Ver.", &payroll::SpecialResult::DAMVER},   {"İcra", &payroll::SpecialResult::ICRA},
     {"Yemek Kes.", &payroll::SpecialResult::KES1},   {"Kişi Borcu", &payroll::SpecialResult::KES2},
@@ -165,7 +167,9 @@ void printRun(const SpecialRun& run, QTextStream& out) {
     }
     out << QString().rightJustified(5) << "  " << QStringLiteral("TOPLAM").leftJustified(30)
         << QString::number(counts).rightJustified(6);
-    for (const Currency& t : totals) out << amount(t).rightJustified(kWidth);
+    std::size_t i = 0;
+    for (const AmountColumn* c = begin; c != end; ++c, ++i)
+        out << (c->summed ? amount(totals[i]) : QString()).rightJustified(kWidth);
     out << "\n";
 }
 

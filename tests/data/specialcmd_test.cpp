@@ -49,12 +49,21 @@ Printed printedTable(const QString& out, int amountColumns) {
     for (qsizetype i = 2; i < rows.size(); ++i) {  // the title line and the heading first
         const QStringList words = rows[i].split(' ', Qt::SkipEmptyParts);
         if (words.isEmpty()) continue;
-        if (words.size() < amountColumns + 2) break;  // what a store says follows
+        // What a store says follows; the TOPLAM line of a fee payroll has no fee total.
+        const bool total = words[0] == "TOPLAM";
+        if (words.size() < amountColumns + (total ? 1 : 2)) break;
         Printed::Line line;
-        const qsizetype first = words.size() - amountColumns;
-        line.count = words[first - 1].toLongLong();
-        for (qsizetype w = first; w < words.size(); ++w) line.amounts.push_back(kurus(words[w]));
-        if (words[0] == "TOPLAM") {
+        if (total && words.size() == amountColumns + 1) {
+            // The fee per count is a rate: its total is left blank (read as 0 here).
+            line.count = words[1].toLongLong();
+            line.amounts.assign(1, 0);
+            for (qsizetype w = 2; w < words.size(); ++w) line.amounts.push_back(kurus(words[w]));
+        } else {
+            const qsizetype first = words.size() - amountColumns;
+            line.count = words[first - 1].toLongLong();
+            for (qsizetype w = first; w < words.size(); ++w) line.amounts.push_back(kurus(words[w]));
+        }
+        if (total) {
             p.total = line;
             p.hasTotal = true;
             break;
@@ -142,6 +151,7 @@ TEST(SpecialCommand, EveryKindPrintsItsPersonsAndTotalsThatAreTheirSums) {
             const std::size_t gross = c.amountColumns == 10 ? 2 : 7;
             EXPECT_EQ(line.amounts[n - 1], line.amounts[gross] - line.amounts[n - 2]);
         }
+        if (c.amountColumns == 10) sum.amounts[0] = 0;  // the fee column's total stays blank
         EXPECT_EQ(p.total.count, sum.count);
         EXPECT_EQ(p.total.amounts, sum.amounts);
         if (c.gross >= 0) EXPECT_EQ(p.total.amounts[2], c.gross) << o.out.toStdString();
