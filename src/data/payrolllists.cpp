@@ -43,6 +43,7 @@ std::optional<PayrollList> listOfCommandName(const QString&) { notYet(); }
 QString buttonCaptionOf(PayrollList) { notYet(); }
 QString headingOf(PayrollList) { notYet(); }
 ListTable readPayrollList(const QSqlDatabase&, PayrollList, const ListFilter&) { notYet(); }
+QStringList payrollListStatements(PayrollList, const ListFilter&) { notYet(); }
 ListHeader readListHeader(const QSqlDatabase&, PayrollList, const ListFilter&) { notYet(); }
 UnionDuesPeriod readUnionDuesPeriod(const QSqlDatabase&, const QDate&, const QDate&, std::optional<int>) { notYet(); }
 

@@ -116,6 +116,10 @@ struct ListTable {
 // kind gives an empty table.
 ListTable readPayrollList(const QSqlDatabase& db, PayrollList list, const ListFilter& filter);
 
+// The SELECT statements (with their parameter markers) a list runs for `filter`, in the order it
+// runs them: for checking their query plans (which index each uses). Nothing is run.
+QStringList payrollListStatements(PayrollList list, const ListFilter& filter);
+
 // What the reports print around the rows: the institution, the unit (its name, "TÜMÜ" for every
 // unit) and its signatories, the period texts, the union's name, address, bank account and code,
 // the special-deduction kinds' names, the bank's name, and the settings that choose the bank
