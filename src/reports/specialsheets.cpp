@@ -282,12 +282,12 @@ Band CarriedTotalsSheet::detail(qsizetype index) const {
 
 std::vector<SheetColumn> SpecialSheet::feeColumns(const SpecialSheetTitles& titles) {
     const QByteArray count = titles.count.toUtf8(), fee = titles.fee.toUtf8();
-    constexpr double W = 18;
+    constexpr double W = 17;
     return {
         {9, cl("Sıra No", "#", T), kNone},
-        {42, cl("Adı Soyadı", "ADSOY", T), kNone},
-        {34, cl("Görev Ünvanı", "GOR", T), kNone},
-        {15, cl(count.constData(), "OTURUM", I), kNone},
+        {40, cl("Adı Soyadı", "ADSOY", T), kNone},
+        {30, cl("Görev Ünvanı", "GOR", T), kNone},
+        {14, cl(count.constData(), "OTURUM", I), kNone},
         // The fee is a rate per count, not a payment: it is not summed.
         {W, cl(fee.constData(), "OTRUCR", A, false), kNone},
         {W, cl("Diğer", "KAZ1", A), kNone},
@@ -373,10 +373,10 @@ SpecialSheet::SpecialSheet(const StoredMonth& month) {
 // --- TQRVEKBOR ---
 
 std::vector<SheetColumn> DeputySalarySheet::slipColumns() {
-    constexpr double W = 18;
+    constexpr double W = 17.5;
     return {
-        {9, cl("Sıra No", "#", T), kNone},
-        {44, cl("Adı Soyadı", "ADSOY", T), kNone},
+        {8, cl("Sıra No", "#", T), kNone},
+        {40, cl("Adı Soyadı", "ADSOY", T), kNone},
         {9, cl("Gün", "GUN", I), kNone},
         {W, cl("Gösterge Tutarı", "AYTUT", A), kNone},
         {W, cl("Ek Gösterge Tutarı", "EGOSTUT", A), kNone},
