@@ -16,6 +16,7 @@ QObject* makeBackupWindowTest();
 QObject* makeGridModelTest();
 QObject* makeDifferenceWindowTest();
 QObject* makeSummaryWindowTest();
+QObject* makeDeputySalaryWindowTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -34,5 +35,6 @@ int main(int argc, char** argv) {
                                                {"grids", makeGridModelTest},
                                                {"fark", makeDifferenceWindowTest},
                                                {"icmal", makeSummaryWindowTest},
+                                               {"pbor2", makeDeputySalaryWindowTest},
                                            });
 }

@@ -366,6 +366,7 @@ TFRMPBOR2::TFRMPBOR2(const WindowContext& context, int PKAYNO, int BKOD, ReportP
     values_.insert(QStringLiteral("MAAS"), net);
     netRow->addWidget(net);
     layout->addLayout(netRow);
+    layout->addStretch();
 
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
