@@ -257,6 +257,18 @@ void expectFootIsTheSumAbove(const std::vector<Entry>& entries) {
 
 QString amountText(qint64 kurusAmount) { return printed(double(kurusAmount) / 100.0); }
 
+// Whether `s` is on the page: as it stands, or as a column heading of the sheet that a narrow column
+// sets on two lines (every word of it printed).
+bool printedOn(const QString& text, const CarriedTotalsSheet& sheet, const QString& s) {
+    if (text.contains(s)) return true;
+    bool heading = false;
+    for (const SheetColumn& c : sheet.columns()) heading = heading || c.first.heading == s || c.second.heading == s;
+    if (!heading) return false;
+    for (const QString& word : s.split(' ', Qt::SkipEmptyParts))
+        if (!text.contains(word)) return false;
+    return true;
+}
+
 TEST_F(SpecialSheets, EachUnitKindHasItsTitleAndColumns) {
     struct Case {
         int unit;
@@ -284,7 +296,7 @@ TEST_F(SpecialSheets, EachUnitKindHasItsTitleAndColumns) {
         EXPECT_EQ(sheet.deputyForm(), u.MTUR == 'K');
         EXPECT_TRUE(sheet.unbalancedLines().empty());
         const QString text = pdfText(write(sheet, QStringLiteral("birim%1.pdf").arg(c.unit)));
-        for (const QString& s : common + c.texts) EXPECT_TRUE(text.contains(s)) << s.toStdString();
+        for (const QString& s : common + c.texts) EXPECT_TRUE(printedOn(text, sheet, s)) << s.toStdString();
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("A\\s*L\\s*T\\s+T\\s*O\\s*P\\s*L\\s*A\\s*M\\s*L\\s*A\\s*R"))));
         const QString first = nameOf(u.first);
         EXPECT_TRUE(text.contains(first)) << first.toStdString();
@@ -461,7 +473,7 @@ TEST(DeputySalarySheetTest, PrintsTheDeputysSalaryAndItsTotals) {
                           "Damga Vergisi", "Sigorta Primleri", "Kesinti Toplamı", "Net Tutar", "İmza", "Hüseyin Kaya",
                           "Düzenleyen", "Muhasebe Yetkilisi", "Harcama Yetkilisi", "Nur Yazan", "Can Sayman",
                           "Ece Veren"})
-        EXPECT_TRUE(text.contains(QString::fromUtf8(s))) << s;
+        EXPECT_TRUE(printedOn(text, sheet, QString::fromUtf8(s))) << s;
     // The line, then the foot with the same amounts; the line's gross and deductions are the sums
     // of the amounts printed before them.
     QStringList lines;
