@@ -303,7 +303,7 @@ std::optional<int> daysOf(const QString& text) {
 
 TFRMPBOR2::TFRMPBOR2(const WindowContext& context, int PKAYNO, int BKOD, ReportPrinter printer, QWidget* parent)
     : QDialog(parent), context_(context), PKAYNO_(PKAYNO), BKOD_(BKOD), printer_(std::move(printer)) {
-    setObjectName("TFRMPBOR2");
+    setObjectName("TFRMPBOR");  // the window TFRMPBOR, in its deputy mode
     setWindowTitle(kCaption);
     auto* layout = new QVBoxLayout(this);
 
