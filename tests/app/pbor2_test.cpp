@@ -160,6 +160,20 @@ private slots:
         w.findChild<QPushButton*>("HESAPLA")->click();
         QVERIFY(f.asker.messages.isEmpty());
         QCOMPARE(w.shown("AYTUT"), money(51.67));  // 0.1 × 1500 ÷ 3 ÷ 30 × 31
+
+        // Enter in the days field computes, once.
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.daysField()->setFocus();
+        w.daysField()->setText("40");
+        QTest::keyClick(w.daysField(), Qt::Key_Return);
+        QCOMPARE(f.asker.messages, QStringList{QStringLiteral("Gün sayısı 1 ile 31 arasında bir tam sayı olmalıdır.")});
+        f.asker.messages.clear();
+        w.daysField()->setText("6");
+        QTest::keyClick(w.daysField(), Qt::Key_Return);
+        QVERIFY(f.asker.messages.isEmpty());
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.shown("AYTUT"), money(10.00));  // 0.1 × 1500 ÷ 3 ÷ 30 × 6
     }
 
     // "Maaş Fişi Yazdır": the preview of TQRVEKBOR with the salary shown, the unit and its signatories.

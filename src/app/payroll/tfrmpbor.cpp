@@ -328,7 +328,6 @@ TFRMPBOR2::TFRMPBOR2(const WindowContext& context, int PKAYNO, int BKOD, ReportP
     auto* compute = new QPushButton(QStringLiteral("Hesapla"), this);
     compute->setObjectName("HESAPLA");
     connect(compute, &QPushButton::clicked, this, &TFRMPBOR2::VEKHESAPLA);
-    connect(days_, &QLineEdit::returnPressed, this, &TFRMPBOR2::VEKHESAPLA);
     daysRow->addWidget(compute);
     daysRow->addStretch();
     layout->addLayout(daysRow);
@@ -380,6 +379,7 @@ TFRMPBOR2::TFRMPBOR2(const WindowContext& context, int PKAYNO, int BKOD, ReportP
     connect(exit, &QPushButton::clicked, this, &QDialog::reject);
     bottom->addWidget(exit);
     layout->addLayout(bottom);
+    // Enter in the days field computes.
     compute->setDefault(true);
 
     // The unit and the card's days, then the salary for them.
@@ -395,6 +395,8 @@ TFRMPBOR2::TFRMPBOR2(const WindowContext& context, int PKAYNO, int BKOD, ReportP
             }
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
+    } catch (const std::exception& e) {
+        context_.asker->error(this, QStringLiteral("Vekalet bilgileri okunamadı."), QString::fromUtf8(e.what()));
     }
     head_->setText(unit_ ? QStringLiteral("Birimi: %1    Dönem: %2").arg(unit_->BIRIM, QString::fromStdString(payrollPeriodLabel(period().year, period().month)))
                          : QString());
