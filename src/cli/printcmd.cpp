@@ -12,6 +12,7 @@
 #include "reports/specialsheets.h"
 #include "reports/specialsummary.h"
 #include "reports/summaryreport.h"
+#include "reports/taxrefundsheet.h"
 
 #include "core/period.h"
 
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -29,7 +31,7 @@ namespace bordro::cli {
 namespace {
 
 const char* const kPrintUsage =
-    "Kullanım: bordro print --report collective|detailed|summary|payslips|difference|inflation\n"
+    "Kullanım: bordro print --report collective|detailed|summary|payslips|difference|inflation|tax-refund\n"
     "                       --year YIL --month AY [--unit BKOD] [--kind 1|2|4|5|6|7|8] --pdf DOSYA\n"
     "                       [--db YOL]\n"
     "          bordro print --report special --unit BKOD --year YIL --month AY --pdf DOSYA [--db YOL]\n"
@@ -37,7 +39,8 @@ const char* const kPrintUsage =
     "Kaydedilmiş bir ayın toplu ya da ayrıntılı bordrosunu, icmalini ya da maaş fişlerini, fark\n"
     "bordrosunu ya da enflasyon farkı bordrosunu PDF dosyasına yazar. İcmal (summary) --kind ile fark\n"
     "(2), enflasyon farkı (8) ya da meclis, encümen ve vekalet (4..7) bordrolarının icmali olur.\n"
-    "special, bir meclis, encümen ya da vekalet biriminin kaydedilmiş bordrosunu yazar.\n";
+    "special, bir meclis, encümen ya da vekalet biriminin kaydedilmiş bordrosunu yazar.\n"
+    "tax-refund, yılın aylık bordrolarının asgari geçim indirimi bordrosudur (Ocak'tan --month ayına).\n";
 
 struct PrintOptions {
     QString report;
@@ -57,11 +60,11 @@ QString readPrint(const CommandLine& line, PrintOptions& o) {
     for (const QString& error : {yearOption(line, o.year), monthOption(line, o.month), unitOption(line, o.unit)})
         if (!error.isEmpty()) return error;
     static const QStringList kReports{"collective", "detailed", "summary", "payslips", "difference", "inflation",
-                                      "special"};
+                                      "tax-refund", "special"};
     if (o.report.isEmpty()) return QStringLiteral("--report verilmedi.");
     if (!kReports.contains(o.report))
         return QStringLiteral("Bilinmeyen belge: %1 (collective, detailed, summary, payslips, difference, "
-                              "inflation ya da special).")
+                              "inflation, tax-refund ya da special).")
             .arg(o.report);
     if (o.report == QLatin1String("special") && !o.unit)
         return QStringLiteral("--report special bir birim ister: --unit BKOD.");
@@ -101,6 +104,33 @@ int printSpecialSheet(const reports::StoredMonth& month, const PrintOptions& o, 
     return kOk;
 }
 
+// The tax-refund sheet of the month: the same list as the window's (every unit, or --unit). A
+// month without allowance rows prints a sheet whose totals are 0; a unit whose monthly payrolls of
+// the year paid no allowance is refused.
+int printTaxRefund(const data::Session& session, data::Database& database, const PrintOptions& o, QTextStream& out,
+                   QTextStream& err) {
+    QString unitName = QStringLiteral("TÜMÜ");
+    if (o.unit) {
+        const std::vector<data::TaxRefundUnit> units = data::loadTaxRefundUnits(session, o.year);
+        const auto unit = std::find_if(units.begin(), units.end(), [&o](const auto& u) { return u.BKOD == *o.unit; });
+        if (unit == units.end()) {
+            err << "bordro: DİKKAT! " << o.year << " yılında " << *o.unit
+                << " kodlu birimin asgari geçim indirimi ödenmiş aylık bordrosu yok. Birim kodunu kontrol ediniz.\n";
+            return kFailed;
+        }
+        unitName = unit->BIRIM.isEmpty() ? QString::number(unit->BKOD) : unit->BIRIM;
+    }
+    const data::TaxRefundList list = data::loadTaxRefundList(session, o.year, o.month, o.unit);
+    database.close();
+    if (const QString warning = list.rates.warning(o.year); !warning.isEmpty()) err << "bordro: " << warning << "\n";
+    const reports::TaxRefundSheet sheet(list);
+    reports::writePdf(sheet, o.pdf);
+    const QString period = QStringLiteral("%1 %2").arg(QString::fromUtf8(monthName(o.month).data())).arg(o.year);
+    out << sheet.title() << " yazıldı: " << o.pdf << " (" << period << ", " << unitName << ", " << list.lines.size()
+        << " kişi, " << reports::layoutPages(sheet).size() << " sayfa)\n";
+    return kOk;
+}
+
 }  // namespace
 
 std::unique_ptr<QCoreApplication> makeCommandApplication(int& argc, char** argv) {
@@ -126,8 +156,8 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
     CommandLine line(kPrintUsage,
                      {{"report", "BELGE",
                        "collective (toplu), detailed (ayrıntılı), summary (icmal), payslips (fişler), difference "
-                       "(fark bordrosu), inflation (enflasyon farkı bordrosu) ya da special (meclis, encümen ve "
-                       "vekalet bordrosu)."},
+                       "(fark bordrosu), inflation (enflasyon farkı bordrosu), tax-refund (asgari geçim "
+                       "indirimi bordrosu) ya da special (meclis, encümen ve vekalet bordrosu)."},
                       yearHelp(), monthHelp(), unitHelp(),
                       {"kind", "TÜR", "İcmalin bordro türü: 1 aylık (varsayılan), 2 fark, 8 enflasyon farkı, 4..7 "
                                       "meclis, encümen ve vekalet bordroları."},
@@ -147,6 +177,7 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
         data::Database database(QStringLiteral("bordro-print"));
         if (const int code = openCommandDatabase(database, o.db, store, settings, err); code != kOk) return code;
         const data::Session session(database.db());
+        if (o.report == "tax-refund") return printTaxRefund(session, database, o, out, err);
         if (o.report == "special") {
             const reports::StoredMonth month = reports::readSpecialMonth(session, o.year, o.month, o.unit);
             database.close();

@@ -238,16 +238,23 @@ YearlyAllowance yearlyAllowanceOf(const AllowanceCard& card, const VerorRow& ver
             rate += veror.EV2OR;
         }
     }
-    // The children of both age groups at the first child's share (the rate shows the second
-    // child's), and the further children DIGCOC at the third's, as the card counts them.
-    const int children = card.COC1 + card.COC2;
-    if (children > 0) {
+    // The children as the monthly allowance counts them: DIGCOC, the card's children of both age
+    // groups together (COC1 + COC2, written by the children window), the first two at the first
+    // child's share, the third at COC3OR, the fourth, fifth and sixth adding COC4OR..COC6OR.
+    // COC1 and COC2 are not added besides: they are the same children.
+    const int children = card.DIGCOC;
+    if (children > 0 && children <= 2) {
         base = total(base, part(veror.COC1OR, children));
-        rate += veror.COC2OR * children;
-    }
-    if (card.DIGCOC > 0) {
-        base = total(base, part(veror.COC3OR, card.DIGCOC));
-        rate += veror.COC3OR * card.DIGCOC;
+        rate += veror.COC1OR * children;
+    } else if (children > 2) {
+        base = total(base, part(veror.COC1OR, 2));
+        rate += veror.COC1OR * 2;
+        double further = veror.COC3OR;
+        if (children >= 4) further += veror.COC4OR;
+        if (children >= 5) further += veror.COC5OR;
+        if (children >= 6) further += veror.COC6OR;
+        base = total(base, part(further, 1));
+        rate += further;
     }
     fast::YUVARLA1(base);
 

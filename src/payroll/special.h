@@ -22,7 +22,9 @@
 //     shares, as the monthly stamp-tax base is: those shares are premiums paid for the person, not
 //     pay;
 //   - the yearly allowance base takes the marital state as the monthly allowance does: the single
-//     share for MHAL '2', the spouse's share for MHAL '1' with ESI '2' or '3'.
+//     share for MHAL '2', the spouse's share for MHAL '1' with ESI '2' or '3'; and it counts the
+//     children once, by DIGCOC with the monthly allowance's shares (COC1 and COC2 are the same
+//     children by age group: adding them besides DIGCOC counted every child twice).
 // Day counts of zero or less are refused (`invalidSpecialOptions`, `invalidSpecialCard`): the
 // mayor's daily fee divides by the month's day count.
 //

@@ -17,6 +17,7 @@ QObject* makeGridModelTest();
 QObject* makeDifferenceWindowTest();
 QObject* makeSummaryWindowTest();
 QObject* makeDeputySalaryWindowTest();
+QObject* makeTaxRefundWindowTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -36,5 +37,6 @@ int main(int argc, char** argv) {
                                                {"fark", makeDifferenceWindowTest},
                                                {"icmal", makeSummaryWindowTest},
                                                {"pbor2", makeDeputySalaryWindowTest},
+                                               {"asgind", makeTaxRefundWindowTest},
                                            });
 }

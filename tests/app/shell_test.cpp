@@ -193,10 +193,11 @@ private slots:
                                      "Yıllık İcmal Bordrosu", "Aylık İcmal ve İhbar Fişi", "Genel Tanımlar",
                                      "Birim Tanımları", "Gösterge Tanımları", "Sendika Tanımları",
                                      "Ünvan-Kesinti Gelir-Tanımları", "Kanuni Oranlar", "Vergi Oranları", "BES Firmalar",
-                                     "Fark Bordrosu", "Enflasyon Farkı Bordrosu", "Vekalet Bilgileri"};
+                                     "Fark Bordrosu", "Enflasyon Farkı Bordrosu", "Vekalet Bilgileri",
+                                     "A.G.İndirim Bordrosu"};
         const QStringList notYet = {"Maaş Arşiv Bilgileri", "Listeler",
                                     "Encümen-Meclis Bordrosu", "Başkan Vekalet Bordrosu",
-                                    "Memur Vekalet Bordrosu", "A.G.İndirim Bordrosu"};
+                                    "Memur Vekalet Bordrosu"};
         // "Yolluklar" has no window at all: disabled like the windows not built yet.
         QPushButton* travel = window.panelButton("Yolluklar");
         QVERIFY(travel);
@@ -213,7 +214,7 @@ private slots:
         for (const char* name : {"TFRMPER", "TFRMSICIL", "TFRMPERDET", "TFRMIZIN", "TFRMEKLIST", "TFRMBNLIST", "TFRMEMKES",
                                  "TFRMEKIHR", "TFRMGENTAN", "TFRMKURTAN", "TFRMGOSTAN", "TFRMSEN", "TFRMBIRKES",
                                  "TFRMKANTAN", "TFRMVERTAN", "TFRMBESFIRMA", "TFRMMFARK", "TFRMMFARK1",
-                                 "TFRMVEKPER"}) QVERIFY2(app::windowAvailable(name), name);
+                                 "TFRMVEKPER", "TFRMASGIND"}) QVERIFY2(app::windowAvailable(name), name);
         QStringList titles;
         for (app::ButtonGroup* g : window.buttonPanel()->groups())
             if (!g->isHidden()) titles << g->title();
@@ -268,19 +269,19 @@ private slots:
                 QVERIFY2(b && b->isEnabled(), caption);
                 b->click();
             }
-            // Other buttons open their window without arguments.
+            // Other buttons open their window without arguments (a window not built yet stands in).
             QList<int> plain;
-            app::registerWindow("TFRMASGIND", [&plain](const app::WindowContext&, const app::WindowRequest& r) {
+            app::registerWindow("TFRMARSIV", [&plain](const app::WindowContext&, const app::WindowRequest& r) {
                 plain << int(r.arguments.size());
             });
             app::TFRMMENU second(place.options(asker));
             second.show();
             QVERIFY(second.startUp());
-            second.panelButton("A.G.İndirim Bordrosu")->click();
+            second.panelButton("Maaş Arşiv Bilgileri")->click();
             QCOMPARE(plain, QList<int>{0});
         }
         app::unregisterWindow("TFRMEKBORD");
-        app::unregisterWindow("TFRMASGIND");
+        app::unregisterWindow("TFRMARSIV");
         QVERIFY(!app::windowAvailable("TFRMEKBORD"));
         QCOMPARE(modes, (QList<int>{1, 2, 3}));
     }

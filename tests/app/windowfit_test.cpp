@@ -317,7 +317,7 @@ private slots:
         QStringList missing;
         const std::vector<Opening> list = openings();
         for (const Opening& o : list) QVERIFY2(app::windowAvailable(o.name), qPrintable(o.name));
-        for (const char* name : {"TFRMMBOR", "TFRMPER", "TFRMVEKPER"})
+        for (const char* name : {"TFRMMBOR", "TFRMPER", "TFRMVEKPER", "TFRMASGIND"})
             if (!app::windowAvailable(name)) missing << name;
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
@@ -356,6 +356,7 @@ private slots:
         QTest::newRow("TFRMMFARK") << QStringLiteral("TFRMMFARK");
         QTest::newRow("TFRMMFARK1") << QStringLiteral("TFRMMFARK1");
         QTest::newRow("TFRMVEKPER") << QStringLiteral("TFRMVEKPER");
+        QTest::newRow("TFRMASGIND") << QStringLiteral("TFRMASGIND");
     }
 
     void childWindows() {

@@ -380,7 +380,7 @@ TEST(SpecialDeputyCard, DifferencesOfThePost)
 }
 
 // Minimum wage 1,000; shares single 50 %, self 50 %, spouse 10 %, first child 7.5 %, second
-// child 7.5 %, further child 5 %.
+// child 7.5 %, third child 5 %, fourth 3 %, fifth 2 %, sixth 1 %.
 VerorRow allowanceRates()
 {
     VerorRow v;
@@ -391,6 +391,9 @@ VerorRow allowanceRates()
     v.COC1OR = 7.5;
     v.COC2OR = 7.5;
     v.COC3OR = 5;
+    v.COC4OR = 3;
+    v.COC5OR = 2;
+    v.COC6OR = 1;
     return v;
 }
 
@@ -402,17 +405,25 @@ TEST(SpecialYearlyAllowance, MaritalStateAsTheMonthlyAllowance)
         double rate;
         const char *monthly, *yearly;
     };
-    const std::array<Case, 8> cases{{
+    const std::array<Case, 12> cases{{
         {"single", {'2', kNoCode, 0, 0, 0}, 50, "500", "6000"},
         {"married, spouse not employed", {'1', '2', 0, 0, 0}, 60, "600", "7200"},
         {"married, spouse retired", {'1', '3', 0, 0, 0}, 60, "600", "7200"},
         {"married, spouse employed", {'1', '1', 0, 0, 0}, 50, "500", "6000"},
         {"divorced", {'3', '2', 0, 0, 0}, 50, "500", "6000"},
         {"no card", {}, 50, "500", "6000"},
-        // 600 + 2 children × 75 + 2 further × 50 = 850; rate 60 + 2 × 7.5 + 2 × 5 = 85.
-        {"married with children", {'1', '2', 1, 1, 2}, 85, "850", "10200"},
-        // 500 + 3 × 75 = 725; rate 50 + 3 × 7.5 = 72.5.
-        {"single with children", {'2', kNoCode, 2, 1, 0}, 72.5, "725", "8700"},
+        // The children counted once, by DIGCOC (= COC1 + COC2 on a card the children window wrote),
+        // as the monthly allowance counts them: 600 + 2 × 75 = 750; rate 60 + 2 × 7.5 = 75.
+        {"married with two children", {'1', '2', 1, 1, 2}, 75, "750", "9000"},
+        // 500 + 2 × 75 + 50 = 700; rate 50 + 15 + 5 = 70.
+        {"single with three children", {'2', kNoCode, 2, 1, 3}, 70, "700", "8400"},
+        // The fourth, fifth and sixth child add their shares: 600 + 150 + (5 + 3) % = 830.
+        {"four children", {'1', '2', 2, 2, 4}, 83, "830", "9960"},
+        {"six children", {'1', '2', 3, 3, 6}, 86, "860", "10320"},
+        // A seventh child counts like the sixth.
+        {"seven children", {'1', '2', 3, 4, 7}, 86, "860", "10320"},
+        // Without DIGCOC no child counts, as in the monthly allowance.
+        {"age groups without DIGCOC", {'2', kNoCode, 2, 1, 0}, 50, "500", "6000"},
     }};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -427,7 +438,7 @@ TEST(SpecialYearlyAllowance, MaritalStateAsTheMonthlyAllowance)
     // single 500.005, two children 1,000.01 × 7.5 % × 2 = 150.0015; 650.0065 → 650.01; × 12.
     VerorRow odd = allowanceRates();
     odd.ASUCR = 1000.01;
-    const YearlyAllowance a = yearlyAllowanceOf({'2', kNoCode, 2, 0, 0}, odd, Currency());
+    const YearlyAllowance a = yearlyAllowanceOf({'2', kNoCode, 2, 0, 2}, odd, Currency());
     EXPECT_EQ(a.monthlyBase, L("650.01"));
     EXPECT_EQ(a.ASGMAT, L("7800.12"));
     EXPECT_EQ(a.ASGTUT, Currency());

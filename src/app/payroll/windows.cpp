@@ -1,4 +1,6 @@
-// The windows of this folder (the monthly payroll, the calculator and the single-person statement), registered by name.
+// The windows of this folder (the monthly payroll, the calculator, the single-person statement, the
+// difference payrolls, the summary and the tax-refund list), registered by name.
+#include "app/payroll/tfrmasgind.h"
 #include "app/payroll/tfrmmbor.h"
 #include "app/payroll/tfrmmfark.h"
 #include "app/payroll/tfrmmicmal.h"
@@ -66,6 +68,24 @@ void registerPayrollWindows() {
             showChildWindow(context, new TFRMMFARK(context, form));
         });
     }
+    // TFRMASGIND, the tax-refund list and sheet, a child window of the workspace. Argument: BKOD
+    // (optional) the unit chosen first; none or 0 "TÜMÜ". A window already open is brought forward
+    // and reads its list again with that unit and today's month.
+    registerWindow("TFRMASGIND", [](const WindowContext& context, const WindowRequest& request) {
+        std::optional<int> unit;
+        if (request.arguments.contains("BKOD")) unit = request.arguments.value("BKOD").toInt();
+        if (context.workspace) {
+            for (QMdiSubWindow* sub : context.workspace->subWindowList()) {
+                if (auto* open = qobject_cast<TFRMASGIND*>(sub->widget())) {
+                    sub->showMaximized();
+                    context.workspace->setActiveSubWindow(sub);
+                    open->load(unit);
+                    return;
+                }
+            }
+        }
+        showChildWindow(context, new TFRMASGIND(context, unit));
+    });
     // TFRMPBOR, the payroll calculator of the personnel list, modal. Arguments: MODE (1 the
     // calculator, 2 the deputy salary of the deputy cards window), PKAYNO and BKOD of the card,
     // PKAYNOLIST (optional, mode 1) the personnel list's order for the navigator (record numbers of
