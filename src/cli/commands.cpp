@@ -10,6 +10,7 @@
 #include "cli/rateservicecmd.h"
 #include "cli/repaircmd.h"
 #include "cli/runcmd.h"
+#include "cli/specialcmd.h"
 
 #include "core/amount_format.h"
 #include "core/period.h"
@@ -62,6 +63,11 @@ const char* const kUsageText =
     "        [--late-interest YÜZDE] [--pension] [--insurance] [--store] [--yes] [--db YOL]\n"
     "                       Enflasyon farkı bordrosunu hesaplar ve birim toplamlarını yazar; --store\n"
     "                       ile kaydeder.\n"
+    "  special --kind TÜR --unit BKOD --year YIL --month AY [--days 30] [--store] [--yes]\n"
+    "        [--db YOL]\n"
+    "                       Bir meclis, encümen ya da vekalet biriminin ayın bordrosunu hesaplar ve\n"
+    "                       kişilerin satırlarını ve toplamları yazar; --store ile kaydeder (TÜR:\n"
+    "                       council, committee, council2, mayor-deputy ya da deputy).\n"
     "  sample [--db YOL] [--keep-existing]\n"
     "                       Örnek bir kurumla (ÖRNEK VERİ) dolu yeni bir veritabanı oluşturur.\n"
     "  print --report collective|detailed|summary|payslips --year YIL --month AY [--unit BKOD]\n"
@@ -266,6 +272,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!args.isEmpty() && args.first() == "sample") return runSample(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "difference") return runDifference(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "inflation") return runInflation(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "special") return runSpecial(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "print") return runPrint(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "pension-file") return runPensionFile(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "pension-records") return runPensionRecords(args.mid(1), out, err);

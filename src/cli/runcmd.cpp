@@ -257,7 +257,7 @@ int runSample(const QStringList& args, QTextStream& out, QTextStream& err) {
         createNewDatabase(name, password, options,
                           [&sample](const auto& newDb) { fillSampleInstitution(newDb, sample); });
         out << "Örnek veritabanı oluşturuldu: " << name << "\n"
-            << kSampleInstitutionName << ": 3 birim, " << sample.persons << " kişi, " << sample.year
+            << kSampleInstitutionName << ": 3 birim ile meclis, encümen ve vekalet birimleri, " << sample.persons << " kişi, " << sample.year
             << " yılının oranları. Bütün rakamlar örnek veridir.\n";
         if (generated) out << "TEVRA kullanıcısının ilk şifresi: " << options.tevraPassword << "\n";
         return kOk;

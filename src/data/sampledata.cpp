@@ -4,6 +4,7 @@
 #include "data/dataerror.h"
 #include "data/namedrow.h"
 #include "data/sql.h"
+#include "payroll/special.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -102,8 +103,50 @@ struct Title {
     const char* name;
     int YOP;
 };
-const Title kTitles[] = {{1, "Memur", 800}, {2, "Şef", 1300}, {3, "Mühendis", 2200}, {4, "Tekniker", 1100},
-                         {5, "Zabıta Memuru", 1000}, {6, "Müdür", 3000}, {15, "Başkan Yardımcısı", 3500}};
+const Title kTitles[] = {{1, "Memur", 800},         {2, "Şef", 1300},           {3, "Mühendis", 2200},
+                         {4, "Tekniker", 1100},     {5, "Zabıta Memuru", 1000}, {6, "Müdür", 3000},
+                         {15, "Başkan Yardımcısı", 3500}, {21, "Meclis Üyesi", 0}, {22, "Encümen Üyesi", 0},
+                         {23, "Başkan Vekili", 0}};
+
+// The special units: the council (MTUR 'M', paid by months), the committee ('E', by meetings), the
+// mayor's deputy ('V', by days of the mayor's pay) and the civil-servant deputies ('K').
+struct SpecialUnitRow {
+    int BKOD;
+    const char* name;
+    const char* MTUR;
+};
+const SpecialUnitRow kSpecialUnits[] = {
+    {11, "BELEDİYE MECLİSİ", "M"},
+    {12, "BELEDİYE ENCÜMENİ", "E"},
+    {13, "BAŞKAN VEKİLLİĞİ", "V"},
+    {14, "MEMUR VEKALETLERİ", "K"},
+};
+
+// A member of a council, committee or mayor's deputy unit: a sample person, with the count and
+// the card's other earning and deductions.
+struct FeeMember {
+    int PKAYNO;
+    int BKOD;
+    int UKOD;
+    int OTURUM;           // months, meetings or days
+    const char* MEMUR;    // 'M': a civil servant on the committee (half the fee)
+    double KAZ1, KES1, KES2;
+};
+const FeeMember kFeeMembers[] = {
+    {40, 11, 21, 1, "", 0, 0, 0},       {41, 11, 21, 1, "", 0, 120, 0},  {42, 11, 21, 2, "", 0, 0, 300},
+    {3, 12, 22, 4, "M", 0, 0, 0},       {43, 12, 22, 4, "", 0, 50, 0},   {44, 12, 22, 3, "", 250, 0, 0},
+    {37, 13, 23, 10, "", 0, 0, 0},      {45, 13, 23, 5, "", 0, 0, 0},
+};
+
+// A civil servant standing in for another post: the deputy, the stood-for person (a card in the
+// person's own unit), the days and the insurance kind.
+struct DeputyMember {
+    int PKAYNO;
+    int VEKPKAYNO;
+    int OTURUM;
+    const char* GSSTUR;
+};
+const DeputyMember kDeputyMembers[] = {{10, 6, 15, "E"}, {20, 37, 10, "5"}};
 
 // One MEMKANOR row of the sample: the coefficients and points that differ between its rows; the
 // other figures are the same in every row.
@@ -129,7 +172,8 @@ const RateRow kRateRows[] = {
 
 void insertRates(const QSqlDatabase& db, const QString& year) {
     // The 2026 wage tax brackets, the 2026 gross minimum wage and the stamp tax of 7.59 per
-    // thousand; the other figures are typical sample values.
+    // thousand; the other figures are typical sample values, the mayor's monthly pay and the
+    // committee's and council's fees among them.
     for (const RateRow& r : kRateRows) {
         execSql(db,
                 "INSERT INTO MEMKANOR (KAYNO, HNO, DON, YIL, KATSAYI, YOD, KAK, TAK, TAG, EYMG, EMKESM, EMKESD, "
@@ -144,9 +188,10 @@ void insertRates(const QSqlDatabase& db, const QString& year) {
         const QString don = QString::number(half);
         execSql(db,
                 "INSERT INTO VEROR (YIL, DON, UST1, UST2, UST3, UST4, OR1, OR2, OR3, OR4, DVER, ASUCR, BEKOR, "
-                "EV1OR, EV2OR, COC1OR, COC2OR, COC3OR, COC4OR, COC5OR, COC6OR, AGIUST, KAZVEROR, SOZPERVOR) "
+                "EV1OR, EV2OR, COC1OR, COC2OR, COC3OR, COC4OR, COC5OR, COC6OR, AGIUST, KAZVEROR, SOZPERVOR, "
+                "BASKAN, ENCUMEN, MECLIS, ENCMECVOR) "
                 "VALUES (?, ?, 190000, 400000, 1500000, 5300000, 15, 20, 27, 35, 7.59, 33030, 50, 10, 10, 7.5, "
-                "7.5, 10, 5, 5, 5, 85, 0, 0)",
+                "7.5, 10, 5, 5, 5, 85, 0, 0, 150000, 1500, 6000, 0)",
                 {year, don});
     }
     execSql(db, "INSERT INTO ISCKANOR (KAYNO, YIL, DNM, SHI, ISSIZI) VALUES (1, ?, '1', 14, 1)", {year});
@@ -173,6 +218,51 @@ void insertDefinitions(const QSqlDatabase& db) {
     execSql(db, "INSERT INTO MEMKES (HARNO, KESADI, TUTAR, TUMPER, AKTIF) VALUES (2, 'Lojman Aidatı', 0, 'H', 'A')");
     execSql(db, "INSERT INTO SENDIKA (SENKOD, TUR, SENDIKA, ORN, HTUR) VALUES (1, 'M', 'Örnek Memur-Sen', 1, 'D')");
     execSql(db, "INSERT INTO SENDIKA (SENKOD, TUR, SENDIKA, ORN, HTUR) VALUES (2, 'M', 'Örnek Kamu-Sen', 10, 'B')");
+}
+
+// The special units and their members, after the persons' regular cards: a member's card repeats
+// the marital state and the insurance and personnel kinds of the person's regular card, and a
+// deputy card the stood-for card's indicators and the part of its points above the deputy's own.
+// Members who are not among the sample's persons are left out.
+void insertSpecialUnits(const QSqlDatabase& db, int persons) {
+    for (const SpecialUnitRow& u : kSpecialUnits)
+        execSql(db,
+                "INSERT INTO BIRIM (BKOD, BIRIM, TUR, MTUR, AKTIF, TAS, TUN, SAS, SUN, IAS, IUN) "
+                "VALUES (?, ?, 'M', ?, 'A', 'Selin Aksoy', 'Memur', 'Kemal Tunç', 'Muhasebe Müdürü', "
+                "'Nihat Gür', 'Yazı İşleri Müdürü')",
+                {u.BKOD, QString::fromUtf8(u.name), QString::fromLatin1(u.MTUR)});
+    const auto regularUnit = [](int PKAYNO) { return kUnits[(PKAYNO - 1) % std::size(kUnits)].BKOD; };
+    std::map<int, int> nextCode;
+    for (const FeeMember& m : kFeeMembers) {
+        if (m.PKAYNO > persons) continue;
+        execSql(db,
+                "INSERT INTO MEMBORBIL (PKAYNO, BKOD, PKOD, UKOD, MHAL, ESI, GSSTUR, PERTUR, DURUM, OTURUM, MEMUR, "
+                "KAZ1, KES1, KES2) SELECT PKAYNO, ?, ?, ?, MHAL, ESI, GSSTUR, PERTUR, 'E', ?, ?, ?, ?, ? "
+                "FROM MEMBORBIL WHERE PKAYNO=? AND BKOD=?",
+                {m.BKOD, ++nextCode[m.BKOD], m.UKOD, m.OTURUM, *m.MEMUR ? QVariant(QString::fromLatin1(m.MEMUR)) : QVariant(),
+                 m.KAZ1, m.KES1, m.KES2, m.PKAYNO, regularUnit(m.PKAYNO)});
+    }
+    constexpr int kDeputyUnit = 14;
+    for (const DeputyMember& m : kDeputyMembers) {
+        if (m.PKAYNO > persons || m.VEKPKAYNO > persons) continue;
+        const auto post = [&](int PKAYNO) {
+            QSqlQuery q = execSql(db, "SELECT GOS, EGOS, OHT, EKOD, YOP FROM MEMBORBIL WHERE PKAYNO=? AND BKOD=?",
+                                  {PKAYNO, regularUnit(PKAYNO)});
+            payroll::PostValues v;
+            if (q.next()) {
+                const NamedRow r(q);
+                v = {r.integer("GOS"), r.integer("EGOS"), r.integer("OHT"), r.integer("EKOD"), r.integer("YOP")};
+            }
+            return v;
+        };
+        const payroll::PostValues v = payroll::deputyCardValues(post(m.PKAYNO), post(m.VEKPKAYNO));
+        execSql(db,
+                "INSERT INTO MEMBORBIL (PKAYNO, BKOD, PKOD, UKOD, MHAL, ESI, PERTUR, GSSTUR, DURUM, OTURUM, VEKPKAYNO, "
+                "VEKBKOD, GOS, EGOS, OHT, EKOD, YOP) SELECT PKAYNO, ?, ?, UKOD, MHAL, ESI, PERTUR, ?, 'E', ?, ?, ?, ?, "
+                "?, ?, ?, ? FROM MEMBORBIL WHERE PKAYNO=? AND BKOD=?",
+                {kDeputyUnit, ++nextCode[kDeputyUnit], QString::fromLatin1(m.GSSTUR), m.OTURUM, m.VEKPKAYNO,
+                 regularUnit(m.VEKPKAYNO), v.GOS, v.EGOS, v.OHT, v.EKOD, v.YOP, m.PKAYNO, regularUnit(m.PKAYNO)});
+    }
 }
 
 std::map<int, std::array<int, 12>> indicatorTable(const QSqlDatabase& db) {
@@ -287,6 +377,7 @@ void fillSampleInstitution(const QSqlDatabase& db, const SampleOptions& options)
         if (p % 15 == 4)
             run(hizbor, {p, ++debtNo, yearStart, QStringLiteral("Örnek askerlik borçlanması"), 9000.0, 750.0});
     }
+    insertSpecialUnits(db, options.persons);
     // The sample numbers its persons and debt rows itself: the generators that hand out the next
     // numbers start after them, so the first person or debt row typed in later gets a free key.
     advanceGenerator(db, "GEN_PKAYNO", "SELECT MAX(PKAYNO) FROM SICIL");

@@ -2,7 +2,10 @@
 // period, three regular units with their signatories, earnings and deduction kinds, two unions,
 // and persons whose payroll cards cover the card's variety (pension fund and law 5510 insurance,
 // no insurance and deputies, families with children, partial months, unpaid leave, garnishments,
-// service debts, union members, private pension, a person with cards in two units). Genders go
+// service debts, union members, private pension, a person with cards in two units), and the special
+// units with a few of those persons as members: a council, a committee (a civil servant with a
+// garnishment among its members), a mayor's deputy unit and a civil-servant deputy unit whose cards
+// stand for other persons' posts, with the fees of the half-years. Genders go
 // with the first names; accounts are kept as "customer-account" and as an IBAN. Every figure is
 // sample data; the institution's name says so.
 #pragma once

@@ -5,6 +5,7 @@
 // all-or-nothing store, and the values typed in the window's grid.
 #include "testsupport.h"
 
+#include "core/amount_format.h"
 #include "data/payrollstore.h"
 #include "data/sampledata.h"
 #include "data/specialpayroll.h"
@@ -17,6 +18,11 @@
 
 #include <algorithm>
 #include <stdexcept>
+
+namespace bordro {
+// Amounts in failure messages as the sheets print them.
+inline void PrintTo(const Currency& amount, std::ostream* os) { *os << formatAmount(amount); }
+}  // namespace bordro
 
 using namespace bordro;
 using namespace bordro::data;
@@ -37,6 +43,9 @@ protected:
     void SetUp() override {
         db_ = openNewDatabase(scratch_.path("OZEL.GDB"), "special-data");
         fillSampleInstitution(db(), {"2024", 30, 7});
+        // The fixture's own special units and fees, whatever the sample holds.
+        execSql(db(), "DELETE FROM MEMBORBIL WHERE BKOD IN (SELECT BKOD FROM BIRIM WHERE TUR='M' AND MTUR<>'N')");
+        execSql(db(), "DELETE FROM BIRIM WHERE TUR='M' AND MTUR<>'N'");
         execSql(db(), "UPDATE VEROR SET BASKAN=30000, ENCUMEN=100, MECLIS=250, ENCMECVOR=0 WHERE YIL='2024'");
         struct Unit {
             int BKOD;
@@ -261,6 +270,21 @@ TEST_F(SpecialData, GarnishmentIsWhatTheMonthsOtherPayrollsLeftOfTheInstalment) 
     // Another special payroll of the month that deducted it counts like the monthly one.
     addCard(3, kCouncil, 1);
     EXPECT_EQ(lineOf(compute(kCouncil), 3).result.ICRA, Currency());
+}
+
+TEST_F(SpecialData, InTheBalanceModeEarlierSpecialPayrollsCountAsPaid) {
+    // A garnishment of 2 000 at 1 500 a month, deducted up to the open balance: the committee's
+    // June payroll deducts 1 500, July's the 500 left, and a later July run the same 500.
+    execSql(db(), "UPDATE PTANIM SET MKESDUR='O'");
+    execSql(db(), "UPDATE ICRA SET TUTAR=2000 WHERE PKAYNO=3");
+    addCard(3, kCommittee, 3);
+    const SpecialRun june = compute(kCommittee, {2024, QChar('1'), 6});
+    ASSERT_EQ(lineOf(june, 3).result.ICRA, lira("1500"));
+    store(june);
+    const SpecialRun july = compute(kCommittee);
+    EXPECT_EQ(lineOf(july, 3).result.ICRA, lira("500"));
+    store(july);
+    EXPECT_EQ(lineOf(compute(kCommittee), 3).result.ICRA, lira("500"));
 }
 
 TEST_F(SpecialData, RunningTheSameMonthTwiceGivesTheSameTax) {
