@@ -5,7 +5,9 @@
 // stored sums (SUM over MEMMAAS of the unit, month and kind). The command line prints the same sheets.
 #include "fixture.h"
 
+#include "data/sampledata.h"
 #include "data/schema.h"
+#include "data/specialpayroll.h"
 #include "data/sql.h"
 #include "payroll/special.h"
 #include "reports/specialsheets.h"
@@ -493,6 +495,66 @@ TEST(DeputySalarySheetTest, PrintsTheDeputysSalaryAndItsTotals) {
     EXPECT_EQ(kurus(line[6]), gross);
     EXPECT_EQ(kurus(line[10]), kurus(line[7]) + kurus(line[8]) + kurus(line[9]));
     EXPECT_EQ(kurus(line[11]), kurus(line[6]) - kurus(line[10]));
+}
+
+// The sample's special units computed and stored by the special payroll, then printed from the
+// stored rows: every line adds up on the sheet, and each sheet's totals are the run's and the stored
+// sums.
+TEST(SpecialSheetsOfTheSample, StoredPayrollsPrintAndAddUp) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("ORNEK.GDB");
+    data::createNewDatabase(file, {}, {QDate(2024, 7, 15), "sifre"});
+    data::Database database(QStringLiteral("special-sheets-sample"));
+    database.open(file, {});
+    const QSqlDatabase db = database.db();
+    data::fillSampleInstitution(db, {QStringLiteral("2024"), 60, 20260101});
+    const data::SpecialPeriod period{2024, QChar('2'), 7};
+    int units = 0;
+    for (const data::SpecialMode mode :
+         {data::SpecialMode::feeUnits, data::SpecialMode::mayorDeputy, data::SpecialMode::deputy}) {
+        for (const data::SpecialUnit& unit : data::loadSpecialUnits(db, mode)) {
+            SCOPED_TRACE(unit.BIRIM.toStdString());
+            ++units;
+            const data::SpecialRun run = data::computeSpecial(db, period, unit, {});
+            ASSERT_FALSE(run.lines.empty());
+            ASSERT_EQ(data::storeSpecial(db, run, {}), int(run.lines.size()));
+            Currency gross, net;
+            for (const data::SpecialLine& l : run.lines) {
+                gross += l.result.GELTOP;
+                net += l.result.MAAS;
+            }
+            const StoredMonth month = readSpecialMonth(data::Session(db), 2024, 7, unit.BKOD);
+            const SpecialSheet sheet(month);
+            EXPECT_EQ(sheet.deputyForm(), unit.kind == payroll::SpecialKind::deputy);
+            EXPECT_EQ(sheet.detailCount(), qsizetype(run.lines.size()));
+            EXPECT_TRUE(sheet.unbalancedLines().empty());
+            EXPECT_EQ(sheet.totals().amount("GELTOP"), gross);
+            EXPECT_EQ(sheet.totals().amount("NET"), net);
+            // The sample's insured deputy and its committee member with a garnishment.
+            if (unit.kind == payroll::SpecialKind::deputy) EXPECT_FALSE(sheet.totals().amount("MYOI").isZero());
+            if (unit.kind == payroll::SpecialKind::committee) EXPECT_FALSE(sheet.totals().amount("ICRA").isZero());
+            const char TUR = payroll::payrollKindOf(unit.kind);
+            for (const char* column : {"GELTOP", "GELVER", "DAMVER", "KESTOP", "MAAS", "ICRA", "KAZ1", "MYOI", "GSSP"}) {
+                const double stored =
+                    data::scalar(db, QStringLiteral("SELECT SUM(%1) FROM MEMMAAS WHERE YIL='2024' AND AY=7 AND BKOD=? "
+                                                    "AND TUR=?")
+                                         .arg(QLatin1String(column)),
+                                 {unit.BKOD, QString(QChar::fromLatin1(TUR))})
+                        .toDouble();
+                EXPECT_EQ(sheet.totals().amount(QLatin1String(column == std::string_view("MAAS") ? "NET" : column)),
+                          Currency::fromDouble(stored))
+                    << column;
+            }
+            const QString pdf = dir.filePath(QStringLiteral("ornek-%1.pdf").arg(unit.BKOD));
+            writePdf(sheet, pdf);
+            const QString text = pdfText(pdf);
+            EXPECT_TRUE(text.contains(printed(gross.toDouble())));
+            EXPECT_TRUE(text.contains(printed(net.toDouble())));
+            EXPECT_TRUE(text.contains(unit.BIRIM));
+        }
+    }
+    EXPECT_EQ(units, 4);
+    database.close();
 }
 
 struct Outcome {
