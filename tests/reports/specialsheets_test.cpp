@@ -531,8 +531,12 @@ TEST(SpecialSheetsOfTheSample, StoredPayrollsPrintAndAddUp) {
             EXPECT_EQ(sheet.totals().amount("GELTOP"), gross);
             EXPECT_EQ(sheet.totals().amount("NET"), net);
             // The sample's insured deputy and its committee member with a garnishment.
-            if (unit.kind == payroll::SpecialKind::deputy) EXPECT_FALSE(sheet.totals().amount("MYOI").isZero());
-            if (unit.kind == payroll::SpecialKind::committee) EXPECT_FALSE(sheet.totals().amount("ICRA").isZero());
+            if (unit.kind == payroll::SpecialKind::deputy) {
+                EXPECT_FALSE(sheet.totals().amount("MYOI").isZero());
+            }
+            if (unit.kind == payroll::SpecialKind::committee) {
+                EXPECT_FALSE(sheet.totals().amount("ICRA").isZero());
+            }
             const char TUR = payroll::payrollKindOf(unit.kind);
             for (const char* column : {"GELTOP", "GELVER", "DAMVER", "KESTOP", "MAAS", "ICRA", "KAZ1", "MYOI", "GSSP"}) {
                 const double stored =
