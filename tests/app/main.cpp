@@ -18,6 +18,7 @@ QObject* makeDifferenceWindowTest();
 QObject* makeSummaryWindowTest();
 QObject* makeDeputySalaryWindowTest();
 QObject* makeTaxRefundWindowTest();
+QObject* makeSpecialWindowTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -38,5 +39,6 @@ int main(int argc, char** argv) {
                                                {"icmal", makeSummaryWindowTest},
                                                {"pbor2", makeDeputySalaryWindowTest},
                                                {"asgind", makeTaxRefundWindowTest},
+                                               {"ekbord", makeSpecialWindowTest},
                                            });
 }

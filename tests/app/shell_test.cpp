@@ -2,6 +2,8 @@
 // the button panel, the working year and the shut-down.
 #include "apptest.h"
 
+#include "app/payroll/tfrmekbord.h"
+
 #include "app/shell/asker.h"
 #include "app/shell/buttonpanel.h"
 #include "app/shell/singlecopy.h"
@@ -14,6 +16,8 @@
 #include "data/upgrade.h"
 
 #include <QComboBox>
+#include <QMdiSubWindow>
+#include <QMdiArea>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -194,10 +198,9 @@ private slots:
                                      "Birim Tanımları", "Gösterge Tanımları", "Sendika Tanımları",
                                      "Ünvan-Kesinti Gelir-Tanımları", "Kanuni Oranlar", "Vergi Oranları", "BES Firmalar",
                                      "Fark Bordrosu", "Enflasyon Farkı Bordrosu", "Vekalet Bilgileri",
+                                     "Encümen-Meclis Bordrosu", "Başkan Vekalet Bordrosu", "Memur Vekalet Bordrosu",
                                      "A.G.İndirim Bordrosu"};
-        const QStringList notYet = {"Maaş Arşiv Bilgileri", "Listeler",
-                                    "Encümen-Meclis Bordrosu", "Başkan Vekalet Bordrosu",
-                                    "Memur Vekalet Bordrosu"};
+        const QStringList notYet = {"Maaş Arşiv Bilgileri", "Listeler"};
         // "Yolluklar" has no window at all: disabled like the windows not built yet.
         QPushButton* travel = window.panelButton("Yolluklar");
         QVERIFY(travel);
@@ -214,7 +217,7 @@ private slots:
         for (const char* name : {"TFRMPER", "TFRMSICIL", "TFRMPERDET", "TFRMIZIN", "TFRMEKLIST", "TFRMBNLIST", "TFRMEMKES",
                                  "TFRMEKIHR", "TFRMGENTAN", "TFRMKURTAN", "TFRMGOSTAN", "TFRMSEN", "TFRMBIRKES",
                                  "TFRMKANTAN", "TFRMVERTAN", "TFRMBESFIRMA", "TFRMMFARK", "TFRMMFARK1",
-                                 "TFRMVEKPER", "TFRMASGIND"}) QVERIFY2(app::windowAvailable(name), name);
+                                 "TFRMVEKPER", "TFRMASGIND", "TFRMEKBORD"}) QVERIFY2(app::windowAvailable(name), name);
         QStringList titles;
         for (app::ButtonGroup* g : window.buttonPanel()->groups())
             if (!g->isHidden()) titles << g->title();
@@ -251,39 +254,52 @@ private slots:
         QVERIFY(!window.isVisible());
     }
 
-    // One window serves the three special payroll buttons; each opens it in its own mode.
+    // One window serves the three special payroll buttons; each opens it in its own mode, as a
+    // window of its own in the workspace. A button pressed again brings its window forward.
     void theSpecialPayrollButtonsOpenTheirWindowInItsMode() {
-        QList<int> modes;
-        app::registerWindow("TFRMEKBORD", [&modes](const app::WindowContext&, const app::WindowRequest& r) {
-            modes << (r.arguments.contains("MODE") ? r.arguments.value("MODE").toInt() : -1);
-        });
-        {
-            Workplace place;
-            place.createDatabase();
-            ScriptedAsker asker;
-            app::TFRMMENU window(place.options(asker));
-            window.show();
-            QVERIFY(window.startUp());
-            for (const char* caption : {"Başkan Vekalet Bordrosu", "Encümen-Meclis Bordrosu", "Memur Vekalet Bordrosu"}) {
-                QPushButton* b = window.panelButton(QString::fromUtf8(caption));
-                QVERIFY2(b && b->isEnabled(), caption);
-                b->click();
-            }
-            // Other buttons open their window without arguments (a window not built yet stands in).
-            QList<int> plain;
-            app::registerWindow("TFRMARSIV", [&plain](const app::WindowContext&, const app::WindowRequest& r) {
-                plain << int(r.arguments.size());
-            });
-            app::TFRMMENU second(place.options(asker));
-            second.show();
-            QVERIFY(second.startUp());
-            second.panelButton("Maaş Arşiv Bilgileri")->click();
-            QCOMPARE(plain, QList<int>{0});
+        Workplace place;
+        place.createDatabase();
+        ScriptedAsker asker;
+        app::TFRMMENU window(place.options(asker));
+        window.show();
+        QVERIFY(window.startUp());
+        auto* workspace = window.findChild<QMdiArea*>("WORKSPACE");
+        QVERIFY(workspace);
+        const struct {
+            const char* caption;
+            const char* shown;
+            data::SpecialMode mode;
+        } buttons[] = {{"Başkan Vekalet Bordrosu", "TFRMEKBORD1", data::SpecialMode::mayorDeputy},
+                       {"Encümen-Meclis Bordrosu", "TFRMEKBORD2", data::SpecialMode::feeUnits},
+                       {"Memur Vekalet Bordrosu", "TFRMEKBORD3", data::SpecialMode::deputy}};
+        for (const auto& b : buttons) {
+            QPushButton* button = window.panelButton(QString::fromUtf8(b.caption));
+            QVERIFY2(button && button->isEnabled(), b.caption);
+            button->click();
+            QApplication::processEvents();
+            QMdiSubWindow* sub = workspace->activeSubWindow();
+            QVERIFY2(sub && sub->widget()->objectName() == QLatin1String(b.shown), b.caption);
+            auto* special = qobject_cast<app::TFRMEKBORD*>(sub->widget());
+            QVERIFY(special);
+            QCOMPARE(special->mode(), b.mode);
         }
-        app::unregisterWindow("TFRMEKBORD");
+        QCOMPARE(workspace->subWindowList().size(), 3);
+        window.panelButton("Başkan Vekalet Bordrosu")->click();
+        QApplication::processEvents();
+        QCOMPARE(workspace->subWindowList().size(), 3);
+        QCOMPARE(workspace->activeSubWindow()->widget()->objectName(), QStringLiteral("TFRMEKBORD1"));
+
+        // Other buttons open their window without arguments (a window not built yet stands in).
+        QList<int> plain;
+        app::registerWindow("TFRMARSIV", [&plain](const app::WindowContext&, const app::WindowRequest& r) {
+            plain << int(r.arguments.size());
+        });
+        app::TFRMMENU second(place.options(asker));
+        second.show();
+        QVERIFY(second.startUp());
+        second.panelButton("Maaş Arşiv Bilgileri")->click();
         app::unregisterWindow("TFRMARSIV");
-        QVERIFY(!app::windowAvailable("TFRMEKBORD"));
-        QCOMPARE(modes, (QList<int>{1, 2, 3}));
+        QCOMPARE(plain, QList<int>{0});
     }
 
     void theWorkingYearDialogStoresTheYearAndSetsTheHalfYear() {

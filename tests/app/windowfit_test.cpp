@@ -317,7 +317,7 @@ private slots:
         QStringList missing;
         const std::vector<Opening> list = openings();
         for (const Opening& o : list) QVERIFY2(app::windowAvailable(o.name), qPrintable(o.name));
-        for (const char* name : {"TFRMMBOR", "TFRMPER", "TFRMVEKPER", "TFRMASGIND"})
+        for (const char* name : {"TFRMMBOR", "TFRMPER", "TFRMVEKPER", "TFRMASGIND", "TFRMEKBORD"})
             if (!app::windowAvailable(name)) missing << name;
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
@@ -349,23 +349,30 @@ private slots:
 
     // The child windows fill the workspace of the main window: their minimum size must fit it, or
     // their right and bottom parts (with the buttons) are cut off.
+    // `name` is the window opened, `shown` the object name of the window shown (the special payroll
+    // window is one window per mode).
     void childWindows_data() {
         QTest::addColumn<QString>("name");
-        QTest::newRow("TFRMPER") << QStringLiteral("TFRMPER");
-        QTest::newRow("TFRMMBOR") << QStringLiteral("TFRMMBOR");
-        QTest::newRow("TFRMMFARK") << QStringLiteral("TFRMMFARK");
-        QTest::newRow("TFRMMFARK1") << QStringLiteral("TFRMMFARK1");
-        QTest::newRow("TFRMVEKPER") << QStringLiteral("TFRMVEKPER");
-        QTest::newRow("TFRMASGIND") << QStringLiteral("TFRMASGIND");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("shown");
+        for (const char* name : {"TFRMPER", "TFRMMBOR", "TFRMMFARK", "TFRMMFARK1", "TFRMVEKPER", "TFRMASGIND"})
+            QTest::newRow(name) << QString::fromLatin1(name) << 0 << QString::fromLatin1(name);
+        for (int mode : {1, 2, 3})
+            QTest::newRow(qPrintable(QStringLiteral("TFRMEKBORD%1").arg(mode)))
+                << QStringLiteral("TFRMEKBORD") << mode << QStringLiteral("TFRMEKBORD%1").arg(mode);
     }
 
     void childWindows() {
         QFETCH(QString, name);
+        QFETCH(int, mode);
+        QFETCH(QString, shown);
         asker_.messages.clear();
-        QVERIFY(app::openWindow(context(), {name, {{"BKOD", card_.value("BKOD")}}, nullptr}));
+        QVariantMap arguments{{"BKOD", card_.value("BKOD")}};
+        if (mode) arguments.insert("MODE", mode);
+        QVERIFY(app::openWindow(context(), {name, arguments, nullptr}));
         QApplication::processEvents();
         QMdiSubWindow* sub = workspace_->activeSubWindow();
-        QVERIFY2(sub && sub->widget() && sub->widget()->objectName() == name,
+        QVERIFY2(sub && sub->widget() && sub->widget()->objectName() == shown,
                  qPrintable(name + " was not shown: " + asker_.messages.join(" | ")));
         const QSize room = workspace_->viewport()->size();
         QStringList faults = faultsOnEveryPage(sub->widget(), room - (sub->size() - sub->widget()->size()), kRoom);

@@ -1,6 +1,7 @@
-// The windows of this folder (the monthly payroll, the calculator, the single-person statement, the
-// difference payrolls, the summary and the tax-refund list), registered by name.
+// The windows of this folder (the monthly, difference and special payrolls, the calculator, the
+// summary, the single-person statement and the tax-refund list), registered by name.
 #include "app/payroll/tfrmasgind.h"
+#include "app/payroll/tfrmekbord.h"
 #include "app/payroll/tfrmmbor.h"
 #include "app/payroll/tfrmmfark.h"
 #include "app/payroll/tfrmmicmal.h"
@@ -85,6 +86,27 @@ void registerPayrollWindows() {
             }
         }
         showChildWindow(context, new TFRMASGIND(context, unit));
+    });
+    // TFRMEKBORD, the special payroll window, a child window of the workspace. Argument: MODE (1 the
+    // mayor's deputy, 2 council and committee, 3 civil-servant deputy units). Each mode is a window
+    // of its own ("TFRMEKBORD1".."TFRMEKBORD3"); a window already open is brought forward as it
+    // stands (its unit, days and list kept) without computing or warning again.
+    registerWindow("TFRMEKBORD", [](const WindowContext& context, const WindowRequest& request) {
+        const std::optional<data::SpecialMode> mode = data::specialModeOf(request.arguments.value("MODE", 0).toInt());
+        if (!mode) {
+            context.asker->inform(context.parent, TFRMMBOR::kNotYetAvailable);
+            return;
+        }
+        if (context.workspace) {
+            for (QMdiSubWindow* sub : context.workspace->subWindowList()) {
+                if (sub->widget() && sub->widget()->objectName() == TFRMEKBORD::windowName(*mode)) {
+                    sub->showMaximized();
+                    context.workspace->setActiveSubWindow(sub);
+                    return;
+                }
+            }
+        }
+        showChildWindow(context, new TFRMEKBORD(context, *mode));
     });
     // TFRMPBOR, the payroll calculator of the personnel list, modal. Arguments: MODE (1 the
     // calculator, 2 the deputy salary of the deputy cards window), PKAYNO and BKOD of the card,
