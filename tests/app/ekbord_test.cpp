@@ -61,6 +61,9 @@ void fillFixture(Workplace& place) {
     QSqlDatabase db = place.db();
     data::fillSampleInstitution(db, {kYear, 6, 20260101});
     data::execSql(db, "UPDATE PTANIM SET ONIZ='H'");
+    // The sample's own special units give way to the fixture's.
+    data::execSql(db, "DELETE FROM MEMBORBIL WHERE BKOD IN (SELECT BKOD FROM BIRIM WHERE MTUR<>'N')");
+    data::execSql(db, "DELETE FROM BIRIM WHERE MTUR<>'N'");
     data::execSql(db, "UPDATE VEROR SET ENCUMEN=100, MECLIS=200, BASKAN=30000, ENCMECVOR=0 WHERE YIL=?", {kYear});
     const struct {
         int BKOD;
@@ -378,6 +381,7 @@ private slots:
         auto printer = std::make_shared<TestPrinter>();
         app::TFRMEKBORD window(contextOf(db, asker), SpecialMode::feeUnits);
         window.setPrinter(printer);
+        QVERIFY(rowOf(window, 2) >= 0);
         const data::SpecialLine& line = window.run().lines[std::size_t(rowOf(window, 2))];
         QVERIFY(!line.refusal.isEmpty());
         QVERIFY(window.refusalText().contains(line.input.ADSOY));
