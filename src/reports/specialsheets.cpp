@@ -395,8 +395,11 @@ SpecialSheet::SpecialSheet(const StoredMonth& month) {
 
         // Whether the stored totals are the sums of what the line prints.
         auto a = [&l](const char* f) { return l.amount(QLatin1String(f)); };
-        const Currency gross = kurus(a("KAZ1") + a("OTRUCR").mul(l.integer("OTURUM"))) + a("AYTUT") + a("EGOSTUT") + a("OZHIZTAZ") + a("EKTAZ") +
-                               a("YANOD") + a("MYOI") + a("GSSI");
+        // A fee payroll's gross is the other earning and the fees, to the kuruş; a deputy's the
+        // salary parts and the employer's shares.
+        const Currency fees = kurus(a("KAZ1") + a("OTRUCR").mul(l.integer("OTURUM")));
+        const Currency gross = fees + a("AYTUT") + a("EGOSTUT") + a("OZHIZTAZ") + a("EKTAZ") + a("YANOD") + a("MYOI") +
+                               a("GSSI");
         const Currency deductions = a("GELVER") + a("DAMVER") + a("ICRA") + a("KES1") + a("KES2") + a("MYOI") +
                                     a("GSSI") + a("MYOP") + a("GSSP");
         if (gross != a("GELTOP") || deductions != a("KESTOP") || a("GELTOP") - a("KESTOP") != a("MAAS"))

@@ -398,8 +398,8 @@ TFRMPBOR2::TFRMPBOR2(const WindowContext& context, int PKAYNO, int BKOD, ReportP
     } catch (const std::exception& e) {
         context_.asker->error(this, QStringLiteral("Vekalet bilgileri okunamadı."), QString::fromUtf8(e.what()));
     }
-    head_->setText(unit_ ? QStringLiteral("Birimi: %1    Dönem: %2").arg(unit_->BIRIM, QString::fromStdString(payrollPeriodLabel(period().year, period().month)))
-                         : QString());
+    const QString periodText = QString::fromStdString(payrollPeriodLabel(period().year, period().month));
+    head_->setText(unit_ ? QStringLiteral("Birimi: %1    Dönem: %2").arg(unit_->BIRIM, periodText) : QString());
     days_->setText(QString::number(days >= 1 && days <= 31 ? days : 30));
     showSalary(nullptr);
     resize(1000, 480);
@@ -433,9 +433,9 @@ void TFRMPBOR2::showSalary(const data::SpecialLine* line) {
         if (unit_) {
             QString who = line->input.UNVAN;
             if (!line->input.EMSNO.isEmpty()) who += QStringLiteral("    Emekli Sicil No: ") + line->input.EMSNO;
-            head_->setText(QStringLiteral("Birimi: %1    Dönem: %2    %3")
-                               .arg(unit_->BIRIM, QString::fromStdString(payrollPeriodLabel(period().year, period().month)),
-                                    who.trimmed()));
+            const QString periodText = QString::fromStdString(payrollPeriodLabel(period().year, period().month));
+            head_->setText(
+                QStringLiteral("Birimi: %1    Dönem: %2    %3").arg(unit_->BIRIM, periodText, who.trimmed()));
         }
     }
 }
