@@ -13,6 +13,7 @@
 #include "reports/specialsheets.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -91,6 +92,9 @@ private slots:
             seen = true;
             QCOMPARE(w->windowTitle(), QStringLiteral("BORDRO HESABI"));
             QCOMPARE(w->daysField()->text(), QStringLiteral("12"));
+            const QString head = w->findChild<QLabel*>("HEAD")->text();
+            for (const char* s : {"VEKALET A", "15 EYLÜL 2024", "E00000003", "5510"})
+                QVERIFY2(head.contains(QString::fromUtf8(s)), qPrintable(head));
             // 0.1 × 1500 ÷ 3 ÷ 30 × 12; 0.1 × 900 ÷ 3 ÷ 30 × 12; 40 % × 0.1 × 9000 ÷ 30 × 12;
             // 20 % × 0.1 × 9000 ÷ 30 × 12; 0.03 × 500 ÷ 30 × 12.
             QCOMPARE(w->shown("AYTUT"), money(20.00));

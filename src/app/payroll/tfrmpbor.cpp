@@ -4,6 +4,7 @@
 #include "app/payroll/statement.h"
 #include "app/shell/numberfields.h"
 #include "core/period.h"
+#include "data/codelists.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "payroll/hesapla.h"
@@ -433,6 +434,10 @@ void TFRMPBOR2::showSalary(const data::SpecialLine* line) {
         if (unit_) {
             QString who = line->input.UNVAN;
             if (!line->input.EMSNO.isEmpty()) who += QStringLiteral("    Emekli Sicil No: ") + line->input.EMSNO;
+            const char GSSTUR = line->input.card.GSSTUR;
+            if (GSSTUR != payroll::kNoCode)
+                who += QStringLiteral("    Sigorta Türü: ") +
+                       data::textOfCode(data::insuranceKinds(), QString(QChar::fromLatin1(GSSTUR)));
             const QString periodText = QString::fromStdString(payrollPeriodLabel(period().year, period().month));
             head_->setText(
                 QStringLiteral("Birimi: %1    Dönem: %2    %3").arg(unit_->BIRIM, periodText, who.trimmed()));
