@@ -9,6 +9,7 @@
 #include "reports/detailedsheet.h"
 #include "reports/differencesheet.h"
 #include "reports/payslips.h"
+#include "reports/specialsheets.h"
 #include "reports/specialsummary.h"
 #include "reports/summaryreport.h"
 #include "reports/taxrefundsheet.h"
@@ -33,10 +34,12 @@ const char* const kPrintUsage =
     "Kullanım: bordro print --report collective|detailed|summary|payslips|difference|inflation|tax-refund\n"
     "                       --year YIL --month AY [--unit BKOD] [--kind 1|2|4|5|6|7|8] --pdf DOSYA\n"
     "                       [--db YOL]\n"
+    "          bordro print --report special --unit BKOD --year YIL --month AY --pdf DOSYA [--db YOL]\n"
     "\n"
     "Kaydedilmiş bir ayın toplu ya da ayrıntılı bordrosunu, icmalini ya da maaş fişlerini, fark\n"
     "bordrosunu ya da enflasyon farkı bordrosunu PDF dosyasına yazar. İcmal (summary) --kind ile fark\n"
     "(2), enflasyon farkı (8) ya da meclis, encümen ve vekalet (4..7) bordrolarının icmali olur.\n"
+    "special, bir meclis, encümen ya da vekalet biriminin kaydedilmiş bordrosunu yazar.\n"
     "tax-refund, yılın aylık bordrolarının asgari geçim indirimi bordrosudur (Ocak'tan --month ayına).\n";
 
 struct PrintOptions {
@@ -57,12 +60,14 @@ QString readPrint(const CommandLine& line, PrintOptions& o) {
     for (const QString& error : {yearOption(line, o.year), monthOption(line, o.month), unitOption(line, o.unit)})
         if (!error.isEmpty()) return error;
     static const QStringList kReports{"collective", "detailed", "summary", "payslips", "difference", "inflation",
-                                      "tax-refund"};
+                                      "tax-refund", "special"};
     if (o.report.isEmpty()) return QStringLiteral("--report verilmedi.");
     if (!kReports.contains(o.report))
         return QStringLiteral("Bilinmeyen belge: %1 (collective, detailed, summary, payslips, difference, "
-                              "inflation ya da tax-refund).")
+                              "inflation, tax-refund ya da special).")
             .arg(o.report);
+    if (o.report == QLatin1String("special") && !o.unit)
+        return QStringLiteral("--report special bir birim ister: --unit BKOD.");
     if (o.year == 0) return QStringLiteral("--year verilmedi.");
     if (o.month == 0) return QStringLiteral("--month verilmedi.");
     if (o.pdf.isEmpty()) return QStringLiteral("--pdf verilmedi.");
@@ -76,6 +81,27 @@ QString readPrint(const CommandLine& line, PrintOptions& o) {
         o.kind = kind.at(0);
     }
     return {};
+}
+
+// The sheet of one special unit's stored month: TQRMVEKBOR for a civil-servant deputy unit,
+// TQREKBOR for the others. A unit that is not special is refused (ReportError).
+int printSpecialSheet(const reports::StoredMonth& month, const PrintOptions& o, QTextStream& out, QTextStream& err) {
+    const reports::SpecialSheet sheet(month);
+    const QString period = QStringLiteral("%1 %2").arg(QString::fromUtf8(monthName(o.month).data())).arg(o.year);
+    if (sheet.detailCount() == 0) {
+        err << "bordro: DİKKAT! " << period << " için " << month.unitName
+            << " biriminin kayıtlı bordrosu yok; önce bordro hesaplanıp kaydedilmelidir (bordro special --store).\n";
+        return kFailed;
+    }
+    // A stored row whose totals are not the sums of its printed columns is printed as stored; the
+    // officer is told whose.
+    for (const qsizetype index : sheet.unbalancedLines())
+        err << "bordro: DİKKAT! " << sheet.line(index).text("ADSOY")
+            << " satırının toplamları basılan sütunlarının toplamına eşit değil; kayıtlı tutarlar basıldı.\n";
+    reports::writePdf(sheet, o.pdf);
+    out << sheet.title() << " yazıldı: " << o.pdf << " (" << period << ", " << month.unitName << ", "
+        << sheet.detailCount() << " kişi, " << reports::layoutPages(sheet).size() << " sayfa)\n";
+    return kOk;
 }
 
 // The tax-refund sheet of the month: the same list as the window's (every unit, or --unit). A
@@ -130,8 +156,8 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
     CommandLine line(kPrintUsage,
                      {{"report", "BELGE",
                        "collective (toplu), detailed (ayrıntılı), summary (icmal), payslips (fişler), difference "
-                       "(fark bordrosu), inflation (enflasyon farkı bordrosu) ya da tax-refund (asgari geçim "
-                       "indirimi bordrosu)."},
+                       "(fark bordrosu), inflation (enflasyon farkı bordrosu), tax-refund (asgari geçim "
+                       "indirimi bordrosu) ya da special (meclis, encümen ve vekalet bordrosu)."},
                       yearHelp(), monthHelp(), unitHelp(),
                       {"kind", "TÜR", "İcmalin bordro türü: 1 aylık (varsayılan), 2 fark, 8 enflasyon farkı, 4..7 "
                                       "meclis, encümen ve vekalet bordroları."},
@@ -152,6 +178,11 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
         if (const int code = openCommandDatabase(database, o.db, store, settings, err); code != kOk) return code;
         const data::Session session(database.db());
         if (o.report == "tax-refund") return printTaxRefund(session, database, o, out, err);
+        if (o.report == "special") {
+            const reports::StoredMonth month = reports::readSpecialMonth(session, o.year, o.month, o.unit);
+            database.close();
+            return printSpecialSheet(month, o, out, err);
+        }
         // Kinds 4..7 are the council, committee and deputy payrolls of the special units (TQRICMAL1);
         // the difference sheets print the rows of their own payroll kind and the period's rate
         // differences.

@@ -3,6 +3,7 @@
 #include "payroll/amount_math.h"
 
 #include <array>
+#include <cstdlib>
 
 namespace bordro::reports {
 namespace {
@@ -58,6 +59,24 @@ bool CarriedTotalsSheet::twoLines() const {
 namespace {
 double lineHeight(bool two) { return two ? 3.1 : 4.2; }
 double points(bool two) { return two ? 5.8 : 7.0; }
+// The column headings take two lines of this height on every sheet: a one-line sheet's long
+// heading is set on two lines rather than in a tiny font.
+constexpr double kHeadingLine = 3.1;
+constexpr double kHeadingsEnd = kHeadingTop + 2 * kHeadingLine + 0.8;
+constexpr double kHeadingPoints = 6.0;
+
+// A heading too wide for its column (estimated with the average width of a bold letter) split at
+// the space nearest its middle; a heading that fits, or has no space, stays whole.
+QStringList headingLines(const QString& heading, double width) {
+    constexpr double kLetterMm = 0.2 * kHeadingPoints;  // ~0.57 em of a bold sans-serif letter
+    if (double(heading.size()) * kLetterMm <= width - 1.0) return {heading};
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < heading.size(); ++i)
+        if (heading[i] == u' ' && (best < 0 || std::abs(i - heading.size() / 2) < std::abs(best - heading.size() / 2)))
+            best = i;
+    if (best < 0) return {heading};
+    return {heading.left(best).trimmed(), heading.mid(best + 1).trimmed()};
+}
 }  // namespace
 
 double CarriedTotalsSheet::blockHeight() const {
@@ -66,9 +85,13 @@ double CarriedTotalsSheet::blockHeight() const {
 }
 
 double CarriedTotalsSheet::headerHeight() const {
-    const bool two = twoLines();
-    const double headingsEnd = kHeadingTop + (two ? 2 : 1) * lineHeight(two) + 0.8;
-    return headingsEnd + blockHeight();  // the headings and room for the "NAKLİ YEKÜN" line
+    return kHeadingsEnd + blockHeight();  // the headings and room for the "NAKLİ YEKÜN" line
+}
+
+double CarriedTotalsSheet::columnsWidth() const {
+    double width = 0;
+    for (const SheetColumn& c : columns_) width += c.width;
+    return width;
 }
 
 QStringList CarriedTotalsSheet::totalledFields() const {
@@ -133,8 +156,7 @@ Band CarriedTotalsSheet::pageHeader(int page) const {
     findPages();
     const PageInfo* info = page >= 1 && std::size_t(page) <= pages_.size() ? &pages_[std::size_t(page - 1)] : nullptr;
     const bool two = twoLines();
-    const double lineH = lineHeight(two);
-    const double headingsEnd = kHeadingTop + (two ? 2 : 1) * lineH + 0.8;
+    const double headingsEnd = kHeadingsEnd;
     Band band;
     band.height = headerHeight();
     const double width = pageSetup().width();
@@ -148,20 +170,35 @@ Band CarriedTotalsSheet::pageHeader(int page) const {
     band.label(QRectF(width - 35, 9, 22, 4), QStringLiteral("SAYFA NO :"), Qt::AlignRight | Qt::AlignVCenter);
     band.label(QRectF(width - 12, 9, 12, 4), QString::number(page), Qt::AlignRight | Qt::AlignVCenter);
 
-    // The column headings.
+    // The column headings: a two-line sheet's first and second line; a one-line sheet's heading
+    // whole in the middle of both lines, or split over them when it is too wide.
     double x = 0;
-    band.line(0, kHeadingTop - 0.4, width, kHeadingTop - 0.4);
+    const double right = columnsWidth();
+    band.line(0, kHeadingTop - 0.4, right, kHeadingTop - 0.4);
     for (const SheetColumn& column : columns_) {
-        int l = 0;
-        for (const SheetColumnLine* part : {&column.first, &column.second}) {
-            if (!part->heading.isEmpty()) {
-                Cell& cell = band.label(QRectF(x, kHeadingTop + l * lineH, column.width, lineH), part->heading,
-                                        part->format == T && column.width > 30 ? Qt::AlignLeft | Qt::AlignVCenter
-                                                                             : Qt::AlignCenter);
-                cell.points = points(two);
-                cell.bold = true;
+        const auto heading = [&](const QString& text, double top, double height, bool left) {
+            Cell& cell = band.label(QRectF(x, top, column.width, height), text,
+                                    left ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter);
+            cell.points = two ? points(true) : kHeadingPoints;
+            cell.bold = true;
+        };
+        if (two) {
+            int l = 0;
+            for (const SheetColumnLine* part : {&column.first, &column.second}) {
+                if (!part->heading.isEmpty())
+                    heading(part->heading, kHeadingTop + l * kHeadingLine, kHeadingLine,
+                            part->format == T && column.width > 30);
+                ++l;
             }
-            ++l;
+        } else if (!column.first.heading.isEmpty()) {
+            const bool left = column.first.format == T && column.width > 30;
+            const QStringList lines = headingLines(column.first.heading, column.width);
+            if (lines.size() == 1) {
+                heading(lines[0], kHeadingTop, 2 * kHeadingLine, left);
+            } else {
+                heading(lines[0], kHeadingTop, kHeadingLine, left);
+                heading(lines[1], kHeadingTop + kHeadingLine, kHeadingLine, left);
+            }
         }
         band.line(x, kHeadingTop - 0.4, x, headingsEnd);
         x += column.width;
@@ -229,7 +266,7 @@ Band CarriedTotalsSheet::pageFooter(int page, int pageCount) const {
     band = totalsBlock(info.foot, QStringLiteral("A L T      T O P L A M L A R"));
     band.height = block + kSignatures;
     const double width = pageSetup().width();
-    band.line(0, 0, width, 0);
+    band.line(0, 0, columnsWidth(), 0);
     // Three signature blocks: caption, the signatory's name, the title.
     const Signatories& who = signatories_;
     const std::array<std::array<QString, 3>, 3> blocks = {{
@@ -282,12 +319,12 @@ Band CarriedTotalsSheet::detail(qsizetype index) const {
 
 std::vector<SheetColumn> SpecialSheet::feeColumns(const SpecialSheetTitles& titles) {
     const QByteArray count = titles.count.toUtf8(), fee = titles.fee.toUtf8();
-    constexpr double W = 18;
+    constexpr double W = 17;
     return {
         {9, cl("Sıra No", "#", T), kNone},
-        {42, cl("Adı Soyadı", "ADSOY", T), kNone},
-        {34, cl("Görev Ünvanı", "GOR", T), kNone},
-        {15, cl(count.constData(), "OTURUM", I), kNone},
+        {40, cl("Adı Soyadı", "ADSOY", T), kNone},
+        {30, cl("Görev Ünvanı", "GOR", T), kNone},
+        {14, cl(count.constData(), "OTURUM", I), kNone},
         // The fee is a rate per count, not a payment: it is not summed.
         {W, cl(fee.constData(), "OTRUCR", A, false), kNone},
         {W, cl("Diğer", "KAZ1", A), kNone},
@@ -358,8 +395,11 @@ SpecialSheet::SpecialSheet(const StoredMonth& month) {
 
         // Whether the stored totals are the sums of what the line prints.
         auto a = [&l](const char* f) { return l.amount(QLatin1String(f)); };
-        const Currency gross = kurus(a("KAZ1") + a("OTRUCR").mul(l.integer("OTURUM"))) + a("AYTUT") + a("EGOSTUT") + a("OZHIZTAZ") + a("EKTAZ") +
-                               a("YANOD") + a("MYOI") + a("GSSI");
+        // A fee payroll's gross is the other earning and the fees, to the kuruş; a deputy's the
+        // salary parts and the employer's shares.
+        const Currency fees = kurus(a("KAZ1") + a("OTRUCR").mul(l.integer("OTURUM")));
+        const Currency gross = fees + a("AYTUT") + a("EGOSTUT") + a("OZHIZTAZ") + a("EKTAZ") + a("YANOD") + a("MYOI") +
+                               a("GSSI");
         const Currency deductions = a("GELVER") + a("DAMVER") + a("ICRA") + a("KES1") + a("KES2") + a("MYOI") +
                                     a("GSSI") + a("MYOP") + a("GSSP");
         if (gross != a("GELTOP") || deductions != a("KESTOP") || a("GELTOP") - a("KESTOP") != a("MAAS"))
@@ -373,10 +413,10 @@ SpecialSheet::SpecialSheet(const StoredMonth& month) {
 // --- TQRVEKBOR ---
 
 std::vector<SheetColumn> DeputySalarySheet::slipColumns() {
-    constexpr double W = 18;
+    constexpr double W = 17.5;
     return {
-        {9, cl("Sıra No", "#", T), kNone},
-        {44, cl("Adı Soyadı", "ADSOY", T), kNone},
+        {8, cl("Sıra No", "#", T), kNone},
+        {40, cl("Adı Soyadı", "ADSOY", T), kNone},
         {9, cl("Gün", "GUN", I), kNone},
         {W, cl("Gösterge Tutarı", "AYTUT", A), kNone},
         {W, cl("Ek Gösterge Tutarı", "EGOSTUT", A), kNone},

@@ -74,6 +74,7 @@ private:
     bool twoLines() const;
     double blockHeight() const;
     double headerHeight() const;
+    double columnsWidth() const;
     QStringList totalledFields() const;
     void findPages() const;
     Band totalsBlock(const Row& totals, const QString& caption) const;

@@ -16,6 +16,7 @@ QObject* makeBackupWindowTest();
 QObject* makeGridModelTest();
 QObject* makeDifferenceWindowTest();
 QObject* makeSummaryWindowTest();
+QObject* makeDeputySalaryWindowTest();
 QObject* makeTaxRefundWindowTest();
 QObject* makeSpecialWindowTest();
 
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
                                                {"grids", makeGridModelTest},
                                                {"fark", makeDifferenceWindowTest},
                                                {"icmal", makeSummaryWindowTest},
+                                               {"pbor2", makeDeputySalaryWindowTest},
                                                {"asgind", makeTaxRefundWindowTest},
                                                {"ekbord", makeSpecialWindowTest},
                                            });

@@ -39,6 +39,7 @@ namespace {
 
 const QString kYear = QStringLiteral("2024");
 constexpr int kMonth = 9;  // the month of testToday()
+constexpr int kDeputyUnit = 990;  // a deputy unit ('K') added to the sample
 
 // A 1366×768 screen less a task bar of 48 pixels leaves 1366×720 for a window's frame; less a
 // title bar of 30 and borders of 4 pixels, 1358×686 for the window itself.
@@ -209,6 +210,7 @@ private:
             {"TFRMEKIHR", {}},
             {"TFRMEKBIR", cardWith({"BKOD"})},
             {"TFRMPBOR", cardWith({"PKAYNO", "BKOD", "PKAYNOLIST"}, {{"MODE", 1}})},
+            {"TFRMPBOR", cardWith({"PKAYNO"}, {{"MODE", 2}, {"BKOD", kDeputyUnit}})},
             {"TFRMPBOR1", cardWith({"PKAYNO", "BKOD"})},
             {"TFRMKURDEG", cardWith({"PKAYNO", "PKOD", "BKOD"})},
             {"TFRMPERGIR", {}},
@@ -263,6 +265,13 @@ private slots:
             unitCards << r.value("PKAYNO");
         QVERIFY(unitCards.size() > 1);
         card_.insert("PKAYNOLIST", unitCards);
+        // A deputy unit with a deputy card of the same person, for the deputy salary window.
+        data::execSql(db, "INSERT INTO BIRIM (BKOD,BIRIM,TUR,MTUR,AKTIF) VALUES (?,'VEKALET (DENEME)','M','K','A')",
+                      {kDeputyUnit});
+        data::execSql(db,
+                      "INSERT INTO MEMBORBIL (PKAYNO,BKOD,PKOD,DURUM,GSSTUR,GOS,EGOS,OHT,EKOD,YOP,OTURUM) "
+                      "VALUES (?,?,1,'E','5',1500,900,40,20,500,12)",
+                      {card_.value("PKAYNO"), kDeputyUnit});
         // The month of the card's unit is stored, for the windows of a stored row.
         const data::MonthRun run = data::computeMonth(db, {kYear, kMonth}, {card_.value("BKOD").toInt()});
         data::FbTransaction t(db);
@@ -316,7 +325,12 @@ private slots:
     void modalWindows_data() {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QVariantMap>("arguments");
-        for (const Opening& o : openings()) QTest::newRow(qPrintable(o.name)) << o.name << o.arguments;
+        for (const Opening& o : openings()) {
+            // A window opened in more than one mode has a row for each.
+            const int mode = o.arguments.value("MODE", 1).toInt();
+            const QString tag = mode > 1 ? QStringLiteral("%1 MODE %2").arg(o.name).arg(mode) : o.name;
+            QTest::newRow(qPrintable(tag)) << o.name << o.arguments;
+        }
     }
 
     void modalWindows() {

@@ -5,6 +5,7 @@
 // single-person payroll window in its deputy mode.
 #include "apptest.h"
 
+#include "app/payroll/tfrmpbor.h"
 #include "app/personnel/tfrmper.h"
 #include "app/personnel/tfrmvekper.h"
 #include "app/shell/numberfields.h"
@@ -17,6 +18,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -269,10 +271,21 @@ private slots:
     void computingOpensThePayrollWindowInDeputyMode() {
         Fixture f;
         {
-            // Until the deputy mode is built, the payroll window says it is not available.
+            // The real window: the deputy salary of the current card, for 30 days (the card has none).
             app::TFRMVEKPER window(f.context());
+            QVERIFY(child<QPushButton>(window, "SBBOR")->isEnabled());
+            bool opened = false;
+            whenModal<app::TFRMPBOR2>([&](app::TFRMPBOR2* salary) {
+                opened = true;
+                QCOMPARE(salary->windowTitle(), QStringLiteral("BORDRO HESABI"));
+                QCOMPARE(salary->daysField()->text(), QStringLiteral("30"));
+                QVERIFY(salary->computed().has_value());
+                QCOMPARE(salary->computed()->input.card.PKAYNO, f.deputy);
+                QCOMPARE(salary->computed()->input.ADSOY, QStringLiteral("ZEYNEP DEMİR"));
+                salary->reject();
+            });
             child<QPushButton>(window, "SBBOR")->click();
-            QCOMPARE(f.asker.takeLast(), QStringLiteral("Bu pencere henüz kullanılamıyor."));
+            QVERIFY(opened);
         }
         QVariantMap seen;
         app::registerWindow("TFRMPBOR", [&seen](const app::WindowContext&, const app::WindowRequest& r) {

@@ -2,18 +2,29 @@
 
 #include "app/payroll/runsheet.h"
 #include "app/payroll/statement.h"
+#include "app/shell/numberfields.h"
+#include "core/period.h"
+#include "data/codelists.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "payroll/hesapla.h"
 #include "reports/detailedsheet.h"
 #include "reports/report.h"
+#include "reports/specialsheets.h"
 
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QVBoxLayout>
+
+#include <stdexcept>
 
 namespace bordro::app {
 namespace {
@@ -235,6 +246,244 @@ void TFRMPBOR::FISYAZ() {
         printer_(sheet, previewOn(context_), this);
     } catch (const data::DataError& e) {
         context_.asker->error(this, e.message(), e.detail());
+    } catch (const std::exception& e) {
+        context_.asker->error(this, QStringLiteral("Maaş fişi yazdırılamadı."), QString::fromUtf8(e.what()));
+    }
+}
+
+// --- TFRMPBOR2, the deputy salary ---
+
+namespace {
+
+struct SalaryLine {
+    const char* key;
+    const char* caption;
+};
+// The statement's groups: the earnings and the gross, the taxes with their bases, the deductions.
+const SalaryLine kEarnings[] = {
+    {"AYTUT", "Gösterge Tutarı"},       {"EGOSTUT", "Ek Gösterge Tutarı"},
+    {"OZHIZTAZ", "Özel Hizmet Tazminatı"}, {"EKTAZ", "Ek Tazminat"},
+    {"YANOD", "Yan Ödeme"},             {"MYOI", "M.Y.O. İşveren H. (%11)"},
+    {"GSSI", "G.S.S. İşveren H. (%7.5)"}, {"GELTOP", "GELİR TOPLAMI"},
+};
+const SalaryLine kTaxes[] = {
+    {"VERMAT", "Gelir Vergisi Matrahı"}, {"GELVER", "Gelir Vergisi"},
+    {"DVMAT", "Damga Vergisi Matrahı"},  {"DAMVER", "Damga Vergisi"},
+};
+const SalaryLine kDeductions[] = {
+    {"GELVER", "Gelir Vergisi"},          {"DAMVER", "Damga Vergisi"},
+    {"MYOI", "M.Y.O. İşveren H. (%11)"}, {"GSSI", "G.S.S. İşveren H. (%7.5)"},
+    {"MYOP", "M.Y.O. Personel H. (%9)"}, {"GSSP", "G.S.S. Personel H. (%5)"},
+    {"KESTOP", "KESİNTİ TOPLAMI"},
+};
+
+Currency amountOf(const payroll::SpecialResult& r, const QString& key) {
+    static const QHash<QString, Currency payroll::SpecialResult::*> members = {
+        {"AYTUT", &payroll::SpecialResult::AYTUT},   {"EGOSTUT", &payroll::SpecialResult::EGOSTUT},
+        {"OZHIZTAZ", &payroll::SpecialResult::OZHIZTAZ}, {"EKTAZ", &payroll::SpecialResult::EKTAZ},
+        {"YANOD", &payroll::SpecialResult::YANOD},   {"MYOI", &payroll::SpecialResult::MYOI},
+        {"GSSI", &payroll::SpecialResult::GSSI},     {"MYOP", &payroll::SpecialResult::MYOP},
+        {"GSSP", &payroll::SpecialResult::GSSP},     {"GELTOP", &payroll::SpecialResult::GELTOP},
+        {"VERMAT", &payroll::SpecialResult::VERMAT}, {"GELVER", &payroll::SpecialResult::GELVER},
+        {"DVMAT", &payroll::SpecialResult::DVMAT},   {"DAMVER", &payroll::SpecialResult::DAMVER},
+        {"KESTOP", &payroll::SpecialResult::KESTOP}, {"MAAS", &payroll::SpecialResult::MAAS},
+    };
+    const auto member = members.value(key, nullptr);
+    return member ? r.*member : Currency();
+}
+
+// The day count typed: a whole number 1..31, else nothing.
+std::optional<int> daysOf(const QString& text) {
+    bool ok = false;
+    const int days = text.trimmed().toInt(&ok);
+    if (!ok || days < 1 || days > 31) return std::nullopt;
+    return days;
+}
+
+}  // namespace
+
+TFRMPBOR2::TFRMPBOR2(const WindowContext& context, int PKAYNO, int BKOD, ReportPrinter printer, QWidget* parent)
+    : QDialog(parent), context_(context), PKAYNO_(PKAYNO), BKOD_(BKOD), printer_(std::move(printer)) {
+    setObjectName("TFRMPBOR");  // the window TFRMPBOR, in its deputy mode
+    setWindowTitle(kCaption);
+    auto* layout = new QVBoxLayout(this);
+
+    // The head: the deputy, the unit, the days.
+    name_ = new QLabel(this);
+    name_->setObjectName("ADSOY");
+    QFont bold = name_->font();
+    bold.setBold(true);
+    name_->setFont(bold);
+    head_ = new QLabel(this);
+    head_->setObjectName("HEAD");
+    layout->addWidget(name_);
+    layout->addWidget(head_);
+    auto* daysRow = new QHBoxLayout;
+    daysRow->addWidget(new QLabel(QStringLiteral("Gün"), this));
+    days_ = new QLineEdit(this);
+    days_->setObjectName("EGUN");
+    days_->setMaxLength(2);
+    days_->setFixedWidth(60);
+    days_->setAlignment(Qt::AlignRight);
+    daysRow->addWidget(days_);
+    auto* compute = new QPushButton(QStringLiteral("Hesapla"), this);
+    compute->setObjectName("HESAPLA");
+    connect(compute, &QPushButton::clicked, this, &TFRMPBOR2::VEKHESAPLA);
+    daysRow->addWidget(compute);
+    daysRow->addStretch();
+    layout->addLayout(daysRow);
+
+    // The statement: three groups side by side, the net under them.
+    auto* groups = new QHBoxLayout;
+    const auto group = [this, groups](const QString& title, const auto& lines, const char* prefix) {
+        auto* box = new QGroupBox(title, this);
+        auto* form = new QFormLayout(box);
+        for (const SalaryLine& l : lines) {
+            auto* value = new QLabel(amountText(Currency()), box);
+            value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            value->setMinimumWidth(110);
+            const QString key = QLatin1String(prefix) + QLatin1String(l.key);
+            value->setObjectName(key);
+            values_.insert(key, value);
+            form->addRow(QString::fromUtf8(l.caption), value);
+        }
+        groups->addWidget(box);
+    };
+    group(QStringLiteral("H A K E D İ Ş L E R"), kEarnings, "");
+    group(QStringLiteral("V E R G İ L E R"), kTaxes, "T_");
+    group(QStringLiteral("K E S İ N T İ L E R"), kDeductions, "K_");
+    layout->addLayout(groups);
+    auto* netRow = new QHBoxLayout;
+    netRow->addStretch();
+    auto* netCaption = new QLabel(QStringLiteral("NET MAAŞ TUTARI"), this);
+    netCaption->setFont(bold);
+    netRow->addWidget(netCaption);
+    auto* net = new QLabel(amountText(Currency()), this);
+    net->setObjectName("MAAS");
+    net->setFont(bold);
+    net->setMinimumWidth(120);
+    net->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    values_.insert(QStringLiteral("MAAS"), net);
+    netRow->addWidget(net);
+    layout->addLayout(netRow);
+    layout->addStretch();
+
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    print_ = new QPushButton(QStringLiteral("Maaş Fişi Yazdır"), this);
+    print_->setObjectName("FISYAZ");
+    connect(print_, &QPushButton::clicked, this, &TFRMPBOR2::FISYAZ);
+    bottom->addWidget(print_);
+    auto* exit = new QPushButton(QStringLiteral("ESC Çıkış"), this);
+    exit->setObjectName("CIKIS");
+    exit->setShortcut(QKeySequence(Qt::Key_Escape));
+    connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+    bottom->addWidget(exit);
+    layout->addLayout(bottom);
+    // Enter in the days field computes.
+    compute->setDefault(true);
+
+    // The unit and the card's days, then the salary for them.
+    int days = 0;
+    try {
+        if (data::loadSpecialRates(*context_.session, period()).ratesMissing)
+            context_.asker->inform(this, QString::fromUtf8(std::string(payroll::RateContext::kRatesMissingWarning)));
+        unit_ = data::loadSpecialUnit(*context_.session, BKOD_);
+        for (const data::SpecialCardRow& card : data::loadSpecialCards(*context_.session, BKOD_))
+            if (card.card.PKAYNO == PKAYNO_) {
+                days = card.card.OTURUM;
+                name_->setText(card.ADSOY);
+            }
+    } catch (const data::DataError& e) {
+        context_.asker->error(this, e.message(), e.detail());
+    } catch (const std::exception& e) {
+        context_.asker->error(this, QStringLiteral("Vekalet bilgileri okunamadı."), QString::fromUtf8(e.what()));
+    }
+    const QString periodText = QString::fromStdString(payrollPeriodLabel(period().year, period().month));
+    head_->setText(unit_ ? QStringLiteral("Birimi: %1    Dönem: %2").arg(unit_->BIRIM, periodText) : QString());
+    days_->setText(QString::number(days >= 1 && days <= 31 ? days : 30));
+    showSalary(nullptr);
+    resize(1000, 480);
+    VEKHESAPLA();
+}
+
+data::SpecialPeriod TFRMPBOR2::period() const {
+    data::SpecialPeriod p;
+    p.year = context_.run.workingYear.toInt();
+    p.month = context_.run.month;
+    const QString half = context_.run.halfYear.trimmed();
+    p.halfYear = half == QLatin1String("1") || half == QLatin1String("2") ? half.at(0)
+                                                                          : QChar::fromLatin1(halfYearOf(p.month));
+    return p;
+}
+
+QString TFRMPBOR2::shown(const QString& key) const {
+    const QLabel* label = values_.value(key, nullptr);
+    return label ? label->text() : QString();
+}
+
+void TFRMPBOR2::showSalary(const data::SpecialLine* line) {
+    for (auto it = values_.begin(); it != values_.end(); ++it) {
+        QString key = it.key();
+        if (key.startsWith(QLatin1String("T_")) || key.startsWith(QLatin1String("K_"))) key = key.mid(2);
+        it.value()->setText(amountText(line ? amountOf(line->result, key) : Currency()));
+    }
+    print_->setEnabled(line != nullptr);
+    if (line && !line->input.ADSOY.isEmpty()) {
+        name_->setText(line->input.ADSOY);
+        if (unit_) {
+            QString who = line->input.UNVAN;
+            if (!line->input.EMSNO.isEmpty()) who += QStringLiteral("    Emekli Sicil No: ") + line->input.EMSNO;
+            const char GSSTUR = line->input.card.GSSTUR;
+            if (GSSTUR != payroll::kNoCode)
+                who += QStringLiteral("    Sigorta Türü: ") +
+                       data::textOfCode(data::insuranceKinds(), QString(QChar::fromLatin1(GSSTUR)));
+            const QString periodText = QString::fromStdString(payrollPeriodLabel(period().year, period().month));
+            head_->setText(
+                QStringLiteral("Birimi: %1    Dönem: %2    %3").arg(unit_->BIRIM, periodText, who.trimmed()));
+        }
+    }
+}
+
+void TFRMPBOR2::VEKHESAPLA() {
+    computed_.reset();
+    showSalary(nullptr);
+    const std::optional<int> days = daysOf(days_->text());
+    if (!days) {
+        context_.asker->inform(this, kDaysRefused);
+        days_->setFocus();
+        return;
+    }
+    try {
+        computed_ = data::computeDeputySalary(*context_.session, period(), BKOD_, PKAYNO_, *days);
+    } catch (const data::DataError& e) {
+        context_.asker->error(this, e.message(), e.detail());
+        return;
+    } catch (const std::invalid_argument& e) {
+        context_.asker->inform(this, QString::fromUtf8(e.what()));
+        return;
+    }
+    if (!computed_->refusal.isEmpty()) {
+        const QString reason = computed_->refusal;
+        computed_.reset();
+        context_.asker->inform(this, reason);
+        return;
+    }
+    showSalary(&*computed_);
+}
+
+void TFRMPBOR2::FISYAZ() {
+    if (!computed_) return;
+    reports::DeputySalarySlip slip;
+    slip.unitName = unit_ ? unit_->BIRIM : QString();
+    slip.period = QString::fromStdString(payrollPeriodLabel(period().year, period().month));
+    slip.ADSOY = computed_->input.ADSOY;
+    slip.days = computed_->result.OTURUM;
+    slip.result = computed_->result;
+    if (unit_) slip.signatories = {unit_->TAS, unit_->TUN, unit_->SAS, unit_->SUN, unit_->IAS, unit_->IUN, {}};
+    try {
+        const reports::DeputySalarySheet sheet(slip);
+        printer_(sheet, true, this);
     } catch (const std::exception& e) {
         context_.asker->error(this, QStringLiteral("Maaş fişi yazdırılamadı."), QString::fromUtf8(e.what()));
     }

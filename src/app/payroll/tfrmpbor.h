@@ -7,17 +7,24 @@
 // TFRMPBOR (mode 1) is the calculator of the personnel list: it computes the card's month with
 // the calculator's rules (payroll::PayrollRules::calculator) without storing anything, steps
 // through the personnel list and prints the detailed sheet of the computed values.
+//
+// TFRMPBOR2 is TFRMPBOR in mode 2, the deputy salary of the deputy cards window: one deputy card's
+// salary for the days typed (data::computeDeputySalary), nothing stored, printed as TQRVEKBOR.
 #pragma once
 
 #include "app/payroll/tfrmmbor.h"
 #include "app/shell/windows.h"
 #include "data/payrollinputs.h"
+#include "data/specialpayroll.h"
 
 #include <QDialog>
+#include <QHash>
 
+#include <optional>
 #include <vector>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 
 namespace bordro::app {
@@ -105,6 +112,46 @@ private:
     data::MonthRun computed_;
     PayrollStatement* statement_ = nullptr;
     RecordNavigator* navigator_ = nullptr;
+};
+
+// TFRMPBOR in mode 2: the salary of the deputy card (PKAYNO, BKOD) for the days typed in "Gün"
+// (the card's OTURUM, or 30 when it has none), computed when the window opens and by "Hesapla":
+// the five salary parts, the insurance of kind '5', the gross, the taxes with their bases, the
+// deductions and the net. "Maaş Fişi Yazdır" previews TQRVEKBOR of the computed salary.
+class TFRMPBOR2 : public QDialog {
+    Q_OBJECT
+public:
+    static inline const QString kCaption = QStringLiteral("BORDRO HESABI");
+    static inline const QString kDaysRefused = QStringLiteral("Gün sayısı 1 ile 31 arasında bir tam sayı olmalıdır.");
+
+    TFRMPBOR2(const WindowContext& context, int PKAYNO, int BKOD, ReportPrinter printer, QWidget* parent = nullptr);
+
+    QLineEdit* daysField() const { return days_; }
+    // The value shown on line `key` ("AYTUT", "EGOSTUT", "OZHIZTAZ", "EKTAZ", "YANOD", "MYOI",
+    // "GSSI", "MYOP", "GSSP", "GELTOP", "VERMAT", "GELVER", "DVMAT", "DAMVER", "KESTOP", "MAAS").
+    QString shown(const QString& key) const;
+    // The last salary computed; empty before the first and after a refused day count.
+    const std::optional<data::SpecialLine>& computed() const { return computed_; }
+    // "Hesapla": computes the salary for the days typed (VEKHESAPLA).
+    void VEKHESAPLA();
+    // "Maaş Fişi Yazdır": the preview of TQRVEKBOR.
+    void FISYAZ();
+
+private:
+    void showSalary(const data::SpecialLine* line);
+    data::SpecialPeriod period() const;
+
+    WindowContext context_;
+    int PKAYNO_ = 0;
+    int BKOD_ = 0;
+    ReportPrinter printer_;
+    std::optional<data::SpecialUnit> unit_;
+    std::optional<data::SpecialLine> computed_;
+    QLineEdit* days_ = nullptr;
+    QLabel* name_ = nullptr;
+    QLabel* head_ = nullptr;
+    QPushButton* print_ = nullptr;
+    QHash<QString, QLabel*> values_;
 };
 
 }  // namespace bordro::app

@@ -108,12 +108,19 @@ void registerPayrollWindows() {
         }
         showChildWindow(context, new TFRMEKBORD(context, *mode));
     });
-    // TFRMPBOR, the payroll calculator of the personnel list, modal. Arguments: MODE (1; the
-    // deputy mode 2 is not available), PKAYNO and BKOD of the card, PKAYNOLIST (optional) the
-    // personnel list's order for the navigator (record numbers of the unit BKOD, or maps with
-    // PKAYNO and BKOD).
+    // TFRMPBOR, the payroll calculator of the personnel list, modal. Arguments: MODE (1 the
+    // calculator, 2 the deputy salary of the deputy cards window), PKAYNO and BKOD of the card,
+    // PKAYNOLIST (optional, mode 1) the personnel list's order for the navigator (record numbers of
+    // the unit BKOD, or maps with PKAYNO and BKOD).
     registerWindow("TFRMPBOR", [](const WindowContext& context, const WindowRequest& request) {
-        if (request.arguments.value("MODE", 1).toInt() != 1) {
+        const int mode = request.arguments.value("MODE", 1).toInt();
+        if (mode == 2) {
+            TFRMPBOR2 window(context, request.arguments.value("PKAYNO").toInt(), request.arguments.value("BKOD").toInt(),
+                             dialogPrinter(), context.parent);
+            window.exec();
+            return;
+        }
+        if (mode != 1) {
             context.asker->inform(context.parent, TFRMMBOR::kNotYetAvailable);
             return;
         }
