@@ -1,4 +1,5 @@
 #include "app/exports/banklistwindow.h"
+#include "app/shell/busycursor.h"
 #include "app/shell/numberfields.h"
 
 #include "app/shell/asker.h"
@@ -53,11 +54,6 @@ std::optional<QString> fileDialog(QWidget* parent, const QString& caption, const
 }
 
 // A wait cursor for the length of a blocking step (a file through LibreOffice, a mail).
-struct BusyCursor {
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-};
-
 }  // namespace
 
 TFRMBNLIST::TFRMBNLIST(const WindowContext& context, int month) : QDialog(context.parent), context_(context) {

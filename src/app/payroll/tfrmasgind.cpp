@@ -1,5 +1,6 @@
 #include "app/payroll/tfrmasgind.h"
 
+#include "app/shell/busycursor.h"
 #include "app/shell/numberfields.h"
 #include "app/shell/rowsmodel.h"
 #include "data/dataerror.h"
@@ -27,14 +28,6 @@ const QStringList kMonthNames = {"Ocak",   "Şubat",   "Mart",  "Nisan", "Mayıs
                                  "Temmuz", "Ağustos", "Eylül", "Ekim",  "Kasım", "Aralık"};
 
 // The busy cursor for the length of a read.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 std::vector<Column> gridColumns() {
     std::vector<Column> columns;
     const auto column = [&columns](const char* header, CellKind kind, std::function<QVariant(const Line&)> value) {

@@ -1,6 +1,7 @@
 #include "app/payroll/tfrmekbord.h"
 
 #include "app/payroll/frozengrid.h"
+#include "app/shell/busycursor.h"
 #include "app/shell/numberfields.h"
 #include "app/shell/rowsmodel.h"
 #include "core/period.h"
@@ -39,14 +40,6 @@ using data::SpecialMode;
 using Column = GridColumn<int>;
 
 // The busy cursor for the length of a computation or a store.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 QString monthNameOf(int month) { return QString::fromUtf8(std::string(monthName(month))); }
 
 QVariant money(Currency amount) { return QVariant::fromValue(amount); }

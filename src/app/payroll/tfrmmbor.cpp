@@ -8,6 +8,7 @@
 #include "app/payroll/monthgrid.h"
 #include "app/payroll/runsheet.h"
 #include "app/payroll/tfrmpbor.h"
+#include "app/shell/busycursor.h"
 #include "app/shell/numberfields.h"
 #include "core/amount_format.h"
 #include "core/number_text.h"
@@ -48,14 +49,6 @@ namespace {
 using data::CardColumnKind;
 
 // The busy cursor for the length of a computation or a store.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 // The store step's questions and messages, shown through the window's Asker.
 class AskerStoreDialog final : public data::StoreDialog {
 public:

@@ -1,6 +1,7 @@
 #include "app/payroll/tfrmmfark.h"
 
 #include "app/payroll/frozengrid.h"
+#include "app/shell/busycursor.h"
 #include "app/shell/numberfields.h"
 #include "app/shell/rowsmodel.h"
 #include "core/period.h"
@@ -35,14 +36,6 @@ using Line = const data::DifferenceLine*;
 using Column = GridColumn<Line>;
 
 // The busy cursor for the length of a computation or a store.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 QString monthNameOf(int month) { return QString::fromUtf8(std::string(monthName(month))); }
 
 // The Turkish weekday name of a date; the calendar counts Sunday as day 1.
