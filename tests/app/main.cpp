@@ -18,6 +18,7 @@ QObject* makeDifferenceWindowTest();
 QObject* makeSummaryWindowTest();
 QObject* makeTaxRefundWindowTest();
 QObject* makeSpecialWindowTest();
+QObject* makeListWindowTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -38,5 +39,6 @@ int main(int argc, char** argv) {
                                                {"icmal", makeSummaryWindowTest},
                                                {"asgind", makeTaxRefundWindowTest},
                                                {"ekbord", makeSpecialWindowTest},
+                                               {"liste", makeListWindowTest},
                                            });
 }
