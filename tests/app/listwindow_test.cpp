@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTableView>
 #include <QTest>
 
@@ -341,6 +342,80 @@ private slots:
         QVERIFY2(asker.messages.isEmpty(), qPrintable(asker.messages.join(" | ")));
     }
 
+    // "Yazdır": the print dialog (cancelled: nothing), then the report of the tab on display,
+    // previewed as the setting ONIZ says; the bank list's first form is always previewed.
+    void printsTheTabOnDisplay() {
+        QSqlDatabase db = place_->db();
+        ScriptedAsker asker;
+        app::TFRMLISTE window(context(asker), std::nullopt);
+        auto printer = std::make_shared<TestPrinter>();
+        window.setPrinter(printer);
+        window.show();
+        window.button("Kira Listesi")->click();
+        printer->dialogAnswers = {false};
+        window.button("Yazdır")->click();
+        QCOMPARE(printer->dialogs, 1);
+        QVERIFY(printer->printed.empty());
+        window.button("Yazdır")->click();
+        QCOMPARE(printer->printed.size(), std::size_t(1));
+        QCOMPARE(printer->printed[0].title, QStringLiteral("MEMUR KİRA LİSTESİ"));
+        QCOMPARE(printer->printed[0].persons, 1);
+        QCOMPARE(printer->printed[0].preview, true);
+
+        // ONIZ 'H': straight to the printer, but the bank list's first form is previewed.
+        data::execSql(db, "UPDATE PTANIM SET ONIZ='H'");
+        window.button("Banka Listesi")->click();
+        window.button("Yazdır")->click();
+        QCOMPARE(printer->printed.back().title, QStringLiteral("BANKA LİSTESİ"));
+        QCOMPARE(printer->printed.back().persons, 5);
+        QCOMPARE(printer->printed.back().preview, false);
+        data::execSql(db, "UPDATE PTANIM SET MBORTUR='1'");
+        window.button("Yazdır")->click();
+        QCOMPARE(printer->printed.back().title,
+                 QStringLiteral("AYLIKLARI BANKA VASITASI İLE ÖDENECEK PERSONEL LİSTESİ"));
+        QCOMPARE(printer->printed.back().preview, true);
+        data::execSql(db, "UPDATE PTANIM SET ONIZ='E',MBORTUR='2'");
+        QVERIFY2(asker.messages.isEmpty(), qPrintable(asker.messages.join(" | ")));
+    }
+
+    // "Excel'e Aktar": the Save dialog (cancelled: nothing), then the spreadsheet of the tab on
+    // display, told in Turkish; a path that cannot be written is told and leaves no file.
+    void exportsTheTabOnDisplay() {
+        ScriptedAsker asker;
+        app::TFRMLISTE window(context(asker), std::nullopt);
+        window.show();
+        window.button("A.G.İ.Listesi")->click();
+        QTemporaryDir folder;
+        QString answer;
+        QString suggested;
+        window.setSaveFileChooser([&](QWidget*, const QString&, const QString& name, const QString&) {
+            suggested = name;
+            return answer;
+        });
+        window.button("Excel'e Aktar")->click();
+        QVERIFY(suggested.endsWith(QStringLiteral(".xlsx")));
+        QVERIFY(asker.messages.isEmpty());
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+
+        // The extension is added when left out.
+        answer = folder.filePath("agi");
+        window.button("Excel'e Aktar")->click();
+        const QString written = folder.filePath("agi.xlsx");
+        QCOMPARE(asker.takeLast(), QStringLiteral("Liste Excel dosyasına aktarıldı: %1").arg(QDir::toNativeSeparators(written)));
+        QFile file(written);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.read(2), QByteArray("PK"));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"agi.xlsx"});
+
+        // A folder of that name: refused, nothing else written.
+        QVERIFY(QDir(folder.path()).mkdir("klasor.xlsx"));
+        answer = folder.filePath("klasor.xlsx");
+        window.button("Excel'e Aktar")->click();
+        QCOMPARE(asker.takeLast(), QStringLiteral("Liste Excel dosyasına aktarılamadı."));
+        QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"agi.xlsx"});
+        QVERIFY(asker.messages.isEmpty());
+    }
+
     // "Detay Liste" of the union tab opens the union dues window on the unit chosen.
     void detailListOpensTheUnionDuesWindow() {
         ScriptedAsker asker;
@@ -366,6 +441,9 @@ private slots:
         QCOMPARE(headersOf(window.grid()),
                  (QStringList{"Adı ve Soyadı", "T.C.Kimlik No", "Sendika 1", "Sendika2", "Sendıka3", "Tarih"}));
         QCOMPARE(itemsOf(window.unitList()).first(), QStringLiteral("Tümü"));
+        // Nothing listed yet: nothing to print.
+        window.button("Yazdır")->click();
+        QCOMPARE(asker.takeLast(), QStringLiteral("Yazdırmadan önce tarihleri girip Listele düğmesine basınız."));
         const struct {
             const char *start, *end, *message;
         } refused[] = {
@@ -401,6 +479,15 @@ private slots:
         window.button("Listele")->click();
         QCOMPARE(asker.takeLast(), QStringLiteral("Bitiş Tarihini Giriniz"));
         QCOMPARE(window.grid()->model()->rowCount(), 4);
+
+        // "Yazdır": the detail list of the rows listed, always previewed.
+        auto printer = std::make_shared<TestPrinter>();
+        window.setPrinter(printer);
+        window.button("Yazdır")->click();
+        QCOMPARE(printer->printed.size(), std::size_t(1));
+        QCOMPARE(printer->printed[0].title, QStringLiteral("MEMUR SENDİKA AİDAT TEVKİFAT LİSTESİ"));
+        QCOMPARE(printer->printed[0].persons, 4);
+        QCOMPARE(printer->printed[0].preview, true);
 
         // One month, one unit.
         window.startField()->setText("01.09.2024");

@@ -5,11 +5,15 @@
 #include "app/shell/rowsmodel.h"
 #include "core/period.h"
 #include "data/dataerror.h"
+#include "exports/listexport.h"
+#include "exports/outputfile.h"
+#include "reports/payrolllistreports.h"
 #include "reports/preview.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
@@ -108,19 +112,28 @@ QString fileNameOf(data::PayrollList list) {
 // is 'E' and always for the bank list's first form, else straight to the printer.
 void printPayrollList(reports::Printer& printer, const data::ListTable& table, const data::ListHeader& header,
                       QWidget* parent, Asker& asker) {
-    (void)printer;
-    (void)table;
-    (void)header;
-    asker.inform(parent, QStringLiteral("Bu pencere henüz kullanılamıyor."));
+    const reports::PayrollListReport report(table, header);
+    if (!printer.choose(report.pageSetup(), parent)) return;
+    try {
+        printer.print(report, header.preview || reports::alwaysPreviewed(report.report()), parent);
+    } catch (const std::exception& e) {
+        asker.error(parent, QStringLiteral("Liste yazdırılamadı."), QString::fromUtf8(e.what()));
+    }
 }
 
 // The spreadsheet of the list on display, written whole under `file` or not at all.
 void exportPayrollList(const QString& file, const data::ListTable& table, const data::ListHeader& header,
                        QWidget* parent, Asker& asker) {
-    (void)file;
-    (void)table;
-    (void)header;
-    asker.inform(parent, QStringLiteral("Bu pencere henüz kullanılamıyor."));
+    try {
+        exports::writeListXlsx(table, header, file);
+    } catch (const exports::OutputFileError& e) {
+        asker.error(parent, QStringLiteral("Liste Excel dosyasına aktarılamadı."), QString::fromUtf8(e.what()));
+        return;
+    } catch (const std::exception& e) {
+        asker.error(parent, QStringLiteral("Liste Excel dosyasına aktarılamadı."), QString::fromUtf8(e.what()));
+        return;
+    }
+    asker.inform(parent, QStringLiteral("Liste Excel dosyasına aktarıldı: %1").arg(QDir::toNativeSeparators(file)));
 }
 
 }  // namespace
@@ -453,8 +466,6 @@ void TFRMLISTE::YAZDIR() {
         asker_.error(this, e.message(), e.detail());
         return;
     }
-    // The unit name as the unit list shows it.
-    header.unitName = units_->currentText();
     printPayrollList(*printer_, table_, header, this, asker_);
 }
 
@@ -472,7 +483,6 @@ void TFRMLISTE::EXCELEAKTAR() {
         asker_.error(this, e.message(), e.detail());
         return;
     }
-    header.unitName = units_->currentText();
     exportPayrollList(file, table_, header, this, asker_);
 }
 

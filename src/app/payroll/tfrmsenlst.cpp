@@ -3,6 +3,7 @@
 #include "app/shell/numberfields.h"
 #include "app/shell/rowsmodel.h"
 #include "data/dataerror.h"
+#include "reports/payrolllistreports.h"
 #include "reports/preview.h"
 
 #include <QApplication>
@@ -55,15 +56,27 @@ QString withoutMnemonic(QString caption) { return caption.remove(QLatin1Char('&'
 // A typed date "gg.aa.yyyy"; invalid when empty or not a date.
 QDate typedDate(const QLineEdit* field) { return QDate::fromString(field->text().trimmed(), kDateFormat); }
 
-// The detail list of the union dues, through the print dialog, always previewed.
-void printUnionDues(reports::Printer& printer, const data::UnionDuesPeriod& list, const QDate& from, const QDate& to,
-                    std::optional<int> unit, QWidget* parent, Asker& asker) {
-    (void)printer;
-    (void)list;
-    (void)from;
-    (void)to;
-    (void)unit;
-    asker.inform(parent, QStringLiteral("Bu pencere henüz kullanılamıyor."));
+// The detail list of the union dues (TQRSENDET) with the unit's signatories, through the print
+// dialog, always previewed.
+void printUnionDues(reports::Printer& printer, const data::Session& session, const data::UnionDuesPeriod& list,
+                    const QDate& from, const QDate& to, std::optional<int> unit, QWidget* parent, Asker& asker) {
+    data::ListFilter filter;
+    filter.year = from.isValid() ? from.year() : QDate::currentDate().year();
+    filter.unit = unit;
+    data::ListHeader header;
+    try {
+        header = data::readListHeader(session, data::PayrollList::unionDues, filter);
+    } catch (const data::DataError& e) {
+        asker.error(parent, e.message(), e.detail());
+        return;
+    }
+    const std::unique_ptr<reports::PayrollListReport> report = reports::unionDuesReport(list, header, from, to);
+    if (!printer.choose(report->pageSetup(), parent)) return;
+    try {
+        printer.print(*report, true, parent);
+    } catch (const std::exception& e) {
+        asker.error(parent, QStringLiteral("Sendika listesi yazdırılamadı."), QString::fromUtf8(e.what()));
+    }
 }
 
 }  // namespace
@@ -219,9 +232,13 @@ void TFRMSENLST::showList() {
 }
 
 void TFRMSENLST::YAZDIR() {
+    if (!from_.isValid()) {
+        asker_.inform(this, kListFirst);
+        return;
+    }
     std::optional<int> unit;
     if (currentUnit() != 0) unit = currentUnit();
-    printUnionDues(*printer_, list_, from_, to_, unit, this, asker_);
+    printUnionDues(*printer_, session(), list_, from_, to_, unit, this, asker_);
 }
 
 QPushButton* TFRMSENLST::button(const QString& caption) const {

@@ -41,6 +41,9 @@ public:
     static inline const QString kEndMissing = QStringLiteral("Bitiş Tarihini Giriniz");
     static inline const QString kStartAfterEnd =
         QStringLiteral("Başlangıç tarihi bitiş tarihinden sonra olamaz. Tarihleri düzeltip yeniden listeleyiniz.");
+    // "Yazdır" before anything was listed.
+    static inline const QString kListFirst =
+        QStringLiteral("Yazdırmadan önce tarihleri girip Listele düğmesine basınız.");
 
     // `unit`: the unit chosen first (none or 0: "Tümü").
     TFRMSENLST(const WindowContext& context, std::optional<int> unit, QWidget* parent = nullptr);
