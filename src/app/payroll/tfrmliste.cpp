@@ -342,7 +342,7 @@ void TFRMLISTE::fillChoices(std::optional<int> unit) {
                          [](const data::UnionCode& a, const data::UnionCode& b) { return a.SENDIKA < b.SENDIKA; });
         for (const data::UnionCode& u : unions) unions_->addItem(u.SENDIKA, u.SENKOD);
         for (const data::DeductionKindCode& k : codes.deductionKinds())
-            if (!k.KESADI.trimmed().isEmpty()) deductions_->addItem(k.KESADI, k.HARNO);
+            if (k.HARNO >= 1 && k.HARNO <= 5 && !k.KESADI.trimmed().isEmpty()) deductions_->addItem(k.KESADI, k.HARNO);
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
     }
