@@ -2,6 +2,7 @@
 
 #include "core/amount_format.h"
 #include "core/number_text.h"
+#include "data/codelists.h"
 
 #include <array>
 
@@ -422,6 +423,8 @@ QString PayrollListReport::unitNameOf(qsizetype row) const {
         const QString name = listCellText(r.cells[std::size_t(t)]);
         if (!name.isEmpty()) return name;
     }
+    if (const auto named = unitNames_.find(r.BKOD); named != unitNames_.end() && !named->second.isEmpty())
+        return named->second;
     if (table_.filter.unit && *table_.filter.unit == r.BKOD && !header_.unitName.isEmpty()) return header_.unitName;
     return QString::number(r.BKOD);
 }
@@ -578,6 +581,15 @@ std::optional<Band> PayrollListReport::summary() const {
     }
     band.height = y + kSignatures - 5;
     return band;
+}
+
+std::unique_ptr<PayrollListReport> makeListReport(const data::Session& session, data::ListTable table,
+                                                  data::ListHeader header) {
+    auto report = std::make_unique<PayrollListReport>(std::move(table), std::move(header));
+    std::map<int, QString> names;
+    for (const data::UnitCode& unit : session.codeLists().units()) names[unit.BKOD] = unit.BIRIM;
+    report->setUnitNames(std::move(names));
+    return report;
 }
 
 std::unique_ptr<PayrollListReport> unionDuesReport(const data::UnionDuesPeriod& period, const data::ListHeader& header,
