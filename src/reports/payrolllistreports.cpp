@@ -263,12 +263,12 @@ data::ListTable unionDuesTable(const data::UnionDuesPeriod& period) {
     data::ListTable table;
     table.list = PayrollList::unionDues;
     table.columns = {
-        {QStringLiteral("ADSOY"), QStringLiteral("Adı ve Soyadı"), CellKind::text, false},
-        {QStringLiteral("TCKNO"), QStringLiteral("T.C.Kimlik No"), CellKind::text, false},
-        {QStringLiteral("SEN1"), QStringLiteral("Sendika 1"), CellKind::amount, true},
-        {QStringLiteral("SEN2"), QStringLiteral("Sendika2"), CellKind::amount, true},
-        {QStringLiteral("SEN3"), QStringLiteral("Sendıka3"), CellKind::amount, true},
-        {QStringLiteral("TAR"), QStringLiteral("Tarih"), CellKind::date, false},
+        {QStringLiteral("ADSOY"), QStringLiteral("Adı ve Soyadı"), CellKind::text, false, true},
+        {QStringLiteral("TCKNO"), QStringLiteral("T.C.Kimlik No"), CellKind::text, false, true},
+        {QStringLiteral("SEN1"), QStringLiteral("Sendika 1"), CellKind::amount, true, true},
+        {QStringLiteral("SEN2"), QStringLiteral("Sendika2"), CellKind::amount, true, true},
+        {QStringLiteral("SEN3"), QStringLiteral("Sendıka3"), CellKind::amount, true, true},
+        {QStringLiteral("TAR"), QStringLiteral("Tarih"), CellKind::date, false, true},
     };
     table.rows.reserve(period.rows.size());
     for (const data::UnionDuesRow& r : period.rows) {
