@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "data/codelists.h"
 
+#include <algorithm>
 #include <array>
 
 namespace bordro::reports {
@@ -322,13 +323,32 @@ void PayrollListReport::build() {
     for (const Column& c : columns_) tableColumn_.push_back(c.field.isEmpty() ? -1 : table_.columnOf(c.field));
 
     groups_.clear();
+    groupSums_.clear();
     if (grouped()) {
         for (qsizetype i = 0; i < qsizetype(table_.rows.size()); ++i) {
             if (groups_.empty() || table_.rows[std::size_t(i)].BKOD != table_.rows[std::size_t(groups_.back().first)].BKOD)
                 groups_.push_back({i, i});
             groups_.back().second = i;
         }
+        const std::size_t net = columns_.size() - 1;
+        for (const auto& [first, last] : groups_) {
+            Currency sum;
+            for (qsizetype i = first; i <= last; ++i) sum += cellAmount(i, net).value_or(Currency{});
+            groupSums_.push_back(sum);
+        }
     }
+}
+
+int PayrollListReport::groupStartingAt(qsizetype index) const {
+    const auto it = std::lower_bound(groups_.begin(), groups_.end(), index,
+                                     [](const auto& group, qsizetype i) { return group.first < i; });
+    return it != groups_.end() && it->first == index ? int(it - groups_.begin()) : -1;
+}
+
+int PayrollListReport::groupEndingAt(qsizetype index) const {
+    const auto it = std::lower_bound(groups_.begin(), groups_.end(), index,
+                                     [](const auto& group, qsizetype i) { return group.second < i; });
+    return it != groups_.end() && it->second == index ? int(it - groups_.begin()) : -1;
 }
 
 void PayrollListReport::setPeriod(const QDate& from, const QDate& to) {
@@ -431,12 +451,7 @@ QString PayrollListReport::unitNameOf(qsizetype row) const {
 
 std::vector<std::pair<QString, Currency>> PayrollListReport::unitTotals() const {
     std::vector<std::pair<QString, Currency>> units;
-    const std::size_t net = std::size_t(columns_.size() - 1);
-    for (const auto& [first, last] : groups_) {
-        Currency sum;
-        for (qsizetype i = first; i <= last; ++i) sum += cellAmount(i, net).value_or(Currency{});
-        units.emplace_back(unitNameOf(first), sum);
-    }
+    for (std::size_t g = 0; g < groups_.size(); ++g) units.emplace_back(unitNameOf(groups_[g].first), groupSums_[g]);
     return units;
 }
 
@@ -507,36 +522,28 @@ Band PayrollListReport::detail(qsizetype index) const {
 }
 
 std::optional<Band> PayrollListReport::groupHeader(qsizetype index) const {
-    if (!grouped()) return std::nullopt;
-    for (const auto& group : groups_) {
-        if (group.first != index) continue;
-        Band band = headingsBand(kHeaderLine + 0.5);
-        styled(band.label(QRectF(0, 0, pageSetup().width(), kHeaderLine), QStringLiteral("BİRİMİ : ") + unitNameOf(index)),
-               8, true);
-        return band;
-    }
-    return std::nullopt;
+    if (!grouped() || groupStartingAt(index) < 0) return std::nullopt;
+    Band band = headingsBand(kHeaderLine + 0.5);
+    styled(band.label(QRectF(0, 0, pageSetup().width(), kHeaderLine), QStringLiteral("BİRİMİ : ") + unitNameOf(index)), 8,
+           true);
+    return band;
 }
 
 std::optional<Band> PayrollListReport::groupFooter(qsizetype index) const {
-    if (!grouped()) return std::nullopt;
-    for (std::size_t g = 0; g < groups_.size(); ++g) {
-        if (groups_[g].second != index) continue;
-        Band band;
-        band.height = kTotalsHeight + 1.5;
-        const std::size_t net = columns_.size() - 1;
-        double x = 0;
-        for (std::size_t c = 0; c < net; ++c) x += columns_[c].width;
-        styled(band.label(QRectF(0, 0, x, kTotalsHeight), QStringLiteral("Bölüm Toplamı"),
-                          Qt::AlignRight | Qt::AlignVCenter),
-               kPoints, true);
-        Cell& sum = band.label(QRectF(x, 0, columns_[net].width, kTotalsHeight),
-                               QString::fromStdString(formatAmount(unitTotals()[g].second)),
-                               Qt::AlignRight | Qt::AlignVCenter);
-        styled(sum, kPoints, true).frame = true;
-        return band;
-    }
-    return std::nullopt;
+    const int g = grouped() ? groupEndingAt(index) : -1;
+    if (g < 0) return std::nullopt;
+    Band band;
+    band.height = kTotalsHeight + 1.5;
+    const std::size_t net = columns_.size() - 1;
+    double x = 0;
+    for (std::size_t c = 0; c < net; ++c) x += columns_[c].width;
+    styled(band.label(QRectF(0, 0, x, kTotalsHeight), QStringLiteral("Bölüm Toplamı"), Qt::AlignRight | Qt::AlignVCenter),
+           kPoints, true);
+    Cell& sum = band.label(QRectF(x, 0, columns_[net].width, kTotalsHeight),
+                           QString::fromStdString(formatAmount(groupSums_[std::size_t(g)])),
+                           Qt::AlignRight | Qt::AlignVCenter);
+    styled(sum, kPoints, true).frame = true;
+    return band;
 }
 
 std::optional<Band> PayrollListReport::summary() const {

@@ -139,6 +139,10 @@ private:
     std::vector<Column> columns_;
     std::vector<int> tableColumn_;  // per printed column: the table's column, or -1
     std::vector<std::pair<qsizetype, qsizetype>> groups_;  // first and last line of each unit
+    std::vector<Currency> groupSums_;                       // the sum of NET of each unit's lines
+    // The group that begins (or ends) at line `index`, or -1.
+    int groupStartingAt(qsizetype index) const;
+    int groupEndingAt(qsizetype index) const;
 };
 
 // The report of a list as the window and the command print it: listReportOf's report of the
