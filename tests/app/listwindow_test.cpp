@@ -10,12 +10,15 @@
 #include "app/shell/windows.h"
 #include "data/sql.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -414,6 +417,36 @@ private slots:
         QCOMPARE(asker.takeLast(), QStringLiteral("Liste Excel dosyasına aktarılamadı."));
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"agi.xlsx"});
         QVERIFY(asker.messages.isEmpty());
+    }
+
+    // Opening the window again brings the open one forward on the unit asked for.
+    void openingAgainChoosesTheUnit() {
+        ScriptedAsker asker;
+        QMdiArea workspace;
+        workspace.resize(1200, 700);
+        workspace.show();
+        app::WindowContext c = context(asker);
+        c.workspace = &workspace;
+        QVERIFY(app::openWindow(c, {QStringLiteral("TFRMLISTE"), {{"BKOD", 1}}, {}}));
+        QCOMPARE(workspace.subWindowList().size(), 1);
+        auto* window = qobject_cast<app::TFRMLISTE*>(workspace.subWindowList().first()->widget());
+        QVERIFY(window);
+        QCOMPARE(window->unitList()->currentText(), QStringLiteral("FEN İŞLERİ"));
+        window->button("Kira Listesi")->click();
+        QVERIFY(app::openWindow(c, {QStringLiteral("TFRMLISTE"), {{"BKOD", 2}}, {}}));
+        QCOMPARE(workspace.subWindowList().size(), 1);
+        QCOMPARE(window->unitList()->currentText(), QStringLiteral("ZABITA"));
+        // The tab on display is read again for that unit: nobody of ZABITA pays rent.
+        QCOMPARE(window->heading()->text(), QStringLiteral("KİRA LİSTESİ"));
+        QCOMPARE(window->grid()->model()->rowCount(), 0);
+        QVERIFY(app::openWindow(c, {QStringLiteral("TFRMLISTE"), {}, {}}));
+        QCOMPARE(window->unitList()->currentText(), QStringLiteral("TÜMÜ"));
+        QCOMPARE(window->grid()->model()->rowCount(), 1);
+        // "Çıkış" closes it.
+        window->button("Çıkış")->click();
+        QApplication::processEvents();
+        QTRY_COMPARE(workspace.subWindowList().size(), 0);
+        QVERIFY2(asker.messages.isEmpty(), qPrintable(asker.messages.join(" | ")));
     }
 
     // "Detay Liste" of the union tab opens the union dues window on the unit chosen.
