@@ -522,8 +522,8 @@ private slots:
         QCOMPARE(printer->printed[0].persons, 4);
         QCOMPARE(printer->printed[0].preview, true);
 
-        // One month, one unit.
-        window.startField()->setText("01.09.2024");
+        // One month, one unit; the day and month may be typed with one digit.
+        window.startField()->setText("1.9.2024");
         window.endField()->setText("30.09.2024");
         QVERIFY(window.chooseUnit(1));
         QVERIFY(window.LISTELE());

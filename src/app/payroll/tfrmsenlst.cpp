@@ -53,8 +53,13 @@ std::vector<Column> gridColumns() {
 
 QString withoutMnemonic(QString caption) { return caption.remove(QLatin1Char('&')); }
 
-// A typed date "gg.aa.yyyy"; invalid when empty or not a date.
-QDate typedDate(const QLineEdit* field) { return QDate::fromString(field->text().trimmed(), kDateFormat); }
+// A typed date "gg.aa.yyyy" (the day and month may have one digit: "1.8.2024"); invalid when empty
+// or not a date.
+QDate typedDate(const QLineEdit* field) {
+    const QString text = field->text().trimmed();
+    const QDate date = QDate::fromString(text, kDateFormat);
+    return date.isValid() ? date : QDate::fromString(text, QStringLiteral("d.M.yyyy"));
+}
 
 // The detail list of the union dues (TQRSENDET) with the unit's signatories, through the print
 // dialog, always previewed.
