@@ -296,6 +296,14 @@ void PayrollListReport::build() {
     const Spec& spec = specOf(report_);
     columns_.clear();
     columns_.push_back({QString(), QStringLiteral("S.No"), 9, false, {}});
+    // A special-deduction kind's column is titled with the kind's name; a kind without a name keeps
+    // the table's heading ("Kesinti 3"), as the list's tab shows it.
+    auto kindHeading = [this](int n) {
+        if (n >= 1 && n <= header_.deductionNames.size() && !header_.deductionNames[n - 1].trimmed().isEmpty())
+            return header_.deductionNames[n - 1];
+        const int t = table_.columnOf(QStringLiteral("KES%1").arg(n));
+        return t >= 0 ? table_.columns[std::size_t(t)].heading : QString();
+    };
     for (const Spec::Col& c : spec.columns) {
         Column column{QString::fromUtf8(c.field), QString::fromUtf8(c.heading), c.width, c.summed, {}};
         if (report_ == ListReport::TQRPEMKYAZ1 && column.field.isEmpty())
@@ -303,13 +311,12 @@ void PayrollListReport::build() {
         // The special-deduction columns are titled with the kinds' names.
         if (report_ == ListReport::TQRPKESYAZ && column.field.startsWith(QLatin1String("KES")) &&
             column.field != QLatin1String("KESTOP")) {
-            const int n = column.field.mid(3).toInt();
-            column.heading = n - 1 < header_.deductionNames.size() ? header_.deductionNames[n - 1] : QString();
+            column.heading = kindHeading(column.field.mid(3).toInt());
         }
         if (report_ == ListReport::TQRPKESYAZ1 && column.field == QLatin1String("KES")) {
             const int n = table_.filter.deductionKind.value_or(1);
             column.field = QStringLiteral("KES%1").arg(n);
-            column.heading = n - 1 < header_.deductionNames.size() ? header_.deductionNames[n - 1] : QString();
+            column.heading = kindHeading(n);
         }
         columns_.push_back(std::move(column));
     }
