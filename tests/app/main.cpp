@@ -19,6 +19,7 @@ QObject* makeSummaryWindowTest();
 QObject* makeDeputySalaryWindowTest();
 QObject* makeTaxRefundWindowTest();
 QObject* makeSpecialWindowTest();
+QObject* makeListWindowTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -40,5 +41,6 @@ int main(int argc, char** argv) {
                                                {"pbor2", makeDeputySalaryWindowTest},
                                                {"asgind", makeTaxRefundWindowTest},
                                                {"ekbord", makeSpecialWindowTest},
+                                               {"liste", makeListWindowTest},
                                            });
 }

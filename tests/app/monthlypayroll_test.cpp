@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(cellText(grid, 0, maasColumn), QString::fromStdString(formatAmount(changed.lines[0].result.MAAS)));
 
         // The buttons of the windows this program has open them; those of the windows it does
-        // not have yet (past payrolls, cumulative bases, payment order, payroll lists) are there,
+        // not have yet (past payrolls, cumulative bases, payment order) are there,
         // disabled, and say so.
         const struct {
             const char* caption;
@@ -145,7 +145,7 @@ private slots:
         } others[] = {
             {"Geçmiş Bord.", false}, {"Matrahlar", false},         {"Hızlı Giriş", true},
             {"Kes.İcmali", true},    {"Terfiler", true},           {"Çocuk Listesi", true},
-            {"Hizmet Borçlanması", true}, {"Ödeme Emri", false},   {"Maaş Listeleri", false},
+            {"Hizmet Borçlanması", true}, {"Ödeme Emri", false},   {"Maaş Listeleri", true},
         };
         for (const auto& [caption, enabled] : others) {
             QPushButton* b = window.button(QString::fromUtf8(caption));

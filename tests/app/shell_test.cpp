@@ -199,8 +199,8 @@ private slots:
                                      "Ünvan-Kesinti Gelir-Tanımları", "Kanuni Oranlar", "Vergi Oranları", "BES Firmalar",
                                      "Fark Bordrosu", "Enflasyon Farkı Bordrosu", "Vekalet Bilgileri",
                                      "Encümen-Meclis Bordrosu", "Başkan Vekalet Bordrosu", "Memur Vekalet Bordrosu",
-                                     "A.G.İndirim Bordrosu"};
-        const QStringList notYet = {"Maaş Arşiv Bilgileri", "Listeler"};
+                                     "A.G.İndirim Bordrosu", "Listeler"};
+        const QStringList notYet = {"Maaş Arşiv Bilgileri"};
         // "Yolluklar" has no window at all: disabled like the windows not built yet.
         QPushButton* travel = window.panelButton("Yolluklar");
         QVERIFY(travel);
@@ -217,7 +217,7 @@ private slots:
         for (const char* name : {"TFRMPER", "TFRMSICIL", "TFRMPERDET", "TFRMIZIN", "TFRMEKLIST", "TFRMBNLIST", "TFRMEMKES",
                                  "TFRMEKIHR", "TFRMGENTAN", "TFRMKURTAN", "TFRMGOSTAN", "TFRMSEN", "TFRMBIRKES",
                                  "TFRMKANTAN", "TFRMVERTAN", "TFRMBESFIRMA", "TFRMMFARK", "TFRMMFARK1",
-                                 "TFRMVEKPER", "TFRMASGIND", "TFRMEKBORD"}) QVERIFY2(app::windowAvailable(name), name);
+                                 "TFRMVEKPER", "TFRMASGIND", "TFRMEKBORD", "TFRMLISTE", "TFRMSENLST"}) QVERIFY2(app::windowAvailable(name), name);
         QStringList titles;
         for (app::ButtonGroup* g : window.buttonPanel()->groups())
             if (!g->isHidden()) titles << g->title();

@@ -214,6 +214,7 @@ private:
             {"TFRMPBOR1", cardWith({"PKAYNO", "BKOD"})},
             {"TFRMKURDEG", cardWith({"PKAYNO", "PKOD", "BKOD"})},
             {"TFRMPERGIR", {}},
+            {"TFRMSENLST", cardWith({"BKOD"})},
             {"TFRMPERARA", {}},
             {"TFRMPERARA1", cardWith({"BKOD"})},
             {"TFRMMAASBIL", storedRow},
@@ -317,7 +318,7 @@ private slots:
         QStringList missing;
         const std::vector<Opening> list = openings();
         for (const Opening& o : list) QVERIFY2(app::windowAvailable(o.name), qPrintable(o.name));
-        for (const char* name : {"TFRMMBOR", "TFRMPER", "TFRMVEKPER", "TFRMASGIND", "TFRMEKBORD"})
+        for (const char* name : {"TFRMMBOR", "TFRMPER", "TFRMVEKPER", "TFRMASGIND", "TFRMEKBORD", "TFRMLISTE"})
             if (!app::windowAvailable(name)) missing << name;
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
@@ -355,7 +356,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("shown");
-        for (const char* name : {"TFRMPER", "TFRMMBOR", "TFRMMFARK", "TFRMMFARK1", "TFRMVEKPER", "TFRMASGIND"})
+        for (const char* name : {"TFRMPER", "TFRMMBOR", "TFRMMFARK", "TFRMMFARK1", "TFRMVEKPER", "TFRMASGIND", "TFRMLISTE"})
             QTest::newRow(name) << QString::fromLatin1(name) << 0 << QString::fromLatin1(name);
         for (int mode : {1, 2, 3})
             QTest::newRow(qPrintable(QStringLiteral("TFRMEKBORD%1").arg(mode)))

@@ -1,11 +1,14 @@
 // The windows of this folder (the monthly, difference and special payrolls, the calculator, the
-// summary, the single-person statement and the tax-refund list), registered by name.
+// summary, the single-person statement, the tax-refund list and the payroll lists), registered by
+// name.
 #include "app/payroll/tfrmasgind.h"
 #include "app/payroll/tfrmekbord.h"
+#include "app/payroll/tfrmliste.h"
 #include "app/payroll/tfrmmbor.h"
 #include "app/payroll/tfrmmfark.h"
 #include "app/payroll/tfrmmicmal.h"
 #include "app/payroll/tfrmpbor.h"
+#include "app/payroll/tfrmsenlst.h"
 #include "app/shell/windows.h"
 #include "data/dataerror.h"
 #include "reports/preview.h"
@@ -142,6 +145,32 @@ void registerPayrollWindows() {
                                           request.arguments.value("BKOD", 0).toInt(),
                                           request.arguments.value("PKAYNO", 0).toInt()};
         TFRMMICMAL window(context, opening, context.parent);
+        window.exec();
+    });
+    // TFRMLISTE, the payroll lists, a child window of the workspace. Argument: BKOD (optional) the
+    // unit chosen first; none, 0 or a unit not offered "TÜMÜ". A window already open is brought
+    // forward with that unit and reads the tab on display again.
+    registerWindow("TFRMLISTE", [](const WindowContext& context, const WindowRequest& request) {
+        std::optional<int> unit;
+        if (request.arguments.contains("BKOD")) unit = request.arguments.value("BKOD").toInt();
+        if (context.workspace) {
+            for (QMdiSubWindow* sub : context.workspace->subWindowList()) {
+                if (auto* open = qobject_cast<TFRMLISTE*>(sub->widget())) {
+                    sub->showMaximized();
+                    context.workspace->setActiveSubWindow(sub);
+                    if (!open->chooseUnit(unit.value_or(0))) open->chooseUnit(0);
+                    return;
+                }
+            }
+        }
+        showChildWindow(context, new TFRMLISTE(context, unit));
+    });
+    // TFRMSENLST, the union dues over a date range, modal. Argument: BKOD (optional) the unit
+    // chosen first; none or 0 "Tümü".
+    registerWindow("TFRMSENLST", [](const WindowContext& context, const WindowRequest& request) {
+        std::optional<int> unit;
+        if (request.arguments.contains("BKOD")) unit = request.arguments.value("BKOD").toInt();
+        TFRMSENLST window(context, unit, context.parent);
         window.exec();
     });
     // TFRMPBOR1, the statement of a person of the monthly run of the person's unit, modal.
