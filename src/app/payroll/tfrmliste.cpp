@@ -1,6 +1,7 @@
 #include "app/payroll/tfrmliste.h"
 
 #include "app/payroll/frozengrid.h"
+#include "app/shell/busycursor.h"
 #include "app/shell/numberfields.h"
 #include "app/shell/rowsmodel.h"
 #include "core/period.h"
@@ -33,14 +34,6 @@ using Row = const data::ListRow*;
 using Column = GridColumn<Row>;
 
 // The busy cursor for the length of a read.
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
-
 // The tab captions, in the order of the lists (the buttons and the headings come from the data
 // layer, which the reports and the command line share).
 const char* const kTabCaptions[] = {

@@ -1,5 +1,6 @@
 #include "app/payroll/tfrmsenlst.h"
 
+#include "app/shell/busycursor.h"
 #include "app/shell/numberfields.h"
 #include "app/shell/rowsmodel.h"
 #include "data/dataerror.h"
@@ -24,14 +25,6 @@ using Row = const data::UnionDuesRow*;
 using Column = GridColumn<Row>;
 
 const QString kDateFormat = QStringLiteral("dd.MM.yyyy");
-
-class BusyCursor {
-public:
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor&) = delete;
-    BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 std::vector<Column> gridColumns() {
     std::vector<Column> columns;
