@@ -650,7 +650,7 @@ private slots:
     void buttonsOpenOtherWindows() {
         QList<QVariantMap> opened;
         QStringList names;
-        for (const char* name : {"TFRMIZIN", "TFRMKES", "TFRMICRA"}) {
+        for (const char* name : {"TFRMIZIN", "TFRMKES", "TFRMICRA", "TFRMLISTE"}) {
             const QString n = QString::fromLatin1(name);
             app::registerWindow(n, [&opened, &names, n](const app::WindowContext&, const app::WindowRequest& r) {
                 names << n;
@@ -679,6 +679,16 @@ private slots:
         window.button("Kesintiler")->click();
         QCOMPARE(names.last(), QStringLiteral("TFRMKES"));
         QCOMPARE(opened.last().value("BKOD").toInt(), 3);
+        // "Maaş Listeleri" opens the lists on the window's unit: one unit, or every unit for "Tümü"
+        // (not the current person's unit).
+        window.button("Maaş Listeleri")->click();
+        QCOMPARE(names.last(), QStringLiteral("TFRMLISTE"));
+        QCOMPARE(opened.last().value("BKOD").toInt(), 3);
+        QVERIFY(window.chooseUnit(0));
+        window.setCurrentRow(4);
+        window.button("Maaş Listeleri")->click();
+        QCOMPARE(names.last(), QStringLiteral("TFRMLISTE"));
+        QCOMPARE(opened.last().value("BKOD").toInt(), 0);
     }
 
     // The checks of the start of the month run by the settings: the real children check of the unit,

@@ -336,7 +336,13 @@ void TFRMMBOR::buildWindow() {
     files->setEnabled(anyFile);
     if (!anyFile) files->setToolTip(kNotYetAvailable);
     payButtons->addWidget(files);
-    addWindowButton(QStringLiteral("Maaş Listeleri"), "TFRMLISTE", [this] { openOther("TFRMLISTE", true, false); });
+    // The lists open on the window's own choice of unit: "Tümü" (0) lists every unit, not the
+    // current person's.
+    addWindowButton(QStringLiteral("Maaş Listeleri"), "TFRMLISTE", [this] {
+        WindowContext c = context_;
+        c.parent = this;
+        openWindow(c, {QStringLiteral("TFRMLISTE"), {{"BKOD", currentUnit()}}, {}});
+    });
     payButtons->addStretch();
     payLayout->addLayout(payButtons);
     pages_->addTab(payPage, QStringLiteral("Maaşlar"));
