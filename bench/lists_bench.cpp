@@ -1,0 +1,217 @@
+// The payroll lists over a year of a 10,000-person institution: the read of a list (readPayrollList)
+// for one month and for the whole year ("TÜMÜ"), of the lists that read the stored rows without the
+// cards: the pension list, the bank list with "Fark Ekle" and the tax list.
+//
+// The database is built before anything is timed: the sample institution with 10,000 persons, the
+// month computed by the payroll engine, its rows inserted bare for every month of the year
+// (MEMMAAS kind '1' and MEMARSIV) and the July difference payroll stored (kind '2', read by
+// "Fark Ekle"). Each figure is the median of three reads on the same connection after one read
+// that warms the engine's page cache.
+//
+// Prints the figure it is judged by: the time per listed row of the one-month list and of the
+// whole-year list (ten to twelve times the rows) and their ratio; linear time is a ratio of at
+// most 1.5 (1.00 = exactly linear). Also prints the plan of every statement the lists ran.
+// BORDRO_BENCH_PERSONS changes the size (default 10000).
+#include "data/connection.h"
+#include "data/differencepayroll.h"
+#include "data/firebirdenv.h"
+#include "data/payrollinputs.h"
+#include "data/payrolllists.h"
+#include "data/payrollstore.h"
+#include "data/queryplan.h"
+#include "data/sampledata.h"
+#include "data/schema.h"
+#include "data/sql.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QTemporaryDir>
+
+#include "bare_insert.h"
+
+#include <benchmark/benchmark.h>
+#include <ibase.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+using namespace bordro;
+using namespace bordro::data;
+using namespace bordro::bench;
+
+namespace {
+
+const int kYear = QDate::currentDate().year();
+constexpr int kMonth = 7;  // the one-month lists: July, the month of the stored difference payroll
+constexpr int kRounds = 3;
+
+QString listDatabase;
+int storedRows = 0;      // kind-'1' MEMMAAS rows of the year
+int differenceRows = 0;  // kind-'2' rows of July
+
+// The year's stored rows: the month computed once for the first half-year and once for the second
+// (their rates differ), inserted bare for every month with AY set to the month, through an
+// attachment of their own after the computing connection is closed.
+void fillYear() {
+    MonthRun first, second;
+    {
+        Database compute("bench-lists-compute");
+        compute.open(listDatabase, {});
+        first = computeMonth(compute.db(), {QString::number(kYear), 1}, {0});
+        second = computeMonth(compute.db(), {QString::number(kYear), kMonth}, {0});
+    }
+    const int storedMonth = static_cast<int>(storedColumns().indexOf(QStringLiteral("AY")));
+    const int archiveMonth = static_cast<int>(archiveColumns().indexOf(QStringLiteral("AY")));
+    if (storedMonth < 0 || archiveMonth < 0) throw std::runtime_error("no AY column among the stored columns");
+    PayrollRows rows{storedColumns(), archiveColumns(), {}, {}};
+    for (int month = 1; month <= 12; ++month) {
+        const MonthRun& run = month < kMonth ? first : second;
+        for (const RunLine& line : run.lines) {
+            QVariantList stored = storedValues(run, line);
+            QVariantList archive = archiveValues(run, line);
+            stored[storedMonth] = month;
+            archive[archiveMonth] = month;
+            rows.stored.push_back(std::move(stored));
+            rows.archive.push_back(std::move(archive));
+        }
+    }
+    storedRows = static_cast<int>(rows.stored.size());
+    bareInsertSeconds(listDatabase, {}, rows);
+}
+
+// The July difference payroll of every unit, computed and stored as the program stores it.
+void storeJulyDifference(const QSqlDatabase& db) {
+    payroll::DifferenceOptions options;
+    options.pension = true;
+    options.insurance = true;
+    const DifferenceRun run =
+        computeDifference(db, payroll::DifferenceForm::difference, {kYear, QChar('2'), kMonth}, 0, options);
+    storeDifference(db, run, DifferenceStoreRequest{});
+    differenceRows = static_cast<int>(run.lines.size());
+}
+
+void buildDatabase(int persons) {
+    createNewDatabase(listDatabase, {}, {QDate(kYear, 12, 20), QStringLiteral("sifre")});
+    {
+        Database fill("bench-lists-sample");
+        fill.open(listDatabase, {});
+        fillSampleInstitution(fill.db(), {QString::number(kYear), persons, 42});
+    }
+    fillYear();
+    {
+        Database difference("bench-lists-difference");
+        difference.open(listDatabase, {});
+        storeJulyDifference(difference.db());
+    }
+}
+
+struct Measured {
+    Timing read;
+    int rows = 0;
+};
+// By list and period (0: the whole year, else the month).
+std::map<std::pair<PayrollList, int>, Measured> measured;
+std::unique_ptr<Database> connection;
+
+ListFilter filterOf(PayrollList list, int month) {
+    ListFilter filter;
+    filter.year = kYear;
+    if (month) filter.month = month;
+    filter.withDifferences = list == PayrollList::bank;
+    return filter;
+}
+
+void BM_ReadList(benchmark::State& state, PayrollList list, int month) {
+    const ListFilter filter = filterOf(list, month);
+    Measured m;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(readPayrollList(connection->db(), list, filter).rows.size());  // warms the cache
+        std::vector<Timing> reads;
+        for (int round = 0; round < kRounds; ++round) {
+            Stopwatch timer;
+            const ListTable table = readPayrollList(connection->db(), list, filter);
+            reads.push_back({timer.seconds(), timer.cpuSeconds()});
+            m.rows = static_cast<int>(table.rows.size());
+        }
+        m.read = median(reads);
+        state.SetIterationTime(m.read.seconds);
+    }
+    state.counters["rows"] = m.rows;
+    state.counters["us_per_row"] = m.rows ? m.read.seconds * 1e6 / m.rows : 0;
+    measured[{list, month}] = m;
+}
+
+const PayrollList kMeasured[] = {PayrollList::pension, PayrollList::bank, PayrollList::tax};
+
+QString nameOf(PayrollList list) {
+    return commandNameOf(list) + (list == PayrollList::bank ? QStringLiteral(" (Fark Ekle)") : QString());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QTemporaryDir engine;
+    qputenv("BORDRO_FIREBIRD_ROOT", (engine.path() + "/root").toUtf8());
+    qputenv("BORDRO_FIREBIRD_LOCK", (engine.path() + "/lock").toUtf8());
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    listDatabase = dir.filePath("LISTE.GDB");
+    prepareEmbeddedEngine();
+    const int persons = qEnvironmentVariableIsSet("BORDRO_BENCH_PERSONS")
+                            ? qEnvironmentVariableIntValue("BORDRO_BENCH_PERSONS")
+                            : 10000;
+
+    Stopwatch fill;
+    buildDatabase(persons);
+    std::printf("Filled in %.1f s: %d persons, %d stored rows of kind '1' (12 months), %d difference rows of July\n",
+                fill.seconds(), persons, storedRows, differenceRows);
+
+    connection = std::make_unique<Database>("bench-lists");
+    connection->open(listDatabase, {});
+    for (const PayrollList list : kMeasured) {
+        for (const int month : {kMonth, 0}) {
+            const std::string name = QStringLiteral("ReadList/%1/%2")
+                                         .arg(commandNameOf(list), month ? QStringLiteral("month") : QStringLiteral("year"))
+                                         .toStdString();
+            benchmark::RegisterBenchmark(name.c_str(), BM_ReadList, list, month)
+                ->Iterations(1)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    std::printf("\nMedians of %d reads after a warming read; time per listed row, one month (July) against the "
+                "whole year (TÜMÜ), every unit; linear time: ratio <= 1.5 (1.00 = linear).\n",
+                kRounds);
+    for (const PayrollList list : kMeasured) {
+        const auto monthIt = measured.find({list, kMonth});
+        const auto yearIt = measured.find({list, 0});
+        if (monthIt == measured.end() || yearIt == measured.end()) continue;
+        const Measured& m = monthIt->second;
+        const Measured& y = yearIt->second;
+        if (!m.rows || !y.rows) {
+            std::printf("%-22s read: no rows listed (month %d, year %d)\n", qPrintable(nameOf(list)), m.rows, y.rows);
+            continue;
+        }
+        const double perRowMonth = m.read.seconds * 1e6 / m.rows, perRowYear = y.read.seconds * 1e6 / y.rows;
+        std::printf("%-22s read: %6d rows %.3f s = %.2f us/row; %7d rows %.3f s = %.2f us/row; ratio %.2f\n",
+                    qPrintable(nameOf(list)), m.rows, m.read.seconds, perRowMonth, y.rows, y.read.seconds,
+                    perRowYear, perRowYear / perRowMonth);
+    }
+    std::printf("\nPlans of the statements the lists ran:\n");
+    for (const PayrollList list : kMeasured) {
+        for (const int month : {kMonth, 0}) {
+            for (const QString& sql : payrollListStatements(list, filterOf(list, month)))
+                std::printf("  %s, %s: %s\n", qPrintable(nameOf(list)), month ? "one month" : "year",
+                            qPrintable(statementPlan(connection->db(), sql).simplified()));
+        }
+    }
+    connection.reset();
+    return 0;
+}
