@@ -83,6 +83,10 @@ struct ListColumn {
     QString heading;      // the printed column heading: "Adı ve Soyadı", "Memur Kes.", ...
     CellKind kind = CellKind::text;
     bool summed = false;  // an amount column with a total
+    // false: a column the list's tab and the exports show but its printed report does not (the
+    // garnishment list's title, the union list's union name, the safekeeping list's identity
+    // number).
+    bool printed = true;
 };
 
 // One cell: empty, text, a whole number, an amount, a rate or a date, by the column's kind.
