@@ -1,11 +1,16 @@
 // The query plans of the payroll lists: every statement a list runs prepares on a real database,
-// and a list of one month reads the stored rows (MEMMAAS) through an index, never by scanning the
-// whole table; the plan reader itself on statements whose plan is known.
+// and every list, of one month or of a whole year, reads the stored rows (MEMMAAS) through an
+// index, never by scanning the whole table; the plan reader itself on statements whose plan is
+// known.
 #include "testsupport.h"
 
 #include "data/dataerror.h"
+#include "data/fbstatement.h"
+#include "data/payrollinputs.h"
 #include "data/payrolllists.h"
+#include "data/payrollstore.h"
 #include "data/queryplan.h"
+#include "data/sampledata.h"
 #include "data/sql.h"
 
 #include <QRegularExpression>
@@ -17,18 +22,30 @@ using namespace bordro::testing;
 
 namespace {
 
+// Two databases: a new one with no rows (the engine has no sizes to go by) and one holding a
+// stored year of a small institution (twelve months of kind-'1' rows, written as the payroll
+// stores them), where the engine weighs the stored rows against the cards.
 class ListPlans : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         scratch = new ScratchDir;
         db = openNewDatabase(scratch->path("PERSONEL.GDB"), "listplans-test").release();
+        stored = openNewDatabase(scratch->path("YIL.GDB"), "listplans-year").release();
+        data::fillSampleInstitution(stored->db(), {"2024", 60, 5});
+        std::vector<data::MonthRun> runs;
+        for (int month = 1; month <= 12; ++month) runs.push_back(data::computeMonth(stored->db(), {"2024", month}, {0}));
+        data::FbTransaction transaction(stored->db(), data::FbTransaction::Mode::Bulk);
+        for (const data::MonthRun& run : runs) data::writeMonthRows(transaction, run);
+        transaction.commit();
     }
     static void TearDownTestSuite() {
+        delete stored;
         delete db;
         delete scratch;
     }
     static inline ScratchDir* scratch = nullptr;
-    static inline data::Database* db = nullptr;
+    static inline data::Database* db = nullptr;      // no rows
+    static inline data::Database* stored = nullptr;  // a stored year
 };
 
 // The names a statement gives MEMMAAS (its aliases, or the table's own name when it has none).
@@ -159,30 +176,35 @@ std::vector<std::pair<QString, data::ListFilter>> filterForms(data::PayrollList 
     return forms;
 }
 
-TEST_F(ListPlans, AOneMonthListReadsTheStoredRowsThroughAnIndex) {
-    for (const data::PayrollList list : data::kPayrollLists) {
-        for (const auto& [form, filter] : filterForms(list)) {
-            const QStringList statements = data::payrollListStatements(list, filter);
-            const std::string where = (data::commandNameOf(list) + " / " + form).toStdString();
-            EXPECT_FALSE(statements.isEmpty()) << where;
-            bool readsStoredRows = false;
-            for (const QString& sql : statements) {
-                QString plan;
-                try {
-                    plan = data::statementPlan(db->db(), sql);
-                } catch (const data::DataError& e) {
-                    ADD_FAILURE() << where << ": " << e.fullText().toStdString() << "\n" << sql.toStdString();
-                    continue;
+TEST_F(ListPlans, EveryListReadsTheStoredRowsThroughAnIndex) {
+    ASSERT_GE(data::scalar(stored->db(), "SELECT COUNT(*) FROM MEMMAAS WHERE TUR = '1'").toInt(), 12 * 60);
+    for (const auto& [database, connection] : {std::pair{"new", db}, std::pair{"stored year", stored}}) {
+        for (const data::PayrollList list : data::kPayrollLists) {
+            for (const auto& [form, filter] : filterForms(list)) {
+                const QStringList statements = data::payrollListStatements(list, filter);
+                const std::string where =
+                    (QLatin1String(database) + " / " + data::commandNameOf(list) + " / " + form).toStdString();
+                EXPECT_FALSE(statements.isEmpty()) << where;
+                bool readsStoredRows = false;
+                for (const QString& sql : statements) {
+                    QString plan;
+                    try {
+                        plan = data::statementPlan(connection->db(), sql);
+                    } catch (const data::DataError& e) {
+                        ADD_FAILURE() << where << ": " << e.fullText().toStdString() << "\n" << sql.toStdString();
+                        continue;
+                    }
+                    const QStringList accesses = accessesOf(plan, storedRowNames(sql));
+                    readsStoredRows = readsStoredRows || !accesses.isEmpty();
+                    // A whole-year list too: a database holds many years, and the year is the
+                    // leading column of MEMMAAS_DONEM.
+                    for (const QString& access : accesses)
+                        EXPECT_NE(access, QStringLiteral("NATURAL"))
+                            << where << "\n" << sql.toStdString() << "\n" << plan.toStdString();
                 }
-                const QStringList accesses = accessesOf(plan, storedRowNames(sql));
-                readsStoredRows = readsStoredRows || !accesses.isEmpty();
-                if (!filter.month) continue;
-                for (const QString& access : accesses)
-                    EXPECT_NE(access, QLatin1String("NATURAL"))
-                        << where << "\n" << sql.toStdString() << "\n" << plan.toStdString();
+                // Every list but the personnel list (the cards) reads the stored rows.
+                EXPECT_EQ(readsStoredRows, list != data::PayrollList::personnel) << where;
             }
-            // Every list but the personnel list (the cards) reads the stored rows.
-            EXPECT_EQ(readsStoredRows, list != data::PayrollList::personnel) << where;
         }
     }
 }
