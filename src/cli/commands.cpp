@@ -4,6 +4,7 @@
 #include "cli/bankfilecmd.h"
 #include "cli/compute.h"
 #include "cli/differencecmd.h"
+#include "cli/listcmd.h"
 #include "cli/pensionfilecmd.h"
 #include "cli/pensionrecordscmd.h"
 #include "cli/printcmd.h"
@@ -74,6 +75,11 @@ const char* const kUsageText =
     "        --pdf DOSYA [--db YOL]\n"
     "                       Kaydedilmiş bir ayın toplu ya da ayrıntılı bordrosunu, icmalini ya da\n"
     "                       maaş fişlerini PDF dosyasına yazar (--unit yoksa bütün düzenli birimler).\n"
+    "  list --name LİSTE --year YIL [--month AY] [--unit BKOD] [--union SENKOD] [--kind TÜR]\n"
+    "        [--with-differences] (--pdf DOSYA | --xlsx DOSYA | --csv DOSYA) [--db YOL]\n"
+    "                       Kaydedilmiş bordrolardan bir maaş listesini (personel, emekli kesenekleri,\n"
+    "                       sendika, vergi, banka, ...) rapor, Excel ya da CSV olarak yazar; ayrıntı\n"
+    "                       için bordro list --help.\n"
     "  pension-file --year YIL --month AY --insurance E|5 [--kind 1|2|8|2+8] [--out DOSYA]\n"
     "        [--db YOL]\n"
     "                       Ayın emekli kesenek dosyasını yazar (E: Emekli Sandığı, 5: 5510 S.Kanun;\n"
@@ -274,6 +280,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!args.isEmpty() && args.first() == "inflation") return runInflation(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "special") return runSpecial(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "print") return runPrint(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "list") return runList(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "pension-file") return runPensionFile(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "pension-records") return runPensionRecords(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "bank-file") return runBankFile(args.mid(1), out, err);

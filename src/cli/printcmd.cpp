@@ -108,7 +108,7 @@ int printTaxRefund(const data::Session& session, data::Database& database, const
 }  // namespace
 
 std::unique_ptr<QCoreApplication> makeCommandApplication(int& argc, char** argv) {
-    if (argc > 1 && std::strcmp(argv[1], "print") == 0) {
+    if (argc > 1 && (std::strcmp(argv[1], "print") == 0 || std::strcmp(argv[1], "list") == 0)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");

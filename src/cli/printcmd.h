@@ -14,8 +14,8 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // The application object of a command. Drawing text on PDF pages needs fonts, which Qt serves
 // only to a QGuiApplication: the command "print" gets one (on the offscreen platform when no
-// display is set, so it runs on a server or in a cron job); every other command a plain
-// QCoreApplication.
+// display is set, so it runs on a server or in a cron job), and so does "list" (its --pdf); every
+// other command a plain QCoreApplication.
 std::unique_ptr<QCoreApplication> makeCommandApplication(int& argc, char** argv);
 
 }  // namespace bordro::cli
