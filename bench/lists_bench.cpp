@@ -22,8 +22,11 @@
 #include "data/sampledata.h"
 #include "data/schema.h"
 #include "data/sql.h"
+#include "reports/payrolllistreports.h"
+#include "reports/report.h"
 
-#include <QCoreApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QDate>
 #include <QTemporaryDir>
 
@@ -32,7 +35,9 @@
 #include <benchmark/benchmark.h>
 #include <ibase.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -109,8 +114,9 @@ void buildDatabase(int persons) {
 }
 
 struct Measured {
-    Timing read;
+    Timing read, pdf;
     int rows = 0;
+    double pdfMegabytes = 0;
 };
 // By list and period (0: the whole year, else the month).
 std::map<std::pair<PayrollList, int>, Measured> measured;
@@ -126,7 +132,7 @@ ListFilter filterOf(PayrollList list, int month) {
 
 void BM_ReadList(benchmark::State& state, PayrollList list, int month) {
     const ListFilter filter = filterOf(list, month);
-    Measured m;
+    Measured& m = measured[{list, month}];
     for (auto _ : state) {
         benchmark::DoNotOptimize(readPayrollList(connection->db(), list, filter).rows.size());  // warms the cache
         std::vector<Timing> reads;
@@ -141,7 +147,31 @@ void BM_ReadList(benchmark::State& state, PayrollList list, int month) {
     }
     state.counters["rows"] = m.rows;
     state.counters["us_per_row"] = m.rows ? m.read.seconds * 1e6 / m.rows : 0;
-    measured[{list, month}] = m;
+}
+
+// The list's report written to PDF from a table read once: the report and the file, not the read.
+QTemporaryDir* pdfFolder = nullptr;
+void BM_ListToPdf(benchmark::State& state, PayrollList list, int month) {
+    const ListFilter filter = filterOf(list, month);
+    const ListTable table = readPayrollList(connection->db(), list, filter);
+    const ListHeader header = readListHeader(connection->db(), list, filter);
+    const QString file = pdfFolder->filePath(QStringLiteral("%1-%2.pdf").arg(commandNameOf(list)).arg(month));
+    Measured& m = measured[{list, month}];
+    for (auto _ : state) {
+        std::vector<Timing> writes;
+        for (int round = 0; round < kRounds; ++round) {
+            Stopwatch timer;
+            reports::writePdf(reports::PayrollListReport(table, header), file);
+            writes.push_back({timer.seconds(), timer.cpuSeconds()});
+        }
+        m.pdf = median(writes);
+        state.SetIterationTime(m.pdf.seconds);
+    }
+    m.rows = static_cast<int>(table.rows.size());
+    m.pdfMegabytes = double(QFile(file).size()) / (1024.0 * 1024.0);
+    state.counters["rows"] = m.rows;
+    state.counters["us_per_row"] = m.rows ? m.pdf.seconds * 1e6 / m.rows : 0;
+    state.counters["pdf_MB"] = m.pdfMegabytes;
 }
 
 const PayrollList kMeasured[] = {PayrollList::pension, PayrollList::bank, PayrollList::tax};
@@ -156,8 +186,10 @@ int main(int argc, char** argv) {
     QTemporaryDir engine;
     qputenv("BORDRO_FIREBIRD_ROOT", (engine.path() + "/root").toUtf8());
     qputenv("BORDRO_FIREBIRD_LOCK", (engine.path() + "/lock").toUtf8());
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTemporaryDir dir;
+    pdfFolder = &dir;
     listDatabase = dir.filePath("LISTE.GDB");
     prepareEmbeddedEngine();
     const int persons = qEnvironmentVariableIsSet("BORDRO_BENCH_PERSONS")
@@ -171,38 +203,53 @@ int main(int argc, char** argv) {
 
     connection = std::make_unique<Database>("bench-lists");
     connection->open(listDatabase, {});
-    for (const PayrollList list : kMeasured) {
-        for (const int month : {kMonth, 0}) {
-            const std::string name = QStringLiteral("ReadList/%1/%2")
-                                         .arg(commandNameOf(list), month ? QStringLiteral("month") : QStringLiteral("year"))
-                                         .toStdString();
-            benchmark::RegisterBenchmark(name.c_str(), BM_ReadList, list, month)
-                ->Iterations(1)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond);
+    for (const char* what : {"ReadList", "ListToPdf"}) {
+        for (const PayrollList list : kMeasured) {
+            for (const int month : {kMonth, 0}) {
+                const std::string name = QStringLiteral("%1/%2/%3")
+                                             .arg(QLatin1String(what), commandNameOf(list),
+                                                  month ? QStringLiteral("month") : QStringLiteral("year"))
+                                             .toStdString();
+                benchmark::RegisterBenchmark(name.c_str(), std::strcmp(what, "ReadList") == 0 ? BM_ReadList : BM_ListToPdf,
+                                             list, month)
+                    ->Iterations(1)
+                    ->UseManualTime()
+                    ->Unit(benchmark::kMillisecond);
+            }
         }
+    }
+    {
+        // Warm-up: the font database and the glyph caches are loaded once per process, not per report.
+        ListTable table = readPayrollList(connection->db(), PayrollList::tax, filterOf(PayrollList::tax, kMonth));
+        table.rows.resize(std::min<std::size_t>(table.rows.size(), 50));
+        reports::writePdf(reports::PayrollListReport(table, readListHeader(connection->db(), PayrollList::tax,
+                                                                           filterOf(PayrollList::tax, kMonth))),
+                          dir.filePath("warm.pdf"));
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nMedians of %d reads after a warming read; time per listed row, one month (July) against the "
-                "whole year (TÜMÜ), every unit; linear time: ratio <= 1.5 (1.00 = linear).\n",
+    std::printf("\nMedians of %d rounds (the reads after a warming read); time per listed row, one month (July) "
+                "against the whole year (TÜMÜ), every unit; linear time: ratio <= 1.5 (1.00 = linear).\n",
                 kRounds);
     for (const PayrollList list : kMeasured) {
-        const auto monthIt = measured.find({list, kMonth});
-        const auto yearIt = measured.find({list, 0});
-        if (monthIt == measured.end() || yearIt == measured.end()) continue;
-        const Measured& m = monthIt->second;
-        const Measured& y = yearIt->second;
+        const Measured& m = measured[{list, kMonth}];
+        const Measured& y = measured[{list, 0}];
         if (!m.rows || !y.rows) {
-            std::printf("%-22s read: no rows listed (month %d, year %d)\n", qPrintable(nameOf(list)), m.rows, y.rows);
+            std::printf("%-18s no rows listed (month %d, year %d)\n", qPrintable(nameOf(list)), m.rows, y.rows);
             continue;
         }
-        const double perRowMonth = m.read.seconds * 1e6 / m.rows, perRowYear = y.read.seconds * 1e6 / y.rows;
-        std::printf("%-22s read: %6d rows %.3f s = %.2f us/row; %7d rows %.3f s = %.2f us/row; ratio %.2f\n",
-                    qPrintable(nameOf(list)), m.rows, m.read.seconds, perRowMonth, y.rows, y.read.seconds,
-                    perRowYear, perRowYear / perRowMonth);
+        const auto line = [&](const char* what, double month, double year) {
+            if (month <= 0 || year <= 0) return;
+            const double perRowMonth = month * 1e6 / m.rows, perRowYear = year * 1e6 / y.rows;
+            std::printf("%-18s %-5s %6d rows %7.3f s = %6.2f us/row; %7d rows %7.3f s = %6.2f us/row; ratio %.2f\n",
+                        qPrintable(nameOf(list)), what, m.rows, month, perRowMonth, y.rows, year, perRowYear,
+                        perRowYear / perRowMonth);
+        };
+        line("read", m.read.seconds, y.read.seconds);
+        line("PDF", m.pdf.seconds, y.pdf.seconds);
+        if (y.pdfMegabytes > 0) std::printf("%-18s PDF files %.1f MB and %.1f MB\n", "", m.pdfMegabytes, y.pdfMegabytes);
     }
     std::printf("\nPlans of the statements the lists ran:\n");
     for (const PayrollList list : kMeasured) {
