@@ -71,9 +71,10 @@ void fillYear() {
     const int storedMonth = static_cast<int>(storedColumns().indexOf(QStringLiteral("AY")));
     const int archiveMonth = static_cast<int>(archiveColumns().indexOf(QStringLiteral("AY")));
     if (storedMonth < 0 || archiveMonth < 0) throw std::runtime_error("no AY column among the stored columns");
-    PayrollRows rows{storedColumns(), archiveColumns(), {}, {}};
+    // One transaction a month, as the months are stored, and only one month's values in memory.
     for (int month = 1; month <= 12; ++month) {
         const MonthRun& run = month < kMonth ? first : second;
+        PayrollRows rows{storedColumns(), archiveColumns(), {}, {}};
         for (const RunLine& line : run.lines) {
             QVariantList stored = storedValues(run, line);
             QVariantList archive = archiveValues(run, line);
@@ -82,9 +83,9 @@ void fillYear() {
             rows.stored.push_back(std::move(stored));
             rows.archive.push_back(std::move(archive));
         }
+        storedRows += static_cast<int>(rows.stored.size());
+        bareInsertSeconds(listDatabase, {}, rows);
     }
-    storedRows = static_cast<int>(rows.stored.size());
-    bareInsertSeconds(listDatabase, {}, rows);
 }
 
 // The July difference payroll of every unit, computed and stored as the program stores it.
@@ -174,6 +175,15 @@ void BM_ListToPdf(benchmark::State& state, PayrollList list, int month) {
     state.counters["pdf_MB"] = m.pdfMegabytes;
 }
 
+// The process's peak resident memory in MB (VmHWM).
+double peakMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 const PayrollList kMeasured[] = {PayrollList::pension, PayrollList::bank, PayrollList::tax};
 
 QString nameOf(PayrollList list) {
@@ -251,6 +261,7 @@ int main(int argc, char** argv) {
         line("PDF", m.pdf.seconds, y.pdf.seconds);
         if (y.pdfMegabytes > 0) std::printf("%-18s PDF files %.1f MB and %.1f MB\n", "", m.pdfMegabytes, y.pdfMegabytes);
     }
+    std::printf("Peak memory of the process (VmHWM, the fill included): %.1f MB\n", peakMegabytes());
     std::printf("\nPlans of the statements the lists ran:\n");
     for (const PayrollList list : kMeasured) {
         for (const int month : {kMonth, 0}) {
