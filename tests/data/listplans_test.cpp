@@ -30,6 +30,10 @@ protected:
     static void SetUpTestSuite() {
         scratch = new ScratchDir;
         db = openNewDatabase(scratch->path("PERSONEL.GDB"), "listplans-test").release();
+    }
+    // Built by the test that needs it only: each test runs as a process of its own.
+    static data::Database* storedYear() {
+        if (stored) return stored;
         stored = openNewDatabase(scratch->path("YIL.GDB"), "listplans-year").release();
         data::fillSampleInstitution(stored->db(), {"2024", 60, 5});
         std::vector<data::MonthRun> runs;
@@ -37,6 +41,7 @@ protected:
         data::FbTransaction transaction(stored->db(), data::FbTransaction::Mode::Bulk);
         for (const data::MonthRun& run : runs) data::writeMonthRows(transaction, run);
         transaction.commit();
+        return stored;
     }
     static void TearDownTestSuite() {
         delete stored;
@@ -177,7 +182,7 @@ std::vector<std::pair<QString, data::ListFilter>> filterForms(data::PayrollList 
 }
 
 TEST_F(ListPlans, EveryListReadsTheStoredRowsThroughAnIndex) {
-    ASSERT_GE(data::scalar(stored->db(), "SELECT COUNT(*) FROM MEMMAAS WHERE TUR = '1'").toInt(), 12 * 60);
+    ASSERT_GE(data::scalar(storedYear()->db(), "SELECT COUNT(*) FROM MEMMAAS WHERE TUR = '1'").toInt(), 12 * 60);
     for (const auto& [database, connection] : {std::pair{"new", db}, std::pair{"stored year", stored}}) {
         for (const data::PayrollList list : data::kPayrollLists) {
             for (const auto& [form, filter] : filterForms(list)) {
