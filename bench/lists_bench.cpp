@@ -89,7 +89,10 @@ void fillYear() {
 }
 
 // The July difference payroll of every unit, computed and stored as the program stores it.
-void storeJulyDifference(const QSqlDatabase& db) {
+void storeJulyDifference() {
+    Database difference("bench-lists-difference");
+    difference.open(listDatabase, {});
+    const auto& db = difference.db();
     payroll::DifferenceOptions options;
     options.pension = true;
     options.insurance = true;
@@ -107,11 +110,7 @@ void buildDatabase(int persons) {
         fillSampleInstitution(fill.db(), {QString::number(kYear), persons, 42});
     }
     fillYear();
-    {
-        Database difference("bench-lists-difference");
-        difference.open(listDatabase, {});
-        storeJulyDifference(difference.db());
-    }
+    storeJulyDifference();
 }
 
 struct Measured {
@@ -180,7 +179,7 @@ double peakMegabytes() {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) return 0;
     for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').constFirst().toDouble() / 1024.0;
     return 0;
 }
 
