@@ -74,7 +74,7 @@ QString statementPlan(const QSqlDatabase& db, const QString& sql) {
     if (isc_dsql_allocate_statement(status, statement.database(), statement.handle())) fail(message, status);
     const QByteArray text = positionalMarkers(sql).toUtf8();
     if (isc_dsql_prepare(status, static_cast<isc_tr_handle*>(transaction.transactionHandle()), statement.handle(),
-                         static_cast<unsigned short>(text.size()), text.constData(), SQL_DIALECT_V6, nullptr))
+                         0 /* the text ends with its terminating zero */, text.constData(), SQL_DIALECT_V6, nullptr))
         fail(message, status);
 
     // The plan comes back as one item: its tag, a two-byte length and the text. A plan longer than
