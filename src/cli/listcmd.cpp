@@ -133,16 +133,11 @@ QString readList(const CommandLine& line, ListOptions& o) {
 
 QString amountText(Currency amount) { return QString::fromStdString(formatAmount(amount)); }
 
-// Writes the table where the options say; returns the title the file was written under.
-QString writeList(const ListOptions& o, const data::ListTable& table, const data::ListHeader& header) {
-    if (!o.pdf.isEmpty()) {
-        std::unique_ptr<reports::PayrollListReport> report;
-        if (o.unionPeriod) {
-            report = std::make_unique<reports::PayrollListReport>(reports::ListReport::TQRSENDET, table, header);
-            report->setPeriod(o.from, o.to);
-        } else {
-            report = std::make_unique<reports::PayrollListReport>(table, header);
-        }
+// Writes the table where the options say: the report (made while the database is open: it names
+// the units from the code lists) or the export. Returns the title the file was written under.
+QString writeList(const ListOptions& o, const data::ListTable& table, const data::ListHeader& header,
+                  std::unique_ptr<reports::PayrollListReport> report) {
+    if (report) {
         reports::writePdf(*report, o.pdf);
         return report->title();
     }
@@ -202,9 +197,16 @@ int runList(const QStringList& args, QTextStream& out, QTextStream& err) {
             table = data::readPayrollList(session, o.list, o.filter);
             header = data::readListHeader(session, o.list, o.filter);
         }
+        std::unique_ptr<reports::PayrollListReport> report;
+        if (!o.pdf.isEmpty() && o.unionPeriod) {
+            report = std::make_unique<reports::PayrollListReport>(reports::ListReport::TQRSENDET, table, header);
+            report->setPeriod(o.from, o.to);
+        } else if (!o.pdf.isEmpty()) {
+            report = reports::makeListReport(session, table, header);
+        }
         database.close();
 
-        const QString title = writeList(o, table, header);
+        const QString title = writeList(o, table, header, std::move(report));
         const QString file = !o.pdf.isEmpty() ? o.pdf : !o.xlsx.isEmpty() ? o.xlsx : o.csv;
         out << title << " yazıldı: " << file << " (" << header.periodText << ", " << header.unitName << ", "
             << table.rows.size() << " satır)\n";

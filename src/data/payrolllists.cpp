@@ -226,7 +226,11 @@ RowRule ruleOf(PayrollList list, const ListFilter& filter) {
     case PayrollList::pension12: return {true, false, {}};
     case PayrollList::unionDues: return {true, true, QStringLiteral(" AND B.SENDIKA='E'")};
     case PayrollList::specialDeductions:
-        if (filter.deductionKind) return {true, true, QStringLiteral(" AND M.KES%1>0").arg(*filter.deductionKind)};
+        if (filter.deductionKind) {
+            const int n = *filter.deductionKind;
+            if (n < 1 || n > 5) return {true, true, QStringLiteral(" AND 1=0")};  // no such kind
+            return {true, true, QStringLiteral(" AND M.KES%1>0").arg(n)};
+        }
         return {true, true,
                 QStringLiteral(" AND COALESCE(M.KES1,0)+COALESCE(M.KES2,0)+COALESCE(M.KES3,0)+COALESCE(M.KES4,0)"
                                "+COALESCE(M.KES5,0)>0")};
@@ -562,12 +566,19 @@ ListHeader readListHeader(const QSqlDatabase& db, PayrollList list, const ListFi
 UnionDuesPeriod readUnionDuesPeriod(const QSqlDatabase& db, const QDate& from, const QDate& to,
                                     std::optional<int> unit) {
     UnionDuesPeriod period;
+    if (!from.isValid() || !to.isValid()) return period;
     Statement s{QStringLiteral("SELECT S.ADI||' '||S.SOYADI AS ADSOY,S.TCKNO,M.SEN1,M.SEN2,M.SEN3,B.SENKOD,M.PKAYNO,"
                                "M.TAR FROM MEMMAAS M LEFT JOIN SICIL S ON(S.PKAYNO=M.PKAYNO) "
                                "LEFT JOIN MEMBORBIL B ON(B.PKAYNO=M.PKAYNO AND B.BKOD=M.BKOD) "
                                "WHERE COALESCE(M.SEN1,0)+COALESCE(M.SEN2,0)+COALESCE(M.SEN3,0)>0 "
                                "AND M.TAR BETWEEN :TAR1 AND :TAR2"),
                 {from, to}};
+    // The years of the range as well, so that the read takes the period index instead of reading
+    // every stored row (TAR is computed, not indexed).
+    if (from.year() >= 1000 && to.year() <= 9999) {
+        s.sql += QStringLiteral(" AND M.YIL BETWEEN :YL1 AND :YL2");
+        s.binds << QString::number(from.year()) << QString::number(to.year());
+    }
     if (unit) {
         s.sql += QStringLiteral(" AND M.BKOD=:BK");
         s.binds << *unit;

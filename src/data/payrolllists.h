@@ -118,6 +118,14 @@ struct ListTable {
 // by list (the pension list's by the insurance kind, the special-deduction list's by the chosen
 // kind: only its column). Throws DataError; a filter that names no such unit, union or deduction
 // kind gives an empty table.
+//
+// A list with the card condition takes the card of the row's own unit (PKAYNO and BKOD), so that a
+// person with cards in two units is listed once per row; a stored row whose card is gone is
+// listed by the lists that need only the condition "not marked 'H'" (its deductions were taken),
+// not by those that need the card's values (the insurance kind, the union). The bank list's
+// difference of a person, month and unit (kinds '2' and '8', each row MAAS − ACIKKES when its
+// MAAS is positive, else 0) is read in one grouped statement, for the row's own month (also with
+// "TÜMÜ" as month), and added once: to the first listed row of that person, month and unit.
 ListTable readPayrollList(const QSqlDatabase& db, PayrollList list, const ListFilter& filter);
 
 // The SELECT statements (with their parameter markers) a list runs for `filter`, in the order it
@@ -158,7 +166,8 @@ struct UnionDuesPeriod {
 };
 // The stored rows with union dues (SEN1 + SEN2 + SEN3 > 0) whose date TAR lies between `from` and
 // `to` (both included), of one unit or every unit, ordered by person, year and month; each row
-// once (joined with the card of the row's own unit). Throws DataError.
+// once (joined with the card of the row's own unit). An invalid date lists nothing. Throws
+// DataError.
 UnionDuesPeriod readUnionDuesPeriod(const QSqlDatabase& db, const QDate& from, const QDate& to,
                                     std::optional<int> unit);
 

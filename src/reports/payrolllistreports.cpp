@@ -2,7 +2,9 @@
 
 #include "core/amount_format.h"
 #include "core/number_text.h"
+#include "data/codelists.h"
 
+#include <algorithm>
 #include <array>
 
 namespace bordro::reports {
@@ -262,12 +264,12 @@ data::ListTable unionDuesTable(const data::UnionDuesPeriod& period) {
     data::ListTable table;
     table.list = PayrollList::unionDues;
     table.columns = {
-        {QStringLiteral("ADSOY"), QStringLiteral("Adı ve Soyadı"), CellKind::text, false},
-        {QStringLiteral("TCKNO"), QStringLiteral("T.C.Kimlik No"), CellKind::text, false},
-        {QStringLiteral("SEN1"), QStringLiteral("Sendika 1"), CellKind::amount, true},
-        {QStringLiteral("SEN2"), QStringLiteral("Sendika2"), CellKind::amount, true},
-        {QStringLiteral("SEN3"), QStringLiteral("Sendıka3"), CellKind::amount, true},
-        {QStringLiteral("TAR"), QStringLiteral("Tarih"), CellKind::date, false},
+        {QStringLiteral("ADSOY"), QStringLiteral("Adı ve Soyadı"), CellKind::text, false, true},
+        {QStringLiteral("TCKNO"), QStringLiteral("T.C.Kimlik No"), CellKind::text, false, true},
+        {QStringLiteral("SEN1"), QStringLiteral("Sendika 1"), CellKind::amount, true, true},
+        {QStringLiteral("SEN2"), QStringLiteral("Sendika2"), CellKind::amount, true, true},
+        {QStringLiteral("SEN3"), QStringLiteral("Sendıka3"), CellKind::amount, true, true},
+        {QStringLiteral("TAR"), QStringLiteral("Tarih"), CellKind::date, false, true},
     };
     table.rows.reserve(period.rows.size());
     for (const data::UnionDuesRow& r : period.rows) {
@@ -294,6 +296,14 @@ void PayrollListReport::build() {
     const Spec& spec = specOf(report_);
     columns_.clear();
     columns_.push_back({QString(), QStringLiteral("S.No"), 9, false, {}});
+    // A special-deduction kind's column is titled with the kind's name; a kind without a name keeps
+    // the table's heading ("Kesinti 3"), as the list's tab shows it.
+    auto kindHeading = [this](int n) {
+        if (n >= 1 && n <= header_.deductionNames.size() && !header_.deductionNames[n - 1].trimmed().isEmpty())
+            return header_.deductionNames[n - 1];
+        const int t = table_.columnOf(QStringLiteral("KES%1").arg(n));
+        return t >= 0 ? table_.columns[std::size_t(t)].heading : QString();
+    };
     for (const Spec::Col& c : spec.columns) {
         Column column{QString::fromUtf8(c.field), QString::fromUtf8(c.heading), c.width, c.summed, {}};
         if (report_ == ListReport::TQRPEMKYAZ1 && column.field.isEmpty())
@@ -301,13 +311,12 @@ void PayrollListReport::build() {
         // The special-deduction columns are titled with the kinds' names.
         if (report_ == ListReport::TQRPKESYAZ && column.field.startsWith(QLatin1String("KES")) &&
             column.field != QLatin1String("KESTOP")) {
-            const int n = column.field.mid(3).toInt();
-            column.heading = n - 1 < header_.deductionNames.size() ? header_.deductionNames[n - 1] : QString();
+            column.heading = kindHeading(column.field.mid(3).toInt());
         }
         if (report_ == ListReport::TQRPKESYAZ1 && column.field == QLatin1String("KES")) {
             const int n = table_.filter.deductionKind.value_or(1);
             column.field = QStringLiteral("KES%1").arg(n);
-            column.heading = n - 1 < header_.deductionNames.size() ? header_.deductionNames[n - 1] : QString();
+            column.heading = kindHeading(n);
         }
         columns_.push_back(std::move(column));
     }
@@ -321,13 +330,32 @@ void PayrollListReport::build() {
     for (const Column& c : columns_) tableColumn_.push_back(c.field.isEmpty() ? -1 : table_.columnOf(c.field));
 
     groups_.clear();
+    groupSums_.clear();
     if (grouped()) {
         for (qsizetype i = 0; i < qsizetype(table_.rows.size()); ++i) {
             if (groups_.empty() || table_.rows[std::size_t(i)].BKOD != table_.rows[std::size_t(groups_.back().first)].BKOD)
                 groups_.push_back({i, i});
             groups_.back().second = i;
         }
+        const std::size_t net = columns_.size() - 1;
+        for (const auto& [first, last] : groups_) {
+            Currency sum;
+            for (qsizetype i = first; i <= last; ++i) sum += cellAmount(i, net).value_or(Currency{});
+            groupSums_.push_back(sum);
+        }
     }
+}
+
+int PayrollListReport::groupStartingAt(qsizetype index) const {
+    const auto it = std::lower_bound(groups_.begin(), groups_.end(), index,
+                                     [](const auto& group, qsizetype i) { return group.first < i; });
+    return it != groups_.end() && it->first == index ? int(it - groups_.begin()) : -1;
+}
+
+int PayrollListReport::groupEndingAt(qsizetype index) const {
+    const auto it = std::lower_bound(groups_.begin(), groups_.end(), index,
+                                     [](const auto& group, qsizetype i) { return group.second < i; });
+    return it != groups_.end() && it->second == index ? int(it - groups_.begin()) : -1;
 }
 
 void PayrollListReport::setPeriod(const QDate& from, const QDate& to) {
@@ -422,18 +450,15 @@ QString PayrollListReport::unitNameOf(qsizetype row) const {
         const QString name = listCellText(r.cells[std::size_t(t)]);
         if (!name.isEmpty()) return name;
     }
+    if (const auto named = unitNames_.find(r.BKOD); named != unitNames_.end() && !named->second.isEmpty())
+        return named->second;
     if (table_.filter.unit && *table_.filter.unit == r.BKOD && !header_.unitName.isEmpty()) return header_.unitName;
     return QString::number(r.BKOD);
 }
 
 std::vector<std::pair<QString, Currency>> PayrollListReport::unitTotals() const {
     std::vector<std::pair<QString, Currency>> units;
-    const std::size_t net = std::size_t(columns_.size() - 1);
-    for (const auto& [first, last] : groups_) {
-        Currency sum;
-        for (qsizetype i = first; i <= last; ++i) sum += cellAmount(i, net).value_or(Currency{});
-        units.emplace_back(unitNameOf(first), sum);
-    }
+    for (std::size_t g = 0; g < groups_.size(); ++g) units.emplace_back(unitNameOf(groups_[g].first), groupSums_[g]);
     return units;
 }
 
@@ -504,36 +529,28 @@ Band PayrollListReport::detail(qsizetype index) const {
 }
 
 std::optional<Band> PayrollListReport::groupHeader(qsizetype index) const {
-    if (!grouped()) return std::nullopt;
-    for (const auto& group : groups_) {
-        if (group.first != index) continue;
-        Band band = headingsBand(kHeaderLine + 0.5);
-        styled(band.label(QRectF(0, 0, pageSetup().width(), kHeaderLine), QStringLiteral("BİRİMİ : ") + unitNameOf(index)),
-               8, true);
-        return band;
-    }
-    return std::nullopt;
+    if (!grouped() || groupStartingAt(index) < 0) return std::nullopt;
+    Band band = headingsBand(kHeaderLine + 0.5);
+    styled(band.label(QRectF(0, 0, pageSetup().width(), kHeaderLine), QStringLiteral("BİRİMİ : ") + unitNameOf(index)), 8,
+           true);
+    return band;
 }
 
 std::optional<Band> PayrollListReport::groupFooter(qsizetype index) const {
-    if (!grouped()) return std::nullopt;
-    for (std::size_t g = 0; g < groups_.size(); ++g) {
-        if (groups_[g].second != index) continue;
-        Band band;
-        band.height = kTotalsHeight + 1.5;
-        const std::size_t net = columns_.size() - 1;
-        double x = 0;
-        for (std::size_t c = 0; c < net; ++c) x += columns_[c].width;
-        styled(band.label(QRectF(0, 0, x, kTotalsHeight), QStringLiteral("Bölüm Toplamı"),
-                          Qt::AlignRight | Qt::AlignVCenter),
-               kPoints, true);
-        Cell& sum = band.label(QRectF(x, 0, columns_[net].width, kTotalsHeight),
-                               QString::fromStdString(formatAmount(unitTotals()[g].second)),
-                               Qt::AlignRight | Qt::AlignVCenter);
-        styled(sum, kPoints, true).frame = true;
-        return band;
-    }
-    return std::nullopt;
+    const int g = grouped() ? groupEndingAt(index) : -1;
+    if (g < 0) return std::nullopt;
+    Band band;
+    band.height = kTotalsHeight + 1.5;
+    const std::size_t net = columns_.size() - 1;
+    double x = 0;
+    for (std::size_t c = 0; c < net; ++c) x += columns_[c].width;
+    styled(band.label(QRectF(0, 0, x, kTotalsHeight), QStringLiteral("Bölüm Toplamı"), Qt::AlignRight | Qt::AlignVCenter),
+           kPoints, true);
+    Cell& sum = band.label(QRectF(x, 0, columns_[net].width, kTotalsHeight),
+                           QString::fromStdString(formatAmount(groupSums_[std::size_t(g)])),
+                           Qt::AlignRight | Qt::AlignVCenter);
+    styled(sum, kPoints, true).frame = true;
+    return band;
 }
 
 std::optional<Band> PayrollListReport::summary() const {
@@ -578,6 +595,15 @@ std::optional<Band> PayrollListReport::summary() const {
     }
     band.height = y + kSignatures - 5;
     return band;
+}
+
+std::unique_ptr<PayrollListReport> makeListReport(const data::Session& session, data::ListTable table,
+                                                  data::ListHeader header) {
+    auto report = std::make_unique<PayrollListReport>(std::move(table), std::move(header));
+    std::map<int, QString> names;
+    for (const data::UnitCode& unit : session.codeLists().units()) names[unit.BKOD] = unit.BIRIM;
+    report->setUnitNames(std::move(names));
+    return report;
 }
 
 std::unique_ptr<PayrollListReport> unionDuesReport(const data::UnionDuesPeriod& period, const data::ListHeader& header,

@@ -26,11 +26,13 @@
 #pragma once
 
 #include "data/payrolllists.h"
+#include "data/session.h"
 #include "reports/report.h"
 
 #include <QDate>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -109,6 +111,9 @@ public:
 
     // The date range of the union dues report (TQRSENDET), printed in its header.
     void setPeriod(const QDate& from, const QDate& to);
+    // The units' names by code, for the group headings "BİRİMİ : " of the grouped bank list (a
+    // table column BIRIM, when the table has one, goes first; a unit named nowhere shows its code).
+    void setUnitNames(std::map<int, QString> names) { unitNames_ = std::move(names); }
 
     struct Column {
         QString field;      // the table's field; empty for "S.No"
@@ -130,10 +135,20 @@ private:
     data::ListTable table_;
     data::ListHeader header_;
     QDate from_, to_;
+    std::map<int, QString> unitNames_;
     std::vector<Column> columns_;
     std::vector<int> tableColumn_;  // per printed column: the table's column, or -1
     std::vector<std::pair<qsizetype, qsizetype>> groups_;  // first and last line of each unit
+    std::vector<Currency> groupSums_;                       // the sum of NET of each unit's lines
+    // The group that begins (or ends) at line `index`, or -1.
+    int groupStartingAt(qsizetype index) const;
+    int groupEndingAt(qsizetype index) const;
 };
+
+// The report of a list as the window and the command print it: listReportOf's report of the
+// table, with the units' names of the session's code lists.
+std::unique_ptr<PayrollListReport> makeListReport(const data::Session& session, data::ListTable table,
+                                                  data::ListHeader header);
 
 // The union dues report TQRSENDET of `period` (from `from` to `to`).
 std::unique_ptr<PayrollListReport> unionDuesReport(const data::UnionDuesPeriod& period, const data::ListHeader& header,

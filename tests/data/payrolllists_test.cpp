@@ -28,6 +28,7 @@ Currency tl(const char* text) { return Currency::fromText(text); }
 //   P2 BURAK ÇELİK   unit 1, 5510 insurance, union 4; March.
 //   P3 CEMİL DEMİR   unit 2, card marked 'H', union 3; March.
 //   P4 DERYA ERSOY   unit 2, union 3, and a second card in unit 1 (no union); March.
+//   P5 ESRA FİDAN    unit 2, no card any more; May.
 class PayrollListsTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -57,6 +58,7 @@ protected:
             "INSERT INTO SICIL (PKAYNO,TCKNO,EMSNO,ADI,SOYADI,OGRDUR,BHN) VALUES "
             "(3,'33333333333','E3','CEMİL','DEMİR',3,'BH3')",
             "INSERT INTO SICIL (PKAYNO,TCKNO,EMSNO,ADI,SOYADI,BHN) VALUES (4,'44444444444','E4','DERYA','ERSOY','BH4')",
+            "INSERT INTO SICIL (PKAYNO,TCKNO,EMSNO,ADI,SOYADI) VALUES (5,'55555555555','E5','ESRA','FİDAN')",
             "INSERT INTO MEMBORBIL (PKAYNO,BKOD,PKOD,UKOD,DURUM,GSSTUR,SENDIKA,SENKOD,KIDEM) VALUES "
             "(1,1,1,1,'E','E','E',3,12)",
             "INSERT INTO MEMBORBIL (PKAYNO,BKOD,PKOD,UKOD,DURUM,GSSTUR,SENDIKA,SENKOD,KIDEM) VALUES "
@@ -94,6 +96,7 @@ protected:
         row(4, 2, "2024", 3, "1",
             {{"EMKESM", 80}, {"EMKESD", 160}, {"ACIKKES", 500}, {"MAAS", 1800}, {"VERMAT", 800}, {"VEROR", 0.2},
              {"GELVER", 160}, {"SEN1", 18}, {"KES2", 25}});
+        row(5, 2, "2024", 5, "1", {{"ICRA", 40}, {"KES1", 3}, {"EMKESM", 70}});
         row(1, 1, "2023", 3, "1",
             {{"EMKESM", 1}, {"DVVIADE", 1}, {"SEN1", 5}, {"ICRA", 1}, {"MAAS", 999}, {"BES", 1}, {"VIADE", 1}});
     }
@@ -282,7 +285,16 @@ TEST_F(PayrollListsTest, UnitAndMonthFilters) {
     EXPECT_EQ(personsOf(read(PayrollList::unionDues, year)),
               (QStringList{"AHMET YILMAZ/3/1", "AHMET YILMAZ/4/1", "BURAK ÇELİK/3/1", "DERYA ERSOY/3/2"}));
     EXPECT_EQ(totalsOf(read(PayrollList::pension12, year)), QStringList{"DVVIADE=34.00"});  // not the 2023 row
-    EXPECT_EQ(totalsOf(read(PayrollList::garnishment, year)), QStringList{"ICRA=105.00"});
+    EXPECT_EQ(totalsOf(read(PayrollList::garnishment, year)), QStringList{"ICRA=145.00"});
+
+    // A stored row whose card is gone is not a card marked 'H': the deductions taken from it are
+    // listed; the lists that need the card's own values (insurance kind, union) cannot take it.
+    ListFilter may = march();
+    may.month = 5;
+    EXPECT_EQ(personsOf(read(PayrollList::garnishment, may)), QStringList{"ESRA FİDAN/5/2"});
+    EXPECT_EQ(personsOf(read(PayrollList::specialDeductions, may)), QStringList{"ESRA FİDAN/5/2"});
+    EXPECT_TRUE(read(PayrollList::pension, may).rows.empty());
+    EXPECT_TRUE(read(PayrollList::unionDues, may).rows.empty());
 
     ListFilter april = march();
     april.month = 4;

@@ -273,6 +273,21 @@ TEST(PayrollListReports, The5510PensionListAddsItsFourColumnsIntoToplam) {
     EXPECT_EQ(*report.totals().back(), all);
 }
 
+// A special-deduction kind without a name keeps the table's heading, as the tab shows it.
+TEST(PayrollListReports, AnUnnamedDeductionKindKeepsTheTablesHeading) {
+    data::ListTable table = tableOf(PayrollList::specialDeductions,
+                                    {{"ADSOY", CellKind::text}, {"EMSNO", CellKind::text}, {"KES1", CellKind::amount, true},
+                                     {"KES2", CellKind::amount, true}, {"KES3", CellKind::amount, true},
+                                     {"KES4", CellKind::amount, true}, {"KES5", CellKind::amount, true},
+                                     {"KESTOP", CellKind::amount, true}},
+                                    2);
+    table.columns[4].heading = QStringLiteral("Kesinti 3");
+    data::ListHeader header = headerOf();
+    header.deductionNames = {QStringLiteral("Lojman"), QStringLiteral("Kooperatif"), {}, {}, {}};
+    EXPECT_EQ(PayrollListReport(ListReport::TQRPKESYAZ, table, header).headings().mid(3),
+              (QStringList{"Lojman", "Kooperatif", "Kesinti 3", "KES4", "KES5", "TOPLAM"}));
+}
+
 // 300 lines: several pages, each with its number and the column headings; the line numbers run on
 // across pages; the one total is on the last page and equals the sum of every line printed before.
 TEST(PayrollListReports, AManyPageListRunsItsLineNumbersAndPrintsOneFinalTotal) {
