@@ -239,8 +239,9 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    std::printf("\nMedians of %d rounds (the reads after a warming read); time per listed row, one month (July) "
-                "against the whole year (TÜMÜ), every unit; linear time: ratio <= 1.5 (1.00 = linear).\n",
+    std::printf("\nMedians of %d rounds (the reads after a warming read); wall-clock time per listed row, one month "
+                "(July) against the whole year (TÜMÜ), every unit; linear time: ratio <= 1.5 (1.00 = linear). The "
+                "ratio of the process CPU time (all threads) does not grow while other work holds the processor.\n",
                 kRounds);
     for (const PayrollList list : kMeasured) {
         const Measured& m = measured[{list, kMonth}];
@@ -249,15 +250,17 @@ int main(int argc, char** argv) {
             std::printf("%-18s no rows listed (month %d, year %d)\n", qPrintable(nameOf(list)), m.rows, y.rows);
             continue;
         }
-        const auto line = [&](const char* what, double month, double year) {
-            if (month <= 0 || year <= 0) return;
-            const double perRowMonth = month * 1e6 / m.rows, perRowYear = year * 1e6 / y.rows;
-            std::printf("%-18s %-5s %6d rows %7.3f s = %6.2f us/row; %7d rows %7.3f s = %6.2f us/row; ratio %.2f\n",
-                        qPrintable(nameOf(list)), what, m.rows, month, perRowMonth, y.rows, year, perRowYear,
-                        perRowYear / perRowMonth);
+        const auto line = [&](const char* what, const Timing& month, const Timing& year) {
+            if (month.seconds <= 0 || year.seconds <= 0) return;
+            const double perRowMonth = month.seconds * 1e6 / m.rows, perRowYear = year.seconds * 1e6 / y.rows;
+            const double cpuRatio = (year.cpuSeconds / y.rows) / (month.cpuSeconds / m.rows);
+            std::printf("%-18s %-5s %6d rows %7.3f s = %6.2f us/row; %7d rows %7.3f s = %6.2f us/row; ratio %.2f "
+                        "(CPU time: %.2f)\n",
+                        qPrintable(nameOf(list)), what, m.rows, month.seconds, perRowMonth, y.rows, year.seconds,
+                        perRowYear, perRowYear / perRowMonth, cpuRatio);
         };
-        line("read", m.read.seconds, y.read.seconds);
-        line("PDF", m.pdf.seconds, y.pdf.seconds);
+        line("read", m.read, y.read);
+        line("PDF", m.pdf, y.pdf);
         if (y.pdfMegabytes > 0) std::printf("%-18s PDF files %.1f MB and %.1f MB\n", "", m.pdfMegabytes, y.pdfMegabytes);
     }
     std::printf("Peak memory of the process (VmHWM, the fill included): %.1f MB\n", peakMegabytes());

@@ -57,7 +57,7 @@ protected:
 QStringList storedRowNames(const QString& sql) {
     QStringList names;
     static const QRegularExpression table(
-        QStringLiteral(R"(\bMEMMAAS\b(?:\s+(?:AS\s+)?(?!WHERE\b|JOIN\b|LEFT\b|INNER\b|ON\b|ORDER\b|GROUP\b|UNION\b)([A-Z_][A-Z0-9_$]*))?)"),
+        QStringLiteral(R"(\bMEMMAAS\b(?:\s+(?:AS\s+)?(?!WHERE\b|JOIN\b|LEFT\b|RIGHT\b|FULL\b|INNER\b|CROSS\b|NATURAL\b|ON\b|ORDER\b|GROUP\b|UNION\b|PLAN\b|ROWS\b)([A-Z_][A-Z0-9_$]*))?)"),
         QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression from(QStringLiteral(R"(\b(?:FROM|JOIN)\s+$)"), QRegularExpression::CaseInsensitiveOption);
     for (auto it = table.globalMatch(sql); it.hasNext();) {
