@@ -195,20 +195,6 @@ const Layout kInflationLayout{
     {"AILEYRD+COCYRD+COCYRD1", "KIDAY", "FAZMES", "EKODTUT", "EMKESD", "GSSI", "DAMVER", "EMKESD", "GSSI", "GSSP",
      "ACIKKES"}};
 
-// Amounts "#,0.00" standing alone (not the first digits of the rates' seven decimals).
-QStringList amountsOn(const QString& line) {
-    static const QRegularExpression amount(QStringLiteral("(?<![\\d,.])-?\\d{1,3}(?:\\.\\d{3})*,\\d{2}(?![\\d])"));
-    QStringList found;
-    for (auto it = amount.globalMatch(line); it.hasNext();) found << it.next().captured(0);
-    return found;
-}
-
-qint64 kurus(const QString& amount) {
-    QString digits = amount;
-    digits.remove('.').remove(',');
-    return digits.toLongLong();
-}
-
 // The entries of a page with amounts, each its two lines' amounts: below the column headings, the
 // carried line (if any), the persons' (or units') entries and, last, the foot of the page.
 struct PageEntries {

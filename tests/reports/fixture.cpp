@@ -262,6 +262,19 @@ QStringList amountsIn(const QString& text) {
     return found;
 }
 
+QStringList amountsOn(const QString& line) {
+    static const QRegularExpression amount(QStringLiteral("(?<![\\d,.])-?\\d{1,3}(?:\\.\\d{3})*,\\d{2}(?![\\d])"));
+    QStringList found;
+    for (auto it = amount.globalMatch(line); it.hasNext();) found << it.next().captured(0);
+    return found;
+}
+
+qint64 kurus(const QString& amount) {
+    QString digits = amount;
+    digits.remove('.').remove(',');
+    return digits.toLongLong();
+}
+
 QString printed(double amount) { return QString::fromStdString(formatAmount(data::amountFromDouble(amount))); }
 
 QString bordroExecutable() { return QStringLiteral(BORDRO_EXECUTABLE); }

@@ -89,6 +89,11 @@ int pdfPageCount(const QString& pdf);
 
 // Every amount written "#,0.00" Turkish style in a text, as text ("1.234,56"), in order.
 QStringList amountsIn(const QString& text);
+// The amounts "#,0.00" of a printed line that stand alone: not the first digits of a longer
+// number (such as a rate printed with seven decimals).
+QStringList amountsOn(const QString& line);
+// A printed amount ("1.234,56") in kuruş.
+qint64 kurus(const QString& amount);
 
 // An amount from the database as the sheets print it.
 QString printed(double amount);

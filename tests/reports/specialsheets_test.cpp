@@ -182,20 +182,6 @@ QTemporaryDir* SpecialSheets::dir_ = nullptr;
 QString SpecialSheets::file_;
 data::Database* SpecialSheets::database_ = nullptr;
 
-// Amounts "#,0.00" standing alone.
-QStringList amountsOn(const QString& line) {
-    static const QRegularExpression amount(QStringLiteral("(?<![\\d,.])-?\\d{1,3}(?:\\.\\d{3})*,\\d{2}(?![\\d])"));
-    QStringList found;
-    for (auto it = amount.globalMatch(line); it.hasNext();) found << it.next().captured(0);
-    return found;
-}
-
-qint64 kurus(const QString& amount) {
-    QString digits = amount;
-    digits.remove('.').remove(',');
-    return digits.toLongLong();
-}
-
 // What an entry's lines print, left to right, as stored columns; "fee" is the fee per count, printed
 // on a person's entry only (it is not summed).
 struct Layout {
