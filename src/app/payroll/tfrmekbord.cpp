@@ -375,11 +375,7 @@ void TFRMEKBORD::fillGrid() {
     totals_->setTexts(texts, amounts);
 
     // Every column as wide as its caption, its widest cell and its total.
-    fitted_ = false;
-    if (isVisible()) {
-        fitColumnsToTotals(*grid_, *totals_, texts);
-        fitted_ = true;
-    }
+    fitted_ = fitColumnsWhenShown(*this, *grid_, *totals_, texts);
     frozen_->update();
 }
 

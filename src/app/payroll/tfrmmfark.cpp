@@ -351,11 +351,7 @@ void TFRMMFARK::fillGrid() {
     totals_->setTexts(texts, amounts);
 
     // Every column as wide as its caption, its widest cell (of the first rows) and its total.
-    fitted_ = false;
-    if (isVisible()) {
-        fitColumnsToTotals(*grid_, *totals_, texts);
-        fitted_ = true;
-    }
+    fitted_ = fitColumnsWhenShown(*this, *grid_, *totals_, texts);
     frozen_->update();
 }
 

@@ -38,4 +38,10 @@ void fitColumnsToTotals(QTableView& grid, const TotalsRow& totals, const QString
     }
 }
 
+bool fitColumnsWhenShown(const QWidget& window, QTableView& grid, const TotalsRow& totals, const QStringList& texts) {
+    if (!window.isVisible()) return false;
+    fitColumnsToTotals(grid, totals, texts);
+    return true;
+}
+
 }  // namespace bordro::app

@@ -40,6 +40,10 @@ void closeChildWindow(QWidget& window);
 // totals row's texts, need wider.
 void fitColumnsToTotals(QTableView& grid, const TotalsRow& totals, const QStringList& texts);
 
+// The same once `window` is shown (the widths of a hidden window's cells are not known yet);
+// whether the columns were fitted. A window that was not fits them when it is shown.
+bool fitColumnsWhenShown(const QWidget& window, QTableView& grid, const TotalsRow& totals, const QStringList& texts);
+
 // The texts of a totals row: under each amount column the sum of its cells as they show them
 // (each to the kuruş), so that the line always equals the sum of the rows above it; nothing under
 // the other columns nor under `notSummed` (an amount that is a rate, not a payment).
