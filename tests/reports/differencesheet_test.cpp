@@ -451,15 +451,7 @@ TEST(DifferenceSheetLines, TheEnginesResultsAddUpOnTheirLines) {
     current.YOD = 0.83;
     current.TAK = 0.71;
     current.AYRDP = 2400;
-    payroll::VerorRow tax;
-    tax.UST1 = 100000;
-    tax.UST2 = 200000;
-    tax.UST3 = 500000;
-    tax.OR1 = 15;
-    tax.OR2 = 20;
-    tax.OR3 = 27;
-    tax.OR4 = 35;
-    tax.DVER = 7.59;
+    const payroll::VerorRow tax = fourBracketTax();
     const payroll::DifferenceRates rates = payroll::differenceRates(current, previous, tax);
 
     // Pension fund, 5510 insurance, no insurance; married with children; special service and

@@ -262,6 +262,19 @@ QStringList amountsIn(const QString& text) {
     return found;
 }
 
+payroll::VerorRow fourBracketTax() {
+    payroll::VerorRow tax;
+    tax.UST1 = 100000;
+    tax.UST2 = 200000;
+    tax.UST3 = 500000;
+    tax.OR1 = 15;
+    tax.OR2 = 20;
+    tax.OR3 = 27;
+    tax.OR4 = 35;
+    tax.DVER = 7.59;
+    return tax;
+}
+
 QStringList amountsOn(const QString& line) {
     static const QRegularExpression amount(QStringLiteral("(?<![\\d,.])-?\\d{1,3}(?:\\.\\d{3})*,\\d{2}(?![\\d])"));
     QStringList found;

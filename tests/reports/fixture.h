@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/connection.h"
+#include "payroll/rates.h"
 
 #include <QString>
 #include <QStringList>
@@ -94,6 +95,10 @@ QStringList amountsIn(const QString& text);
 QStringList amountsOn(const QString& line);
 // A printed amount ("1.234,56") in kuruş.
 qint64 kurus(const QString& amount);
+
+// A tax table of four brackets (15, 20, 27 and 35 % above 100.000, 200.000 and 500.000) and the
+// stamp duty at 7,59 per thousand, for the sheets computed in the test itself.
+payroll::VerorRow fourBracketTax();
 
 // An amount from the database as the sheets print it.
 QString printed(double amount);

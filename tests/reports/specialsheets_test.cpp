@@ -417,15 +417,7 @@ TEST(DeputySalarySheetTest, PrintsTheDeputysSalaryAndItsTotals) {
     legal.MYOP = 9;
     legal.GSSI = 7.5;
     legal.GSSP = 5;
-    payroll::VerorRow tax;
-    tax.UST1 = 100000;
-    tax.UST2 = 200000;
-    tax.UST3 = 500000;
-    tax.OR1 = 15;
-    tax.OR2 = 20;
-    tax.OR3 = 27;
-    tax.OR4 = 35;
-    tax.DVER = 7.59;
+    const payroll::VerorRow tax = fourBracketTax();
     const payroll::SpecialRates rates = payroll::specialRates(legal, tax, {}, {});
     payroll::SpecialCard card;
     card.PKAYNO = 7;
