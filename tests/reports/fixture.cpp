@@ -292,4 +292,11 @@ QString printed(double amount) { return QString::fromStdString(formatAmount(data
 
 QString bordroExecutable() { return QStringLiteral(BORDRO_EXECUTABLE); }
 
+PrintOutcome runPrint(const QStringList& args) {
+    QProcess p;
+    p.start(bordroExecutable(), QStringList{"print"} + args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
 }  // namespace bordro::testing

@@ -105,4 +105,12 @@ QString printed(double amount);
 
 QString bordroExecutable();
 
+// What a run of `bordro print` left behind.
+struct PrintOutcome {
+    int exitCode = -1;
+    QString out, err;
+};
+// Runs `bordro print` with `args` and waits for it to end (two minutes at the most).
+PrintOutcome runPrint(const QStringList& args);
+
 }  // namespace bordro::testing

@@ -539,17 +539,6 @@ TEST(SpecialSheetsOfTheSample, StoredPayrollsPrintAndAddUp) {
     database.close();
 }
 
-struct Outcome {
-    int exitCode = -1;
-    QString out, err;
-};
-Outcome runPrint(const QStringList& args) {
-    QProcess p;
-    p.start(bordroExecutable(), QStringList{"print"} + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 TEST_F(SpecialSheets, PrintCommandWritesTheUnitsSheetOrSaysWhyNot) {
     struct Case {
         int unit;
@@ -559,7 +548,7 @@ TEST_F(SpecialSheets, PrintCommandWritesTheUnitsSheetOrSaysWhyNot) {
         SCOPED_TRACE(c.unit);
         const UnitCase& u = kUnits[c.unit - 1];
         const QString pdf = dir_->filePath(QStringLiteral("cli-%1.pdf").arg(c.unit));
-        const Outcome o = runPrint({"--report", "special", "--unit", QString::number(c.unit), "--year", "2024",
+        const PrintOutcome o = runPrint({"--report", "special", "--unit", QString::number(c.unit), "--year", "2024",
                                     "--month", "3", "--pdf", pdf, "--db", file_});
         EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
         EXPECT_EQ(o.err, "");
@@ -583,7 +572,7 @@ TEST_F(SpecialSheets, PrintCommandWritesTheUnitsSheetOrSaysWhyNot) {
         {{"--month", "3"}, 2, "--report special bir birim ister: --unit BKOD."},
     };
     for (const Refusal& r : refusals) {
-        const Outcome o = runPrint(QStringList{"--report", "special", "--year", "2024", "--pdf", none, "--db", file_} + r.args);
+        const PrintOutcome o = runPrint(QStringList{"--report", "special", "--year", "2024", "--pdf", none, "--db", file_} + r.args);
         EXPECT_EQ(o.exitCode, r.exitCode) << r.says;
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(r.says))) << o.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(none));
