@@ -443,16 +443,10 @@ void TFRMEKBORD::BORDROYAZ() {
     // An empty list stores and prints nothing.
     if (!unit || run_.lines.empty()) return;
     // A later payroll of the kind in the unit's year may not be made again.
-    try {
-        const std::optional<int> last = data::lastSpecialMonth(session(), period_.year, unit->BKOD, unit->kind);
-        if (last && period_.month < *last) {
-            asker_.inform(this, data::kEarlierMonthMessage);
-            return;
-        }
-    } catch (const data::DataError& e) {
-        asker_.error(this, e.message(), e.detail());
+    if (!storeMonthAllowed(asker_, this, period_.month, [&] {
+            return data::lastSpecialMonth(session(), period_.year, unit->BKOD, unit->kind);
+        }))
         return;
-    }
     // The printer before the store: cancelling the print dialog leaves the stored rows as they were.
     if (!printer_->choose(sheetSetup(), this)) return;
     // Every stored row is computed with the rates and cards of the moment of storing.

@@ -406,16 +406,10 @@ void TFRMMFARK::BORDROYAZ() {
     if (!takeDays(monthDays_, true) || !takeDays(differenceDays_, false) || !takeInterest()) return;
     if (period_.month != 1 && period_.month != 7) asker_.inform(this, data::kNotDifferenceMonthMessage);
     // A later payroll of the kind in the unit's year (in any unit for "Tümü") may not be made again.
-    try {
-        const std::optional<int> last = data::lastDifferenceMonth(session(), form_, period_.year, currentUnit());
-        if (last && period_.month < *last) {
-            asker_.inform(this, data::kEarlierMonthMessage);
-            return;
-        }
-    } catch (const data::DataError& e) {
-        asker_.error(this, e.message(), e.detail());
+    if (!storeMonthAllowed(asker_, this, period_.month, [&] {
+            return data::lastDifferenceMonth(session(), form_, period_.year, currentUnit());
+        }))
         return;
-    }
     // A list without persons stores nothing (the rows stored before would stay and print).
     if (run_.lines.empty()) {
         asker_.inform(this, kNobodyListed);

@@ -1,6 +1,9 @@
 #include "app/payroll/windowparts.h"
 
 #include "app/payroll/frozengrid.h"
+#include "app/shell/asker.h"
+#include "data/dataerror.h"
+#include "data/payrollstore.h"
 #include "core/period.h"
 
 #include <QFontMetrics>
@@ -12,6 +15,21 @@
 #include <string>
 
 namespace bordro::app {
+
+bool storeMonthAllowed(Asker& asker, QWidget* window, int month,
+                       const std::function<std::optional<int>()>& lastStored) {
+    try {
+        const std::optional<int> last = lastStored();
+        if (last && month < *last) {
+            asker.inform(window, data::kEarlierMonthMessage);
+            return false;
+        }
+    } catch (const data::DataError& e) {
+        asker.error(window, e.message(), e.detail());
+        return false;
+    }
+    return true;
+}
 
 QString monthNameOf(int month) { return QString::fromUtf8(std::string(monthName(month))); }
 

@@ -13,6 +13,8 @@
 #include <QStringList>
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <vector>
 
 class QPushButton;
@@ -21,7 +23,14 @@ class QWidget;
 
 namespace bordro::app {
 
+class Asker;
 class TotalsRow;
+
+// Whether a payroll of `month` may be stored: not when `lastStored()`, the highest stored month of
+// the payroll's kind in its year, is later (the officer is told so), nor when that cannot be read
+// (the error shown).
+bool storeMonthAllowed(Asker& asker, QWidget* window, int month,
+                       const std::function<std::optional<int>()>& lastStored);
 
 // A month's Turkish name, "OCAK" .. "ARALIK" as the period module writes it.
 QString monthNameOf(int month);
