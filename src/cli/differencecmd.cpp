@@ -1,6 +1,7 @@
 #include "cli/differencecmd.h"
 
 #include "cli/commands.h"
+#include "cli/storesteps.h"
 
 #include "core/amount_format.h"
 #include "core/number_text.h"
@@ -97,11 +98,7 @@ int doDifference(const Request& r, const CommandLine& line, QTextStream& out, QT
     const auto db = database.db();
     if (r.store) noteEndRequests();
     const Institution institution = readInstitution(db);
-    if (institution.CYIL != QString::number(r.year)) {
-        err << "bordro: DİKKAT! --year " << r.year << " çalışma yılı ile aynı değil (çalışma yılı: "
-            << institution.CYIL << ").\n";
-        return kFailed;
-    }
+    if (notWorkingYear(institution, r.year, err)) return kFailed;
     if (r.unit != 0) {
         bool known = false;
         for (const DifferenceUnit& u : loadDifferenceUnits(db)) known = known || u.BKOD == r.unit;
@@ -129,10 +126,7 @@ int doDifference(const Request& r, const CommandLine& line, QTextStream& out, QT
     out.flush();
     if (!r.store) return kOk;
 
-    if (run.lines.empty()) {
-        err << "Kaydedilecek kişi olmadığından bordro kaydedilmedi; önceki kayıtlar olduğu gibi duruyor.\n";
-        return kFailed;
-    }
+    if (nothingToStore(run.lines.empty(), err)) return kFailed;
     // A later month's payroll of the kind in the unit (in any unit for "Tümü") cannot be redone
     // for an earlier month; the month's own rows are replaced only when the officer says so.
     const std::optional<int> last = lastDifferenceMonth(db, r.form, r.year, r.unit);
@@ -142,19 +136,8 @@ int doDifference(const Request& r, const CommandLine& line, QTextStream& out, QT
             << " kayıtlı.) Bordro kaydedilmedi.\n";
         return kFailed;
     }
-    if (last && r.month == *last) {
-        err << replaceQuestion(r.form, r.month) << "\n" << (r.yes ? "Evet (--yes)\n" : "Hayır (--yes verilmedi)\n");
-        err.flush();
-        if (!r.yes) {
-            err << "Bordro kaydedilmedi.\n";
-            return kFailed;
-        }
-    }
-    if (endRequested()) {
-        err << "bordro: DİKKAT! Programı kapatma isteği geldi; bordro kaydedilmedi, önceki kayıtlar olduğu gibi "
-               "duruyor.\n";
-        return kFailed;
-    }
+    if (last && r.month == *last && !replaceConfirmed(replaceQuestion(r.form, r.month), r.yes, err)) return kFailed;
+    if (endRequestedBeforeStore(err)) return kFailed;
     DifferenceStoreRequest request;
     request.auditOn = institution.auditOn();
     request.user = {user.USR, QStringLiteral("bordro %1").arg(QLatin1String(commandName(r.form)))};
@@ -234,13 +217,7 @@ int runForm(DifferenceForm form, const QStringList& args, QTextStream& out, QTex
     try {
         return doDifference(request, line, out, err);
     } catch (const DataError& e) {
-        printError(e, err);
-        // The store is one transaction: a failure leaves the earlier rows, unless the database
-        // could not say whether its commit went through (the error's own message says so then).
-        const auto* system = dynamic_cast<const StoreSystemError*>(&e);
-        if (request.store && !(system && system->outcomeUnknown))
-            err << "Bordro kaydedilmedi; önceki kayıtlar olduğu gibi duruyor.\n";
-        return kFailed;
+        return commandFailed(e, request.store, err);
     }
 }
 

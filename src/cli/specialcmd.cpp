@@ -1,6 +1,7 @@
 #include "cli/specialcmd.h"
 
 #include "cli/commands.h"
+#include "cli/storesteps.h"
 
 #include "core/amount_format.h"
 #include "core/period.h"
@@ -181,11 +182,7 @@ int doSpecial(const Request& r, const CommandLine& line, QTextStream& out, QText
     const auto db = database.db();
     if (r.store) noteEndRequests();
     const Institution institution = readInstitution(db);
-    if (institution.CYIL != QString::number(r.year)) {
-        err << "bordro: DİKKAT! --year " << r.year << " çalışma yılı ile aynı değil (çalışma yılı: "
-            << institution.CYIL << ").\n";
-        return kFailed;
-    }
+    if (notWorkingYear(institution, r.year, err)) return kFailed;
     const std::optional<SpecialUnit> unit = loadSpecialUnit(db, r.unit);
     if (!unit)
         return line.usageError(QStringLiteral("DİKKAT! %1 kodlu etkin bir meclis, encümen ya da vekalet birimi yok; "
@@ -217,10 +214,7 @@ int doSpecial(const Request& r, const CommandLine& line, QTextStream& out, QText
     out.flush();
     if (!r.store) return refused ? kFailed : kOk;
 
-    if (run.lines.empty()) {
-        err << "Kaydedilecek kişi olmadığından bordro kaydedilmedi; önceki kayıtlar olduğu gibi duruyor.\n";
-        return kFailed;
-    }
+    if (nothingToStore(run.lines.empty(), err)) return kFailed;
     if (refused) {
         err << "Hesaplanamayan kişiler olduğundan bordro kaydedilmedi; kartlarını düzeltip yeniden deneyiniz. Önceki "
                "kayıtlar olduğu gibi duruyor.\n";
@@ -234,22 +228,12 @@ int doSpecial(const Request& r, const CommandLine& line, QTextStream& out, QText
             << "(" << r.year << " yılında " << monthText(*last) << " ayının bordrosu kayıtlı.) Bordro kaydedilmedi.\n";
         return kFailed;
     }
-    if (last && r.month == *last) {
-        err << QStringLiteral("D İ K K A T %1 AYI %2 YAPILMIŞTIR.\nESKİ BİLGİLER SİLİNECEKTİR")
-                   .arg(monthText(r.month), upperName(r.kind))
-            << "\n"
-            << (r.yes ? "Evet (--yes)\n" : "Hayır (--yes verilmedi)\n");
-        err.flush();
-        if (!r.yes) {
-            err << "Bordro kaydedilmedi.\n";
-            return kFailed;
-        }
-    }
-    if (endRequested()) {
-        err << "bordro: DİKKAT! Programı kapatma isteği geldi; bordro kaydedilmedi, önceki kayıtlar olduğu gibi "
-               "duruyor.\n";
+    if (last && r.month == *last &&
+        !replaceConfirmed(QStringLiteral("D İ K K A T %1 AYI %2 YAPILMIŞTIR.\nESKİ BİLGİLER SİLİNECEKTİR")
+                              .arg(monthText(r.month), upperName(r.kind)),
+                          r.yes, err))
         return kFailed;
-    }
+    if (endRequestedBeforeStore(err)) return kFailed;
     SpecialStoreRequest request;
     request.auditOn = institution.auditOn();
     request.user = {user.USR, QStringLiteral("bordro special")};
@@ -323,13 +307,7 @@ int runSpecial(const QStringList& args, QTextStream& out, QTextStream& err) {
         err << "bordro: " << QString::fromUtf8(e.what()) << "\n";
         return kFailed;
     } catch (const DataError& e) {
-        printError(e, err);
-        // The store is one transaction: a failure leaves the earlier rows, unless the database
-        // could not say whether its commit went through (the error's own message says so then).
-        const auto* system = dynamic_cast<const StoreSystemError*>(&e);
-        if (request.store && !(system && system->outcomeUnknown))
-            err << "Bordro kaydedilmedi; önceki kayıtlar olduğu gibi duruyor.\n";
-        return kFailed;
+        return commandFailed(e, request.store, err);
     }
 }
 

@@ -3,6 +3,7 @@
 #include "data/amounts.h"
 #include "data/fbstatement.h"
 #include "data/sql.h"
+#include "data/storerows.h"
 
 #include "payroll/ratecolumns.h"
 
@@ -235,12 +236,9 @@ std::unordered_map<int, Currency> readEarlierBases(FbTransaction& read, Differen
 
 // --- The stored rows. ---
 
-enum class ColumnType { SmallInt, Code, Year, Amount };
-
-struct Column {
-    const char* name;
-    ColumnType type;
-};
+using storerows::Column;
+using storerows::ColumnType;
+using storerows::namesOf;
 
 // The MEMMAAS columns of a difference row, the same for both forms.
 constexpr Column kStoredColumns[] = {
@@ -279,12 +277,6 @@ std::vector<Column> archiveColumnList() {
 const std::vector<Column>& archiveColumnTypes() {
     static const std::vector<Column> c = archiveColumnList();
     return c;
-}
-
-QStringList namesOf(const Column* begin, const Column* end) {
-    QStringList names;
-    for (const Column* c = begin; c != end; ++c) names << QLatin1String(c->name);
-    return names;
 }
 
 // The values of one person's MEMMAAS row in the order of kStoredColumns, handed to `out`: the
@@ -364,72 +356,20 @@ QString personName(const DifferenceLine& line) {
         .arg(line.input.ADSOY.trimmed(), QString::number(line.input.PKOD), QString::number(line.input.card.BKOD));
 }
 
-// The first value that does not fit its column: a code longer than one character, a number
-// outside SMALLINT.
-struct Misfit {
-    QString column;
-    QString value;
-};
-template <class Columns>
-std::optional<Misfit> firstMisfit(const Columns& columns, const QVariantList& values) {
-    qsizetype i = 0;
-    for (const Column& c : columns) {
-        if (i >= values.size()) break;
-        const QVariant& v = values[i++];
-        if (v.isNull()) continue;
-        if (c.type == ColumnType::Code || c.type == ColumnType::Year) {
-            const qsizetype length = c.type == ColumnType::Code ? 1 : 4;
-            if (v.toString().toUcs4().size() > length) return Misfit{QLatin1String(c.name), v.toString()};
-        } else if (c.type == ColumnType::SmallInt) {
-            const double n = v.toDouble();
-            if (n < -32768 || n > 32767) return Misfit{QLatin1String(c.name), v.toString()};
-        }
-    }
-    return std::nullopt;
-}
-
-QString notStoredTail(DifferenceForm form) {
-    return QStringLiteral(" Ayın %1 kaydedilmedi, önceki kayıtlar olduğu gibi duruyor.").arg(payrollName(form));
-}
-
 QString refusedPersonMessage(const DifferenceRun& run, const DifferenceLine& line) {
-    std::optional<Misfit> misfit = firstMisfit(kStoredColumns, differenceValues(run, line));
-    QString table = QStringLiteral("MEMMAAS");
-    if (!misfit) {
-        misfit = firstMisfit(archiveColumnTypes(), differenceArchiveValues(run, line));
-        table = QStringLiteral("MEMARSIV");
-    }
-    if (misfit)
-        return QStringLiteral("DİKKAT! %1 kişisinin %2 kaydedilemedi: %3 tablosunun %4 sütununa yazılacak \"%5\" değeri "
-                              "sütuna sığmıyor; kişinin bilgilerini düzeltip yeniden kaydediniz.")
-                   .arg(personName(line), payrollName(run.form), table, misfit->column, misfit->value) +
-               notStoredTail(run.form);
-    return QStringLiteral("DİKKAT! %1 kişisinin %2 satırı veritabanınca kabul edilmedi.")
-               .arg(personName(line), payrollName(run.form)) +
-           notStoredTail(run.form);
+    return storerows::refusedPersonMessage(personName(line), payrollName(run.form), kStoredColumns,
+                                           differenceValues(run, line), archiveColumnTypes(),
+                                           differenceArchiveValues(run, line));
 }
 
-QString systemFailureMessage(DifferenceForm form, FbCause cause, bool outcomeUnknown) {
-    return storeFailureMessage(cause, outcomeUnknown,
-                               form == DifferenceForm::inflation ? QStringLiteral("enflasyon farkı bordro")
-                                                                 : QStringLiteral("fark bordro"));
-}
-
-QString conflictMessage(DifferenceForm form) {
-    return QStringLiteral("DİKKAT! Bu ayın %1 aynı anda başka bir iş istasyonunda kaydedildi; bu kayıt yapılmadı. "
-                          "Kaydedilen bordroyu kontrol ediniz.")
-        .arg(payrollName(form));
+QString systemFailureStem(DifferenceForm form) {
+    return form == DifferenceForm::inflation ? QStringLiteral("enflasyon farkı bordro") : QStringLiteral("fark bordro");
 }
 
 QString cancelledMessage(DifferenceForm form) {
     return QStringLiteral("DİKKAT! Programı kapatma isteği geldi; ayın %1 kaydedilmedi, önceki kayıtlar olduğu gibi "
                           "duruyor.")
         .arg(payrollName(form));
-}
-
-QString insertOf(const char* table, const QStringList& columns) {
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(QLatin1String(table), columns.join(','), QStringList(columns.size(), QStringLiteral("?")).join(','));
 }
 
 }  // namespace
@@ -512,7 +452,7 @@ std::optional<int> lastDifferenceMonth(const QSqlDatabase& db, payroll::Differen
 }
 
 const QStringList& differenceColumns(payroll::DifferenceForm) {
-    static const QStringList names = namesOf(std::begin(kStoredColumns), std::end(kStoredColumns));
+    static const QStringList names = namesOf(kStoredColumns);
     return names;
 }
 
@@ -525,7 +465,7 @@ QVariantList differenceValues(const DifferenceRun& run, const DifferenceLine& li
 
 const QStringList& differenceArchiveColumns() {
     static const QStringList names =
-        namesOf(archiveColumnTypes().data(), archiveColumnTypes().data() + archiveColumnTypes().size());
+namesOf(archiveColumnTypes());
     return names;
 }
 
@@ -560,69 +500,43 @@ int storeDifference(const QSqlDatabase& db, const DifferenceRun& run, const Diff
         // leave two sets).
         fbExec(store, "UPDATE BIRIM SET BKOD=BKOD WHERE TUR='M'" + unitCondition, withUnit({}));
         // A later payroll of the kind blocks the store, as it blocks the window's run.
-        if (const std::optional<double> last =
-                fbScalar(store, "SELECT MAX(AY) FROM MEMMAAS WHERE YIL=? AND TUR=?" + unitCondition,
-                         withUnit({year, kind}));
-            last && run.period.month < static_cast<int>(*last))
-            throw DataError(kEarlierMonthMessage,
-                            QStringLiteral("Kayıtlı son ay: %1").arg(static_cast<int>(*last)));
+        storerows::checkNotEarlier(run.period.month,
+                                   fbScalar(store, "SELECT MAX(AY) FROM MEMMAAS WHERE YIL=? AND TUR=?" + unitCondition,
+                                            withUnit({year, kind})));
         checkCancelled();
         fbExec(store, "DELETE FROM MEMMAAS WHERE YIL=? AND TUR=? AND AY=?" + unitCondition,
                withUnit({year, kind, run.period.month}));
         fbExec(store, "DELETE FROM MEMARSIV WHERE YIL=? AND TUR=? AND AY=?" + unitCondition,
                withUnit({year, kind, run.period.month}));
 
-        const QString prepareMessage = QStringLiteral("DİKKAT! Fark bordrosu kayıt komutu hazırlanamadı.");
-        std::unique_ptr<FbStatement> stored, archive;
-        try {
-            stored = std::make_unique<FbStatement>(store, insertOf("MEMMAAS", differenceColumns(run.form)));
-            archive = std::make_unique<FbStatement>(store, insertOf("MEMARSIV", differenceArchiveColumns()));
-        } catch (const FbError& e) {
-            if (e.isConflict() || e.isSystemFailure()) throw;
-            throw DataError(prepareMessage, e.detail());
-        }
+        const storerows::RowInserts inserts = storerows::prepareRowInserts(
+            store, differenceColumns(run.form), differenceArchiveColumns(),
+            QStringLiteral("DİKKAT! Fark bordrosu kayıt komutu hazırlanamadı."));
         for (std::size_t p = 0; p < run.lines.size(); ++p) {
             if (p % 64 == 0) checkCancelled();
             const DifferenceLine& line = run.lines[p];
-            try {
-                StatementRow storedRow{*stored};
-                emitStoredRow(run, line, storedRow);
-                stored->execute();
-                StatementRow archiveRow{*archive};
-                emitArchiveRow(run, line, archiveRow);
-                archive->execute();
-            } catch (const FbError& e) {
-                if (e.isConflict() || e.isSystemFailure()) throw;
-                throw StorePersonError(refusedPersonMessage(run, line), e.detail(), line.input.card.PKAYNO,
-                                       line.input.card.BKOD);
-            } catch (const StoreCancelled&) {
-                throw;
-            } catch (const DataError& e) {
-                // A setter refused a value its parameter cannot take (a number outside SMALLINT).
-                throw StorePersonError(refusedPersonMessage(run, line), e.fullText(), line.input.card.PKAYNO,
-                                       line.input.card.BKOD);
-            }
+            storerows::writePersonRows(
+                [&] {
+                    StatementRow storedRow{*inserts.stored};
+                    emitStoredRow(run, line, storedRow);
+                    inserts.stored->execute();
+                    StatementRow archiveRow{*inserts.archive};
+                    emitArchiveRow(run, line, archiveRow);
+                    inserts.archive->execute();
+                },
+                [&] { return refusedPersonMessage(run, line); }, line.input.card.PKAYNO, line.input.card.BKOD);
         }
-        if (request.auditOn) {
-            AuditEntry entry;
-            entry.description = QStringLiteral("YIL:%1 AY:%2 Birim Kodu:%3")
-                                    .arg(year, QString::number(run.period.month), QString::number(run.unit));
-            entry.section = run.form == DifferenceForm::inflation ? QStringLiteral("E-FARKBOR")
-                                                                  : QStringLiteral("FARKBOR");
-            entry.kind = QChar('D');
-            fbExec(store, kAuditInsert, auditRowValues(request.user, entry, request.now));
-        }
+        if (request.auditOn)
+            storerows::insertStoreAudit(store, request.user, request.now, year, run.period.month, run.unit,
+                                        run.form == DifferenceForm::inflation ? QStringLiteral("E-FARKBOR")
+                                                                              : QStringLiteral("FARKBOR"));
         // The last moment a request to end the program can still leave the month as it was.
         checkCancelled();
         committing = true;
         store.commit();
     } catch (const FbError& e) {
-        if (e.isConflict()) throw StoreConflict(conflictMessage(run.form), e.detail());
-        if (e.isSystemFailure()) {
-            const bool unknown = committing && (e.cause() == FbCause::Connection || e.cause() == FbCause::Shutdown);
-            throw StoreSystemError(systemFailureMessage(run.form, e.cause(), unknown), e.detail(), e.cause(), unknown);
-        }
-        throw;
+        storerows::throwStoreFailure(e, committing, storerows::conflictMessage(payrollName(run.form)),
+                                     systemFailureStem(run.form));
     }
     return static_cast<int>(run.lines.size());
 }

@@ -8,6 +8,7 @@
 #include "data/namedrow.h"
 #include "data/payrollstore.h"
 #include "data/sql.h"
+#include "data/storerows.h"
 
 #include "core/number_text.h"
 #include "payroll/ratecolumns.h"
@@ -321,12 +322,9 @@ QVariant civilServantValue(const QVariant& value) {
 
 // --- The stored rows ---
 
-enum class ColumnType { SmallInt, Code, Year, Amount };
-
-struct Column {
-    const char* name;
-    ColumnType type;
-};
+using storerows::Column;
+using storerows::ColumnType;
+using storerows::namesOf;
 
 constexpr Column kCommonColumns[] = {
     {"YIL", ColumnType::Year},      {"AY", ColumnType::SmallInt},     {"BKOD", ColumnType::SmallInt},
@@ -359,14 +357,8 @@ constexpr Column kArchiveColumns[] = {
     {"UKOD", ColumnType::SmallInt}, {"MHAL", ColumnType::Code},     {"ESI", ColumnType::Code},
 };
 
-QStringList namesOf(const std::vector<Column>& columns) {
-    QStringList names;
-    for (const Column& c : columns) names << QLatin1String(c.name);
-    return names;
-}
-
 const QStringList& archiveColumnNames() {
-    static const QStringList names = namesOf({std::begin(kArchiveColumns), std::end(kArchiveColumns)});
+    static const QStringList names = namesOf(kArchiveColumns);
     return names;
 }
 
@@ -390,59 +382,11 @@ QString personName(const SpecialLine& line) {
         .arg(line.input.ADSOY.trimmed(), QString::number(line.input.PKOD), QString::number(line.input.card.BKOD));
 }
 
-QString notStoredTail(SpecialKind kind) {
-    return QStringLiteral(" Ayın %1 kaydedilmedi, önceki kayıtlar olduğu gibi duruyor.").arg(payrollName(kind));
-}
-
-// The first value that does not fit its column: a code longer than one character, a number
-// outside SMALLINT.
-struct Misfit {
-    QString column;
-    QString value;
-};
-std::optional<Misfit> firstMisfit(const std::vector<Column>& columns, const QVariantList& values) {
-    qsizetype i = 0;
-    for (const Column& c : columns) {
-        if (i >= values.size()) break;
-        const QVariant& v = values[i++];
-        if (v.isNull()) continue;
-        if (c.type == ColumnType::Code || c.type == ColumnType::Year) {
-            const qsizetype length = c.type == ColumnType::Code ? 1 : 4;
-            if (v.toString().toUcs4().size() > length) return Misfit{QLatin1String(c.name), v.toString()};
-        } else if (c.type == ColumnType::SmallInt) {
-            const double n = v.toDouble();
-            if (n < -32768 || n > 32767) return Misfit{QLatin1String(c.name), v.toString()};
-        }
-    }
-    return std::nullopt;
-}
+QString notStoredTail(SpecialKind kind) { return storerows::notStoredTail(payrollName(kind)); }
 
 QString refusedPersonMessage(const SpecialRun& run, const SpecialLine& line) {
-    std::optional<Misfit> misfit = firstMisfit(storedColumns(run.unit.kind), specialValues(run, line));
-    QString table = QStringLiteral("MEMMAAS");
-    if (!misfit) {
-        misfit = firstMisfit({std::begin(kArchiveColumns), std::end(kArchiveColumns)}, archiveValues(run, line));
-        table = QStringLiteral("MEMARSIV");
-    }
-    if (misfit)
-        return QStringLiteral("DİKKAT! %1 kişisinin %2 kaydedilemedi: %3 tablosunun %4 sütununa yazılacak \"%5\" değeri "
-                              "sütuna sığmıyor; kişinin bilgilerini düzeltip yeniden kaydediniz.")
-                   .arg(personName(line), payrollName(run.unit.kind), table, misfit->column, misfit->value) +
-               notStoredTail(run.unit.kind);
-    return QStringLiteral("DİKKAT! %1 kişisinin %2 satırı veritabanınca kabul edilmedi.")
-               .arg(personName(line), payrollName(run.unit.kind)) +
-           notStoredTail(run.unit.kind);
-}
-
-QString conflictMessage(SpecialKind kind) {
-    return QStringLiteral("DİKKAT! Bu ayın %1 aynı anda başka bir iş istasyonunda kaydedildi; bu kayıt yapılmadı. "
-                          "Kaydedilen bordroyu kontrol ediniz.")
-        .arg(payrollName(kind));
-}
-
-QString insertOf(const char* table, const QStringList& columns) {
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(QLatin1String(table), columns.join(','), QStringList(columns.size(), QStringLiteral("?")).join(','));
+    return storerows::refusedPersonMessage(personName(line), payrollName(run.unit.kind), storedColumns(run.unit.kind),
+                                           specialValues(run, line), kArchiveColumns, archiveValues(run, line));
 }
 
 void bindAll(FbStatement& statement, const QVariantList& values) {
@@ -657,61 +601,35 @@ int storeSpecial(const QSqlDatabase& db, const SpecialRun& run, const SpecialSto
         // The unit's row serves as the lock of the store: a second workstation storing the same
         // unit waits here, and then fails with an update conflict once the first has committed.
         fbExec(store, QStringLiteral("UPDATE BIRIM SET BKOD=BKOD WHERE TUR='M' AND BKOD=?"), {BKOD});
-        if (const std::optional<double> last =
-                fbScalar(store, QStringLiteral("SELECT MAX(AY) FROM MEMMAAS WHERE BKOD=? AND YIL=? AND TUR=?"),
-                         {BKOD, year, tur});
-            last && run.period.month < static_cast<int>(*last))
-            throw DataError(kEarlierMonthMessage, QStringLiteral("Kayıtlı son ay: %1").arg(static_cast<int>(*last)));
+        storerows::checkNotEarlier(
+            run.period.month,
+            fbScalar(store, QStringLiteral("SELECT MAX(AY) FROM MEMMAAS WHERE BKOD=? AND YIL=? AND TUR=?"),
+                     {BKOD, year, tur}));
         fbExec(store, QStringLiteral("DELETE FROM MEMMAAS WHERE BKOD=? AND YIL=? AND AY=? AND TUR=?"),
                {BKOD, year, run.period.month, tur});
         fbExec(store, QStringLiteral("DELETE FROM MEMARSIV WHERE BKOD=? AND YIL=? AND AY=? AND TUR=?"),
                {BKOD, year, run.period.month, tur});
 
-        std::unique_ptr<FbStatement> stored, archive;
-        try {
-            stored = std::make_unique<FbStatement>(store, insertOf("MEMMAAS", specialColumns(kind)));
-            archive = std::make_unique<FbStatement>(store, insertOf("MEMARSIV", archiveColumnNames()));
-        } catch (const FbError& e) {
-            if (e.isConflict() || e.isSystemFailure()) throw;
-            throw DataError(QStringLiteral("DİKKAT! Bordro kayıt komutu hazırlanamadı.") + notStoredTail(kind),
-                            e.detail());
-        }
+        const storerows::RowInserts inserts = storerows::prepareRowInserts(
+            store, specialColumns(kind), archiveColumnNames(),
+            QStringLiteral("DİKKAT! Bordro kayıt komutu hazırlanamadı.") + notStoredTail(kind));
         for (const SpecialLine& line : run.lines) {
-            try {
-                bindAll(*stored, specialValues(run, line));
-                stored->execute();
-                bindAll(*archive, archiveValues(run, line));
-                archive->execute();
-            } catch (const FbError& e) {
-                if (e.isConflict() || e.isSystemFailure()) throw;
-                throw StorePersonError(refusedPersonMessage(run, line), e.detail(), line.input.card.PKAYNO,
-                                       line.input.card.BKOD);
-            } catch (const StorePersonError&) {
-                throw;
-            } catch (const DataError& e) {
-                // A setter refused a value its parameter cannot take (a number outside SMALLINT).
-                throw StorePersonError(refusedPersonMessage(run, line), e.fullText(), line.input.card.PKAYNO,
-                                       line.input.card.BKOD);
-            }
+            storerows::writePersonRows(
+                [&] {
+                    bindAll(*inserts.stored, specialValues(run, line));
+                    inserts.stored->execute();
+                    bindAll(*inserts.archive, archiveValues(run, line));
+                    inserts.archive->execute();
+                },
+                [&] { return refusedPersonMessage(run, line); }, line.input.card.PKAYNO, line.input.card.BKOD);
         }
-        if (request.auditOn) {
-            AuditEntry entry;
-            entry.description = QStringLiteral("YIL:%1 AY:%2 Birim Kodu:%3")
-                                    .arg(year, QString::number(run.period.month), QString::number(BKOD));
-            entry.section = specialAuditSection(kind);
-            entry.kind = QChar('D');
-            fbExec(store, QString::fromLatin1(kAuditInsert), auditRowValues(request.user, entry, request.now));
-        }
+        if (request.auditOn)
+            storerows::insertStoreAudit(store, request.user, request.now, year, run.period.month, BKOD,
+                                        specialAuditSection(kind));
         committing = true;
         store.commit();
     } catch (const FbError& e) {
-        if (e.isConflict()) throw StoreConflict(conflictMessage(kind), e.detail());
-        if (e.isSystemFailure()) {
-            const bool unknown = committing && (e.cause() == FbCause::Connection || e.cause() == FbCause::Shutdown);
-            throw StoreSystemError(storeFailureMessage(e.cause(), unknown, payrollStem(kind)), e.detail(), e.cause(),
-                                   unknown);
-        }
-        throw;
+        storerows::throwStoreFailure(e, committing, storerows::conflictMessage(payrollName(kind)), payrollStem(kind));
     }
     return static_cast<int>(run.lines.size());
 }

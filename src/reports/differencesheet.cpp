@@ -1,4 +1,5 @@
 #include "reports/differencesheet.h"
+#include "reports/sheetparts.h"
 
 #include "core/period.h"
 #include "data/storedmonths.h"
@@ -339,15 +340,8 @@ Band DifferenceSheet::pageHeader(int page) const {
     band.line(0, kHeadingsEnd - 0.1, width, kHeadingsEnd - 0.1);
 
     // The foot of the page before, carried to this one.
-    if (info && info->carried) {
-        const Band carry = totalsBlock(info->carry, QStringLiteral("NAKLİ YEKÜN"));
-        band.row = &info->carry;
-        for (Cell cell : carry.cells) {
-            cell.box.translate(0, kHeadingsEnd);
-            band.cells.push_back(cell);
-        }
-        for (const QLineF& l : carry.lines) band.lines.push_back(l.translated(0, kHeadingsEnd));
-    }
+    if (info && info->carried)
+        addCarriedTotals(band, totalsBlock(info->carry, QStringLiteral("NAKLİ YEKÜN")), info->carry, kHeadingsEnd);
     return band;
 }
 
@@ -399,19 +393,7 @@ Band DifferenceSheet::pageFooter(int page, int pageCount) const {
     band.height = kFooterHeight;
     band.line(0, 0, width, 0);
     // Three signature blocks: caption, the signatory's name, the title.
-    const Signatories& who = section.signatories ? *section.signatories : month_.signatories;
-    const std::array<std::array<QString, 3>, 3> blocks = {{
-        {QStringLiteral("Düzenleyen"), who.TAS, who.TUN},
-        {QStringLiteral("Muhasebe Yetkilisi"), who.SAS, who.SUN},
-        {QStringLiteral("Harcama Yetkilisi"), who.IAS, who.IUN},
-    }};
-    const double blockWidth = width / 3;
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        const double bx = double(b) * blockWidth;
-        band.label(QRectF(bx, kBlock + 2.5, blockWidth, 4), blocks[b][0], Qt::AlignCenter).bold = true;
-        band.label(QRectF(bx, kBlock + 7, blockWidth, 4), blocks[b][1], Qt::AlignCenter);
-        band.label(QRectF(bx, kBlock + 11, blockWidth, 4), blocks[b][2], Qt::AlignCenter);
-    }
+    addSignatures(band, section.signatories ? *section.signatories : month_.signatories, kBlock, width);
     return band;
 }
 

@@ -1,4 +1,5 @@
 #include "reports/specialsheets.h"
+#include "reports/sheetparts.h"
 
 #include "payroll/amount_math.h"
 
@@ -207,15 +208,8 @@ Band CarriedTotalsSheet::pageHeader(int page) const {
     band.line(0, headingsEnd - 0.1, x, headingsEnd - 0.1);
 
     // The foot of the page before, carried to this one.
-    if (info && info->carried) {
-        const Band carry = totalsBlock(info->carry, QStringLiteral("NAKLİ YEKÜN"));
-        band.row = &info->carry;
-        for (Cell cell : carry.cells) {
-            cell.box.translate(0, headingsEnd);
-            band.cells.push_back(cell);
-        }
-        for (const QLineF& l : carry.lines) band.lines.push_back(l.translated(0, headingsEnd));
-    }
+    if (info && info->carried)
+        addCarriedTotals(band, totalsBlock(info->carry, QStringLiteral("NAKLİ YEKÜN")), info->carry, headingsEnd);
     return band;
 }
 
@@ -268,19 +262,7 @@ Band CarriedTotalsSheet::pageFooter(int page, int pageCount) const {
     const double width = pageSetup().width();
     band.line(0, 0, columnsWidth(), 0);
     // Three signature blocks: caption, the signatory's name, the title.
-    const Signatories& who = signatories_;
-    const std::array<std::array<QString, 3>, 3> blocks = {{
-        {QStringLiteral("Düzenleyen"), who.TAS, who.TUN},
-        {QStringLiteral("Muhasebe Yetkilisi"), who.SAS, who.SUN},
-        {QStringLiteral("Harcama Yetkilisi"), who.IAS, who.IUN},
-    }};
-    const double blockWidth = width / 3;
-    for (std::size_t b = 0; b < blocks.size(); ++b) {
-        const double bx = double(b) * blockWidth;
-        band.label(QRectF(bx, block + 2.5, blockWidth, 4), blocks[b][0], Qt::AlignCenter).bold = true;
-        band.label(QRectF(bx, block + 7, blockWidth, 4), blocks[b][1], Qt::AlignCenter);
-        band.label(QRectF(bx, block + 11, blockWidth, 4), blocks[b][2], Qt::AlignCenter);
-    }
+    addSignatures(band, signatories_, block, width);
     return band;
 }
 

@@ -76,20 +76,7 @@ protected:
 
     // Every column of the MEMMAAS and MEMARSIV rows of 2024 (any kind and month), NULLs marked,
     // in a stable order: what a store must leave as it was.
-    QStringList allRows() {
-        QStringList rows;
-        for (const char* table : {"MEMMAAS", "MEMARSIV"}) {
-            QSqlQuery q = execSql(db(), QStringLiteral("SELECT * FROM %1 ORDER BY YIL, AY, TUR, BKOD, PKAYNO")
-                                            .arg(QLatin1String(table)));
-            while (q.next()) {
-                QStringList values{QLatin1String(table)};
-                for (int i = 0; i < q.record().count(); ++i)
-                    values << (q.value(i).isNull() ? QStringLiteral("<NULL>") : q.value(i).toString());
-                rows << values.join('|');
-            }
-        }
-        return rows;
-    }
+    QStringList allRows() { return payrollRows(db()); }
 
     // A stored row of a person no card lists any more, with its archive row.
     void insertStaleRow(int PKAYNO, int BKOD, const QString& year, int month, const QString& kind) {

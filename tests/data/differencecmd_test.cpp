@@ -19,17 +19,6 @@ namespace {
 
 const QString kYear = QString::number(QDate::currentDate().year());
 
-// A printed amount ("1.234,56", "-0,50") in kuruş.
-qint64 kurus(QString text) {
-    text.remove('.');
-    const bool negative = text.startsWith('-');
-    if (negative) text.remove(0, 1);
-    const QStringList parts = text.split(',');
-    EXPECT_EQ(parts.size(), 2) << text.toStdString();
-    const qint64 value = parts.value(0).toLongLong() * 100 + parts.value(1).toLongLong();
-    return negative ? -value : value;
-}
-
 // One printed line of totals: BKOD (0 for the total line), persons, gross, deductions, net.
 struct Totals {
     int unit = 0;
@@ -48,8 +37,8 @@ std::vector<Totals> printedTotals(const QString& out) {
             continue;
         }
         const qsizetype n = words.size();
-        lines.push_back({words[0] == "TOPLAM" ? 0 : words[0].toInt(), words[n - 4].toInt(), kurus(words[n - 3]),
-                         kurus(words[n - 2]), kurus(words[n - 1])});
+        lines.push_back({words[0] == "TOPLAM" ? 0 : words[0].toInt(), words[n - 4].toInt(), printedKurus(words[n - 3]),
+                         printedKurus(words[n - 2]), printedKurus(words[n - 1])});
         if (words[0] == "TOPLAM") break;  // what a store says follows
     }
     return lines;

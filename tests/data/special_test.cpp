@@ -103,20 +103,7 @@ protected:
     double number(const QString& sql, const QVariantList& binds = {}) { return scalar(db(), sql, binds).toDouble(); }
 
     // Every column of every MEMMAAS and MEMARSIV row, NULLs marked, in a stable order.
-    QStringList allRows() {
-        QStringList rows;
-        for (const char* table : {"MEMMAAS", "MEMARSIV"}) {
-            QSqlQuery q = execSql(db(), QStringLiteral("SELECT * FROM %1 ORDER BY YIL, AY, TUR, BKOD, PKAYNO")
-                                            .arg(QLatin1String(table)));
-            while (q.next()) {
-                QStringList values{QLatin1String(table)};
-                for (int i = 0; i < q.record().count(); ++i)
-                    values << (q.value(i).isNull() ? QStringLiteral("<NULL>") : q.value(i).toString());
-                rows << values.join('|');
-            }
-        }
-        return rows;
-    }
+    QStringList allRows() { return payrollRows(db()); }
 
     ScratchDir scratch_;
     std::unique_ptr<Database> db_;

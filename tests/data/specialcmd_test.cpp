@@ -21,17 +21,6 @@ const QString kYear = QString::number(QDate::currentDate().year());
 // The sample's special units.
 constexpr int kCouncil = 11, kCommittee = 12, kMayorDeputy = 13, kDeputy = 14;
 
-// A printed amount ("1.234,56") in kuruş.
-qint64 kurus(QString text) {
-    text.remove('.');
-    const bool negative = text.startsWith('-');
-    if (negative) text.remove(0, 1);
-    const QStringList parts = text.split(',');
-    EXPECT_EQ(parts.size(), 2) << text.toStdString();
-    const qint64 value = parts.value(0).toLongLong() * 100 + parts.value(1).toLongLong();
-    return negative ? -value : value;
-}
-
 // The printed table: every person's count and amounts, then the TOPLAM line's.
 struct Printed {
     struct Line {
@@ -57,11 +46,11 @@ Printed printedTable(const QString& out, int amountColumns) {
             // The fee per count is a rate: its total is left blank (read as 0 here).
             line.count = words[1].toLongLong();
             line.amounts.assign(1, 0);
-            for (qsizetype w = 2; w < words.size(); ++w) line.amounts.push_back(kurus(words[w]));
+            for (qsizetype w = 2; w < words.size(); ++w) line.amounts.push_back(printedKurus(words[w]));
         } else {
             const qsizetype first = words.size() - amountColumns;
             line.count = words[first - 1].toLongLong();
-            for (qsizetype w = first; w < words.size(); ++w) line.amounts.push_back(kurus(words[w]));
+            for (qsizetype w = first; w < words.size(); ++w) line.amounts.push_back(printedKurus(words[w]));
         }
         if (total) {
             p.total = line;

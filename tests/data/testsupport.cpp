@@ -4,6 +4,7 @@
 
 #include <QProcess>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,31 @@ Outcome runBordroWith(const QStringList& args, const std::vector<std::pair<QStri
         if (!value.isNull()) env.insert(name, value);
     }
     return runInEnvironment(args, env, {});
+}
+
+qint64 printedKurus(QString text) {
+    text.remove('.');
+    const bool negative = text.startsWith('-');
+    if (negative) text.remove(0, 1);
+    const QStringList parts = text.split(',');
+    EXPECT_EQ(parts.size(), 2) << text.toStdString();
+    const qint64 value = parts.value(0).toLongLong() * 100 + parts.value(1).toLongLong();
+    return negative ? -value : value;
+}
+
+QStringList payrollRows(const QSqlDatabase& db) {
+    QStringList rows;
+    for (const char* table : {"MEMMAAS", "MEMARSIV"}) {
+        QSqlQuery q = data::execSql(
+            db, QStringLiteral("SELECT * FROM %1 ORDER BY YIL, AY, TUR, BKOD, PKAYNO").arg(QLatin1String(table)));
+        while (q.next()) {
+            QStringList values{QLatin1String(table)};
+            for (int i = 0; i < q.record().count(); ++i)
+                values << (q.value(i).isNull() ? QStringLiteral("<NULL>") : q.value(i).toString());
+            rows << values.join('|');
+        }
+    }
+    return rows;
 }
 
 }  // namespace bordro::testing

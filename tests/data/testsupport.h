@@ -70,4 +70,11 @@ Outcome runBordro(const QStringList& args, const QString& tevraPassword = QStrin
 // value is a null string (TEVRA's first password is "sifre" unless changed).
 Outcome runBordroWith(const QStringList& args, const std::vector<std::pair<QString, QString>>& changes);
 
+// A printed amount ("1.234,56", "-0,50") in kuruş.
+qint64 printedKurus(QString text);
+
+// Every column of every MEMMAAS and MEMARSIV row, NULLs marked, in a stable order: what a store
+// that fails must leave as it was.
+QStringList payrollRows(const QSqlDatabase& db);
+
 }  // namespace bordro::testing

@@ -195,20 +195,6 @@ const Layout kInflationLayout{
     {"AILEYRD+COCYRD+COCYRD1", "KIDAY", "FAZMES", "EKODTUT", "EMKESD", "GSSI", "DAMVER", "EMKESD", "GSSI", "GSSP",
      "ACIKKES"}};
 
-// Amounts "#,0.00" standing alone (not the first digits of the rates' seven decimals).
-QStringList amountsOn(const QString& line) {
-    static const QRegularExpression amount(QStringLiteral("(?<![\\d,.])-?\\d{1,3}(?:\\.\\d{3})*,\\d{2}(?![\\d])"));
-    QStringList found;
-    for (auto it = amount.globalMatch(line); it.hasNext();) found << it.next().captured(0);
-    return found;
-}
-
-qint64 kurus(const QString& amount) {
-    QString digits = amount;
-    digits.remove('.').remove(',');
-    return digits.toLongLong();
-}
-
 // The entries of a page with amounts, each its two lines' amounts: below the column headings, the
 // carried line (if any), the persons' (or units') entries and, last, the foot of the page.
 struct PageEntries {
@@ -465,15 +451,7 @@ TEST(DifferenceSheetLines, TheEnginesResultsAddUpOnTheirLines) {
     current.YOD = 0.83;
     current.TAK = 0.71;
     current.AYRDP = 2400;
-    payroll::VerorRow tax;
-    tax.UST1 = 100000;
-    tax.UST2 = 200000;
-    tax.UST3 = 500000;
-    tax.OR1 = 15;
-    tax.OR2 = 20;
-    tax.OR3 = 27;
-    tax.OR4 = 35;
-    tax.DVER = 7.59;
+    const payroll::VerorRow tax = fourBracketTax();
     const payroll::DifferenceRates rates = payroll::differenceRates(current, previous, tax);
 
     // Pension fund, 5510 insurance, no insurance; married with children; special service and
@@ -553,17 +531,6 @@ TEST(DifferenceSheetLines, TheEnginesResultsAddUpOnTheirLines) {
     }
 }
 
-struct Outcome {
-    int exitCode = -1;
-    QString out, err;
-};
-Outcome runPrint(const QStringList& args) {
-    QProcess p;
-    p.start(bordroExecutable(), QStringList{"print"} + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 TEST_F(DifferenceSheets, PrintCommandWritesBothSheetsOrSaysWhyNot) {
     struct Case {
         const char* report;
@@ -575,7 +542,7 @@ TEST_F(DifferenceSheets, PrintCommandWritesBothSheetsOrSaysWhyNot) {
     for (const Case& c : {Case{"difference", {"--unit", "1"}, "24 kişi", '2', kFen},
                           Case{"inflation", {}, "27 kişi", '8', 0}}) {
         const QString pdf = dir_->filePath(QStringLiteral("cli-%1.pdf").arg(c.report));
-        const Outcome o = runPrint(QStringList{"--report", c.report, "--year", "2025", "--month", "1", "--pdf", pdf,
+        const PrintOutcome o = runPrint(QStringList{"--report", c.report, "--year", "2025", "--month", "1", "--pdf", pdf,
                                                "--db", file_} + c.unit);
         EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
         EXPECT_EQ(o.err, "");
@@ -586,13 +553,13 @@ TEST_F(DifferenceSheets, PrintCommandWritesBothSheetsOrSaysWhyNot) {
         EXPECT_TRUE(text.contains(printed(storedSum(c.kind, "MAAS-ACIKKES", c.unitCode)))) << c.report;
     }
     const QString none = dir_->filePath("yok.pdf");
-    const Outcome noDifference = runPrint({"--report", "difference", "--year", "2025", "--month", "3", "--unit", "1",
+    const PrintOutcome noDifference = runPrint({"--report", "difference", "--year", "2025", "--month", "3", "--unit", "1",
                                            "--pdf", none, "--db", file_});
     EXPECT_EQ(noDifference.exitCode, 1);
     EXPECT_TRUE(noDifference.err.contains(QStringLiteral("MART 2025 için FEN İŞLERİ biriminin kayıtlı fark bordrosu yok")))
         << noDifference.err.toStdString();
     EXPECT_TRUE(noDifference.err.contains(QStringLiteral("bordro difference --store"))) << noDifference.err.toStdString();
-    const Outcome noInflation = runPrint({"--report", "inflation", "--year", "2025", "--month", "2", "--pdf", none,
+    const PrintOutcome noInflation = runPrint({"--report", "inflation", "--year", "2025", "--month", "2", "--pdf", none,
                                           "--db", file_});
     EXPECT_EQ(noInflation.exitCode, 1);
     EXPECT_TRUE(noInflation.err.contains(QStringLiteral("kayıtlı enflasyon farkı bordrosu yok")))
@@ -601,7 +568,7 @@ TEST_F(DifferenceSheets, PrintCommandWritesBothSheetsOrSaysWhyNot) {
 
     // A row that does not add up is printed, and named.
     const QString broken = dir_->filePath("cli-bozuk.pdf");
-    const Outcome warned = runPrint({"--report", "difference", "--year", "2025", "--month", "2", "--pdf", broken,
+    const PrintOutcome warned = runPrint({"--report", "difference", "--year", "2025", "--month", "2", "--pdf", broken,
                                      "--db", file_});
     EXPECT_EQ(warned.exitCode, 0) << warned.err.toStdString();
     EXPECT_TRUE(warned.err.contains(nameOf(26) + QStringLiteral(" satırının toplamları"))) << warned.err.toStdString();

@@ -262,8 +262,41 @@ QStringList amountsIn(const QString& text) {
     return found;
 }
 
+payroll::VerorRow fourBracketTax() {
+    payroll::VerorRow tax;
+    tax.UST1 = 100000;
+    tax.UST2 = 200000;
+    tax.UST3 = 500000;
+    tax.OR1 = 15;
+    tax.OR2 = 20;
+    tax.OR3 = 27;
+    tax.OR4 = 35;
+    tax.DVER = 7.59;
+    return tax;
+}
+
+QStringList amountsOn(const QString& line) {
+    static const QRegularExpression amount(QStringLiteral("(?<![\\d,.])-?\\d{1,3}(?:\\.\\d{3})*,\\d{2}(?![\\d])"));
+    QStringList found;
+    for (auto it = amount.globalMatch(line); it.hasNext();) found << it.next().captured(0);
+    return found;
+}
+
+qint64 kurus(const QString& amount) {
+    QString digits = amount;
+    digits.remove('.').remove(',');
+    return digits.toLongLong();
+}
+
 QString printed(double amount) { return QString::fromStdString(formatAmount(data::amountFromDouble(amount))); }
 
 QString bordroExecutable() { return QStringLiteral(BORDRO_EXECUTABLE); }
+
+PrintOutcome runPrint(const QStringList& args) {
+    QProcess p;
+    p.start(bordroExecutable(), QStringList{"print"} + args);
+    EXPECT_TRUE(p.waitForFinished(120000));
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
 
 }  // namespace bordro::testing

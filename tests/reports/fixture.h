@@ -3,6 +3,7 @@
 #pragma once
 
 #include "data/connection.h"
+#include "payroll/rates.h"
 
 #include <QString>
 #include <QStringList>
@@ -89,10 +90,27 @@ int pdfPageCount(const QString& pdf);
 
 // Every amount written "#,0.00" Turkish style in a text, as text ("1.234,56"), in order.
 QStringList amountsIn(const QString& text);
+// The amounts "#,0.00" of a printed line that stand alone: not the first digits of a longer
+// number (such as a rate printed with seven decimals).
+QStringList amountsOn(const QString& line);
+// A printed amount ("1.234,56") in kuruş.
+qint64 kurus(const QString& amount);
+
+// A tax table of four brackets (15, 20, 27 and 35 % above 100.000, 200.000 and 500.000) and the
+// stamp duty at 7,59 per thousand, for the sheets computed in the test itself.
+payroll::VerorRow fourBracketTax();
 
 // An amount from the database as the sheets print it.
 QString printed(double amount);
 
 QString bordroExecutable();
+
+// What a run of `bordro print` left behind.
+struct PrintOutcome {
+    int exitCode = -1;
+    QString out, err;
+};
+// Runs `bordro print` with `args` and waits for it to end (two minutes at the most).
+PrintOutcome runPrint(const QStringList& args);
 
 }  // namespace bordro::testing

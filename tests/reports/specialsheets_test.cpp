@@ -182,20 +182,6 @@ QTemporaryDir* SpecialSheets::dir_ = nullptr;
 QString SpecialSheets::file_;
 data::Database* SpecialSheets::database_ = nullptr;
 
-// Amounts "#,0.00" standing alone.
-QStringList amountsOn(const QString& line) {
-    static const QRegularExpression amount(QStringLiteral("(?<![\\d,.])-?\\d{1,3}(?:\\.\\d{3})*,\\d{2}(?![\\d])"));
-    QStringList found;
-    for (auto it = amount.globalMatch(line); it.hasNext();) found << it.next().captured(0);
-    return found;
-}
-
-qint64 kurus(const QString& amount) {
-    QString digits = amount;
-    digits.remove('.').remove(',');
-    return digits.toLongLong();
-}
-
 // What an entry's lines print, left to right, as stored columns; "fee" is the fee per count, printed
 // on a person's entry only (it is not summed).
 struct Layout {
@@ -431,15 +417,7 @@ TEST(DeputySalarySheetTest, PrintsTheDeputysSalaryAndItsTotals) {
     legal.MYOP = 9;
     legal.GSSI = 7.5;
     legal.GSSP = 5;
-    payroll::VerorRow tax;
-    tax.UST1 = 100000;
-    tax.UST2 = 200000;
-    tax.UST3 = 500000;
-    tax.OR1 = 15;
-    tax.OR2 = 20;
-    tax.OR3 = 27;
-    tax.OR4 = 35;
-    tax.DVER = 7.59;
+    const payroll::VerorRow tax = fourBracketTax();
     const payroll::SpecialRates rates = payroll::specialRates(legal, tax, {}, {});
     payroll::SpecialCard card;
     card.PKAYNO = 7;
@@ -561,17 +539,6 @@ TEST(SpecialSheetsOfTheSample, StoredPayrollsPrintAndAddUp) {
     database.close();
 }
 
-struct Outcome {
-    int exitCode = -1;
-    QString out, err;
-};
-Outcome runPrint(const QStringList& args) {
-    QProcess p;
-    p.start(bordroExecutable(), QStringList{"print"} + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 TEST_F(SpecialSheets, PrintCommandWritesTheUnitsSheetOrSaysWhyNot) {
     struct Case {
         int unit;
@@ -581,7 +548,7 @@ TEST_F(SpecialSheets, PrintCommandWritesTheUnitsSheetOrSaysWhyNot) {
         SCOPED_TRACE(c.unit);
         const UnitCase& u = kUnits[c.unit - 1];
         const QString pdf = dir_->filePath(QStringLiteral("cli-%1.pdf").arg(c.unit));
-        const Outcome o = runPrint({"--report", "special", "--unit", QString::number(c.unit), "--year", "2024",
+        const PrintOutcome o = runPrint({"--report", "special", "--unit", QString::number(c.unit), "--year", "2024",
                                     "--month", "3", "--pdf", pdf, "--db", file_});
         EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
         EXPECT_EQ(o.err, "");
@@ -605,7 +572,7 @@ TEST_F(SpecialSheets, PrintCommandWritesTheUnitsSheetOrSaysWhyNot) {
         {{"--month", "3"}, 2, "--report special bir birim ister: --unit BKOD."},
     };
     for (const Refusal& r : refusals) {
-        const Outcome o = runPrint(QStringList{"--report", "special", "--year", "2024", "--pdf", none, "--db", file_} + r.args);
+        const PrintOutcome o = runPrint(QStringList{"--report", "special", "--year", "2024", "--pdf", none, "--db", file_} + r.args);
         EXPECT_EQ(o.exitCode, r.exitCode) << r.says;
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(r.says))) << o.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(none));

@@ -364,19 +364,6 @@ TEST(SummaryOfAStoredRun, PaysWhatTheRunPays) {
     database.close();
 }
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome runPrint(const QStringList& args) {
-    QProcess p;
-    p.start(bordroExecutable(), QStringList{"print"} + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
 TEST_F(Summaries, PrintCommandWritesTheSummaryOfAKind) {
     db_->close();
     const QStringList base{"--report", "summary", "--year", "2024", "--month", "3", "--db", file_};
@@ -399,7 +386,7 @@ TEST_F(Summaries, PrintCommandWritesTheSummaryOfAKind) {
     for (const Case& k : cases) {
         SCOPED_TRACE(k.args.join(' ').toStdString());
         const QString pdf = dir_.filePath(QStringLiteral("cli%1.pdf").arg(++n));
-        const Outcome o = runPrint(base + k.args + QStringList{"--pdf", pdf});
+        const PrintOutcome o = runPrint(base + k.args + QStringList{"--pdf", pdf});
         EXPECT_EQ(o.exitCode, k.exitCode) << o.err.toStdString();
         EXPECT_TRUE((k.exitCode == 0 ? o.out : o.err).contains(QString::fromUtf8(k.says)))
             << o.out.toStdString() << o.err.toStdString();
@@ -409,7 +396,7 @@ TEST_F(Summaries, PrintCommandWritesTheSummaryOfAKind) {
             EXPECT_FALSE(QFileInfo::exists(pdf));
         }
     }
-    const Outcome wrong = runPrint({"--report", "collective", "--year", "2024", "--month", "3", "--kind", "2", "--pdf", "a.pdf"});
+    const PrintOutcome wrong = runPrint({"--report", "collective", "--year", "2024", "--month", "3", "--kind", "2", "--pdf", "a.pdf"});
     EXPECT_EQ(wrong.exitCode, 2);
     EXPECT_TRUE(wrong.err.contains(QStringLiteral("--kind yalnız --report summary ile kullanılır.")));
 }

@@ -361,15 +361,9 @@ TEST_F(TaxRefund, AnEmptyMonthPrintsASheetWhoseTotalsAreZero) {
     EXPECT_TRUE(totalsSeen);
 }
 
-struct Outcome {
-    int exitCode = -1;
-    QString out, err;
-};
-Outcome runPrint(const QStringList& args) {
-    QProcess p;
-    p.start(bordroExecutable(), QStringList{"print", "--report", "tax-refund"} + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+// `bordro print --report tax-refund` with `args`.
+PrintOutcome runPrint(const QStringList& args) {
+    return bordro::testing::runPrint(QStringList{"--report", "tax-refund"} + args);
 }
 
 TEST_F(TaxRefund, TheCommandLinePrintsTheSameList) {
@@ -384,7 +378,7 @@ TEST_F(TaxRefund, TheCommandLinePrintsTheSameList) {
     };
     for (const Case& c : cases) {
         const QString file = dir_->filePath("komut.pdf");
-        const Outcome o = runPrint(QStringList{"--year", "2024", "--month", "3", "--pdf", file, "--db", file_} + c.args);
+        const PrintOutcome o = runPrint(QStringList{"--year", "2024", "--month", "3", "--pdf", file, "--db", file_} + c.args);
         EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
         EXPECT_EQ(o.err, QString());
         EXPECT_TRUE(o.out.contains(QStringLiteral("ASGARİ GEÇİM İNDİRİMİNE AİT BORDRO yazıldı"))) << o.out.toStdString();
@@ -395,12 +389,12 @@ TEST_F(TaxRefund, TheCommandLinePrintsTheSameList) {
     }
     // A unit whose monthly rows of the year paid no allowance, and a year without rates.
     const QString none = dir_->filePath("yok.pdf");
-    const Outcome unknown = runPrint({"--year", "2024", "--month", "3", "--unit", "9", "--pdf", none, "--db", file_});
+    const PrintOutcome unknown = runPrint({"--year", "2024", "--month", "3", "--unit", "9", "--pdf", none, "--db", file_});
     EXPECT_EQ(unknown.exitCode, 1);
     EXPECT_TRUE(unknown.err.contains(QStringLiteral("9 kodlu birimin asgari geçim indirimi ödenmiş aylık bordrosu yok")))
         << unknown.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(none));
-    const Outcome noRates = runPrint({"--year", "2022", "--month", "3", "--pdf", none, "--db", file_});
+    const PrintOutcome noRates = runPrint({"--year", "2022", "--month", "3", "--pdf", none, "--db", file_});
     EXPECT_EQ(noRates.exitCode, 0) << noRates.err.toStdString();
     EXPECT_TRUE(noRates.err.contains(QStringLiteral("2022 yılının vergi oranları tanımlı değil"))) << noRates.err.toStdString();
     EXPECT_TRUE(noRates.out.contains(QStringLiteral("0 kişi")));

@@ -1,5 +1,6 @@
 #include "app/payroll/tfrmasgind.h"
 
+#include "app/payroll/windowparts.h"
 #include "app/shell/busycursor.h"
 #include "app/shell/numberfields.h"
 #include "app/shell/rowsmodel.h"
@@ -46,9 +47,6 @@ std::vector<Column> gridColumns() {
     column("Aylık Tutar", CellKind::Amount, [](const Line& l) { return QVariant::fromValue(l->VIADE); });
     return columns;
 }
-
-// A caption without its mnemonic marker: "&Yazdır" → "Yazdır".
-QString withoutMnemonic(QString caption) { return caption.remove(QLatin1Char('&')); }
 
 }  // namespace
 
@@ -199,15 +197,8 @@ void TFRMASGIND::YAZDIR() {
     }
 }
 
-QPushButton* TFRMASGIND::button(const QString& caption) const {
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (withoutMnemonic(b->text()) == caption) return b;
-    return nullptr;
-}
+QPushButton* TFRMASGIND::button(const QString& caption) const { return captionedButton(*this, caption); }
 
-void TFRMASGIND::closeWindow() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-}
+void TFRMASGIND::closeWindow() { closeChildWindow(*this); }
 
 }  // namespace bordro::app

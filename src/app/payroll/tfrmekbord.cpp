@@ -1,6 +1,7 @@
 #include "app/payroll/tfrmekbord.h"
 
 #include "app/payroll/frozengrid.h"
+#include "app/payroll/windowparts.h"
 #include "app/shell/busycursor.h"
 #include "app/shell/numberfields.h"
 #include "app/shell/rowsmodel.h"
@@ -39,13 +40,7 @@ using data::SpecialLine;
 using data::SpecialMode;
 using Column = GridColumn<int>;
 
-// The busy cursor for the length of a computation or a store.
-QString monthNameOf(int month) { return QString::fromUtf8(std::string(monthName(month))); }
-
 QVariant money(Currency amount) { return QVariant::fromValue(amount); }
-
-// A caption without its mnemonic marker: "&Bordro Yazdır" → "Bordro Yazdır".
-QString withoutMnemonic(QString caption) { return caption.remove(QLatin1Char('&')); }
 
 // The count and fee headings of a fee unit's grid.
 std::pair<QString, QString> countAndFeeOf(SpecialKind kind) {
@@ -375,36 +370,12 @@ void TFRMEKBORD::fillGrid() {
 
     // The totals line: the sum of each amount column as its cells show it (to the kuruş), so that
     // the line always equals the sum of the rows above it.
-    QStringList texts;
-    QList<bool> amounts;
-    for (std::size_t c = 0; c < shown.size(); ++c) {
-        texts << QString();
-        amounts << false;
-        if (shown[c].kind != CellKind::Amount || c == notSummed) continue;
-        Currency sum;
-        for (const int& row : model_->rows()) {
-            Currency cell = shown[c].value(row).value<Currency>();
-            YUVARLA1(cell);
-            sum += cell;
-        }
-        texts[int(c)] = amountText(sum);
-        amounts[int(c)] = true;
-    }
+    auto [texts, amounts] = columnTotals(shown, model_->rows(), notSummed);
     if (texts.size() > 1) texts[1] = QStringLiteral("TOPLAM (%1 kişi)").arg(model_->rowCount());
     totals_->setTexts(texts, amounts);
 
     // Every column as wide as its caption, its widest cell and its total.
-    fitted_ = false;
-    if (isVisible()) {
-        grid_->resizeColumnsToContents();
-        const QFontMetrics metrics(totals_->table()->font());
-        const int padding = 2 * grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 8;
-        for (int c = 0; c < texts.size(); ++c) {
-            const int wanted = metrics.horizontalAdvance(texts[c]) + padding;
-            if (grid_->columnWidth(c) < wanted) grid_->setColumnWidth(c, wanted);
-        }
-        fitted_ = true;
-    }
+    fitted_ = fitColumnsWhenShown(*this, *grid_, *totals_, texts);
     frozen_->update();
 }
 
@@ -472,16 +443,10 @@ void TFRMEKBORD::BORDROYAZ() {
     // An empty list stores and prints nothing.
     if (!unit || run_.lines.empty()) return;
     // A later payroll of the kind in the unit's year may not be made again.
-    try {
-        const std::optional<int> last = data::lastSpecialMonth(session(), period_.year, unit->BKOD, unit->kind);
-        if (last && period_.month < *last) {
-            asker_.inform(this, data::kEarlierMonthMessage);
-            return;
-        }
-    } catch (const data::DataError& e) {
-        asker_.error(this, e.message(), e.detail());
+    if (!storeMonthAllowed(asker_, this, period_.month, [&] {
+            return data::lastSpecialMonth(session(), period_.year, unit->BKOD, unit->kind);
+        }))
         return;
-    }
     // The printer before the store: cancelling the print dialog leaves the stored rows as they were.
     if (!printer_->choose(sheetSetup(), this)) return;
     // Every stored row is computed with the rates and cards of the moment of storing.
@@ -537,15 +502,8 @@ QString TFRMEKBORD::periodText() const { return period_label_->text(); }
 
 QString TFRMEKBORD::refusalText() const { return refusals_->text(); }
 
-QPushButton* TFRMEKBORD::button(const QString& caption) const {
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (withoutMnemonic(b->text()) == caption) return b;
-    return nullptr;
-}
+QPushButton* TFRMEKBORD::button(const QString& caption) const { return captionedButton(*this, caption); }
 
-void TFRMEKBORD::closeWindow() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-}
+void TFRMEKBORD::closeWindow() { closeChildWindow(*this); }
 
 }  // namespace bordro::app

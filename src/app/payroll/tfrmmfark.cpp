@@ -1,6 +1,7 @@
 #include "app/payroll/tfrmmfark.h"
 
 #include "app/payroll/frozengrid.h"
+#include "app/payroll/windowparts.h"
 #include "app/shell/busycursor.h"
 #include "app/shell/numberfields.h"
 #include "app/shell/rowsmodel.h"
@@ -34,9 +35,6 @@ namespace {
 using payroll::DifferenceForm;
 using Line = const data::DifferenceLine*;
 using Column = GridColumn<Line>;
-
-// The busy cursor for the length of a computation or a store.
-QString monthNameOf(int month) { return QString::fromUtf8(std::string(monthName(month))); }
 
 // The Turkish weekday name of a date; the calendar counts Sunday as day 1.
 QString weekdayNameOf(const QDate& date) { return QString::fromUtf8(std::string(dayName(date.dayOfWeek() % 7 + 1))); }
@@ -105,9 +103,6 @@ reports::PageSetup sheetSetup(DifferenceForm form) {
     const reports::StoredMonth none;
     return reports::DifferenceSheet(none, form, {}).pageSetup();
 }
-
-// A caption without its mnemonic marker: "&Bordro Yazdır" → "Bordro Yazdır".
-QString withoutMnemonic(QString caption) { return caption.remove(QLatin1Char('&')); }
 
 }  // namespace
 
@@ -351,39 +346,12 @@ void TFRMMFARK::fillGrid() {
 
     // The totals line: the sum of each amount column as its cells show it (to the kuruş), so that
     // the line always equals the sum of the rows above it.
-    const std::vector<Column> columns = columnsOf(form_);
-    QStringList texts;
-    QList<bool> amounts;
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        texts << QString();
-        amounts << false;
-    }
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        if (columns[c].kind != CellKind::Amount) continue;
-        Currency sum;
-        for (const Line& line : model_->rows()) {
-            Currency shown = columns[c].value(line).value<Currency>();
-            YUVARLA1(shown);
-            sum += shown;
-        }
-        texts[int(c)] = amountText(sum);
-        amounts[int(c)] = true;
-    }
+    auto [texts, amounts] = columnTotals(columnsOf(form_), model_->rows());
     if (!texts.isEmpty()) texts[0] = QStringLiteral("TOPLAM (%1 kişi)").arg(model_->rowCount());
     totals_->setTexts(texts, amounts);
 
     // Every column as wide as its caption, its widest cell (of the first rows) and its total.
-    fitted_ = false;
-    if (isVisible()) {
-        grid_->resizeColumnsToContents();
-        const QFontMetrics metrics(totals_->table()->font());
-        const int padding = 2 * grid_->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid_) + 8;
-        for (int c = 0; c < texts.size(); ++c) {
-            const int wanted = metrics.horizontalAdvance(texts[c]) + padding;
-            if (grid_->columnWidth(c) < wanted) grid_->setColumnWidth(c, wanted);
-        }
-        fitted_ = true;
-    }
+    fitted_ = fitColumnsWhenShown(*this, *grid_, *totals_, texts);
     frozen_->update();
 }
 
@@ -438,16 +406,10 @@ void TFRMMFARK::BORDROYAZ() {
     if (!takeDays(monthDays_, true) || !takeDays(differenceDays_, false) || !takeInterest()) return;
     if (period_.month != 1 && period_.month != 7) asker_.inform(this, data::kNotDifferenceMonthMessage);
     // A later payroll of the kind in the unit's year (in any unit for "Tümü") may not be made again.
-    try {
-        const std::optional<int> last = data::lastDifferenceMonth(session(), form_, period_.year, currentUnit());
-        if (last && period_.month < *last) {
-            asker_.inform(this, data::kEarlierMonthMessage);
-            return;
-        }
-    } catch (const data::DataError& e) {
-        asker_.error(this, e.message(), e.detail());
+    if (!storeMonthAllowed(asker_, this, period_.month, [&] {
+            return data::lastDifferenceMonth(session(), form_, period_.year, currentUnit());
+        }))
         return;
-    }
     // A list without persons stores nothing (the rows stored before would stay and print).
     if (run_.lines.empty()) {
         asker_.inform(this, kNobodyListed);
@@ -513,11 +475,7 @@ void TFRMMFARK::NAKIT() {
 
 QTableView* TFRMMFARK::totalsRow() const { return totals_->table(); }
 
-QPushButton* TFRMMFARK::button(const QString& caption) const {
-    for (QPushButton* b : findChildren<QPushButton*>())
-        if (withoutMnemonic(b->text()) == caption) return b;
-    return nullptr;
-}
+QPushButton* TFRMMFARK::button(const QString& caption) const { return captionedButton(*this, caption); }
 
 QString TFRMMFARK::dateText() const { return date_->text(); }
 
@@ -527,9 +485,6 @@ QString TFRMMFARK::rateText(const QString& caption) const {
     return {};
 }
 
-void TFRMMFARK::closeWindow() {
-    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-    else close();
-}
+void TFRMMFARK::closeWindow() { closeChildWindow(*this); }
 
 }  // namespace bordro::app
