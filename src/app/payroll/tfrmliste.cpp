@@ -450,16 +450,19 @@ void TFRMLISTE::showTable() {
 
 QTableView* TFRMLISTE::totalsRow() const { return totals_->table(); }
 
-void TFRMLISTE::YAZDIR() {
-    data::ListHeader header;
+std::optional<data::ListHeader> TFRMLISTE::readHeader() {
     try {
         BusyCursor cursor;
-        header = data::readListHeader(session(), table_.list, table_.filter);
+        return data::readListHeader(session(), table_.list, table_.filter);
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
-        return;
+        return std::nullopt;
     }
-    printPayrollList(*printer_, table_, header, this, asker_);
+}
+
+void TFRMLISTE::YAZDIR() {
+    if (const std::optional<data::ListHeader> header = readHeader())
+        printPayrollList(*printer_, table_, *header, this, asker_);
 }
 
 void TFRMLISTE::EXCELEAKTAR() {
@@ -468,15 +471,8 @@ void TFRMLISTE::EXCELEAKTAR() {
                                    QStringLiteral("Excel Dosyası (*.xlsx)"));
     if (file.isEmpty()) return;
     if (!file.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) file += QStringLiteral(".xlsx");
-    data::ListHeader header;
-    try {
-        BusyCursor cursor;
-        header = data::readListHeader(session(), table_.list, table_.filter);
-    } catch (const data::DataError& e) {
-        asker_.error(this, e.message(), e.detail());
-        return;
-    }
-    exportPayrollList(file, table_, header, this, asker_);
+    if (const std::optional<data::ListHeader> header = readHeader())
+        exportPayrollList(file, table_, *header, this, asker_);
 }
 
 void TFRMLISTE::openUnionDetail() {

@@ -103,6 +103,8 @@ public:
     QPushButton* button(const QString& caption) const;
 
 private:
+    // The printed header of the list on display; nothing (the officer told why) when it cannot be read.
+    std::optional<data::ListHeader> readHeader();
     const data::Session& session() const { return *context_.session; }
     void buildWindow();
     QWidget* buildChoicePage(data::PayrollList list);
