@@ -4,6 +4,7 @@
 #include "data/payrolllists.h"
 
 #include "core/period.h"
+#include "core/rounding.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/namedrow.h"
@@ -84,16 +85,21 @@ ColumnSpec text(const QString& field, const QString& heading, bool printed = tru
     return {{field, heading, CellKind::text, false, printed},
             [field](const NamedRow& row) { return textCell(row, field); }};
 }
+// A stored amount as the lists show it: to the kuruş. A stored row may hold a fraction of a
+// kuruş (a base computed to 0.0001); the table keeps the kuruş the line prints, so that a total
+// is always the sum of the printed lines and a derived column the sum of its printed parts.
+Currency listedAmount(const NamedRow& row, const QString& field) { return roundedToKurus(row.amount(field)); }
+
 ColumnSpec amount(const QString& field, const QString& heading, bool summed = true) {
     return {{field, heading, CellKind::amount, summed},
-            [field](const NamedRow& row) -> ListCell { return row.amount(field); }};
+            [field](const NamedRow& row) -> ListCell { return listedAmount(row, field); }};
 }
 // An amount derived from stored ones: the sum of `parts`, each taken `times` times.
 ColumnSpec sumOf(const QString& field, const QString& heading, QStringList parts, int times = 1) {
     return {{field, heading, CellKind::amount, true}, [parts, times](const NamedRow& row) -> ListCell {
                 Currency sum;
                 for (const QString& p : parts)
-                    for (int i = 0; i < times; ++i) sum += row.amount(p);
+                    for (int i = 0; i < times; ++i) sum += listedAmount(row, p);
                 return sum;
             }};
 }
@@ -401,7 +407,8 @@ void fillBankAmounts(const QSqlDatabase& db, ListTable& table) {
         QSqlQuery q = execSql(db, s.sql, s.binds);
         const NamedRow row(q);
         while (q.next())
-            differences.insert({row.integer("PKAYNO"), row.integer("AY"), row.integer("BKOD")}, row.amount("FARK"));
+            differences.insert({row.integer("PKAYNO"), row.integer("AY"), row.integer("BKOD")},
+                               listedAmount(row, "FARK"));
     }
     const int maas = table.columnOf("MAAS"), fark = table.columnOf("FARK"), toplam = table.columnOf("TOPLAM"),
               ozkes = table.columnOf("OZKES"), net = table.columnOf("NET");
@@ -498,7 +505,7 @@ ListTable readPayrollList(const QSqlDatabase& db, PayrollList list, const ListFi
         r.AY = list == PayrollList::personnel ? 0 : row.integer("AY");
         r.cells.reserve(specs.size() + 1);
         for (const ColumnSpec& c : specs) r.cells.push_back(c.read(row));
-        if (list == PayrollList::bank) r.cells.push_back(row.amount("ACIKKES"));  // taken off by fillBankAmounts
+        if (list == PayrollList::bank) r.cells.push_back(listedAmount(row, "ACIKKES"));  // taken off by fillBankAmounts
         table.rows.push_back(std::move(r));
     }
     if (list == PayrollList::bank) fillBankAmounts(db, table);
@@ -593,9 +600,9 @@ UnionDuesPeriod readUnionDuesPeriod(const QSqlDatabase& db, const QDate& from, c
         r.TCKNO = row.text("TCKNO");
         r.PKAYNO = row.integer("PKAYNO");
         r.SENKOD = row.integer("SENKOD");
-        r.SEN1 = row.amount("SEN1");
-        r.SEN2 = row.amount("SEN2");
-        r.SEN3 = row.amount("SEN3");
+        r.SEN1 = listedAmount(row, "SEN1");
+        r.SEN2 = listedAmount(row, "SEN2");
+        r.SEN3 = listedAmount(row, "SEN3");
         r.TAR = row.date("TAR");
         period.SEN1 += r.SEN1;
         period.SEN2 += r.SEN2;

@@ -228,6 +228,27 @@ TEST_F(PayrollListsTest, EachListsRowsAndTotalsOfAMonth) {
     }
 }
 
+// A stored amount holding a fraction of a kuruş is listed to the kuruş, so that a total is the sum
+// of the printed lines and a derived column the sum of its printed parts: two lines of 100,01
+// (stored 100,005) total 200,02, where the stored values would total 200,01.
+TEST_F(PayrollListsTest, AmountsAreListedToTheKurusSoTotalsAddUp) {
+    row(1, 1, "2025", 6, "1", {{"EMKESM", 100.005}, {"EMKESD", 0.004}, {"MAAS", 10.005}});
+    row(4, 1, "2025", 6, "1", {{"EMKESM", 100.005}, {"MAAS", 10.005}});
+    ListFilter f;
+    f.year = 2025;
+    f.month = 6;
+    const ListTable pension = read(PayrollList::pension, f);
+    ASSERT_EQ(pension.rows.size(), 2u);
+    for (const ListRow& r : pension.rows) EXPECT_EQ(textOf(pension, r, "EMKESM"), "100.01");
+    EXPECT_EQ(textOf(pension, pension.rows[0], "EMKESD"), "0.00");
+    EXPECT_EQ(textOf(pension, pension.rows[0], "EMKES"), "100.01");
+    EXPECT_EQ(totalsOf(pension),
+              (QStringList{"EMKESM=200.02", "EMKESD=0.00", "EMKES=200.02", "TARTIS=0.00", "HIZBOR=0.00"}));
+    const ListTable bank = read(PayrollList::bank, f);
+    EXPECT_EQ(totalsOf(bank),
+              (QStringList{"MAAS=20.02", "FARK=0.00", "TOPLAM=20.02", "OZKES=0.00", "NET=20.02"}));
+}
+
 TEST_F(PayrollListsTest, ColumnsCarryTheReportsHeadingsAndDerivedValues) {
     const ListTable pension = read(PayrollList::pension, march());
     EXPECT_EQ(headingsOf(pension), (QStringList{"Adı ve Soyadı", "Emekli Sic.No.", "Memur Kes.", "Devlet Kes.",
