@@ -74,14 +74,14 @@ QString monthTextOf(std::optional<int> month) {
 
 using CellReader = std::function<ListCell(const NamedRow&)>;
 
-struct ColumnSpec {
+struct ColumnReader {
     ListColumn column;
     CellReader read;
 };
 
 ListCell textCell(const NamedRow& row, const QString& field) { return row.text(field); }
 
-ColumnSpec text(const QString& field, const QString& heading, bool printed = true) {
+ColumnReader text(const QString& field, const QString& heading, bool printed = true) {
     return {{field, heading, CellKind::text, false, printed},
             [field](const NamedRow& row) { return textCell(row, field); }};
 }
@@ -90,12 +90,12 @@ ColumnSpec text(const QString& field, const QString& heading, bool printed = tru
 // is always the sum of the printed lines and a derived column the sum of its printed parts.
 Currency listedAmount(const NamedRow& row, const QString& field) { return roundedToKurus(row.amount(field)); }
 
-ColumnSpec amount(const QString& field, const QString& heading, bool summed = true) {
+ColumnReader amount(const QString& field, const QString& heading, bool summed = true) {
     return {{field, heading, CellKind::amount, summed},
             [field](const NamedRow& row) -> ListCell { return listedAmount(row, field); }};
 }
 // An amount derived from stored ones: the sum of `parts`, each taken `times` times.
-ColumnSpec sumOf(const QString& field, const QString& heading, QStringList parts, int times = 1) {
+ColumnReader sumOf(const QString& field, const QString& heading, QStringList parts, int times = 1) {
     return {{field, heading, CellKind::amount, true}, [parts, times](const NamedRow& row) -> ListCell {
                 Currency sum;
                 for (const QString& p : parts)
@@ -115,7 +115,7 @@ std::array<QString, 5> deductionKindNames(const QSqlDatabase& db) {
     return names;
 }
 
-std::vector<ColumnSpec> columnsOf(PayrollList list, const ListFilter& filter, const std::array<QString, 5>& kinds) {
+std::vector<ColumnReader> columnsOf(PayrollList list, const ListFilter& filter, const std::array<QString, 5>& kinds) {
     switch (list) {
     case PayrollList::personnel:
         return {text(kName, "Adı ve Soyadı"),
@@ -158,7 +158,7 @@ std::vector<ColumnSpec> columnsOf(PayrollList list, const ListFilter& filter, co
             const QString& name = kinds[std::size_t(n - 1)];
             return name.isEmpty() ? QStringLiteral("Kesinti %1").arg(n) : name;
         };
-        std::vector<ColumnSpec> c{text(kName, "Adı ve Soyadı"), text("EMSNO", "S.S.N")};
+        std::vector<ColumnReader> c{text(kName, "Adı ve Soyadı"), text("EMSNO", "S.S.N")};
         if (filter.deductionKind) {
             const int n = *filter.deductionKind;
             if (n >= 1 && n <= 5) c.push_back(amount(QStringLiteral("KES%1").arg(n), heading(n)));
@@ -491,8 +491,8 @@ ListTable readPayrollList(const QSqlDatabase& db, PayrollList list, const ListFi
     Transaction read(db);  // one snapshot for the list (and the bank list's differences)
     std::array<QString, 5> kinds;
     if (list == PayrollList::specialDeductions) kinds = deductionKindNames(db);
-    const std::vector<ColumnSpec> specs = columnsOf(list, filter, kinds);
-    for (const ColumnSpec& c : specs) table.columns.push_back(c.column);
+    const std::vector<ColumnReader> specs = columnsOf(list, filter, kinds);
+    for (const ColumnReader& c : specs) table.columns.push_back(c.column);
     if (matchesNothing(list, filter)) return table;
 
     const Statement s = statementsOf(list, filter).front();
@@ -504,7 +504,7 @@ ListTable readPayrollList(const QSqlDatabase& db, PayrollList list, const ListFi
         r.PKAYNO = row.integer("PKAYNO");
         r.AY = list == PayrollList::personnel ? 0 : row.integer("AY");
         r.cells.reserve(specs.size() + 1);
-        for (const ColumnSpec& c : specs) r.cells.push_back(c.read(row));
+        for (const ColumnReader& c : specs) r.cells.push_back(c.read(row));
         if (list == PayrollList::bank) r.cells.push_back(listedAmount(row, "ACIKKES"));  // taken off by fillBankAmounts
         table.rows.push_back(std::move(r));
     }

@@ -23,7 +23,7 @@ constexpr double kSignatures = 22.0;
 constexpr double kPoints = 7;
 constexpr double kHeadingPoints = 6.5;
 
-struct Spec {
+struct Layout {
     const char* title;
     // Header cells: caption, and what it shows (a key read by headerValue).
     std::vector<std::pair<const char*, const char*>> header;
@@ -41,8 +41,8 @@ struct Spec {
 constexpr bool S = true;   // a column with a total
 constexpr bool N = false;
 
-const Spec& specOf(ListReport report) {
-    static const Spec personnel{
+const Layout& layoutOf(ListReport report) {
+    static const Layout personnel{
         "PERSONEL İSİM LİSTESİ",
         {{"Birimi", "KURUM"}, {"Birim Adı", "UNIT"}, {"Ait Olduğu Ay", "PERIOD"}},
         {{"ADSOY", "Adı ve Soyadı", 50, N},
@@ -54,7 +54,7 @@ const Spec& specOf(ListReport report) {
          {"BHN", "Banka Hesap No", 50, N},
          {"KIDEM", "Kıdem Yılı", 14, N}},
         nullptr};
-    static const Spec pension{
+    static const Layout pension{
         "EMEKLİ KESENEKLERİ KESİNTİLERİ LİSTESİ",
         {{"Kurum Adı", "KURUM"}, {"Birim Adı", "UNIT"}, {"Ait Olduğu Ay", "PERIOD"}},
         {{"ADSOY", "Adı ve Soyadı", 44, N},
@@ -65,7 +65,7 @@ const Spec& specOf(ListReport report) {
          {"TARTIS", "Artış", 22, S},
          {"HIZBOR", "Borçlanma", 22, S}},
         "T O P L A M "};
-    static const Spec pension5510{
+    static const Layout pension5510{
         "EMEKLİ KESENEKLERİ KESİNTİLERİ LİSTESİ",
         {{"Kurum Adı", "KURUM"}, {"Birim Adı", "UNIT"}, {"Ait Olduğu Ay", "PERIOD"}},
         {{"ADSOY", "Adı ve Soyadı", 44, N},
@@ -76,13 +76,13 @@ const Spec& specOf(ListReport report) {
          {"GSSP", "GSS.Memur%5", 23, S},
          {"", "Toplam", 24, S}},  // MYOI + MYOP + GSSI + GSSP
         "T O P L A M "};
-    static const Spec pension12{"%12 EMEKLİ KESİNTİSİ LİSTESİ",
+    static const Layout pension12{"%12 EMEKLİ KESİNTİSİ LİSTESİ",
                                 {{"DAİRESİNİN ADI", "KURUM"}, {"YIL/AY", "PERIOD"}},
                                 {{"EMSNO", "Emekli Sicil No", 32, N},
                                  {"ADSOY", "Üyenin Adı Soyadı", 90, N},
                                  {"DVVIADE", "Tutarı", 32, S}},
                                 "TOPLAM TUTAR"};
-    static const Spec unionDues{"MEMUR SENDİKA AİDAT TEVKİFAT LİSTESİ",
+    static const Layout unionDues{"MEMUR SENDİKA AİDAT TEVKİFAT LİSTESİ",
                                 {{"SENDİKANIN ADI", "SENDIKA"},
                                  {"G.MERKEZ ADRESİ", "ADRES"},
                                  {"BANKA HESAP NO", "BHNO"},
@@ -91,7 +91,7 @@ const Spec& specOf(ListReport report) {
                                  {"YIL/AY", "PERIOD"}},
                                 {{"EMSNO", "Üye No", 32, N}, {"ADSOY", "Üyenin Adı Soyadı", 90, N}, {"SENTUT", "Tutarı", 32, S}},
                                 "TOPLAM TUTAR"};
-    static const Spec special{"MEMUR ÖZEL KESİNTİLER LİSTESİ",
+    static const Layout special{"MEMUR ÖZEL KESİNTİLER LİSTESİ",
                               {{"Kurum Adı", "KURUM"}, {"Birim Adı", "UNIT"}, {"Ait Olduğu Ay", "PERIOD"}},
                               {{"ADSOY", "Adı ve Soyadı", 40, N},
                                {"EMSNO", "S.S.N", 18, N},
@@ -102,24 +102,24 @@ const Spec& specOf(ListReport report) {
                                {"KES5", "", 20, S},
                                {"KESTOP", "TOPLAM", 22, S}},
                               "T O P L A M "};
-    static const Spec specialOne{"MEMUR ÖZEL KESİNTİLER LİSTESİ",
+    static const Layout specialOne{"MEMUR ÖZEL KESİNTİLER LİSTESİ",
                                  {{"Birim Adı", "UNIT"}, {"Ait Olduğu Ay", "PERIOD"}},
                                  {{"ADSOY", "Adı ve Soyadı", 80, N}, {"EMSNO", "S.S.N", 30, N}, {"KES", "", 40, S}},
                                  "T O P L A M "};
-    static const Spec garnishment{"MEMUR İCRA KESİNTİSİ LİSTESİ",
+    static const Layout garnishment{"MEMUR İCRA KESİNTİSİ LİSTESİ",
                                   {{" Kurum Adı", "KURUM"}, {" Kesinti Yılı / Ayı", "PERIOD"}},
                                   {{"EMSNO", "Emekli Sicil No", 32, N},
                                    {"ADSOY", " Adı Soyadı", 90, N},
                                    {"ICRA", "Kesinti Tutarı", 32, S}},
                                   "TOPLAM TUTAR"};
-    static const Spec rent{"MEMUR KİRA LİSTESİ",
+    static const Layout rent{"MEMUR KİRA LİSTESİ",
                            {{"BİRİMİ", "UNIT"}, {"YIL/AY", "PERIOD"}},
                            {{"ADSOY", "Üyenin Adı Soyadı", 60, N},
                             {"UNVAN", "Görevi", 50, N},
                             {"EMSNO", "Emekli Sicil No", 28, N},
                             {"KIRA", "Tutarı", 28, S}},
                            "TOPLAM TUTAR"};
-    static const Spec tax{"VERGİ KESİNTİLERİ LİSTESİ",
+    static const Layout tax{"VERGİ KESİNTİLERİ LİSTESİ",
                           {{"Kurum Adı", "KURUM"}, {"Birim Adı", "UNIT"}, {"Ait Olduğu Ay", "PERIOD"}},
                           {{"ADSOY", "Adı ve Soyadı", 44, N},
                            {"EMSNO", "Emekli Sic.No.", 20, N},
@@ -129,13 +129,13 @@ const Spec& specOf(ListReport report) {
                            {"DVMAT", "D.V.Matrahı", 23, S},
                            {"DAMVER", "D.V.Tutarı", 22, S}},
                           "T O P L A M "};
-    static const Spec guarantee{"MEMUR KEFALET KESİNTİSİ LİSTESİ",
+    static const Layout guarantee{"MEMUR KEFALET KESİNTİSİ LİSTESİ",
                                 {{" Kurum Adı", "KURUM"}, {" Kesinti Yılı / Ayı", "PERIOD"}},
                                 {{"EMSNO", "Em.Sic.No.", 32, N},
                                  {"ADSOY", " Adı Soyadı", 90, N},
                                  {"KEFALET", "Kesinti Tutarı", 32, S}},
                                 "TOPLAM TUTAR"};
-    static const Spec bank{"AYLIKLARI BANKA VASITASI İLE ÖDENECEK PERSONEL LİSTESİ",
+    static const Layout bank{"AYLIKLARI BANKA VASITASI İLE ÖDENECEK PERSONEL LİSTESİ",
                            {{"Banka Adı", "BANK"}, {"Düzenleyen Kurum", "KURUM"}, {"Ait Olduğu Ay", "PERIOD"}},
                            {{"ADSOY", "Adı ve Soyadı", 36, N},
                             {"TCKNO", "T.C.Kimlik No", 19, N},
@@ -146,7 +146,7 @@ const Spec& specOf(ListReport report) {
                             {"OZKES", "Kesinti T.", 15, S},
                             {"NET", "Ele Geçen", 18.5, S}},
                            "T O P L A M "};
-    static const Spec bank2{"BANKA LİSTESİ",
+    static const Layout bank2{"BANKA LİSTESİ",
                             {},
                             {{"TCKNO", "T.C.Kimlik No", 19, N},
                              {"ADSOY", "Adı ve Soyadı", 36, N},
@@ -157,7 +157,7 @@ const Spec& specOf(ListReport report) {
                              {"OZKES", "Kesinti T.", 15, N},
                              {"NET", "Ele Geçen", 18.5, S}},
                             "Genel Toplam"};
-    static const Spec privatePension{"B.E.S. KESİNTİSİ LİSTESİ",
+    static const Layout privatePension{"B.E.S. KESİNTİSİ LİSTESİ",
                                      {{"BİRİM ADI", "UNIT"}, {"YIL/AY", "PERIOD"}},
                                      {{"TCKNO", "T.C.Kimlik No", 22, N},
                                       {"EMSNO", "Emekli Sicil No", 22, N},
@@ -166,19 +166,19 @@ const Spec& specOf(ListReport report) {
                                       {"EKMAT", "Em.Kes.Matrahı", 26, N},
                                       {"GSSMAT", "GSS.Matrahı", 26, N}},
                                      "TOPLAM TUTAR"};
-    static const Spec allowance{"A.G.İ. LİSTESİ",
+    static const Layout allowance{"A.G.İ. LİSTESİ",
                                 {{"BİRİM ADI", "UNIT"}, {"YIL/AY", "PERIOD"}},
                                 {{"EMSNO", "Emekli Sicil No", 32, N},
                                  {"ADSOY", " Adı Soyadı", 90, N},
                                  {"VIADE", "Tutarı", 32, S}},
                                 "TOPLAM TUTAR"};
-    static const Spec safekeeping{"MEMUR AÇIĞA ALINAN PERSONEL EMANET LİSTESİ",
+    static const Layout safekeeping{"MEMUR AÇIĞA ALINAN PERSONEL EMANET LİSTESİ",
                                   {{" Kurum Adı", "KURUM"}, {" Kesinti Yılı / Ayı", "PERIOD"}},
                                   {{"EMSNO", "Emekli Sicil No", 32, N},
                                    {"ADSOY", " Adı Soyadı", 90, N},
                                    {"ACIKKES", "Kesinti Tutarı", 32, S}},
                                   "TOPLAM TUTAR"};
-    static const Spec unionPeriod{"MEMUR SENDİKA AİDAT TEVKİFAT LİSTESİ",
+    static const Layout unionPeriod{"MEMUR SENDİKA AİDAT TEVKİFAT LİSTESİ",
                                   {{"Kurum Adı", "KURUM"}, {"Birim Adı", "UNIT"}, {"Tarih Aralığı", "RANGE"}},
                                   {{"ADSOY", "Üyenin Adı Soyadı", 76, N},
                                    {"SEN1", "Sendika1", 32, S},
@@ -247,7 +247,7 @@ QString nameOf(ListReport report) {
     return QString::fromLatin1(names[std::size_t(report)]);
 }
 
-QString titleOf(ListReport report) { return QString::fromUtf8(specOf(report).title); }
+QString titleOf(ListReport report) { return QString::fromUtf8(layoutOf(report).title); }
 
 bool alwaysPreviewed(ListReport report) { return report == ListReport::TQRPBANYAZ; }
 
@@ -293,7 +293,7 @@ PayrollListReport::PayrollListReport(data::ListTable table, data::ListHeader hea
 }
 
 void PayrollListReport::build() {
-    const Spec& spec = specOf(report_);
+    const Layout& layout = layoutOf(report_);
     columns_.clear();
     columns_.push_back({QString(), QStringLiteral("S.No"), 9, false, {}});
     // A special-deduction kind's column is titled with the kind's name; a kind without a name keeps
@@ -304,7 +304,7 @@ void PayrollListReport::build() {
         const int t = table_.columnOf(QStringLiteral("KES%1").arg(n));
         return t >= 0 ? table_.columns[std::size_t(t)].heading : QString();
     };
-    for (const Spec::Col& c : spec.columns) {
+    for (const Layout::Col& c : layout.columns) {
         Column column{QString::fromUtf8(c.field), QString::fromUtf8(c.heading), c.width, c.summed, {}};
         if (report_ == ListReport::TQRPEMKYAZ1 && column.field.isEmpty())
             column.parts = {QStringLiteral("MYOI"), QStringLiteral("MYOP"), QStringLiteral("GSSI"), QStringLiteral("GSSP")};
@@ -380,7 +380,7 @@ QStringList PayrollListReport::headings() const {
 
 std::vector<std::pair<QString, QString>> PayrollListReport::headerCells() const {
     std::vector<std::pair<QString, QString>> cells;
-    for (const auto& [caption, key] : specOf(report_).header) {
+    for (const auto& [caption, key] : layoutOf(report_).header) {
         const QString k = QString::fromLatin1(key);
         QString value;
         if (k == "KURUM") value = header_.KURUM;
@@ -399,7 +399,7 @@ std::vector<std::pair<QString, QString>> PayrollListReport::headerCells() const 
 }
 
 QString PayrollListReport::totalsCaption() const {
-    const char* caption = specOf(report_).totalsCaption;
+    const char* caption = layoutOf(report_).totalsCaption;
     return caption ? QString::fromUtf8(caption) : QString();
 }
 
@@ -433,7 +433,7 @@ QString PayrollListReport::cellText(qsizetype row, std::size_t column) const {
 
 std::vector<std::optional<Currency>> PayrollListReport::totals() const {
     std::vector<std::optional<Currency>> sums(columns_.size());
-    if (!specOf(report_).totalsCaption) return sums;
+    if (!layoutOf(report_).totalsCaption) return sums;
     for (std::size_t c = 0; c < columns_.size(); ++c) {
         if (!columns_[c].summed) continue;
         Currency sum;

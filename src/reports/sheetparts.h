@@ -1,4 +1,4 @@
-// Parts of the band-printed payroll sheets that print a page's totals at its foot and carry them to
+// Pieces of the band-printed payroll sheets that print a page's totals at its foot and carry them to
 // the next page: the carried totals under the column headings and the three signature blocks.
 #pragma once
 
