@@ -12,6 +12,7 @@ namespace bordro::reports {
 enum class DetailedMode {
     CallerRows = 1,  // the single-person payroll view: the caller's rows, no totals
     Month = 2,       // every person of the month, then the totals and signatures
+    Archive = 3,     // the archive window's listed rows, no totals
     OnePerson = 4,   // the month filtered to one person (a payslip of the sheet), no totals
 };
 

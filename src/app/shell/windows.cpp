@@ -43,6 +43,7 @@ void registerAllWindows() {
         registerRecordWindows();
         registerExportWindows();
         registerRegistryWindows();
+        registerArchiveWindows();
     });
 }
 

@@ -74,6 +74,7 @@ void registerPersonnelWindows();
 void registerRecordWindows();
 void registerExportWindows();
 void registerRegistryWindows();
+void registerArchiveWindows();
 
 // Shows `window` as a child window of the workspace (maximised), or on its own when there is no
 // workspace; the window is deleted when closed. A window already open under the same object name
