@@ -9,6 +9,7 @@
 #include "data/archive.h"
 #include "data/dataerror.h"
 #include "data/fbstatement.h"
+#include "data/namedrow.h"
 #include "data/payrollinputs.h"
 #include "data/payrollstore.h"
 #include "data/queryplan.h"
@@ -467,11 +468,10 @@ TEST_F(ArchiveTest, AnAddedBaseRowCarriesOnlyItsBasesAndIsRefusedWhenItExists) {
     addTaxBase(db(), base, stamp());
     EXPECT_EQ(basesOf(db(), 2, 2024), (QStringList{"2/1/1 500.00 50.00", "3/1/1 600.00 60.00", "4/3/1 2500.55 330.30"}));
     QSqlQuery q = execSql(db(), "SELECT PKOD, GELTOP, MAAS, KAZA1 FROM MEMMAAS WHERE PKAYNO=2 AND AY=4");
+    const NamedRow added(q);
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 2);
-    EXPECT_TRUE(q.value(1).isNull());
-    EXPECT_TRUE(q.value(2).isNull());
-    EXPECT_TRUE(q.value(3).isNull());
+    EXPECT_EQ(added.integer("PKOD"), 2);
+    for (const char* column : {"GELTOP", "MAAS", "KAZA1"}) EXPECT_TRUE(added.isNull(column)) << column;
     const std::vector<AuditRow> audit = auditRows();
     ASSERT_EQ(audit.size(), 1u);
     EXPECT_EQ(audit[0].BOLUM, "MATRAH");
