@@ -1,5 +1,8 @@
 #include "data/archive.h"
 
+#include "core/amount_format.h"
+#include "data/audit.h"
+#include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/namedrow.h"
 #include "data/sql.h"
@@ -7,13 +10,13 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace bordro::data {
 
 namespace {
-
-[[noreturn]] void notReady() { throw DataError(QStringLiteral("Bu işlem henüz hazır değil.")); }
 
 // The list's conditions on MEMMAAS M, and their values in order.
 void addFilter(const ArchiveFilter& f, QString& sql, QVariantList& binds) {
@@ -33,10 +36,14 @@ void addFilter(const ArchiveFilter& f, QString& sql, QVariantList& binds) {
     }
 }
 
-}  // namespace
+struct Statement {
+    QString sql;
+    QVariantList binds;
+};
 
-StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter) {
-    QString sql = QStringLiteral(
+Statement archiveListStatement(const ArchiveFilter& filter) {
+    Statement s;
+    s.sql = QStringLiteral(
         "SELECT M.*, A.UKOD, A.MHAL, A.ESI, A.COC1, A.COC2, A.KIDEM, A.DER, A.KAD, A.GOS, A.EGOS, A.MDER, "
         "A.MKAD, A.MGOS, A.MEGOS, A.YOP, A.OHT, A.RAPOR, A.KGUN, A.YEMEKGUN, A.YIG, A.GSSTUR, "
         "A.ADI AS AADI, A.SOYADI AS ASOYADI, A.EMSN AS AEMSN, "
@@ -46,59 +53,352 @@ StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter) 
         "AND A.TUR=M.TUR) "
         "LEFT JOIN SICIL S ON (S.PKAYNO=M.PKAYNO) "
         "LEFT JOIN MEMBORBIL B ON (B.PKAYNO=M.PKAYNO AND B.BKOD=M.BKOD AND B.PKOD=M.PKOD)");
-    QVariantList binds;
-    addFilter(filter, sql, binds);
-    sql += QStringLiteral(" ORDER BY M.TUR, M.AY, M.BKOD, M.PKOD, M.PKAYNO");
-    QSqlQuery q = execSql(db, sql, binds);
-    q.setForwardOnly(true);
+    addFilter(filter, s.sql, s.binds);
+    s.sql += QStringLiteral(" ORDER BY M.TUR, M.AY, M.BKOD, M.PKOD, M.PKAYNO");
+    return s;
+}
+
+// The income-tax bases of the listed persons: their rows of the year over every kind and unit,
+// summed per person and month. The listed persons come first as a derived table, so that each
+// person's rows of the year are then read through MEMMAAS_KISI_YIL instead of the whole year of
+// every person; a chosen month bounds the months summed.
+Statement archiveBasesStatement(const ArchiveFilter& filter) {
+    Statement s;
+    s.sql = QStringLiteral(
+        "SELECT T.PKAYNO, T.AY, SUM(T.VERMAT) AS VERMAT FROM "
+        "(SELECT DISTINCT M.PKAYNO FROM MEMMAAS M");
+    addFilter(filter, s.sql, s.binds);
+    s.sql += QStringLiteral(") P JOIN MEMMAAS T ON (T.PKAYNO=P.PKAYNO AND T.YIL=:YY)");
+    s.binds << QString::number(filter.year);
+    if (filter.month) {
+        s.sql += QStringLiteral(" WHERE T.AY<=:AA");
+        s.binds << *filter.month;
+    }
+    s.sql += QStringLiteral(" GROUP BY T.PKAYNO, T.AY");
+    return s;
+}
+
+Statement personYearStatement(const PersonYearQuery& query) {
+    Statement s;
+    s.sql = QStringLiteral(
+        "SELECT M.AY, M.TUR, M.BKOD, A.DER, A.KAD, COALESCE(S.EMSNO, A.EMSN) AS EMSNO, A.GOS, A.EGOS, A.RAPOR, "
+        "M.AYTUT, M.EGOSTUT, M.TABAY, M.KIDAY, M.YANOD, M.OZHIZTAZ, M.ICRA, M.KIRA, M.ARTIS, M.HIZBOR, "
+        "M.VERMAT, M.OZELKES, M.MAAS, M.KAZ1, M.KAZ2, M.KAZ3, M.KAZ4, M.KAZ5, M.KAZ6, M.AILEYRD, M.COCYRD, "
+        "M.VIADE, M.GELTOP, M.KESTOP "
+        "FROM MEMMAAS M "
+        "LEFT JOIN MEMARSIV A ON (A.PKAYNO=M.PKAYNO AND A.BKOD=M.BKOD AND A.YIL=M.YIL AND A.AY=M.AY "
+        "AND A.TUR=M.TUR) "
+        "LEFT JOIN SICIL S ON (S.PKAYNO=M.PKAYNO) "
+        "WHERE M.PKAYNO=:PK AND M.YIL=:YK");
+    s.binds << query.person << QString::number(query.year);
+    if (query.unit) {
+        s.sql += QStringLiteral(" AND M.BKOD=:BK");
+        s.binds << *query.unit;
+    }
+    if (query.fromMonth) {
+        s.sql += QStringLiteral(" AND M.AY>=:AA");
+        s.binds << *query.fromMonth;
+    }
+    s.sql += QStringLiteral(" ORDER BY M.AY, M.TUR, M.BKOD");
+    return s;
+}
+
+Statement yearTotalsStatement(const YearTotalsQuery& query) {
+    Statement s;
+    // A base-only row (entered in the bases window, no payroll amounts) is nobody's payroll: it
+    // adds nothing to the amounts and does not count as a paid person.
+    s.sql = QStringLiteral(
+        "SELECT M.AY, COUNT(DISTINCT IIF(M.GELTOP IS NULL, NULL, M.PKAYNO)) AS KISI, SUM(M.GELTOP) AS GELTOP, "
+        "SUM(M.KESTOP) AS KESTOP, SUM(M.MAAS) AS MAAS, SUM(M.ACIKKES) AS ACIKKES FROM MEMMAAS M "
+        "WHERE M.YIL=:YL");
+    s.binds << QString::number(query.year);
+    if (query.kind) {
+        s.sql += QStringLiteral(" AND M.TUR=:TT");
+        s.binds << QString(*query.kind);
+    }
+    if (query.unit) {
+        s.sql += QStringLiteral(" AND M.BKOD=:BK");
+        s.binds << *query.unit;
+    }
+    if (query.person) {
+        s.sql += QStringLiteral(" AND M.PKAYNO=:PK");
+        s.binds << *query.person;
+    }
+    s.sql += QStringLiteral(" GROUP BY M.AY");
+    return s;
+}
+
+// Every column of the statement under its upper-case name, every row in that order.
+StoredRows storedRowsOf(QSqlQuery& q) {
     StoredRows rows;
     const QSqlRecord record = q.record();
     for (int i = 0; i < record.count(); ++i) rows.columns << record.fieldName(i).toUpper();
     while (q.next()) {
         std::vector<QVariant> values;
         values.reserve(std::size_t(record.count()) + 1);
-        for (int i = 0; i < record.count(); ++i) values.push_back(q.value(i));
+        for (int i = 0; i < record.count(); ++i) values.push_back(q.value(i));  // in `columns` order
         rows.values.push_back(std::move(values));
     }
+    return rows;
+}
 
-    // The cumulative income-tax bases of the listed persons: their rows of the year over every kind
-    // and unit, summed per person and month, then added up month by month.
-    QString basesSql = QStringLiteral(
-        "SELECT T.PKAYNO, T.AY, SUM(T.VERMAT) AS VERMAT FROM MEMMAAS T "
-        "WHERE T.YIL=:YY AND T.PKAYNO IN (SELECT DISTINCT M.PKAYNO FROM MEMMAAS M");
-    QVariantList basesBinds{QString::number(filter.year)};
-    addFilter(filter, basesSql, basesBinds);
-    basesSql += QStringLiteral(") GROUP BY T.PKAYNO, T.AY");
-    std::map<int, std::map<int, double>> byPerson;  // PKAYNO → AY → SUM(VERMAT)
-    QSqlQuery b = execSql(db, basesSql, basesBinds);
+QString kindText(QChar kind) { return QString(kind); }
+
+bool isArchiveKind(QChar kind) {
+    return kind.unicode() < 128 && std::strchr(kArchiveKinds, char(kind.unicode())) != nullptr && !kind.isNull();
+}
+
+QString baseText(Currency amount) { return QString::fromStdString(formatFixed(amount, 2, '.')); }
+
+// Takes the unit's row as the lock that a month's store of the unit takes too: a store and a
+// deletion or a base entry of the same unit never interleave.
+void lockUnit(const QSqlDatabase& db, int BKOD) {
+    execSql(db, QStringLiteral("UPDATE BIRIM SET BKOD=BKOD WHERE TUR='M' AND BKOD=:BK"), {BKOD});
+}
+
+}  // namespace
+
+QStringList archiveListStatements(const ArchiveFilter& filter) {
+    return {archiveListStatement(filter).sql, archiveBasesStatement(filter).sql};
+}
+
+QString personYearStatementText(const PersonYearQuery& query) { return personYearStatement(query).sql; }
+
+QString yearTotalsStatementText(const YearTotalsQuery& query) { return yearTotalsStatement(query).sql; }
+
+StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter) {
+    const Statement list = archiveListStatement(filter);
+    QSqlQuery q = execSql(db, list.sql, list.binds);
+    StoredRows rows = storedRowsOf(q);
+
+    // The cumulative income-tax bases: the listed persons' sums per month, added up month by month.
+    const Statement bases = archiveBasesStatement(filter);
+    std::map<int, std::map<int, Currency>> byPerson;  // PKAYNO → AY → SUM(VERMAT)
+    QSqlQuery b = execSql(db, bases.sql, bases.binds);
     const NamedRow base(b);
-    while (b.next()) byPerson[base.integer("PKAYNO")][base.integer("AY")] = base.number("VERMAT");
+    while (b.next()) byPerson[base.integer("PKAYNO")][base.integer("AY")] = base.amount("VERMAT");
 
     const int pkayno = int(rows.columns.indexOf(QStringLiteral("PKAYNO")));
     const int ay = int(rows.columns.indexOf(QStringLiteral("AY")));
     rows.columns << QStringLiteral("TGVMAT");
     for (std::vector<QVariant>& values : rows.values) {
-        double sum = 0;
+        Currency sum;
         const auto person = byPerson.find(values[std::size_t(pkayno)].toInt());
         if (person != byPerson.end()) {
             const int month = values[std::size_t(ay)].toInt();
-            for (const auto& [m, v] : person->second)
-                if (m <= month) sum += v;
+            for (const auto& [m, v] : person->second) {
+                if (m > month) break;
+                sum += v;
+            }
         }
-        values.push_back(sum);
+        values.push_back(sum.toDouble());  // a stored amount, as the row's other amounts
     }
     return rows;
 }
 
-std::vector<ArchiveUnit> readArchiveUnits(const QSqlDatabase&, bool) { notReady(); }
-std::vector<ArchivePerson> readArchivePersons(const QSqlDatabase&, std::optional<int>) { notReady(); }
-int followingMonthRows(const QSqlDatabase&, const ArchiveMonth&) { notReady(); }
-DeletedMonth deleteArchiveMonth(const QSqlDatabase&, const ArchiveMonth&, const AuditStamp&) { notReady(); }
-std::vector<UnitPerson> readUnitPersons(const QSqlDatabase&, int) { notReady(); }
-StoredRows readPersonYear(const QSqlDatabase&, const PersonYearQuery&) { notReady(); }
-std::vector<TaxBaseRow> readTaxBases(const QSqlDatabase&, int, int) { notReady(); }
-void correctTaxBase(const QSqlDatabase&, const StoredRowKey&, Currency, Currency, const AuditStamp&) { notReady(); }
-void addTaxBase(const QSqlDatabase&, const NewTaxBase&, const AuditStamp&) { notReady(); }
-std::vector<MonthTotals> readYearTotals(const QSqlDatabase&, const YearTotalsQuery&) { notReady(); }
+std::vector<ArchiveUnit> readArchiveUnits(const QSqlDatabase& db, bool withPassive) {
+    // An empty AKTIF is not 'P' either: such a unit is listed.
+    QString sql = QStringLiteral("SELECT BKOD, BIRIM FROM BIRIM WHERE TUR='M'");
+    if (!withPassive) sql += QStringLiteral(" AND (AKTIF<>'P' OR AKTIF IS NULL)");
+    sql += QStringLiteral(" ORDER BY BIRIM, BKOD");
+    QSqlQuery q = execSql(db, sql);
+    const NamedRow row(q);
+    std::vector<ArchiveUnit> units;
+    while (q.next()) units.push_back({row.integer("BKOD"), row.text("BIRIM")});
+    return units;
+}
+
+std::vector<ArchivePerson> readArchivePersons(const QSqlDatabase& db, std::optional<int> unit) {
+    // Each registry person once who has a stored row (of the unit): probed per person through
+    // MEMMAAS_KISI_YIL, never a DISTINCT over every stored row.
+    QString sql = QStringLiteral(
+        "SELECT S.PKAYNO, S.ADI, S.SOYADI FROM SICIL S WHERE EXISTS (SELECT 1 FROM MEMMAAS M "
+        "WHERE M.PKAYNO=S.PKAYNO");
+    QVariantList binds;
+    if (unit) {
+        sql += QStringLiteral(" AND M.BKOD=:BK");
+        binds << *unit;
+    }
+    sql += QStringLiteral(") ORDER BY S.ADI, S.SOYADI, S.PKAYNO");
+    QSqlQuery q = execSql(db, sql, binds);
+    const NamedRow row(q);
+    std::vector<ArchivePerson> persons;
+    while (q.next())
+        persons.push_back({row.integer("PKAYNO"), (row.text("ADI") + ' ' + row.text("SOYADI")).trimmed()});
+    // By the name as shown ("ADI SOYADI"), then the number: the database orders ADI, then SOYADI,
+    // which differs when one first name begins another ("ALİ" and "ALİCAN").
+    std::stable_sort(persons.begin(), persons.end(), [](const ArchivePerson& a, const ArchivePerson& b) {
+        return a.ADSOY != b.ADSOY ? a.ADSOY < b.ADSOY : a.PKAYNO < b.PKAYNO;
+    });
+    return persons;
+}
+
+int followingMonthRows(const QSqlDatabase& db, const ArchiveMonth& month) {
+    if (month.month >= 12) return 0;
+    return scalar(db,
+                  QStringLiteral("SELECT COUNT(*) AS SAY FROM MEMMAAS WHERE YIL=:YL AND AY=:AY AND TUR=:TUR AND BKOD=:BK"),
+                  {QString::number(month.year), month.month + 1, kindText(month.kind), month.unit})
+        .toInt();
+}
+
+DeletedMonth deleteArchiveMonth(const QSqlDatabase& db, const ArchiveMonth& month, const AuditStamp& stamp) {
+    if (month.year < 1 || month.year > 9999 || month.month < 1 || month.month > 12 || !isArchiveKind(month.kind))
+        throw DataError(QStringLiteral("DİKKAT! Silinecek bordronun yılını, türünü ve ayını seçiniz."));
+    const QVariantList key{QString::number(month.year), month.month, kindText(month.kind), month.unit};
+    DeletedMonth deleted;
+    Transaction t(db);
+    lockUnit(db, month.unit);
+    deleted.payrollRows =
+        execSql(db, QStringLiteral("DELETE FROM MEMMAAS WHERE YIL=:YL AND AY=:AY AND TUR=:TUR AND BKOD=:BK"), key)
+            .numRowsAffected();
+    deleted.snapshotRows =
+        execSql(db, QStringLiteral("DELETE FROM MEMARSIV WHERE YIL=:YL AND AY=:AY AND TUR=:TUR AND BKOD=:BK"), key)
+            .numRowsAffected();
+    deleted.pensionRows =
+        execSql(db, QStringLiteral("DELETE FROM EMKES WHERE YIL=:YL AND AY=:AY AND TUR=:TUR AND BKOD=:BK"), key)
+            .numRowsAffected();
+    const QString text = QStringLiteral("YIL:%1 AY:%2 TUR:%3 Birim Kodu:%4 Silinen:%5")
+                             .arg(month.year)
+                             .arg(month.month)
+                             .arg(kindText(month.kind))
+                             .arg(month.unit)
+                             .arg(deleted.payrollRows);
+    insertAuditRow(db, stamp.user, {text, QStringLiteral("ARŞİV"), u'S', month.unit}, stamp.now);
+    t.commit();
+    return deleted;
+}
+
+std::vector<UnitPerson> readUnitPersons(const QSqlDatabase& db, int unit) {
+    QSqlQuery q = execSql(db,
+                          QStringLiteral("SELECT S.PKAYNO, B.PKOD, S.ADI, S.SOYADI, S.EMSNO, U.UNVAN FROM MEMBORBIL B "
+                                         "JOIN SICIL S ON (S.PKAYNO=B.PKAYNO) "
+                                         "LEFT JOIN UNTAN U ON (U.UKOD=B.UKOD) "
+                                         "WHERE B.BKOD=:BK ORDER BY B.PKOD, S.PKAYNO"),
+                          {unit});
+    const NamedRow row(q);
+    std::vector<UnitPerson> persons;
+    while (q.next())
+        persons.push_back({row.integer("PKAYNO"), row.integer("PKOD"), row.text("ADI"), row.text("SOYADI"),
+                           row.text("EMSNO"), row.text("UNVAN")});
+    return persons;
+}
+
+StoredRows readPersonYear(const QSqlDatabase& db, const PersonYearQuery& query) {
+    const Statement s = personYearStatement(query);
+    QSqlQuery q = execSql(db, s.sql, s.binds);
+    return storedRowsOf(q);
+}
+
+std::vector<TaxBaseRow> readTaxBases(const QSqlDatabase& db, int person, int year) {
+    QSqlQuery q = execSql(db,
+                          QStringLiteral("SELECT PKAYNO, PKOD, BKOD, AY, YIL, TUR, VERMAT, VERMAT1, VEROR, GELVER, EMKESD, "
+                                         "EMKESM, DAMVER, DVMAT, EKMAT FROM MEMMAAS WHERE PKAYNO=:PK AND YIL=:YL "
+                                         "ORDER BY AY, TUR, BKOD"),
+                          {person, QString::number(year)});
+    const NamedRow row(q);
+    std::vector<TaxBaseRow> rows;
+    while (q.next()) {
+        TaxBaseRow r;
+        r.key = {row.integer("PKAYNO"), row.integer("AY"), row.text("TUR"), row.text("YIL"), row.integer("BKOD")};
+        r.PKOD = row.integer("PKOD");
+        r.VERMAT = row.amount("VERMAT");
+        r.VERMAT1 = row.amount("VERMAT1");
+        r.GELVER = row.amount("GELVER");
+        r.EMKESD = row.amount("EMKESD");
+        r.EMKESM = row.amount("EMKESM");
+        r.DAMVER = row.amount("DAMVER");
+        r.DVMAT = row.amount("DVMAT");
+        r.EKMAT = row.amount("EKMAT");
+        r.VEROR = row.number("VEROR");
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+void correctTaxBase(const QSqlDatabase& db, const StoredRowKey& key, Currency VERMAT, Currency VERMAT1,
+                    const AuditStamp& stamp) {
+    const QVariantList where{key.PKAYNO, key.AY, key.TUR, key.YIL, key.BKOD};
+    Transaction t(db);
+    QSqlQuery q = execSql(db,
+                          QStringLiteral("SELECT VERMAT, VERMAT1 FROM MEMMAAS "
+                                         "WHERE PKAYNO=:PK AND AY=:AY AND TUR=:TUR AND YIL=:YL AND BKOD=:BK"),
+                          where);
+    const NamedRow row(q);
+    int found = 0;
+    Currency oldVERMAT, oldVERMAT1;
+    while (q.next()) {
+        ++found;
+        oldVERMAT = row.amount("VERMAT");
+        oldVERMAT1 = row.amount("VERMAT1");
+    }
+    if (found == 0) throw DataError(QStringLiteral("DİKKAT! Bordro kaydı bulunamadı."));
+    // The key names one row; several rows under it cannot be told apart here, and correcting all
+    // of them would count the base several times.
+    if (found > 1)
+        throw DataError(QStringLiteral("DİKKAT! Bu ay ve tür için birden çok bordro kaydı var; matrah düzeltilemedi."),
+                        QStringLiteral("%1 satır").arg(found));
+    QSqlQuery u = execSql(db,
+                          QStringLiteral("UPDATE MEMMAAS SET VERMAT=:VM, VERMAT1=:VM1 "
+                                         "WHERE PKAYNO=:PK AND AY=:AY AND TUR=:TUR AND YIL=:YL AND BKOD=:BK"),
+                          QVariantList{VERMAT.toDouble(), VERMAT1.toDouble()} + where);
+    if (u.numRowsAffected() != 1) throw DataError(QStringLiteral("DİKKAT! Bordro kaydı bulunamadı."));
+    const QString text = QStringLiteral("PKAYNO:%1 BKOD:%2 YIL:%3 AY:%4 TUR:%5 VERMAT:%6>%7 VERMAT1:%8>%9")
+                             .arg(key.PKAYNO)
+                             .arg(key.BKOD)
+                             .arg(key.YIL)
+                             .arg(key.AY)
+                             .arg(key.TUR)
+                             .arg(baseText(oldVERMAT), baseText(VERMAT), baseText(oldVERMAT1), baseText(VERMAT1));
+    insertAuditRow(db, stamp.user, {text, QStringLiteral("MATRAH"), u'D', key.PKAYNO}, stamp.now);
+    t.commit();
+}
+
+void addTaxBase(const QSqlDatabase& db, const NewTaxBase& base, const AuditStamp& stamp) {
+    if (base.month < 1 || base.month > 12) throw DataError(QStringLiteral("Dikkat! Ay bilgisini giriniz.."));
+    if (base.kind < u'1' || base.kind > u'4') throw DataError(QStringLiteral("Dikkat! Matrah türünü seçiniz.."));
+    if (base.year < 1 || base.year > 9999) throw DataError(QStringLiteral("Dikkat! Yıl bilgisini giriniz.."));
+    const QVariantList key{base.PKAYNO, base.BKOD, QString::number(base.year), kindText(base.kind), base.month};
+    Transaction t(db);
+    // Two workstations entering the same row at once: the second waits for the first here and
+    // then finds its row.
+    lockUnit(db, base.BKOD);
+    const int existing =
+        scalar(db,
+               QStringLiteral("SELECT COUNT(*) AS SAY FROM MEMMAAS WHERE PKAYNO=:PK AND BKOD=:BK AND YIL=:YL AND TUR=:TR AND AY=:AA"),
+               key)
+            .toInt();
+    if (existing > 0) throw DataError(QStringLiteral("Dikkat! Bu bilgi mevcuttur, mükerrer kayıt yapamazsınız.."));
+    execSql(db,
+            QStringLiteral("INSERT INTO MEMMAAS (PKAYNO, BKOD, YIL, TUR, AY, PKOD, VERMAT, VERMAT1) "
+                           "VALUES (:PK, :BK, :YL, :TR, :AA, :PKOD, :VM, :VM1)"),
+            key + QVariantList{base.PKOD, base.VERMAT.toDouble(), base.VERMAT1.toDouble()});
+    const QString text = QStringLiteral("PKAYNO:%1 BKOD:%2 YIL:%3 AY:%4 TUR:%5 VERMAT:%6 VERMAT1:%7")
+                             .arg(base.PKAYNO)
+                             .arg(base.BKOD)
+                             .arg(base.year)
+                             .arg(base.month)
+                             .arg(kindText(base.kind))
+                             .arg(baseText(base.VERMAT), baseText(base.VERMAT1));
+    insertAuditRow(db, stamp.user, {text, QStringLiteral("MATRAH"), u'Y', base.PKAYNO}, stamp.now);
+    t.commit();
+}
+
+std::vector<MonthTotals> readYearTotals(const QSqlDatabase& db, const YearTotalsQuery& query) {
+    std::vector<MonthTotals> months(12);
+    for (int m = 0; m < 12; ++m) months[std::size_t(m)].month = m + 1;
+    const Statement s = yearTotalsStatement(query);
+    QSqlQuery q = execSql(db, s.sql, s.binds);
+    const NamedRow row(q);
+    while (q.next()) {
+        const int month = row.integer("AY");
+        if (month < 1 || month > 12) continue;  // a damaged row names no month of the chart
+        MonthTotals& t = months[std::size_t(month - 1)];
+        t.persons = row.integer("KISI");
+        t.GELTOP = row.amount("GELTOP");
+        t.KESTOP = row.amount("KESTOP");
+        t.NET = row.amount("MAAS") - row.amount("ACIKKES");
+    }
+    return months;
+}
 
 }  // namespace bordro::data

@@ -12,6 +12,7 @@
 #include <QChar>
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -37,9 +38,12 @@ struct ArchiveFilter {
 // including the row's month over every kind and unit, read for the whole list in one grouped
 // statement. Ordered by TUR, AY, BKOD, PKOD, PKAYNO. Throws DataError.
 StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter);
+// The statements readArchiveRows runs for `filter` (the list, then the grouped bases), for
+// checking their plans.
+QStringList archiveListStatements(const ArchiveFilter& filter);
 
 // The units of the archive's unit list (BIRIM, TUR 'M'), ordered by name; without the passive
-// ones (AKTIF 'P') unless `withPassive`.
+// ones (AKTIF 'P'; an empty AKTIF is not passive) unless `withPassive`.
 struct ArchiveUnit {
     int BKOD = 0;
     QString BIRIM;
@@ -78,7 +82,10 @@ struct DeletedMonth {
 // Deletes the month's MEMMAAS, MEMARSIV and EMKES rows of the unit, kind, year and month and writes
 // the audit row (section "ARŞİV", kind 'S', "YIL:<y> AY:<m> TUR:<k> Birim Kodu:<b> Silinen:<n>")
 // in one transaction: all of it or nothing. The audit row is written whatever the institution's
-// audit setting: the deletion of a stored month always leaves a trace. Throws DataError; nothing
+// audit setting: the deletion of a stored month always leaves a trace. The unit's BIRIM row is
+// taken as the store's lock first, so that a deletion never interleaves with a store of the unit.
+// Refuses a year outside 1..9999, a month outside 1..12 or a kind outside kArchiveKinds with
+// "DİKKAT! Silinecek bordronun yılını, türünü ve ayını seçiniz.". Throws DataError; nothing
 // changed then.
 DeletedMonth deleteArchiveMonth(const QSqlDatabase& db, const ArchiveMonth& month, const AuditStamp& stamp);
 
@@ -105,6 +112,8 @@ struct PersonYearQuery {
 // AILEYRD, COCYRD, VIADE, GELTOP, KESTOP (EMSNO the registry's, else the snapshot's), ordered by AY,
 // TUR, BKOD. Throws DataError.
 StoredRows readPersonYear(const QSqlDatabase& db, const PersonYearQuery& query);
+// The statement readPersonYear runs, for checking its plan.
+QString personYearStatementText(const PersonYearQuery& query);
 
 // --- Tax and contribution bases ---
 
@@ -120,8 +129,9 @@ std::vector<TaxBaseRow> readTaxBases(const QSqlDatabase& db, int person, int yea
 
 // Writes the corrected income-tax base VERMAT and minimum-wage base VERMAT1 into the stored row and
 // the audit row (section "MATRAH", kind 'D', the key and both bases before and after) in one
-// transaction. Throws DataError when the row is gone or the key names several rows; nothing changed
-// then.
+// transaction. Throws DataError when the row is gone ("DİKKAT! Bordro kaydı bulunamadı.") or the
+// key names several rows ("DİKKAT! Bu ay ve tür için birden çok bordro kaydı var; matrah
+// düzeltilemedi."); nothing changed then.
 void correctTaxBase(const QSqlDatabase& db, const StoredRowKey& key, Currency VERMAT, Currency VERMAT1,
                     const AuditStamp& stamp);
 
@@ -137,16 +147,18 @@ struct NewTaxBase {
 };
 // Appends the MEMMAAS row carrying only the key and the two bases, with the audit row (section
 // "MATRAH", kind 'Y'), in one transaction. Refuses (DataError, nothing written) a month outside
-// 1..12 with "Dikkat! Ay bilgisini giriniz..", a kind outside '1'..'4', and a row that exists for the
-// same person, unit, year, kind and month with "Dikkat! Bu bilgi mevcuttur, mükerrer kayıt
-// yapamazsınız..".
+// 1..12 with "Dikkat! Ay bilgisini giriniz..", a kind outside '1'..'4' with "Dikkat! Matrah türünü
+// seçiniz..", a year outside 1..9999 with "Dikkat! Yıl bilgisini giriniz..", and a row that exists
+// for the same person, unit, year, kind and month with "Dikkat! Bu bilgi mevcuttur, mükerrer kayıt
+// yapamazsınız..". The unit's BIRIM row is taken as a lock before the check, so that two
+// workstations entering the same row at once cannot both pass it.
 void addTaxBase(const QSqlDatabase& db, const NewTaxBase& base, const AuditStamp& stamp);
 
 // --- The year at a glance ---
 
 struct MonthTotals {
     int month = 0;    // 1..12
-    int persons = 0;  // distinct PKAYNO
+    int persons = 0;  // distinct PKAYNO of the rows with a payroll (a base-only row has no GELTOP)
     Currency GELTOP, KESTOP, NET;  // NET: MAAS − ACIKKES
 };
 struct YearTotalsQuery {
@@ -157,5 +169,7 @@ struct YearTotalsQuery {
 };
 // Twelve entries, months 1..12 in order, zero for a month without rows; one grouped statement.
 std::vector<MonthTotals> readYearTotals(const QSqlDatabase& db, const YearTotalsQuery& query);
+// The statement readYearTotals runs, for checking its plan.
+QString yearTotalsStatementText(const YearTotalsQuery& query);
 
 }  // namespace bordro::data
