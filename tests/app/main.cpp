@@ -20,6 +20,7 @@ QObject* makeDeputySalaryWindowTest();
 QObject* makeTaxRefundWindowTest();
 QObject* makeSpecialWindowTest();
 QObject* makeListWindowTest();
+QObject* makeArchiveWindowTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -42,5 +43,6 @@ int main(int argc, char** argv) {
                                                {"asgind", makeTaxRefundWindowTest},
                                                {"ekbord", makeSpecialWindowTest},
                                                {"liste", makeListWindowTest},
+                                               {"arsiv", makeArchiveWindowTest},
                                            });
 }

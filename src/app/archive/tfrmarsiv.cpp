@@ -446,6 +446,9 @@ data::ArchiveFilter TFRMARSIV::filter() const {
 
 void TFRMARSIV::listAgain() {
     if (!prepared_) return;
+    // The chart follows the same choices, whether the list could be read or not.
+    chartStale_ = true;
+    if (pages_->currentWidget() == chart_) chartAgain();
     // The row on display stays current when it is listed again (after its payment state changed).
     const int before = currentIndex();
     const QVariantMap key = before >= 0 ? keyOf(before) : QVariantMap();
@@ -455,21 +458,24 @@ void TFRMARSIV::listAgain() {
         reports::ArchiveList read = reports::readArchiveList(session(), f);
         model_->setRows({});
         list_ = std::move(read);
-    } catch (const data::DataError& e) {
+    } catch (const std::exception& e) {
+        // A database failure (DataError) or a report's (an unknown unit): the list is emptied and
+        // the officer told why.
         model_->setRows({});
         list_ = reports::ArchiveList{};
         list_.filter = f;
         showList();
-        asker_.error(this, e.message(), e.detail());
+        if (const auto* dataError = dynamic_cast<const data::DataError*>(&e))
+            asker_.error(this, dataError->message(), dataError->detail());
+        else
+            asker_.error(this, QStringLiteral("Arşiv listesi okunamadı."), QString::fromUtf8(e.what()));
         return;
     }
     showList();
     int at = -1;
-    for (int i = 0; !key.isEmpty() && i < int(list_.rows.size()); ++i)
+    for (int i = 0; !key.isEmpty() && at < 0 && i < int(list_.rows.size()); ++i)
         if (keyOf(i) == key) at = i;
     setCurrentIndex(at >= 0 ? at : std::min(std::max(before, 0), int(list_.rows.size()) - 1));
-    chartStale_ = true;
-    if (pages_->currentWidget() == chart_) chartAgain();
 }
 
 void TFRMARSIV::showList() {
@@ -551,8 +557,12 @@ void TFRMARSIV::TOPLUYAZ() {
         asker_.inform(this, kEmptyList);
         return;
     }
-    const reports::ArchiveCollectiveSheet sheet(list_);
-    printReport(sheet);
+    try {
+        const reports::ArchiveCollectiveSheet sheet(list_);
+        printReport(sheet);
+    } catch (const std::exception& e) {
+        asker_.error(this, QStringLiteral("Bordro yazdırılamadı."), QString::fromUtf8(e.what()));
+    }
 }
 
 void TFRMARSIV::printDetailed(const reports::ArchiveList& list, qsizetype current) {
@@ -563,9 +573,16 @@ void TFRMARSIV::printDetailed(const reports::ArchiveList& list, qsizetype curren
     } catch (const data::DataError& e) {
         asker_.error(this, e.message(), e.detail());
         return;
+    } catch (const std::exception& e) {
+        asker_.error(this, QStringLiteral("Bordro yazdırılamadı."), QString::fromUtf8(e.what()));
+        return;
     }
-    const reports::DetailedSheet sheet(month, reports::DetailedMode::Archive);
-    printReport(sheet);
+    try {
+        const reports::DetailedSheet sheet(month, reports::DetailedMode::Archive);
+        printReport(sheet);
+    } catch (const std::exception& e) {
+        asker_.error(this, QStringLiteral("Bordro yazdırılamadı."), QString::fromUtf8(e.what()));
+    }
 }
 
 void TFRMARSIV::DETAYYAZ() {

@@ -155,8 +155,9 @@ AxisSteps axisSteps(double maximum, int ticks) {
     const double scaled = raw / magnitude;
     const double factor = scaled <= 1 ? 1 : scaled <= 2 ? 2 : scaled <= 5 ? 5 : 10;
     steps.step = std::max<qint64>(1, qint64(std::llround(factor * magnitude)));
-    steps.top = qint64(std::ceil(maximum / double(steps.step))) * steps.step;
-    if (steps.top < maximum) steps.top += steps.step;
+    // The top lies above the largest value, so that the tallest bar and the line's peak do not
+    // touch the chart's upper edge.
+    steps.top = (qint64(std::floor(maximum / double(steps.step))) + 1) * steps.step;
     return steps;
 }
 

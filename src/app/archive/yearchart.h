@@ -66,8 +66,9 @@ private:
     QPushButton* print_ = nullptr;
 };
 
-// The limits of an axis of whole numbers from 0 up to at least `maximum`: the step (1, 2 or 5 times
-// a power of ten, at least 1) and the top (a multiple of the step), about `ticks` steps in all.
+// The limits of an axis of whole numbers from 0 to above `maximum`: the step (1, 2 or 5 times a
+// power of ten, at least 1) and the top (the first multiple of the step above `maximum`), about
+// `ticks` steps in all.
 struct AxisSteps {
     qint64 step = 1;
     qint64 top = 1;
