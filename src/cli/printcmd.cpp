@@ -5,6 +5,7 @@
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/settings.h"
+#include "reports/archive.h"
 #include "reports/collectivesheet.h"
 #include "reports/detailedsheet.h"
 #include "reports/differencesheet.h"
@@ -40,17 +41,66 @@ const char* const kPrintUsage =
     "bordrosunu ya da enflasyon farkı bordrosunu PDF dosyasına yazar. İcmal (summary) --kind ile fark\n"
     "(2), enflasyon farkı (8) ya da meclis, encümen ve vekalet (4..7) bordrolarının icmali olur.\n"
     "special, bir meclis, encümen ya da vekalet biriminin kaydedilmiş bordrosunu yazar.\n"
-    "tax-refund, yılın aylık bordrolarının asgari geçim indirimi bordrosudur (Ocak'tan --month ayına).\n";
+    "tax-refund, yılın aylık bordrolarının asgari geçim indirimi bordrosudur (Ocak'tan --month ayına).\n"
+    "\n"
+    "          bordro print --report archive-collective|archive-detailed --year YIL --kind TÜR [--month AY]\n"
+    "                       [--unit BKOD] [--person PKAYNO] --pdf DOSYA [--db YOL]\n"
+    "          bordro print --report archive-payslip --year YIL --kind TÜR --month AY --unit BKOD\n"
+    "                       --person PKAYNO --pdf DOSYA [--db YOL]\n"
+    "          bordro print --report person-year --year YIL --person PKAYNO [--unit BKOD] [--month İLKAY]\n"
+    "                       --pdf DOSYA [--db YOL]\n"
+    "\n"
+    "Arşivdeki (önceki dönem) bordroları yazar: archive-collective toplu bordroyu, archive-detailed\n"
+    "ayrıntılı bordroyu, archive-payslip bir kişinin kayıtlı bordro satırını, person-year bir kişinin\n"
+    "yıl içindeki bordrolarının listesini. --kind 1..8: 1 maaş, 2 fark, 3 ek, 4 encümen, 5 meclis,\n"
+    "6 olağanüstü meclis, 7 başkan vekalet, 8 enflasyon farkı bordrosu.\n";
 
 struct PrintOptions {
     QString report;
     int year = 0;
     int month = 0;
     std::optional<int> unit;
-    QChar kind = u'1';  // --kind: the payroll kind of the summary
+    QChar kind = u'1';  // --kind: the payroll kind of the summary and of the archive's reports
+    std::optional<int> person;  // --person: PKAYNO, the archive's reports
     QString pdf;
     QString db;
 };
+
+bool isArchiveReport(const QString& report) {
+    return report == QLatin1String("archive-collective") || report == QLatin1String("archive-detailed") ||
+           report == QLatin1String("archive-payslip") || report == QLatin1String("person-year");
+}
+
+// The options of the archive's reports: --kind 1..8 (not person-year), --person, and what each
+// report requires.
+QString readArchiveOptions(const CommandLine& line, PrintOptions& o) {
+    if (line.isSet("person")) {
+        bool ok = false;
+        const int person = line.value("person").trimmed().toInt(&ok);
+        if (!ok || person <= 0)
+            return QStringLiteral("--person bir kişi numarası (PKAYNO) ister: %1").arg(line.value("person"));
+        o.person = person;
+    }
+    if (o.year == 0) return QStringLiteral("--year verilmedi.");
+    const bool personYear = o.report == QLatin1String("person-year");
+    if (personYear) {
+        if (line.isSet("kind")) return QStringLiteral("--report person-year --kind almaz: yılın bütün bordroları listelenir.");
+    } else {
+        if (!line.isSet("kind")) return QStringLiteral("--kind verilmedi (1..8).");
+        const QString kind = line.value("kind").trimmed();
+        if (kind.size() != 1 || kind.at(0) < u'1' || kind.at(0) > u'8')
+            return QStringLiteral("Geçersiz bordro türü: %1 (1..8).").arg(line.value("kind"));
+        o.kind = kind.at(0);
+    }
+    if (o.report == QLatin1String("archive-payslip")) {
+        if (o.month == 0) return QStringLiteral("--month verilmedi.");
+        if (!o.unit) return QStringLiteral("--unit verilmedi.");
+        if (!o.person) return QStringLiteral("--person verilmedi.");
+    }
+    if (personYear && !o.person) return QStringLiteral("--person verilmedi.");
+    if (o.pdf.isEmpty()) return QStringLiteral("--pdf verilmedi.");
+    return {};
+}
 
 // The values of the options read by `line`; an error text for anything missing or malformed.
 QString readPrint(const CommandLine& line, PrintOptions& o) {
@@ -62,10 +112,13 @@ QString readPrint(const CommandLine& line, PrintOptions& o) {
     static const QStringList kReports{"collective", "detailed", "summary", "payslips", "difference", "inflation",
                                       "tax-refund", "special"};
     if (o.report.isEmpty()) return QStringLiteral("--report verilmedi.");
-    if (!kReports.contains(o.report))
+    if (!kReports.contains(o.report) && !isArchiveReport(o.report))
         return QStringLiteral("Bilinmeyen belge: %1 (collective, detailed, summary, payslips, difference, "
-                              "inflation, tax-refund ya da special).")
+                              "inflation, tax-refund, special, archive-collective, archive-detailed, "
+                              "archive-payslip ya da person-year).")
             .arg(o.report);
+    if (isArchiveReport(o.report)) return readArchiveOptions(line, o);
+    if (line.isSet("person")) return QStringLiteral("--person yalnız arşiv belgeleriyle kullanılır.");
     if (o.report == QLatin1String("special") && !o.unit)
         return QStringLiteral("--report special bir birim ister: --unit BKOD.");
     if (o.year == 0) return QStringLiteral("--year verilmedi.");
@@ -131,6 +184,81 @@ int printTaxRefund(const data::Session& session, data::Database& database, const
     return kOk;
 }
 
+// The archive's reports: the listed stored rows of a year and kind (of one month, unit or person
+// when given) on the collective or the detailed sheet, the payslip of one stored row, and one
+// person's year; through the same report classes as the archive window.
+int printArchive(const data::Session& session, data::Database& database, const PrintOptions& o, QTextStream& out,
+                 QTextStream& err) {
+    const QString period = o.month != 0 ? QStringLiteral("%1 %2").arg(QString::fromUtf8(monthName(o.month).data())).arg(o.year)
+                                        : QString::number(o.year);
+    if (o.report == QLatin1String("person-year")) {
+        data::PersonYearQuery query;
+        query.person = *o.person;
+        query.year = o.year;
+        query.unit = o.unit;
+        if (o.month != 0) query.fromMonth = o.month;
+        const reports::PersonYear year = reports::readPersonYearList(session, query);
+        database.close();
+        if (year.rows.empty()) {
+            err << "bordro: DİKKAT! " << *o.person << " numaralı kişinin " << o.year << " yılında"
+                << (o.unit ? QStringLiteral(" %1 kodlu birimde").arg(*o.unit) : QString())
+                << " kayıtlı bordrosu yok. Kişi numarasını ve yılı kontrol ediniz.\n";
+            return kFailed;
+        }
+        const reports::PersonYearList list(year);
+        reports::writePdf(list, o.pdf);
+        out << list.title() << " yazıldı: " << o.pdf << " (" << o.year << ", " << year.ADSOY << ", " << year.rows.size()
+            << " bordro, " << reports::layoutPages(list).size() << " sayfa)\n";
+        return kOk;
+    }
+    if (o.report == QLatin1String("archive-payslip")) {
+        const data::StoredRowKey key{*o.person, o.month, QString(o.kind), QString::number(o.year), *o.unit};
+        const std::optional<reports::ArchivePayslipData> data = reports::readArchivePayslip(session, key);
+        database.close();
+        if (!data) {
+            err << "bordro: DİKKAT! " << period << " için " << *o.unit << " kodlu birimde " << *o.person
+                << " numaralı kişinin kayıtlı " << reports::archiveKindName(o.kind)
+                << " satırı yok. Yılı, ayı, türü, birimi ve kişiyi kontrol ediniz.\n";
+            return kFailed;
+        }
+        const reports::ArchivePayslip slip(*data);
+        reports::writePdf(slip, o.pdf);
+        out << slip.title() << " yazıldı: " << o.pdf << " (" << period << ", " << data->row.text("ADSOY") << ", "
+            << reports::archiveKindName(o.kind) << ")\n";
+        return kOk;
+    }
+    data::ArchiveFilter filter;
+    filter.year = o.year;
+    filter.kind = o.kind;
+    if (o.month != 0) filter.month = o.month;
+    filter.unit = o.unit;
+    filter.person = o.person;
+    const reports::ArchiveList list = reports::readArchiveList(session, filter);
+    if (list.rows.empty()) {
+        database.close();
+        err << "bordro: DİKKAT! " << period << " için"
+            << (o.unit ? QStringLiteral(" %1 biriminin").arg(list.unitText) : QString())
+            << (o.person ? QStringLiteral(" %1 numaralı kişinin").arg(*o.person) : QString()) << " kayıtlı "
+            << reports::archiveKindName(o.kind) << " satırı yok. Yılı, ayı ve türü kontrol ediniz.\n";
+        return kFailed;
+    }
+    std::unique_ptr<reports::Report> report;
+    std::optional<reports::StoredMonth> month;
+    if (o.report == QLatin1String("archive-detailed")) {
+        // The captions of the additional earnings and deductions: the names the first row stored.
+        month = reports::archiveDetailedMonth(session, list, 0);
+        report = std::make_unique<reports::DetailedSheet>(*month, reports::DetailedMode::Archive);
+    } else {
+        report = std::make_unique<reports::ArchiveCollectiveSheet>(list);
+    }
+    database.close();
+    reports::writePdf(*report, o.pdf);
+    out << report->title() << " yazıldı: " << o.pdf << " (" << period << ", " << reports::archiveKindName(o.kind)
+        << ", " << list.unitText << ", " << list.rows.size() << " satır, " << reports::layoutPages(*report).size()
+        << " sayfa)\n";
+    return kOk;
+}
+
 }  // namespace
 
 std::unique_ptr<QCoreApplication> makeCommandApplication(int& argc, char** argv) {
@@ -157,10 +285,13 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
                      {{"report", "BELGE",
                        "collective (toplu), detailed (ayrıntılı), summary (icmal), payslips (fişler), difference "
                        "(fark bordrosu), inflation (enflasyon farkı bordrosu), tax-refund (asgari geçim "
-                       "indirimi bordrosu) ya da special (meclis, encümen ve vekalet bordrosu)."},
+                       "indirimi bordrosu), special (meclis, encümen ve vekalet bordrosu), archive-collective "
+                       "(arşivden toplu bordro), archive-detailed (arşivden ayrıntılı bordro), archive-payslip "
+                       "(arşivden bir kişinin bordrosu) ya da person-year (bir kişinin yıllık bordro listesi)."},
                       yearHelp(), monthHelp(), unitHelp(),
                       {"kind", "TÜR", "İcmalin bordro türü: 1 aylık (varsayılan), 2 fark, 8 enflasyon farkı, 4..7 "
-                                      "meclis, encümen ve vekalet bordroları."},
+                                      "meclis, encümen ve vekalet bordroları. Arşiv belgelerinde 1..8 (zorunlu)."},
+                      {"person", "PKAYNO", "Arşiv belgelerinde yalnızca bu kişi (kişi numarası)."},
                       {"pdf", "DOSYA", "Yazılacak PDF dosyası."},
                       databaseHelp()},
                      QStringLiteral("bordro: "));
@@ -177,6 +308,7 @@ int runPrint(const QStringList& args, QTextStream& out, QTextStream& err) {
         data::Database database(QStringLiteral("bordro-print"));
         if (const int code = openCommandDatabase(database, o.db, store, settings, err); code != kOk) return code;
         const data::Session session(database.db());
+        if (isArchiveReport(o.report)) return printArchive(session, database, o, out, err);
         if (o.report == "tax-refund") return printTaxRefund(session, database, o, out, err);
         if (o.report == "special") {
             const reports::StoredMonth month = reports::readSpecialMonth(session, o.year, o.month, o.unit);

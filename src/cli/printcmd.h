@@ -9,7 +9,9 @@
 namespace bordro::cli {
 
 // `bordro print --report collective|detailed|summary|payslips --year Y --month M [--unit BKOD]
-// --pdf FILE [--db PATH]`: renders a stored month to PDF. `args` are the arguments after "print".
+// --pdf FILE [--db PATH]`: renders a stored month to PDF. The archive's reports
+// (archive-collective, archive-detailed, archive-payslip, person-year) print stored rows of a
+// year by kind, month, unit and person. `args` are the arguments after "print".
 int runPrint(const QStringList& args, QTextStream& out, QTextStream& err);
 
 // The application object of a command. Drawing text on PDF pages needs fonts, which Qt serves

@@ -40,7 +40,7 @@ PrintedRates readPrintedRates(const QSqlDatabase& db, const QString& year, QChar
     PrintedRates r;
     const QVariantList period{year, QString(halfYear)};
     QSqlQuery q = execSql(db,
-                          "SELECT KATSAYI, YOD, TAK, KAK, EYMG, AYRDP, CYRDP1, CYRDP2 FROM MEMKANOR "
+                          "SELECT KATSAYI, YOD, TAK, KAK, EYMG, AYRDP, CYRDP1, CYRDP2, INDIRIM FROM MEMKANOR "
                           "WHERE YIL=:YL AND DON=:DN",
                           period);
     const NamedRow row(q);
@@ -53,6 +53,8 @@ PrintedRates readPrintedRates(const QSqlDatabase& db, const QString& year, QChar
         r.AYRDP = row.number("AYRDP");
         r.CYRDP1 = row.number("CYRDP1");
         r.CYRDP2 = row.number("CYRDP2");
+        r.INDIRIM = row.number("INDIRIM");
+        r.found = true;
     }
     QSqlQuery v = execSql(db, "SELECT ASUCR FROM VEROR WHERE YIL=:YL AND DON=:DN", period);
     const NamedRow rates(v);

@@ -33,6 +33,8 @@ std::vector<UnitSignatoryRow> readUnitSignatories(const QSqlDatabase& db);
 struct PrintedRates {
     double KATSAYI = 0, YOD = 0, TAK = 0, KAK = 0, EYMG = 0, AYRDP = 0, CYRDP1 = 0, CYRDP2 = 0;
     double ASUCR = 0;
+    double INDIRIM = 0;   // the personal tax allowance of MEMKANOR ("Ver. İndirimi")
+    bool found = false;   // the period has a MEMKANOR row
 };
 PrintedRates readPrintedRates(const QSqlDatabase& db, const QString& year, QChar halfYear);
 

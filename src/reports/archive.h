@@ -36,6 +36,9 @@ struct ArchiveList {
     std::optional<PeriodRates> rates;
     // The stored rows (data::readArchiveRows) under their own names, with addArchiveFields.
     std::vector<Row> rows;
+    // The names of the stored columns the rows carry (before the derived values), so that a sheet
+    // that derives its own values from the stored ones (the detailed sheet) starts from them alone.
+    QStringList storedColumns;
 };
 
 // Reads the list. Throws DataError.
@@ -47,9 +50,19 @@ ArchiveList readArchiveList(const data::Session& session, const data::ArchiveFil
 // SENTUT (SEN1 + SEN2 + SEN3), OZKESB (OZELKES + HIZBOR), ARTIS2 (2 × ARTIS), DON ("YIL/AY"),
 // NET (MAAS − ACIKKES), TURAD (the kind's name), ODEAD (the payment state's text), ADSOY and EMSNO
 // (the registry's, else the snapshot's), BIRIM (the unit's name) and UNVAN (the snapshot's title)
-// when the session's code lists are given. Public so that tests and benchmarks build rows without
-// a database.
+// when the session's code lists are given. ACOCYRD holds the child aid over six (COCYRD1) too, so
+// that "Aile+Çocuk" is all the family and child aid the row paid. GELVERB and DAMVERB are the
+// taxes the sheets print: for a row of 2022 or later the taxes deducted (GELVERKES, DAMVERKES,
+// after the minimum-wage exemption), before 2022 the computed ones (GELVER, DAMVER). Public so that
+// tests and benchmarks build rows without a database.
 void addArchiveFields(Row& row, const data::CodeLists* lists = nullptr);
+
+// Whether a stored row of `year` printed the taxes deducted after the minimum-wage exemption
+// (2022 and later) rather than the computed ones.
+bool deductedTaxesYear(int year);
+
+// The month's name as the archive's sheets print it: "OCAK" .. "ARALIK"; empty outside 1..12.
+QString archiveMonthName(int month);
 
 // The name of additional earning n (1..10) or special deduction n (1..5) as the row stored it
 // (KAZAn, KESAn); "Kazanç n" / "Kesinti n" when the row stored none.
@@ -72,13 +85,22 @@ public:
     const Row& totals() const { return totals_; }
 
 private:
+    QString monthsOnPage(int page) const;
+
     const ArchiveList& list_;
     Row totals_;
+    QString earning1_, earning2_;                // the captions of column 10
+    mutable std::vector<QString> pageMonths_;    // "AİT OLDUĞU AY" of each page, found once
+    mutable bool pageMonthsKnown_ = false;
 };
 
 // The detailed sheet (DetailedSheet, DetailedMode::Archive) over the list: the listed rows with
 // the sheets' display fields, the captions of the six additional earnings and five deductions
 // taken from the row `current` (KAZA1..KAZA6, KESA1..KESA5), the unit and period of the list.
+// Each row carries its own period: MAASAYI (the month's name and the year) and the rates of its
+// year and half-year (R_KATSAYI, R_YOD, R_TAK, R_KAK, R_AYRDP, R_EYMG, R_ASUCR), which the sheet's
+// header prints; TOPMAT and TOPMAT1, the person's yearly bases up to the row's month. Throws
+// DataError.
 StoredMonth archiveDetailedMonth(const data::Session& session, const ArchiveList& list, qsizetype current);
 
 // TQRARSPBOR: the payslip of one stored row, A4 landscape.

@@ -209,7 +209,20 @@ double DetailedSheet::detailHeight(qsizetype) const { return kDetailHeight; }
 
 Band DetailedSheet::detail(qsizetype index) const {
     const Row& p = *persons_[std::size_t(index)];
-    const PeriodRates& r = month_.rates;
+    // A sheet of stored rows prints each row's own period: its month and the rates of its year and
+    // half-year (a list of the archive may hold several months).
+    const bool archive = mode_ == DetailedMode::Archive;
+    PeriodRates r = month_.rates;
+    if (archive) {
+        r.KATSAYI = p.value("R_KATSAYI").toDouble();
+        r.YOD = p.value("R_YOD").toDouble();
+        r.TAK = p.value("R_TAK").toDouble();
+        r.KAK = p.value("R_KAK").toDouble();
+        r.AYRDP = p.value("R_AYRDP").toDouble();
+        r.EYMG = p.value("R_EYMG").toDouble();
+        r.ASUCR = p.value("R_ASUCR").toDouble();
+    }
+    const QString period = archive ? p.text("MAASAYI") : month_.periodText;
     Band band;
     band.height = kDetailHeight;
     band.row = &p;
@@ -222,7 +235,7 @@ Band DetailedSheet::detail(qsizetype index) const {
     const double cap = 30;
     auto general = [](double v) { return formatValue(v, Format::General); };
     const std::array<std::array<std::pair<QString, QString>, 3>, 5> header = {{
-        {{{"KURUMU", month_.institution}, {"MAAŞ AYI", month_.periodText}, {"BİRİMİ", p.text("BIRIM")}}},
+        {{{"KURUMU", month_.institution}, {"MAAŞ AYI", period}, {"BİRİMİ", p.text("BIRIM")}}},
         {{{"Katsayı", general(r.KATSAYI)}, {"Yan Ödeme Katsayısı", general(r.YOD)},
           {"Taban Aylığı Katsayısı", general(r.TAK)}}},
         {{{"Kıdem Aylığı Katsayısı", general(r.KAK)}, {"Aile Yardımı Puanı", general(r.AYRDP)},

@@ -12,7 +12,8 @@ namespace bordro::reports {
 enum class DetailedMode {
     CallerRows = 1,  // the single-person payroll view: the caller's rows, no totals
     Month = 2,       // every person of the month, then the totals and signatures
-    Archive = 3,     // the archive window's listed rows, no totals
+    Archive = 3,     // the archive's listed rows (archiveDetailedMonth), no totals; each row
+                     // prints its own month (MAASAYI) and the rates of its period (R_KATSAYI ..)
     OnePerson = 4,   // the month filtered to one person (a payslip of the sheet), no totals
 };
 

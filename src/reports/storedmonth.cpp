@@ -143,7 +143,7 @@ StoredMonth readMonth(const data::Session& db, int year, int month, std::optiona
     const data::PrintedRates rates =
         data::readPrintedRates(db, QString::number(year), QChar::fromLatin1(halfYearOf(month)));
     m.rates = {rates.KATSAYI, rates.YOD,   rates.TAK,    rates.KAK,   rates.EYMG,
-               rates.AYRDP,   rates.CYRDP1, rates.CYRDP2, rates.ASUCR};
+               rates.AYRDP,   rates.CYRDP1, rates.CYRDP2, rates.ASUCR, rates.INDIRIM};
     for (const data::UnionCode& u : lists.unions()) {
         if (m.unionNames.size() == 3) break;
         m.unionNames << u.SENDIKA;

@@ -31,6 +31,7 @@ struct KindHeading {
 struct PeriodRates {
     double KATSAYI = 0, YOD = 0, TAK = 0, KAK = 0, EYMG = 0, AYRDP = 0, CYRDP1 = 0, CYRDP2 = 0;
     double ASUCR = 0;  // minimum wage of VEROR ("P.E.K.Alt Sınırı")
+    double INDIRIM = 0;  // the personal tax allowance ("Ver. İndirimi")
 };
 
 struct StoredMonth {
