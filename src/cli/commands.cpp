@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "cli/archivecmd.h"
 #include "cli/backupcmd.h"
 #include "cli/bankfilecmd.h"
 #include "cli/compute.h"
@@ -80,6 +81,13 @@ const char* const kUsageText =
     "                       Kaydedilmiş bordrolardan bir maaş listesini (personel, emekli kesenekleri,\n"
     "                       sendika, vergi, banka, ...) rapor, Excel ya da CSV olarak yazar; ayrıntı\n"
     "                       için bordro list --help.\n"
+    "  archive list --year YIL [--kind TÜR] [--month AY] [--unit BKOD] [--person PKAYNO]\n"
+    "        (--xlsx DOSYA | --csv DOSYA) [--db YOL]\n"
+    "                       Önceki dönem bordrolarını (kaydedilmiş bordro satırlarını) Excel ya da\n"
+    "                       CSV dosyasına yazar; satır sayısını ve toplamları gösterir.\n"
+    "  archive delete --year YIL --kind TÜR --month AY --unit BKOD [--yes] [--db YOL]\n"
+    "                       Bir birimin bir aydaki bir türdeki kaydedilmiş bordrosunu siler (sorular\n"
+    "                       --yes verilmezse Hayır ile cevaplanır ve hiçbir şey silinmez).\n"
     "  pension-file --year YIL --month AY --insurance E|5 [--kind 1|2|8|2+8] [--out DOSYA]\n"
     "        [--db YOL]\n"
     "                       Ayın emekli kesenek dosyasını yazar (E: Emekli Sandığı, 5: 5510 S.Kanun;\n"
@@ -281,6 +289,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!args.isEmpty() && args.first() == "special") return runSpecial(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "print") return runPrint(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "list") return runList(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "archive") return runArchive(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "pension-file") return runPensionFile(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "pension-records") return runPensionRecords(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "bank-file") return runBankFile(args.mid(1), out, err);

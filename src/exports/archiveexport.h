@@ -14,8 +14,15 @@
 
 namespace bordro::exports {
 
+// What the window and the command line say after the export: the file was written, or it was not
+// (the reason, OutputFileError's message, goes with it as the detail).
+inline const QString kArchiveExportDone = QStringLiteral("Dosya oluşturma işlemi tamamlandı...");
+inline const QString kArchiveExportFailed = QStringLiteral("DİKKAT! Hata oluştuğundan işlem yapılamadı...");
+
 // One column of the export: its title, whether its cells are text, and the field of the list's
-// rows it shows.
+// rows it shows. A field is a column of the row, or two columns joined by an operator with a space
+// on either side: "YIL / AY" and "DER / KAD" are text joined with " / ", "EMKESD + EMKESM" and
+// "GELVER - GELVER1" the sum and the difference of two amounts.
 struct ArchiveExportColumn {
     QString title;
     bool text = false;
@@ -25,12 +32,18 @@ struct ArchiveExportColumn {
 // "SENDİKA3").
 std::vector<ArchiveExportColumn> archiveExportColumns(const reports::ArchiveList& list);
 
+// A cell of the export: the text of a text column, else the amount, to the kuruş (half a kuruş away
+// from zero). A field the row does not have is an empty text or zero.
+QString archiveExportText(const reports::Row& row, const ArchiveExportColumn& column);
+Currency archiveExportAmount(const reports::Row& row, const ArchiveExportColumn& column);
+
 // The spreadsheet: row 1 the titles, then one row per listed row; text columns as text cells,
 // every other cell a number rounded to two decimals. Throws OutputFileError (exports/outputfile.h).
 void writeArchiveXlsx(const reports::ArchiveList& list, const QString& path);
 
-// The CSV text as the list exports write it (UTF-8, CR LF, ';', decimal comma); the first line the
-// titles. Throws OutputFileError from writeArchiveCsv.
+// The CSV text as the list exports write it (UTF-8 without a byte order mark, CR LF, ';', amounts
+// "1234,56"; a text holding ';', '"' or a line break quoted); the first line the titles, then one
+// line per listed row, no totals line. Throws OutputFileError from writeArchiveCsv.
 QByteArray archiveCsv(const reports::ArchiveList& list);
 void writeArchiveCsv(const reports::ArchiveList& list, const QString& path);
 

@@ -18,6 +18,7 @@ struct XlsxWorkbook::Book {
     lxw_workbook* workbook = nullptr;
     lxw_worksheet* sheet = nullptr;
     lxw_format* heading = nullptr;
+    lxw_format* text = nullptr;
     lxw_format* amount = nullptr;
     lxw_format* date = nullptr;
 };
@@ -62,6 +63,8 @@ XlsxWorkbook::XlsxWorkbook(const QString& path, const QString& sheetName) : path
     format_set_text_wrap(book_->heading);
     format_set_align(book_->heading, LXW_ALIGN_CENTER);
     format_set_align(book_->heading, LXW_ALIGN_VERTICAL_CENTER);
+    book_->text = workbook_add_format(book_->workbook);
+    format_set_num_format(book_->text, "@");
     book_->amount = workbook_add_format(book_->workbook);
     format_set_num_format(book_->amount, "#,##0.00");
     book_->date = workbook_add_format(book_->workbook);
@@ -81,7 +84,9 @@ void XlsxWorkbook::text(int row, int column, const QString& value, Style style) 
     if (value.isEmpty()) return;
     const QByteArray utf8 = value.toUtf8();
     check(worksheet_write_string(book_->sheet, rowOf(row), columnOf(column), utf8.constData(),
-                                 style == Style::Heading ? book_->heading : nullptr));
+                                 style == Style::Heading ? book_->heading
+                                 : style == Style::Text  ? book_->text
+                                                         : nullptr));
 }
 
 void XlsxWorkbook::number(int row, int column, double value) {

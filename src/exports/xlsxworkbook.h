@@ -20,6 +20,7 @@ public:
     enum class Style {
         Plain,
         Heading,  // bold, wrapped, centred both ways
+        Text,     // the text format "@": a value typed over it stays text (leading zeros kept)
     };
 
     // Starts the workbook for `path` with one sheet named `sheetName`. Throws OutputFileError
