@@ -427,6 +427,7 @@ private slots:
             window.button("Detay Bilgiler")->click();
             const QModelIndex cell = window.grid()->model()->index(0, 4);
             const QRect box = window.grid()->visualRect(cell);
+            QTest::mouseClick(window.grid()->viewport(), Qt::LeftButton, {}, box.center());
             QTest::mouseDClick(window.grid()->viewport(), Qt::LeftButton, {}, box.center());
             QCOMPARE(details.openings.size(), 2);
             QCOMPARE(details.openings[0], second);
