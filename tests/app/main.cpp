@@ -21,6 +21,7 @@ QObject* makeTaxRefundWindowTest();
 QObject* makeSpecialWindowTest();
 QObject* makeListWindowTest();
 QObject* makeArchivePersonTest();
+QObject* makeArchiveWindowTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -44,5 +45,6 @@ int main(int argc, char** argv) {
                                                {"ekbord", makeSpecialWindowTest},
                                                {"liste", makeListWindowTest},
                                                {"archperson", makeArchivePersonTest},
+                                               {"arsiv", makeArchiveWindowTest},
                                            });
 }
