@@ -21,6 +21,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -363,6 +364,11 @@ private slots:
             {2, "100", "Dikkat! Bu bilgi mevcuttur, mükerrer kayıt yapamazsınız.."},  // February's salary row exists
         };
         trigger("Maaş");
+        // With the group open the window still fits a 1366×768 screen (1358×686 inside its frame).
+        window.show();
+        QVERIFY(window.minimumSizeHint().height() <= 686 && window.minimumSizeHint().width() <= 1358);
+        QDir().mkpath(screenshotFolder());
+        window.grab().save(screenshotFolder() + "/TFRMMATRAH-Ekle.png");
         for (const auto& r : refused) {
             window.entryMonth()->setCurrentIndex(r.month);
             window.entryBase()->setText(QString::fromUtf8(r.base));
