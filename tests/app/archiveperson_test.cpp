@@ -275,6 +275,20 @@ private slots:
         QCOMPARE(window.totalBaseText(), QStringLiteral("3.351,05"));
         QCOMPARE(window.totalTaxText(), QStringLiteral("502,67"));
         QVERIFY(f.asker.messages.isEmpty());
+
+        // "Ekle" needs the person's card of the unit: found when the caller gives no card code,
+        // refused where the person has none (ZABITA) or no unit was given.
+        const struct {
+            int BKOD, PKOD;
+            bool canAdd;
+        } cards[] = {{1, 0, true}, {2, 0, false}, {0, 0, false}};
+        for (const auto& c : cards) {
+            app::TFRMMATRAH other(f.context(), kAyse, c.BKOD, c.PKOD);
+            QCOMPARE(other.findChild<QPushButton*>("EKLE")->isEnabled(), c.canAdd);
+            other.EKLE(u'1');
+            QCOMPARE(other.entryGroup()->isHidden(), !c.canAdd);
+            QCOMPARE(other.rows().size(), size_t(4));  // the bases are listed all the same
+        }
     }
 
     // "Düzelt" (and a double click) shows the row's bases; "Kayıt" stores them with the audit row

@@ -205,6 +205,11 @@ TFRMMATRAH::TFRMMATRAH(const WindowContext& context, int PKAYNO, int BKOD, int P
     layout->addLayout(buttons);
     resize(1100, 560);
 
+    // A base row belongs to a card: without the person's card of the unit nothing can be entered.
+    canAdd_ = BKOD_ != 0 && PKOD_ != 0;
+    add_->setEnabled(canAdd_);
+    if (!canAdd_) add_->setToolTip(QStringLiteral("Matrah eklemek için kişinin bu birimdeki kartı gerekir."));
+
     connect(correct_, &QPushButton::clicked, this, &TFRMMATRAH::DUZELT);
     connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
         if (!index.isValid() || !correction_->isHidden() || !entry_->isHidden()) return;
@@ -266,7 +271,7 @@ void TFRMMATRAH::showGroup(QGroupBox* group) {
     entry_->setVisible(group == entry_);
     const bool open = group != nullptr;
     correct_->setEnabled(!open);
-    add_->setEnabled(!open);
+    add_->setEnabled(!open && canAdd_);
     grid_->setEnabled(!open);
 }
 
@@ -287,7 +292,7 @@ void TFRMMATRAH::DUZELT() {
 }
 
 void TFRMMATRAH::EKLE(QChar kind) {
-    if (!correction_->isHidden() || !entry_->isHidden()) return;
+    if (!canAdd_ || !correction_->isHidden() || !entry_->isHidden()) return;
     static const QStringList titles = {QStringLiteral("Maaş Matrah Giriş"), QStringLiteral("Fark Matrah Giriş"),
                                        QStringLiteral("İkramiye Matrah Giriş"), QStringLiteral("Mesai Matrah Giriş")};
     const int index = kind.digitValue() - 1;
