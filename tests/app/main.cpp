@@ -20,6 +20,8 @@ QObject* makeDeputySalaryWindowTest();
 QObject* makeTaxRefundWindowTest();
 QObject* makeSpecialWindowTest();
 QObject* makeListWindowTest();
+QObject* makeArchivePersonTest();
+QObject* makeArchiveWindowTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -42,5 +44,7 @@ int main(int argc, char** argv) {
                                                {"asgind", makeTaxRefundWindowTest},
                                                {"ekbord", makeSpecialWindowTest},
                                                {"liste", makeListWindowTest},
+                                               {"archperson", makeArchivePersonTest},
+                                               {"arsiv", makeArchiveWindowTest},
                                            });
 }

@@ -137,13 +137,12 @@ private slots:
         QCOMPARE(cellText(grid, 0, maasColumn), QString::fromStdString(formatAmount(changed.lines[0].result.MAAS)));
 
         // The buttons of the windows this program has open them; those of the windows it does
-        // not have yet (past payrolls, cumulative bases, payment order) are there,
-        // disabled, and say so.
+        // not have yet (payment order) are there, disabled, and say so.
         const struct {
             const char* caption;
             bool enabled;
         } others[] = {
-            {"Geçmiş Bord.", false}, {"Matrahlar", false},         {"Hızlı Giriş", true},
+            {"Geçmiş Bord.", true},  {"Matrahlar", true},          {"Hızlı Giriş", true},
             {"Kes.İcmali", true},    {"Terfiler", true},           {"Çocuk Listesi", true},
             {"Hizmet Borçlanması", true}, {"Ödeme Emri", false},   {"Maaş Listeleri", true},
         };

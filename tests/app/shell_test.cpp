@@ -199,8 +199,8 @@ private slots:
                                      "Ünvan-Kesinti Gelir-Tanımları", "Kanuni Oranlar", "Vergi Oranları", "BES Firmalar",
                                      "Fark Bordrosu", "Enflasyon Farkı Bordrosu", "Vekalet Bilgileri",
                                      "Encümen-Meclis Bordrosu", "Başkan Vekalet Bordrosu", "Memur Vekalet Bordrosu",
-                                     "A.G.İndirim Bordrosu", "Listeler"};
-        const QStringList notYet = {"Maaş Arşiv Bilgileri"};
+                                     "A.G.İndirim Bordrosu", "Listeler", "Maaş Arşiv Bilgileri"};
+        const QStringList notYet = {};
         // "Yolluklar" has no window at all: disabled like the windows not built yet.
         QPushButton* travel = window.panelButton("Yolluklar");
         QVERIFY(travel);
@@ -217,7 +217,8 @@ private slots:
         for (const char* name : {"TFRMPER", "TFRMSICIL", "TFRMPERDET", "TFRMIZIN", "TFRMEKLIST", "TFRMBNLIST", "TFRMEMKES",
                                  "TFRMEKIHR", "TFRMGENTAN", "TFRMKURTAN", "TFRMGOSTAN", "TFRMSEN", "TFRMBIRKES",
                                  "TFRMKANTAN", "TFRMVERTAN", "TFRMBESFIRMA", "TFRMMFARK", "TFRMMFARK1",
-                                 "TFRMVEKPER", "TFRMASGIND", "TFRMEKBORD", "TFRMLISTE", "TFRMSENLST"}) QVERIFY2(app::windowAvailable(name), name);
+                                 "TFRMVEKPER", "TFRMASGIND", "TFRMEKBORD", "TFRMLISTE", "TFRMSENLST",
+                                 "TFRMARSIV"}) QVERIFY2(app::windowAvailable(name), name);
         QStringList titles;
         for (app::ButtonGroup* g : window.buttonPanel()->groups())
             if (!g->isHidden()) titles << g->title();
@@ -289,7 +290,7 @@ private slots:
         QCOMPARE(workspace->subWindowList().size(), 3);
         QCOMPARE(workspace->activeSubWindow()->widget()->objectName(), QStringLiteral("TFRMEKBORD1"));
 
-        // Other buttons open their window without arguments (a window not built yet stands in).
+        // Other buttons open their window without arguments (a stand-in keeps what it was given).
         QList<int> plain;
         app::registerWindow("TFRMARSIV", [&plain](const app::WindowContext&, const app::WindowRequest& r) {
             plain << int(r.arguments.size());
@@ -298,7 +299,8 @@ private slots:
         second.show();
         QVERIFY(second.startUp());
         second.panelButton("Maaş Arşiv Bilgileri")->click();
-        app::unregisterWindow("TFRMARSIV");
+        // The real archive window again.
+        app::registerArchiveWindows();
         QCOMPARE(plain, QList<int>{0});
     }
 

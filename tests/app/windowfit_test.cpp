@@ -218,6 +218,8 @@ private:
             {"TFRMPERARA", {}},
             {"TFRMPERARA1", cardWith({"BKOD"})},
             {"TFRMMAASBIL", storedRow},
+            {"TFRMESKIBIL", cardWith({"PKAYNO", "BKOD"})},
+            {"TFRMMATRAH", cardWith({"PKAYNO", "BKOD", "PKOD"})},
             {"TFRMICRA", cardWith({"PKAYNO", "ADSOY", "EMSNO"})},
             {"TFRMHIZBOR", cardWith({"PKAYNO", "ADSOY", "EMSNO"})},
             {"TFRMIZIN", cardWith({"BKOD", "PKAYNO"})},
@@ -318,7 +320,7 @@ private slots:
         QStringList missing;
         const std::vector<Opening> list = openings();
         for (const Opening& o : list) QVERIFY2(app::windowAvailable(o.name), qPrintable(o.name));
-        for (const char* name : {"TFRMMBOR", "TFRMPER", "TFRMVEKPER", "TFRMASGIND", "TFRMEKBORD", "TFRMLISTE"})
+        for (const char* name : {"TFRMMBOR", "TFRMPER", "TFRMVEKPER", "TFRMASGIND", "TFRMEKBORD", "TFRMLISTE", "TFRMARSIV"})
             if (!app::windowAvailable(name)) missing << name;
         QVERIFY2(missing.isEmpty(), qPrintable(missing.join(", ")));
     }
@@ -356,7 +358,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("shown");
-        for (const char* name : {"TFRMPER", "TFRMMBOR", "TFRMMFARK", "TFRMMFARK1", "TFRMVEKPER", "TFRMASGIND", "TFRMLISTE"})
+        for (const char* name : {"TFRMPER", "TFRMMBOR", "TFRMMFARK", "TFRMMFARK1", "TFRMVEKPER", "TFRMASGIND", "TFRMLISTE", "TFRMARSIV"})
             QTest::newRow(name) << QString::fromLatin1(name) << 0 << QString::fromLatin1(name);
         for (int mode : {1, 2, 3})
             QTest::newRow(qPrintable(QStringLiteral("TFRMEKBORD%1").arg(mode)))

@@ -250,8 +250,16 @@ void TFRMMBOR::buildWindow() {
     };
     addButton(QStringLiteral("Bordro Hesapla"), {}, [this] { BORDROHESAPLA(); });
     // Windows of the other subsystems, opened by name with the current person and unit.
-    addButton(QStringLiteral("Geçmiş Bord."), "TFRMESKIBIL", [this] { openOther("TFRMESKIBIL", false, false); });
-    addButton(QStringLiteral("Matrahlar"), "TFRMMATRAH", [this] { openOther("TFRMMATRAH", false, false); });
+    // The past months and the bases of the person under the cursor.
+    const auto personWindow = [this](const QString& name) {
+        if (!currentLine()) {
+            asker_.inform(this, kChoosePersonMessage);
+            return;
+        }
+        openOther(name, false, false);
+    };
+    addButton(QStringLiteral("Geçmiş Bord."), "TFRMESKIBIL", [personWindow] { personWindow("TFRMESKIBIL"); });
+    addButton(QStringLiteral("Matrahlar"), "TFRMMATRAH", [personWindow] { personWindow("TFRMMATRAH"); });
     addButton(QStringLiteral("Hızlı Giriş"), "TFRMPERGIR", [this] { openOther("TFRMPERGIR", true, true); });
     addButton(QStringLiteral("İzin Bilgileri"), "TFRMIZIN", [this] { openOther("TFRMIZIN", false, false); });
     addButton(QStringLiteral("İcra Bilgileri"), "TFRMICRA", [this] { openOther("TFRMICRA", false, true); });
@@ -890,6 +898,7 @@ void TFRMMBOR::openOther(const QString& name, bool unitWindow, bool refresh) {
     if (line) {
         args.insert("PKAYNO", line->input.card.PKAYNO);
         args.insert("BKOD", line->input.card.BKOD);
+        args.insert("PKOD", line->input.PKOD);
     }
     if (unitWindow && currentUnit() != 0) args.insert("BKOD", currentUnit());
     WindowContext c = context_;

@@ -52,6 +52,8 @@ public:
     static inline const QString kCaption = QStringLiteral("MAAŞ BORDROLARI");
     static inline const QString kNotYetAvailable = QStringLiteral("Bu pencere henüz kullanılamıyor.");
     static inline const QString kChooseUnitMessage = QStringLiteral("Dikkat Birim Seçiniz..");
+    // "Geçmiş Bord." and "Matrahlar" without a person in the grid.
+    static inline const QString kChoosePersonMessage = QStringLiteral("DİKKAT! Önce listeden bir personel seçiniz.");
     static inline const QString kChildrenMessage = QStringLiteral("Personel İşlemlerinden Yapmalısınız.");
 
     // The checks of the start of a month, run by every refresh (SORGULA) right after the list is

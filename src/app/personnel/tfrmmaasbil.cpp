@@ -4,9 +4,8 @@
 #include "app/shell/asker.h"
 #include "app/shell/formscroll.h"
 #include "data/dataerror.h"
-#include "reports/payslips.h"
+#include "reports/archive.h"
 #include "reports/preview.h"
-#include "reports/storedmonth.h"
 
 #include <QAction>
 #include <QFormLayout>
@@ -270,15 +269,17 @@ void TFRMMAASBIL::IPTAL() {
 
 void TFRMMAASBIL::printPayslip() {
     if (!row_ || editing_) return;
-    if (key_.TUR != QLatin1String("1")) {
-        context_.asker->inform(this, QStringLiteral("DİKKAT! Maaş fişi yalnız aylık bordro kayıtları için yazdırılır."));
-        return;
-    }
+    // The payslip of the stored row as it is stored, whatever its payroll kind.
     try {
-        reports::StoredMonth month = reports::readStoredMonth(*context_.session, key_.YIL.toInt(), key_.AY, key_.BKOD);
-        std::erase_if(month.persons, [this](const reports::Row& r) { return r.value("PKAYNO").toInt() != key_.PKAYNO; });
-        reports::Payslips slips(month);
-        printer_(slips, context_.run.institution.ONIZ == QLatin1String("E"), this);
+        std::optional<reports::ArchivePayslipData> data = reports::readArchivePayslip(*context_.session, key_);
+        if (!data) {
+            context_.asker->inform(this, QStringLiteral("DİKKAT! Bu döneme ait bordro kaydı bulunamadı."));
+            return;
+        }
+        const reports::ArchivePayslip slip(std::move(*data));
+        printer_(slip, context_.run.institution.ONIZ == QLatin1String("E"), this);
+    } catch (const data::DataError& e) {
+        context_.asker->error(this, e.message(), e.detail());
     } catch (const std::exception& e) {
         context_.asker->inform(this, QString::fromStdString(e.what()));
     }

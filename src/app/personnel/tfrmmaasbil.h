@@ -1,7 +1,7 @@
 // TFRMMAASBIL ("PERSONEL BORDRO BİLGİLERİ"): one stored payroll row of one person and month, its
 // input snapshot and the period's rates. The pop-up entry "Değiştir" lets the officer correct the
 // stored amounts by hand ("Kayıt" stores them with an audit row, "İptal" drops them); nothing is
-// recomputed. "Maaş Fişi Yazdır" prints the person's payslip of the stored month.
+// recomputed. "Maaş Fişi Yazdır" prints the payslip of the stored row (any payroll kind).
 #pragma once
 
 #include "app/shell/windows.h"

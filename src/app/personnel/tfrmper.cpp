@@ -951,6 +951,11 @@ void TFRMPER::openRecordWindow(const QString& name, bool needsUnit) {
         return;
     }
     const int person = currentPerson();
+    // The past months and the bases are those of one person: the one under the cursor.
+    if (person == 0 && (name == QLatin1String("TFRMESKIBIL") || name == QLatin1String("TFRMMATRAH"))) {
+        context_.asker->inform(this, kChoosePersonMessage);
+        return;
+    }
     QVariantMap arguments{{"PKAYNO", person}, {"BKOD", unit_}};
     if (!card_.isEmpty()) arguments.insert("PKOD", card_.value("PKOD"));
     if (person_) {

@@ -59,6 +59,8 @@ class TFRMPER : public QWidget {
 public:
     static inline const QString kCaption = QStringLiteral("PERSONEL BİLGİLERİ");
     static inline const QString kNotYetAvailable = QStringLiteral("Bu pencere henüz kullanılamıyor.");
+    // "Geçmiş Bord." and "Matrahlar" without a person in the list.
+    static inline const QString kChoosePersonMessage = QStringLiteral("DİKKAT! Önce listeden bir personel seçiniz.");
     static inline const QString kChooseUnit = QStringLiteral("DİKKAT!! Birim Seçiniz");
     static inline const QString kDeleteQuestion =
         QStringLiteral("DİKKAT! Bu kişiye ait tüm bilgiler silinecektir.Onaylıyormusunuz.");
