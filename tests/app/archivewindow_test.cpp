@@ -267,6 +267,15 @@ private slots:
         QCOMPARE(window.yearField()->text(), QStringLiteral("2023"));
         QVERIFY(window.chooseYear(2024));
         QCOMPARE(personsListed(window), QList<int>{1});
+        // A year typed without Enter is the list's year at the next change of a choice.
+        window.yearField()->setText("2023");
+        QVERIFY(window.chooseKind(u'1'));
+        QCOMPARE(window.filter().year, 2023);
+        QCOMPARE(window.list().rows.size(), size_t(0));
+        window.yearField()->setText("20");
+        QVERIFY(window.chooseKind(u'2'));
+        QCOMPARE(window.yearField()->text(), QStringLiteral("2023"));
+        QCOMPARE(window.filter().year, 2023);
         QVERIFY2(asker.messages.isEmpty(), qPrintable(asker.messages.join(" | ")));
     }
 

@@ -446,6 +446,10 @@ data::ArchiveFilter TFRMARSIV::filter() const {
 
 void TFRMARSIV::listAgain() {
     if (!prepared_) return;
+    // The list is of the year in the field: a year typed without Enter counts from the next change
+    // of a choice on; a year of fewer digits gives way to the year listed.
+    if (const QString typed = year_->text().trimmed(); typed.size() == 4) shownYear_ = typed.toInt();
+    else year_->setText(QString::number(shownYear_));
     // The chart follows the same choices, whether the list could be read or not.
     chartStale_ = true;
     if (pages_->currentWidget() == chart_) chartAgain();
