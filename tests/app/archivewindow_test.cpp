@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -651,6 +652,12 @@ private slots:
         QCOMPARE(printer->printed.size(), size_t(1));
         QCOMPARE(printer->printed[0].title, window.yearChart()->title());
         QVERIFY(printer->printed[0].preview);
+        // The page the printer gets carries the picture: a blank page would be a few hundred bytes.
+        const std::unique_ptr<reports::Report> page = window.yearChart()->report();
+        QCOMPARE(page->pageSetup().orientation, QPageLayout::Landscape);
+        reports::writePdf(*page, folder.filePath("grafik.pdf"));
+        QVERIFY2(QFileInfo(folder.filePath("grafik.pdf")).size() > 20000,
+                 qPrintable(QString::number(QFileInfo(folder.filePath("grafik.pdf")).size())));
         QVERIFY2(asker.messages.isEmpty(), qPrintable(asker.messages.join(" | ")));
     }
 
