@@ -263,6 +263,9 @@ void TFRMARSIV::buildWindow() {
     grid_ = makeListView(listPage, "DBGrid1");
     grid_->setModel(model_);
     grid_->horizontalHeader()->setStretchLastSection(false);
+    // The columns take the width of their first few hundred rows: a year of every unit lists tens
+    // of thousands, and measuring them all would hold up every change of a choice.
+    grid_->horizontalHeader()->setResizeContentsPrecision(300);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* payment = new QAction(QStringLiteral("Ödeme Bilgileri"), grid_);
     payment->setObjectName("ODEMEBILGILERI");
