@@ -638,6 +638,10 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"grafik.png"});
         const QImage picture(written);
         QCOMPARE(picture.size(), QSize(1600, 900));
+        // The picture as written, for people to look at.
+        QDir().mkpath(screenshotFolder());
+        QFile::remove(screenshotFolder() + "/TFRMARSIV-grafik-kayit.png");
+        QVERIFY(QFile::copy(written, screenshotFolder() + "/TFRMARSIV-grafik-kayit.png"));
 
         QVERIFY(QDir(folder.path()).mkdir("klasor.png"));
         answer = folder.filePath("klasor.png");
