@@ -106,6 +106,14 @@ TEST(ArchiveExport, OnlyTheOccurringEarningsAndDeductionsHaveColumnsUnderTheirSt
     for (const ArchiveExportColumn& c : columns)
         if (c.text) text << c.title;
     EXPECT_EQ(text, kTextTitles);
+
+    // A kind no listed row named keeps a plain caption.
+    reports::ArchiveList unnamed = twoRows();
+    unnamed.rows[1].set("KAZ9", 12.5);
+    unnamed.rows[0].set("KES5", 0.01);
+    expected.insert(expected.indexOf("GELİR TOPLAMI"), "Kazanç 9");
+    expected.insert(expected.indexOf("KESİNTİ TOPLAMI"), "Kesinti 5");
+    EXPECT_EQ(titlesOf(archiveExportColumns(unnamed)), expected);
 }
 
 TEST(ArchiveExport, TheSpreadsheetReadBackHasTextCellsAndNumbersToTheKurus) {
