@@ -20,6 +20,7 @@ QObject* makeDeputySalaryWindowTest();
 QObject* makeTaxRefundWindowTest();
 QObject* makeSpecialWindowTest();
 QObject* makeListWindowTest();
+QObject* makeArchivePersonTest();
 QObject* makeArchiveWindowTest();
 
 int main(int argc, char** argv) {
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
                                                {"asgind", makeTaxRefundWindowTest},
                                                {"ekbord", makeSpecialWindowTest},
                                                {"liste", makeListWindowTest},
+                                               {"archperson", makeArchivePersonTest},
                                                {"arsiv", makeArchiveWindowTest},
                                            });
 }

@@ -218,6 +218,8 @@ private:
             {"TFRMPERARA", {}},
             {"TFRMPERARA1", cardWith({"BKOD"})},
             {"TFRMMAASBIL", storedRow},
+            {"TFRMESKIBIL", cardWith({"PKAYNO", "BKOD"})},
+            {"TFRMMATRAH", cardWith({"PKAYNO", "BKOD", "PKOD"})},
             {"TFRMICRA", cardWith({"PKAYNO", "ADSOY", "EMSNO"})},
             {"TFRMHIZBOR", cardWith({"PKAYNO", "ADSOY", "EMSNO"})},
             {"TFRMIZIN", cardWith({"BKOD", "PKAYNO"})},

@@ -17,8 +17,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace bordro::app {
 namespace {
@@ -167,7 +171,9 @@ TFRMESKIBIL::TFRMESKIBIL(const WindowContext& context, int PKAYNO, int BKOD, QWi
     year_->setMaximumWidth(70);
     month_ = new QLineEdit(this);
     month_->setObjectName("AY");
-    month_->setValidator(new QIntValidator(1, 12, month_));
+    // Empty (every month) or 1..12; an empty field is a finished entry too, so Enter lists again.
+    month_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("^(|[1-9]|1[0-2])$")), month_));
     month_->setMaxLength(2);
     month_->setMaximumWidth(50);
     choice->addWidget(new QLabel(QStringLiteral(" Yılı"), this));
@@ -308,7 +314,7 @@ std::optional<data::PersonYearQuery> TFRMESKIBIL::query() {
     q.year = year_->text().toInt();
     if (unitListed_) q.unit = unit_;
     // An empty month lists every month; a month outside 1..12 cannot be typed.
-    if (month_->hasAcceptableInput()) q.fromMonth = month_->text().toInt();
+    if (!month_->text().isEmpty() && month_->hasAcceptableInput()) q.fromMonth = month_->text().toInt();
     return q;
 }
 

@@ -205,8 +205,17 @@ TFRMMATRAH::TFRMMATRAH(const WindowContext& context, int PKAYNO, int BKOD, int P
     layout->addLayout(buttons);
     resize(1100, 560);
 
+    // A base row belongs to a card: without the person's card of the unit nothing can be entered.
+    canAdd_ = BKOD_ != 0 && PKOD_ != 0;
+    add_->setEnabled(canAdd_);
+    if (!canAdd_) add_->setToolTip(QStringLiteral("Matrah eklemek için kişinin bu birimdeki kartı gerekir."));
+
     connect(correct_, &QPushButton::clicked, this, &TFRMMATRAH::DUZELT);
-    connect(grid_, &QTableView::doubleClicked, this, &TFRMMATRAH::DUZELT);
+    connect(grid_, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
+        if (!index.isValid() || !correction_->isHidden() || !entry_->isHidden()) return;
+        selectRow(grid_, index.row());
+        DUZELT();
+    });
     connect(correctionSave, &QPushButton::clicked, this, &TFRMMATRAH::saveCorrection);
     connect(entrySave, &QPushButton::clicked, this, &TFRMMATRAH::saveEntry);
     connect(correctionCancel, &QPushButton::clicked, this, &TFRMMATRAH::cancelGroups);
@@ -262,7 +271,7 @@ void TFRMMATRAH::showGroup(QGroupBox* group) {
     entry_->setVisible(group == entry_);
     const bool open = group != nullptr;
     correct_->setEnabled(!open);
-    add_->setEnabled(!open);
+    add_->setEnabled(!open && canAdd_);
     grid_->setEnabled(!open);
 }
 
@@ -271,7 +280,7 @@ data::AuditStamp TFRMMATRAH::stamp() const {
 }
 
 void TFRMMATRAH::DUZELT() {
-    if (correction_->isVisible() || entry_->isVisible()) return;
+    if (!correction_->isHidden() || !entry_->isHidden()) return;
     const int row = currentRow(grid_);
     if (row < 0) return;
     corrected_ = model_->row(row);
@@ -283,7 +292,7 @@ void TFRMMATRAH::DUZELT() {
 }
 
 void TFRMMATRAH::EKLE(QChar kind) {
-    if (correction_->isVisible() || entry_->isVisible()) return;
+    if (!canAdd_ || !correction_->isHidden() || !entry_->isHidden()) return;
     static const QStringList titles = {QStringLiteral("Maaş Matrah Giriş"), QStringLiteral("Fark Matrah Giriş"),
                                        QStringLiteral("İkramiye Matrah Giriş"), QStringLiteral("Mesai Matrah Giriş")};
     const int index = kind.digitValue() - 1;
@@ -303,7 +312,7 @@ void TFRMMATRAH::cancelGroups() {
 }
 
 bool TFRMMATRAH::saveCorrection() {
-    if (!correction_->isVisible() || !corrected_) return false;
+    if (correction_->isHidden() || !corrected_) return false;
     if (!commitNumberFields(correction_)) return false;
     if (correctedBase_->isBlank()) {
         context_.asker->inform(this, kBaseMissing);
@@ -327,7 +336,7 @@ bool TFRMMATRAH::saveCorrection() {
 }
 
 bool TFRMMATRAH::saveEntry() {
-    if (!entry_->isVisible()) return false;
+    if (entry_->isHidden()) return false;
     if (!commitNumberFields(entry_)) return false;
     if (month_->currentData().toInt() == 0) {
         context_.asker->inform(this, kMonthMissing);
@@ -368,8 +377,8 @@ bool TFRMMATRAH::entryTouched() const {
 void TFRMMATRAH::reject() {
     // The row still being edited is stored first; an entry group left untouched holds nothing.
     bool stored = true;
-    if (correction_->isVisible()) stored = saveCorrection();
-    else if (entry_->isVisible() && entryTouched()) stored = saveEntry();
+    if (!correction_->isHidden()) stored = saveCorrection();
+    else if (!entry_->isHidden() && entryTouched()) stored = saveEntry();
     if (!stored &&
         !context_.asker->confirm(this, QStringLiteral("Girilen matrah kaydedilemedi. Kaydetmeden çıkılsın mı?")))
         return;

@@ -96,6 +96,7 @@ private:
     AmountField* entryMinimum_ = nullptr;
     QChar entryKind_ = u'1';
     bool leaving_ = false;
+    bool canAdd_ = false;  // the person holds a card of the unit (the rows "Ekle" enters need one)
 };
 
 }  // namespace bordro::app
