@@ -22,6 +22,7 @@
 #include "data/queryplan.h"
 #include "data/sampledata.h"
 #include "data/schema.h"
+#include "data/storedmonths.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -172,7 +173,8 @@ int main(int argc, char** argv) {
 
     connection = std::make_unique<Database>("bench-archive");
     connection->open(file, {});
-    const QSqlDatabase& db = connection->db();
+    {
+    const QSqlDatabase db = connection->db();
 
     // The largest unit of the listed month, and a person listed in it.
     ArchiveFilter unitMonth{kYear, u'1', kMonth, {}, {}};
@@ -219,6 +221,14 @@ int main(int argc, char** argv) {
         std::printf("  list: %s\n", qPrintable(statementPlan(db, sql).simplified()));
     std::printf("  person year: %s\n", qPrintable(statementPlan(db, personYearStatementText(personYear)).simplified()));
     std::printf("  year totals: %s\n", qPrintable(statementPlan(db, yearTotalsStatementText(wholeYear)).simplified()));
+
+    // For comparison, once: the same unit-month through the stored-month read of the sheets
+    // (readStoredRows), whose snapshot join the engine serves through MEMARSIV_DONEM.
+    Stopwatch stored;
+    const std::size_t storedCount = readStoredRows(db, kYear, kMonth, unitMonth.unit, u'1').values.size();
+    std::printf("\nFor comparison, one read of the same unit-month by readStoredRows: %.1f ms, %zu rows\n",
+                stored.seconds() * 1e3, storedCount);
+    }
     connection.reset();
     shutdownEmbeddedEngine();
     return 0;

@@ -13,68 +13,91 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <tuple>
 
 namespace bordro::data {
 
 namespace {
 
-// The list's conditions on MEMMAAS M, and their values in order.
-void addFilter(const ArchiveFilter& f, QString& sql, QVariantList& binds) {
-    sql += QStringLiteral(" WHERE M.YIL=:YL AND M.TUR=:TT");
+// The list's conditions on the table named `t` (MEMMAAS M, or MEMARSIV A for the snapshots), and
+// their values in order.
+void addFilter(const ArchiveFilter& f, QString& sql, QVariantList& binds, QChar t = u'M') {
+    sql += QStringLiteral(" WHERE %1.YIL=:YL AND %1.TUR=:TT").arg(t);
     binds << QString::number(f.year) << QString(f.kind);
     if (f.unit) {
-        sql += QStringLiteral(" AND M.BKOD=:BK");
+        sql += QStringLiteral(" AND %1.BKOD=:BK").arg(t);
         binds << *f.unit;
     }
     if (f.month) {
-        sql += QStringLiteral(" AND M.AY=:AY");
+        sql += QStringLiteral(" AND %1.AY=:AY").arg(t);
         binds << *f.month;
     }
     if (f.person) {
-        sql += QStringLiteral(" AND M.PKAYNO=:PK");
+        sql += QStringLiteral(" AND %1.PKAYNO=:PK").arg(t);
         binds << *f.person;
     }
 }
+
+// The snapshot row of a stored row M. It is found through MEMARSIV_KISI_YIL (PKAYNO, YIL), a
+// dozen rows a year per person: the month, kind and unit are compared as expressions, which no
+// index serves. Compared plainly, they make MEMARSIV_DONEM (YIL, AY, TUR, BKOD) match more of the
+// key, and an engine without fresh index statistics (a database that grew since it was made) takes
+// it and walks the whole unit-month of snapshots for every listed row: seconds instead of
+// milliseconds for a unit of a few thousand persons.
+constexpr char kSnapshotJoin[] =
+    "A.PKAYNO=M.PKAYNO AND A.YIL=M.YIL AND A.AY+0=M.AY AND A.TUR||''=M.TUR AND A.BKOD+0=M.BKOD";
 
 struct Statement {
     QString sql;
     QVariantList binds;
 };
 
+// The list's rows with the registry's and the card's columns. The snapshots are read by a
+// statement of their own and the rows ordered here: joined and sorted by the engine, every wide row
+// of a unit-month would be carried through a lookup of the person's year of snapshots and a sort.
 Statement archiveListStatement(const ArchiveFilter& filter) {
     Statement s;
     s.sql = QStringLiteral(
-        "SELECT M.*, A.UKOD, A.MHAL, A.ESI, A.COC1, A.COC2, A.KIDEM, A.DER, A.KAD, A.GOS, A.EGOS, A.MDER, "
-        "A.MKAD, A.MGOS, A.MEGOS, A.YOP, A.OHT, A.RAPOR, A.KGUN, A.YEMEKGUN, A.YIG, A.GSSTUR, "
-        "A.ADI AS AADI, A.SOYADI AS ASOYADI, A.EMSN AS AEMSN, "
-        "S.ADI AS SADI, S.SOYADI AS SSOYADI, S.EMSNO AS SEMSNO, B.PERTUR, B.DURUM "
-        "FROM MEMMAAS M "
-        "LEFT JOIN MEMARSIV A ON (A.PKAYNO=M.PKAYNO AND A.BKOD=M.BKOD AND A.YIL=M.YIL AND A.AY=M.AY "
-        "AND A.TUR=M.TUR) "
+        "SELECT M.*, S.ADI AS SADI, S.SOYADI AS SSOYADI, S.EMSNO AS SEMSNO, B.PERTUR, B.DURUM FROM MEMMAAS M "
         "LEFT JOIN SICIL S ON (S.PKAYNO=M.PKAYNO) "
         "LEFT JOIN MEMBORBIL B ON (B.PKAYNO=M.PKAYNO AND B.BKOD=M.BKOD AND B.PKOD=M.PKOD)");
     addFilter(filter, s.sql, s.binds);
-    s.sql += QStringLiteral(" ORDER BY M.TUR, M.AY, M.BKOD, M.PKOD, M.PKAYNO");
+    return s;
+}
+
+// The snapshot's columns of a listed row, in the order readStoredRows gives them.
+const char* const kSnapshotColumns[] = {"UKOD", "MHAL", "ESI",  "COC1", "COC2",  "KIDEM",    "DER", "KAD",
+                                        "GOS",  "EGOS", "MDER", "MKAD", "MGOS",  "MEGOS",    "YOP", "OHT",
+                                        "RAPOR", "KGUN", "YEMEKGUN", "YIG", "GSSTUR", "AADI", "ASOYADI", "AEMSN"};
+
+// The snapshots (MEMARSIV) of the listed rows: the same conditions on the same key columns.
+Statement archiveSnapshotStatement(const ArchiveFilter& filter) {
+    Statement s;
+    s.sql = QStringLiteral(
+        "SELECT A.PKAYNO, A.BKOD, A.YIL, A.AY, A.TUR, A.UKOD, A.MHAL, A.ESI, A.COC1, A.COC2, A.KIDEM, A.DER, "
+        "A.KAD, A.GOS, A.EGOS, A.MDER, A.MKAD, A.MGOS, A.MEGOS, A.YOP, A.OHT, A.RAPOR, A.KGUN, A.YEMEKGUN, A.YIG, "
+        "A.GSSTUR, A.ADI AS AADI, A.SOYADI AS ASOYADI, A.EMSN AS AEMSN FROM MEMARSIV A");
+    addFilter(filter, s.sql, s.binds, u'A');
     return s;
 }
 
 // The income-tax bases of the listed persons: their rows of the year over every kind and unit,
-// summed per person and month. The listed persons come first as a derived table, so that each
-// person's rows of the year are then read through MEMMAAS_KISI_YIL instead of the whole year of
-// every person; a chosen month bounds the months summed.
+// summed per person and month (per person up to the month when the list is of one month). The
+// listed persons come first as a derived table, so that each person's rows of the year are then
+// read through MEMMAAS_KISI_YIL instead of the whole year of every person.
 Statement archiveBasesStatement(const ArchiveFilter& filter) {
     Statement s;
-    s.sql = QStringLiteral(
-        "SELECT T.PKAYNO, T.AY, SUM(T.VERMAT) AS VERMAT FROM "
-        "(SELECT DISTINCT M.PKAYNO FROM MEMMAAS M");
+    s.sql = QStringLiteral("SELECT T.PKAYNO, %1 SUM(T.VERMAT) AS VERMAT FROM (SELECT DISTINCT M.PKAYNO FROM MEMMAAS M")
+                .arg(filter.month ? QStringLiteral("MAX(T.AY) AS AY,") : QStringLiteral("T.AY,"));
     addFilter(filter, s.sql, s.binds);
     s.sql += QStringLiteral(") P JOIN MEMMAAS T ON (T.PKAYNO=P.PKAYNO AND T.YIL=:YY)");
     s.binds << QString::number(filter.year);
     if (filter.month) {
-        s.sql += QStringLiteral(" WHERE T.AY<=:AA");
+        s.sql += QStringLiteral(" WHERE T.AY<=:AA GROUP BY T.PKAYNO");
         s.binds << *filter.month;
+    } else {
+        s.sql += QStringLiteral(" GROUP BY T.PKAYNO, T.AY");
     }
-    s.sql += QStringLiteral(" GROUP BY T.PKAYNO, T.AY");
     return s;
 }
 
@@ -85,11 +108,9 @@ Statement personYearStatement(const PersonYearQuery& query) {
         "M.AYTUT, M.EGOSTUT, M.TABAY, M.KIDAY, M.YANOD, M.OZHIZTAZ, M.ICRA, M.KIRA, M.ARTIS, M.HIZBOR, "
         "M.VERMAT, M.OZELKES, M.MAAS, M.KAZ1, M.KAZ2, M.KAZ3, M.KAZ4, M.KAZ5, M.KAZ6, M.AILEYRD, M.COCYRD, "
         "M.VIADE, M.GELTOP, M.KESTOP "
-        "FROM MEMMAAS M "
-        "LEFT JOIN MEMARSIV A ON (A.PKAYNO=M.PKAYNO AND A.BKOD=M.BKOD AND A.YIL=M.YIL AND A.AY=M.AY "
-        "AND A.TUR=M.TUR) "
-        "LEFT JOIN SICIL S ON (S.PKAYNO=M.PKAYNO) "
-        "WHERE M.PKAYNO=:PK AND M.YIL=:YK");
+        "FROM MEMMAAS M LEFT JOIN MEMARSIV A ON (") +
+            QLatin1String(kSnapshotJoin) +
+            QStringLiteral(") LEFT JOIN SICIL S ON (S.PKAYNO=M.PKAYNO) WHERE M.PKAYNO=:PK AND M.YIL=:YK");
     s.binds << query.person << QString::number(query.year);
     if (query.unit) {
         s.sql += QStringLiteral(" AND M.BKOD=:BK");
@@ -159,7 +180,7 @@ void lockUnit(const QSqlDatabase& db, int BKOD) {
 }  // namespace
 
 QStringList archiveListStatements(const ArchiveFilter& filter) {
-    return {archiveListStatement(filter).sql, archiveBasesStatement(filter).sql};
+    return {archiveListStatement(filter).sql, archiveSnapshotStatement(filter).sql, archiveBasesStatement(filter).sql};
 }
 
 QString personYearStatementText(const PersonYearQuery& query) { return personYearStatement(query).sql; }
@@ -169,7 +190,25 @@ QString yearTotalsStatementText(const YearTotalsQuery& query) { return yearTotal
 StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter) {
     const Statement list = archiveListStatement(filter);
     QSqlQuery q = execSql(db, list.sql, list.binds);
-    StoredRows rows = storedRowsOf(q);
+    const StoredRows read = storedRowsOf(q);
+
+    // The snapshots by the stored row's key. A key written twice in MEMARSIV gives its first row:
+    // the stored row is listed once all the same.
+    using Key = std::tuple<int, int, int, int, QString>;  // PKAYNO, BKOD, YIL, AY, TUR
+    std::map<Key, std::vector<QVariant>> snapshots;
+    const Statement snapshot = archiveSnapshotStatement(filter);
+    QSqlQuery a = execSql(db, snapshot.sql, snapshot.binds);
+    const NamedRow arsiv(a);
+    std::vector<int> snapshotAt;  // the positions of kSnapshotColumns, looked up once by name
+    for (const char* column : kSnapshotColumns) snapshotAt.push_back(arsiv.position(column));
+    while (a.next()) {
+        std::vector<QVariant> values;
+        values.reserve(snapshotAt.size());
+        for (const int position : snapshotAt) values.push_back(a.value(position));
+        snapshots.try_emplace(Key{arsiv.integer("PKAYNO"), arsiv.integer("BKOD"), arsiv.text("YIL").toInt(),
+                                  arsiv.integer("AY"), arsiv.text("TUR")},
+                              std::move(values));
+    }
 
     // The cumulative income-tax bases: the listed persons' sums per month, added up month by month.
     const Statement bases = archiveBasesStatement(filter);
@@ -178,21 +217,58 @@ StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter) 
     const NamedRow base(b);
     while (b.next()) byPerson[base.integer("PKAYNO")][base.integer("AY")] = base.amount("VERMAT");
 
-    const int pkayno = int(rows.columns.indexOf(QStringLiteral("PKAYNO")));
-    const int ay = int(rows.columns.indexOf(QStringLiteral("AY")));
-    rows.columns << QStringLiteral("TGVMAT");
-    for (std::vector<QVariant>& values : rows.values) {
+    // MEMMAAS's columns, the snapshot's, the registry's and the card's, and TGVMAT.
+    const auto at = [&read](const char* column) {
+        const qsizetype i = read.columns.indexOf(QLatin1String(column));
+        if (i < 0) throw DataError(QStringLiteral("DİKKAT! Veritabanından okunan satırda beklenen sütun yok."), column);
+        return std::size_t(i);
+    };
+    const std::size_t registry = at("SADI"), pkayno = at("PKAYNO"), bkod = at("BKOD"), pkod = at("PKOD"),
+                      yil = at("YIL"), ay = at("AY"), tur = at("TUR");
+    StoredRows rows;
+    rows.columns = read.columns.mid(0, qsizetype(registry));
+    for (const char* column : kSnapshotColumns) rows.columns << QLatin1String(column);
+    rows.columns << read.columns.mid(qsizetype(registry)) << QStringLiteral("TGVMAT");
+    rows.values.reserve(read.values.size());
+    for (const std::vector<QVariant>& r : read.values) {
+        std::vector<QVariant> values;
+        values.reserve(std::size_t(rows.columns.size()));
+        values.insert(values.end(), r.begin(), r.begin() + std::ptrdiff_t(registry));
+        const auto found = snapshots.find(Key{r[pkayno].toInt(), r[bkod].toInt(), r[yil].toString().trimmed().toInt(),
+                                              r[ay].toInt(), r[tur].toString().trimmed()});
+        if (found != snapshots.end())
+            values.insert(values.end(), found->second.begin(), found->second.end());
+        else
+            values.resize(values.size() + std::size(kSnapshotColumns));  // no snapshot: NULLs
+        values.insert(values.end(), r.begin() + std::ptrdiff_t(registry), r.end());
         Currency sum;
-        const auto person = byPerson.find(values[std::size_t(pkayno)].toInt());
+        const auto person = byPerson.find(r[pkayno].toInt());
         if (person != byPerson.end()) {
-            const int month = values[std::size_t(ay)].toInt();
+            const int month = r[ay].toInt();
             for (const auto& [m, v] : person->second) {
                 if (m > month) break;
                 sum += v;
             }
         }
         values.push_back(sum.toDouble());  // a stored amount, as the row's other amounts
+        rows.values.push_back(std::move(values));
     }
+
+    // Ordered by TUR, AY, BKOD, PKOD, PKAYNO.
+    using Order = std::tuple<QString, int, int, int, int>;
+    std::vector<std::pair<Order, std::size_t>> order;
+    order.reserve(rows.values.size());
+    for (std::size_t i = 0; i < read.values.size(); ++i) {
+        const std::vector<QVariant>& r = read.values[i];
+        order.emplace_back(Order{r[tur].toString().trimmed(), r[ay].toInt(), r[bkod].toInt(), r[pkod].toInt(),
+                                 r[pkayno].toInt()},
+                           i);
+    }
+    std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+    std::vector<std::vector<QVariant>> sorted;
+    sorted.reserve(order.size());
+    for (const auto& entry : order) sorted.push_back(std::move(rows.values[entry.second]));
+    rows.values = std::move(sorted);
     return rows;
 }
 

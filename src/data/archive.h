@@ -36,10 +36,11 @@ struct ArchiveFilter {
 // columns as readStoredRows gives them (UKOD .. GSSTUR, AADI, ASOYADI, AEMSN, SADI, SSOYADI, SEMSNO,
 // PERTUR, DURUM), and TGVMAT: the person's income-tax bases (VERMAT) of the row's year up to and
 // including the row's month over every kind and unit, read for the whole list in one grouped
-// statement. Ordered by TUR, AY, BKOD, PKOD, PKAYNO. Throws DataError.
+// statement. Ordered by TUR, AY, BKOD, PKOD, PKAYNO. A row without a snapshot has the snapshot's
+// columns NULL; a snapshot written twice under one key lists its row once. Throws DataError.
 StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter);
-// The statements readArchiveRows runs for `filter` (the list, then the grouped bases), for
-// checking their plans.
+// The statements readArchiveRows runs for `filter` (the rows with the registry and the card, the
+// snapshots, the grouped bases), for checking their plans.
 QStringList archiveListStatements(const ArchiveFilter& filter);
 
 // The units of the archive's unit list (BIRIM, TUR 'M'), ordered by name; without the passive

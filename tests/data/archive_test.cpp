@@ -9,6 +9,7 @@
 #include "data/archive.h"
 #include "data/dataerror.h"
 #include "data/fbstatement.h"
+#include "data/namedrow.h"
 #include "data/payrollinputs.h"
 #include "data/payrollstore.h"
 #include "data/queryplan.h"
@@ -202,6 +203,17 @@ TEST_F(ArchiveTest, TheListShowsTheRowsOfItsFiltersWithTheCumulativeTaxBase) {
     EXPECT_EQ(value("DER"), "1");
     EXPECT_EQ(value("DURUM"), "E");
     EXPECT_EQ(value("ACIKKES"), "300");
+
+    // A row without a snapshot (the difference kind here) lists the snapshot's columns empty; a
+    // snapshot written twice lists its row once.
+    const StoredRows difference = readArchiveRows(db(), filterOf(2024, u'2'));
+    ASSERT_EQ(difference.values.size(), 1u);
+    for (const char* column : {"UKOD", "DER", "AADI", "AEMSN"})
+        EXPECT_TRUE(difference.values[0][std::size_t(difference.columns.indexOf(QLatin1String(column)))].isNull()) << column;
+    EXPECT_EQ(difference.values[0][std::size_t(difference.columns.indexOf("SADI"))].toString(), "AHMET");
+    execSql(db(), "INSERT INTO MEMARSIV (PKAYNO,BKOD,PKOD,YIL,AY,TUR,DER) VALUES (2,1,2,'2024',3,'1',9)");
+    EXPECT_EQ(listed(readArchiveRows(db(), filterOf(2024, u'1', 3, 1))),
+              (QStringList{"P1/B1/2024-3/1 3350.07", "P2/B1/2024-3/1 1100.00"}));
 }
 
 TEST_F(ArchiveTest, TheUnitAndPersonListsKeepPassiveUnitsOutAndPersonsOfOneNameApart) {
@@ -456,11 +468,10 @@ TEST_F(ArchiveTest, AnAddedBaseRowCarriesOnlyItsBasesAndIsRefusedWhenItExists) {
     addTaxBase(db(), base, stamp());
     EXPECT_EQ(basesOf(db(), 2, 2024), (QStringList{"2/1/1 500.00 50.00", "3/1/1 600.00 60.00", "4/3/1 2500.55 330.30"}));
     QSqlQuery q = execSql(db(), "SELECT PKOD, GELTOP, MAAS, KAZA1 FROM MEMMAAS WHERE PKAYNO=2 AND AY=4");
+    const NamedRow added(q);
     ASSERT_TRUE(q.next());
-    EXPECT_EQ(q.value(0).toInt(), 2);
-    EXPECT_TRUE(q.value(1).isNull());
-    EXPECT_TRUE(q.value(2).isNull());
-    EXPECT_TRUE(q.value(3).isNull());
+    EXPECT_EQ(added.integer("PKOD"), 2);
+    for (const char* column : {"GELTOP", "MAAS", "KAZA1"}) EXPECT_TRUE(added.isNull(column)) << column;
     const std::vector<AuditRow> audit = auditRows();
     ASSERT_EQ(audit.size(), 1u);
     EXPECT_EQ(audit[0].BOLUM, "MATRAH");
@@ -530,7 +541,7 @@ TEST_F(ArchiveTest, TheArchiveReadsTheStoredRowsThroughTheirIndexes) {
                                                                << plan.toStdString();
     }
     // The cumulative bases read each listed person's year through the person index.
-    const QString bases = statementPlan(db(), archiveListStatements(filterOf(2024, u'1', 3, 1))[1]);
+    const QString bases = statementPlan(db(), archiveListStatements(filterOf(2024, u'1', 3, 1)).constLast());
     EXPECT_TRUE(bases.contains("T INDEX (MEMMAAS_KISI_YIL")) << bases.toStdString();
 }
 
