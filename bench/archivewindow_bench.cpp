@@ -6,7 +6,9 @@
 //  (b) choosing another month of the unit until the new list is shown;
 //  (c) the page "Yıllık Grafik" of every unit read again until the chart is drawn
 //      (data::readYearTotals and the chart, as every change of a choice does while it is shown);
-//  (d) once, for scale: the whole year of every unit in the list ("Tümü" as month and unit).
+//  (d) once, for scale: the whole year of every unit in the list ("Tümü" as month and unit), and
+//      once each the reads below the window: the unit-month's rows (data), its list (reports) and
+//      the unit's person list, which the window reads only when the officer opens it.
 //
 // Each of (a)-(c) is the median of five rounds after one warming round; goals: (a) and (b) under
 // 100 ms, (c) under 1 s, as the archive's reads. The database is the one bench_archive builds and
@@ -20,6 +22,7 @@
 #include "data/firebirdenv.h"
 #include "data/institution.h"
 #include "data/session.h"
+#include "reports/archive.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -210,6 +213,22 @@ int main(int argc, char** argv) {
                         f.timing.seconds < f.goalSeconds ? "met" : "MISSED");
         }
         std::printf("Once, every month of every unit listed: %.0f ms, %zu rows\n", wholeSeconds * 1e3, wholeRows);
+
+        // Once each, for comparison: what the window waits for in the layers below it.
+        const data::ArchiveFilter unitMonth{kYear, u'1', kMonth, unit, {}};
+        Stopwatch rows;
+        const std::size_t rowCount = data::readArchiveRows(*context.session, unitMonth).values.size();
+        const double rowSeconds = rows.seconds();
+        Stopwatch list;
+        const std::size_t listCount = reports::readArchiveList(*context.session, unitMonth).rows.size();
+        const double listSeconds = list.seconds();
+        Stopwatch people;
+        const std::size_t personCount = data::readArchivePersons(*context.session, unit).size();
+        const double peopleSeconds = people.seconds();
+        std::printf("Once each, the unit-month below the window: data::readArchiveRows %.0f ms (%zu rows), "
+                    "reports::readArchiveList %.0f ms (%zu rows); the unit's person list "
+                    "data::readArchivePersons %.0f ms (%zu persons; read when the list is first opened)\n",
+                    rowSeconds * 1e3, rowCount, listSeconds * 1e3, listCount, peopleSeconds * 1e3, personCount);
         if (!asker.messages.isEmpty())
             std::printf("Messages of the window (none expected): %s\n", qPrintable(asker.messages.join(" | ")));
     }

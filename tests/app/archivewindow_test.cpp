@@ -141,7 +141,12 @@ QStringList columnTexts(const QTableView* grid, const QString& heading) {
     for (int r = 0; r < grid->model()->rowCount(); ++r) texts << grid->model()->index(r, column).data().toString();
     return texts;
 }
-int indexOfItem(const QComboBox* box, const QString& text) { return box->findText(text); }
+// The persons the list offers when the officer opens it.
+QStringList personsOffered(const app::TFRMARSIV& window) {
+    window.personList()->showPopup();
+    window.personList()->hidePopup();
+    return itemsOf(window.personList());
+}
 
 // The PKAYNO of every listed row, in list order.
 QList<int> personsListed(const app::TFRMARSIV& window) {
@@ -214,8 +219,11 @@ private slots:
         QCOMPARE(window.monthList()->currentText(), QStringLiteral("Eylül"));
         QCOMPARE(itemsOf(window.unitList()), (QStringList{"Tümü", "FEN İŞLERİ", "ZABITA"}));
         QCOMPARE(window.unitList()->currentText(), QStringLiteral("FEN İŞLERİ"));
-        // Two persons of one name: each is offered with the person's number.
-        QCOMPARE(itemsOf(window.personList()), (QStringList{"Tümü", "Ali Kaya (1)", "Ali Kaya (2)"}));
+        // The persons are read when the list is first opened (over every stored year they take
+        // long on a large archive); two persons of one name are offered with their numbers.
+        QCOMPARE(itemsOf(window.personList()), QStringList{"Tümü"});
+        QCOMPARE(personsOffered(window), (QStringList{"Tümü", "Ali Kaya (1)", "Ali Kaya (2)"}));
+        QCOMPARE(window.personList()->currentText(), QStringLiteral("Tümü"));
         QCOMPARE(personsListed(window), (QList<int>{1, 2}));
         QCOMPARE(window.countLabel()->text(), QStringLiteral("Kayıt sayısı: 2"));
         QVERIFY(!window.button("İcmal")->isEnabled());
@@ -228,7 +236,7 @@ private slots:
         QCOMPARE(itemsOf(window.unitList()), (QStringList{"Tümü", "FEN İŞLERİ", "KAPALI BİRİM", "ZABITA"}));
         QCOMPARE(window.unitList()->currentText(), QStringLiteral("FEN İŞLERİ"));
         QVERIFY(window.chooseUnit(3));
-        QCOMPARE(itemsOf(window.personList()), (QStringList{"Tümü", "Veli Şahin"}));
+        QCOMPARE(personsOffered(window), (QStringList{"Tümü", "Veli Şahin"}));
         QCOMPARE(personsListed(window), QList<int>{4});
     }
 
@@ -248,6 +256,8 @@ private slots:
         // Every unit: the person list offers everyone, the chosen person stays.
         QVERIFY(window.chooseUnit(0));
         QCOMPARE(itemsOf(window.personList()),
+                 (QStringList{"Tümü", "Ali Kaya (1)", "Ali Kaya (2)", "Ayşe Demir", "Veli Şahin"}));
+        QCOMPARE(personsOffered(window),
                  (QStringList{"Tümü", "Ali Kaya (1)", "Ali Kaya (2)", "Ayşe Demir", "Veli Şahin"}));
         QCOMPARE(window.personList()->currentText(), QStringLiteral("Ali Kaya (2)"));
         QVERIFY(window.choosePerson(0));

@@ -169,6 +169,25 @@ std::vector<Column> gridColumns(const reports::ArchiveList& list) {
     return columns;
 }
 
+// The person list, read when the officer first reaches for it (opens it or moves into it): the
+// persons of a unit are read over every stored year, which on a large archive takes seconds that
+// the list of a month should not wait for.
+class PersonBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforeUse;
+
+protected:
+    void showPopup() override {
+        if (beforeUse) beforeUse();
+        QComboBox::showPopup();
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        if (beforeUse) beforeUse();
+        QComboBox::focusInEvent(event);
+    }
+};
+
 // The names of the person list: a name that two persons share gets the person's number, so that
 // the officer can tell them apart.
 std::vector<std::pair<QString, int>> personItems(const std::vector<data::ArchivePerson>& persons) {
@@ -235,7 +254,12 @@ void TFRMARSIV::buildWindow() {
     passive_ = new QCheckBox(kAll, this);
     passive_->setObjectName("CHTUMU");
     passive_->setToolTip(QStringLiteral("Kapatılmış (pasif) birimleri de listeler."));
-    persons_ = comboBox("CBADSOY", 28);
+    auto* persons = new PersonBox(this);
+    persons->setObjectName("CBADSOY");
+    persons->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    persons->setMinimumContentsLength(28);
+    persons->beforeUse = [this] { ensurePersons(); };
+    persons_ = persons;
 
     choices->addWidget(label(QStringLiteral("Hesap Yılı"), year_), 0, 0);
     choices->addWidget(year_, 0, 1);
@@ -328,13 +352,13 @@ void TFRMARSIV::buildWindow() {
         });
     connect(units_, &QComboBox::currentIndexChanged, this, [this](int) {
         if (filling_) return;
-        fillPersons(persons_->currentData().toInt());
+        unitChanged();
         listAgain();
     });
     connect(passive_, &QCheckBox::toggled, this, [this](bool) {
         if (filling_) return;
         fillUnits(units_->currentData().toInt());
-        fillPersons(persons_->currentData().toInt());
+        unitChanged();
         listAgain();
     });
     resize(kPreferredSize);
@@ -355,7 +379,7 @@ void TFRMARSIV::prepare() {
     months_->setCurrentIndex(std::clamp(context_.today.month(), 1, 12));
     filling_ = false;
     fillUnits(startUnit_.value_or(context_.run.institution.MBKOD));
-    fillPersons(std::nullopt);
+    unitChanged();
     listAgain();
 }
 
@@ -374,7 +398,26 @@ void TFRMARSIV::fillUnits(std::optional<int> keep) {
     filling_ = false;
 }
 
+void TFRMARSIV::unitChanged() {
+    // A person chosen stays when he or she has rows in the unit: the list is needed now to know.
+    if (const int chosen = persons_->currentData().toInt(); chosen != 0) {
+        fillPersons(chosen);
+        return;
+    }
+    filling_ = true;
+    persons_->clear();
+    persons_->addItem(kAll, 0);
+    persons_->setCurrentIndex(0);
+    filling_ = false;
+    personsRead_ = false;
+}
+
+void TFRMARSIV::ensurePersons() {
+    if (!personsRead_ && prepared_) fillPersons(persons_->currentData().toInt());
+}
+
 void TFRMARSIV::fillPersons(std::optional<int> keep) {
+    personsRead_ = true;
     filling_ = true;
     persons_->clear();
     persons_->addItem(kAll, 0);
@@ -419,6 +462,7 @@ bool TFRMARSIV::chooseUnit(int BKOD) {
 void TFRMARSIV::showPassiveUnits(bool shown) { passive_->setChecked(shown); }
 
 bool TFRMARSIV::choosePerson(int PKAYNO) {
+    ensurePersons();
     const int at = persons_->findData(PKAYNO);
     if (at < 0) return false;
     persons_->setCurrentIndex(at);
@@ -644,7 +688,7 @@ void TFRMARSIV::SIL() {
     }
     asker_.inform(this, QStringLiteral("Bordro bilgileri silindi (%1 kayıt).").arg(deleted.payrollRows));
     // A person whose only rows were these leaves the person list.
-    fillPersons(persons_->currentData().toInt());
+    unitChanged();
     listAgain();
 }
 
