@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,7 +141,12 @@ QStringList columnTexts(const QTableView* grid, const QString& heading) {
     for (int r = 0; r < grid->model()->rowCount(); ++r) texts << grid->model()->index(r, column).data().toString();
     return texts;
 }
-int indexOfItem(const QComboBox* box, const QString& text) { return box->findText(text); }
+// The persons the list offers when the officer opens it.
+QStringList personsOffered(const app::TFRMARSIV& window) {
+    window.personList()->showPopup();
+    window.personList()->hidePopup();
+    return itemsOf(window.personList());
+}
 
 // The PKAYNO of every listed row, in list order.
 QList<int> personsListed(const app::TFRMARSIV& window) {
@@ -213,8 +219,11 @@ private slots:
         QCOMPARE(window.monthList()->currentText(), QStringLiteral("Eylül"));
         QCOMPARE(itemsOf(window.unitList()), (QStringList{"Tümü", "FEN İŞLERİ", "ZABITA"}));
         QCOMPARE(window.unitList()->currentText(), QStringLiteral("FEN İŞLERİ"));
-        // Two persons of one name: each is offered with the person's number.
-        QCOMPARE(itemsOf(window.personList()), (QStringList{"Tümü", "Ali Kaya (1)", "Ali Kaya (2)"}));
+        // The persons are read when the list is first opened (over every stored year they take
+        // long on a large archive); two persons of one name are offered with their numbers.
+        QCOMPARE(itemsOf(window.personList()), QStringList{"Tümü"});
+        QCOMPARE(personsOffered(window), (QStringList{"Tümü", "Ali Kaya (1)", "Ali Kaya (2)"}));
+        QCOMPARE(window.personList()->currentText(), QStringLiteral("Tümü"));
         QCOMPARE(personsListed(window), (QList<int>{1, 2}));
         QCOMPARE(window.countLabel()->text(), QStringLiteral("Kayıt sayısı: 2"));
         QVERIFY(!window.button("İcmal")->isEnabled());
@@ -227,7 +236,7 @@ private slots:
         QCOMPARE(itemsOf(window.unitList()), (QStringList{"Tümü", "FEN İŞLERİ", "KAPALI BİRİM", "ZABITA"}));
         QCOMPARE(window.unitList()->currentText(), QStringLiteral("FEN İŞLERİ"));
         QVERIFY(window.chooseUnit(3));
-        QCOMPARE(itemsOf(window.personList()), (QStringList{"Tümü", "Veli Şahin"}));
+        QCOMPARE(personsOffered(window), (QStringList{"Tümü", "Veli Şahin"}));
         QCOMPARE(personsListed(window), QList<int>{4});
     }
 
@@ -248,6 +257,8 @@ private slots:
         QVERIFY(window.chooseUnit(0));
         QCOMPARE(itemsOf(window.personList()),
                  (QStringList{"Tümü", "Ali Kaya (1)", "Ali Kaya (2)", "Ayşe Demir", "Veli Şahin"}));
+        QCOMPARE(personsOffered(window),
+                 (QStringList{"Tümü", "Ali Kaya (1)", "Ali Kaya (2)", "Ayşe Demir", "Veli Şahin"}));
         QCOMPARE(window.personList()->currentText(), QStringLiteral("Ali Kaya (2)"));
         QVERIFY(window.choosePerson(0));
         QCOMPARE(window.list().rows.size(), size_t(7));
@@ -267,6 +278,15 @@ private slots:
         QCOMPARE(window.yearField()->text(), QStringLiteral("2023"));
         QVERIFY(window.chooseYear(2024));
         QCOMPARE(personsListed(window), QList<int>{1});
+        // A year typed without Enter is the list's year at the next change of a choice.
+        window.yearField()->setText("2023");
+        QVERIFY(window.chooseKind(u'1'));
+        QCOMPARE(window.filter().year, 2023);
+        QCOMPARE(window.list().rows.size(), size_t(0));
+        window.yearField()->setText("20");
+        QVERIFY(window.chooseKind(u'2'));
+        QCOMPARE(window.yearField()->text(), QStringLiteral("2023"));
+        QCOMPARE(window.filter().year, 2023);
         QVERIFY2(asker.messages.isEmpty(), qPrintable(asker.messages.join(" | ")));
     }
 
@@ -628,6 +648,10 @@ private slots:
         QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"grafik.png"});
         const QImage picture(written);
         QCOMPARE(picture.size(), QSize(1600, 900));
+        // The picture as written, for people to look at.
+        QDir().mkpath(screenshotFolder());
+        QFile::remove(screenshotFolder() + "/TFRMARSIV-grafik-kayit.png");
+        QVERIFY(QFile::copy(written, screenshotFolder() + "/TFRMARSIV-grafik-kayit.png"));
 
         QVERIFY(QDir(folder.path()).mkdir("klasor.png"));
         answer = folder.filePath("klasor.png");
@@ -642,6 +666,12 @@ private slots:
         QCOMPARE(printer->printed.size(), size_t(1));
         QCOMPARE(printer->printed[0].title, window.yearChart()->title());
         QVERIFY(printer->printed[0].preview);
+        // The page the printer gets carries the picture: a blank page would be a few hundred bytes.
+        const std::unique_ptr<reports::Report> page = window.yearChart()->report();
+        QCOMPARE(page->pageSetup().orientation, QPageLayout::Landscape);
+        reports::writePdf(*page, folder.filePath("grafik.pdf"));
+        QVERIFY2(QFileInfo(folder.filePath("grafik.pdf")).size() > 20000,
+                 qPrintable(QString::number(QFileInfo(folder.filePath("grafik.pdf")).size())));
         QVERIFY2(asker.messages.isEmpty(), qPrintable(asker.messages.join(" | ")));
     }
 

@@ -25,13 +25,14 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QSet>
+#include <QHash>
 #include <QTabWidget>
 #include <QTableView>
 #include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace bordro::app {
 namespace {
@@ -169,6 +170,25 @@ std::vector<Column> gridColumns(const reports::ArchiveList& list) {
     return columns;
 }
 
+// The person list, read when the officer first reaches for it (opens it or moves into it): the
+// persons of a unit are read over every stored year, which on a large archive takes seconds that
+// the list of a month should not wait for.
+class PersonBox final : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> beforeUse;
+
+protected:
+    void showPopup() override {
+        if (beforeUse) beforeUse();
+        QComboBox::showPopup();
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        if (beforeUse) beforeUse();
+        QComboBox::focusInEvent(event);
+    }
+};
+
 // The names of the person list: a name that two persons share gets the person's number, so that
 // the officer can tell them apart.
 std::vector<std::pair<QString, int>> personItems(const std::vector<data::ArchivePerson>& persons) {
@@ -235,7 +255,12 @@ void TFRMARSIV::buildWindow() {
     passive_ = new QCheckBox(kAll, this);
     passive_->setObjectName("CHTUMU");
     passive_->setToolTip(QStringLiteral("Kapatılmış (pasif) birimleri de listeler."));
-    persons_ = comboBox("CBADSOY", 28);
+    auto* persons = new PersonBox(this);
+    persons->setObjectName("CBADSOY");
+    persons->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    persons->setMinimumContentsLength(28);
+    persons->beforeUse = [this] { ensurePersons(); };
+    persons_ = persons;
 
     choices->addWidget(label(QStringLiteral("Hesap Yılı"), year_), 0, 0);
     choices->addWidget(year_, 0, 1);
@@ -263,6 +288,9 @@ void TFRMARSIV::buildWindow() {
     grid_ = makeListView(listPage, "DBGrid1");
     grid_->setModel(model_);
     grid_->horizontalHeader()->setStretchLastSection(false);
+    // The columns take the width of their first few hundred rows: a year of every unit lists tens
+    // of thousands, and measuring them all would hold up every change of a choice.
+    grid_->horizontalHeader()->setResizeContentsPrecision(300);
     grid_->setContextMenuPolicy(Qt::ActionsContextMenu);
     auto* payment = new QAction(QStringLiteral("Ödeme Bilgileri"), grid_);
     payment->setObjectName("ODEMEBILGILERI");
@@ -325,13 +353,13 @@ void TFRMARSIV::buildWindow() {
         });
     connect(units_, &QComboBox::currentIndexChanged, this, [this](int) {
         if (filling_) return;
-        fillPersons(persons_->currentData().toInt());
+        unitChanged();
         listAgain();
     });
     connect(passive_, &QCheckBox::toggled, this, [this](bool) {
         if (filling_) return;
         fillUnits(units_->currentData().toInt());
-        fillPersons(persons_->currentData().toInt());
+        unitChanged();
         listAgain();
     });
     resize(kPreferredSize);
@@ -352,7 +380,7 @@ void TFRMARSIV::prepare() {
     months_->setCurrentIndex(std::clamp(context_.today.month(), 1, 12));
     filling_ = false;
     fillUnits(startUnit_.value_or(context_.run.institution.MBKOD));
-    fillPersons(std::nullopt);
+    unitChanged();
     listAgain();
 }
 
@@ -371,7 +399,26 @@ void TFRMARSIV::fillUnits(std::optional<int> keep) {
     filling_ = false;
 }
 
+void TFRMARSIV::unitChanged() {
+    // A person chosen stays when he or she has rows in the unit: the list is needed now to know.
+    if (const int chosen = persons_->currentData().toInt(); chosen != 0) {
+        fillPersons(chosen);
+        return;
+    }
+    filling_ = true;
+    persons_->clear();
+    persons_->addItem(kAll, 0);
+    persons_->setCurrentIndex(0);
+    filling_ = false;
+    personsRead_ = false;
+}
+
+void TFRMARSIV::ensurePersons() {
+    if (!personsRead_ && prepared_) fillPersons(persons_->currentData().toInt());
+}
+
 void TFRMARSIV::fillPersons(std::optional<int> keep) {
+    personsRead_ = true;
     filling_ = true;
     persons_->clear();
     persons_->addItem(kAll, 0);
@@ -416,6 +463,7 @@ bool TFRMARSIV::chooseUnit(int BKOD) {
 void TFRMARSIV::showPassiveUnits(bool shown) { passive_->setChecked(shown); }
 
 bool TFRMARSIV::choosePerson(int PKAYNO) {
+    ensurePersons();
     const int at = persons_->findData(PKAYNO);
     if (at < 0) return false;
     persons_->setCurrentIndex(at);
@@ -446,6 +494,10 @@ data::ArchiveFilter TFRMARSIV::filter() const {
 
 void TFRMARSIV::listAgain() {
     if (!prepared_) return;
+    // The list is of the year in the field: a year typed without Enter counts from the next change
+    // of a choice on; a year of fewer digits gives way to the year listed.
+    if (const QString typed = year_->text().trimmed(); typed.size() == 4) shownYear_ = typed.toInt();
+    else year_->setText(QString::number(shownYear_));
     // The chart follows the same choices, whether the list could be read or not.
     chartStale_ = true;
     if (pages_->currentWidget() == chart_) chartAgain();
@@ -637,7 +689,7 @@ void TFRMARSIV::SIL() {
     }
     asker_.inform(this, QStringLiteral("Bordro bilgileri silindi (%1 kayıt).").arg(deleted.payrollRows));
     // A person whose only rows were these leaves the person list.
-    fillPersons(persons_->currentData().toInt());
+    unitChanged();
     listAgain();
 }
 

@@ -13,7 +13,9 @@
 // list to a spreadsheet. The page "Yıllık Grafik" charts the year's monthly totals of the chosen
 // kind and unit (and person), and saves or prints the chart.
 //
-// The window prepares itself (lists and the first reading) when it is shown the first time.
+// The window prepares itself (lists and the first reading) when it is shown the first time. The
+// person list is read when the officer first opens it or moves into it after the unit changed (a
+// unit's persons are read over every stored year, which takes seconds on a large archive).
 #pragma once
 
 #include "app/shell/asker.h"
@@ -83,7 +85,7 @@ public:
     void chooseMonth(int month);   // 1..12; 0: "Tümü"
     bool chooseUnit(int BKOD);     // 0: "Tümü"; false when not offered
     void showPassiveUnits(bool shown);
-    bool choosePerson(int PKAYNO); // 0: "Tümü"; false when not offered
+    bool choosePerson(int PKAYNO); // 0: "Tümü"; false when not offered (the list is read first)
     // The filter the list is read with.
     data::ArchiveFilter filter() const;
 
@@ -131,6 +133,10 @@ private:
     void buildWindow();
     void fillUnits(std::optional<int> keep);
     void fillPersons(std::optional<int> keep);
+    // After the unit changed: the person list is read again now when a person is chosen, else
+    // when it is next used.
+    void unitChanged();
+    void ensurePersons();
     void showList();
     void yearEntered();
     // Prints `report` through the print dialog, previewed.
@@ -149,6 +155,7 @@ private:
     bool prepared_ = false;
     bool filling_ = false;
     bool chartStale_ = true;
+    bool personsRead_ = false;  // the person list holds the unit's persons
     int shownYear_ = 0;
     std::shared_ptr<reports::Printer> printer_;
     SaveFileChooser chooseSaveFile_;

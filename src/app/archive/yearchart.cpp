@@ -10,6 +10,7 @@
 #include <QCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsLayout>
 #include <QHBoxLayout>
 #include <QLineSeries>
 #include <QPainter>
@@ -106,6 +107,8 @@ ChartParts makeChart(const std::vector<data::MonthTotals>& totals, const QString
     parts.chart->addAxis(parts.moneyAxis, Qt::AlignLeft);
     barSeries->attachAxis(parts.moneyAxis);
     parts.personsAxis = valueAxis(axisSteps(personsMax), QStringLiteral("Kişi Sayısı"));
+    // The money axis draws the grid; a second grid of the persons' steps would only clutter it.
+    parts.personsAxis->setGridLineVisible(false);
     parts.chart->addAxis(parts.personsAxis, Qt::AlignRight);
     parts.persons->attachAxis(parts.personsAxis);
     return parts;
@@ -203,11 +206,30 @@ QBarSet* YearChart::bars(int which) const { return which >= 0 && which < 3 ? bar
 QImage YearChart::picture(const QSize& size) const {
     // A chart of its own in a view of its own, so that the picture does not depend on the size the
     // window gives the chart on the screen (or on whether its page was ever shown).
+    // The chart fills the picture: square corners, no margin of the view's colour around it. It is
+    // laid out at the size of a window (about 1100 pixels wide) and drawn enlarged, so that its
+    // letters keep their proportion to the chart in a large picture.
+    QChart* chart = makeChart(totals_, title()).chart;
+    chart->setBackgroundRoundness(0);
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
+    chart->setMargins(QMargins(12, 8, 12, 4));
     QChartView view;
     view.setRenderHint(QPainter::Antialiasing);
-    view.setChart(makeChart(totals_, title()).chart);
-    view.resize(size);
-    return view.grab().toImage();
+    view.setFrameShape(QFrame::NoFrame);
+    view.setBackgroundBrush(Qt::white);
+    view.setChart(chart);
+    const double scale = std::max(1.0, size.width() / 1100.0);
+    view.resize((QSizeF(size) / scale).toSize());
+    // Laid out now (a view never shown gets its size when it is first drawn).
+    (void)view.grab();
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    view.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)), view.viewport()->rect(), Qt::IgnoreAspectRatio);
+    painter.end();
+    return image;
 }
 
 void YearChart::savePng(const QString& path, const QSize& size) const {
