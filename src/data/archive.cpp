@@ -14,10 +14,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <tuple>
 #include <unordered_map>
 
@@ -88,22 +90,25 @@ Statement archiveSnapshotStatement(const ArchiveFilter& filter) {
 }
 
 // The income-tax bases of the listed persons: their rows of the year over every kind and unit,
-// summed per person and month (per person up to the month when the list is of one month). The
-// listed persons come first as a derived table, so that each person's rows of the year are then
-// read through MEMMAAS_KISI_YIL instead of the whole year of every person.
+// each person's rows read through MEMMAAS_KISI_YIL instead of the whole year of every person. For
+// one month, the sum up to the month for each listed row, added up by the engine per row: no
+// person list to make distinct and no grouping sort (a person listed twice is summed twice, to
+// the same figure). For the whole year, the sums per person and month of the listed persons, who
+// come first as a derived table.
 Statement archiveBasesStatement(const ArchiveFilter& filter) {
     Statement s;
-    s.sql = QStringLiteral("SELECT T.PKAYNO, %1 SUM(T.VERMAT) AS VERMAT FROM (SELECT DISTINCT M.PKAYNO FROM MEMMAAS M")
-                .arg(filter.month ? QStringLiteral("MAX(T.AY) AS AY,") : QStringLiteral("T.AY,"));
-    addFilter(filter, s.sql, s.binds);
-    s.sql += QStringLiteral(") P JOIN MEMMAAS T ON (T.PKAYNO=P.PKAYNO AND T.YIL=?)");
-    s.binds << QString::number(filter.year);
     if (filter.month) {
-        s.sql += QStringLiteral(" WHERE T.AY<=? GROUP BY T.PKAYNO");
-        s.binds << *filter.month;
-    } else {
-        s.sql += QStringLiteral(" GROUP BY T.PKAYNO, T.AY");
+        s.sql = QStringLiteral(
+            "SELECT M.PKAYNO, M.AY, (SELECT SUM(T.VERMAT) FROM MEMMAAS T WHERE T.PKAYNO=M.PKAYNO AND T.YIL=? "
+            "AND T.AY<=?) AS VERMAT FROM MEMMAAS M");
+        s.binds << QString::number(filter.year) << *filter.month;
+        addFilter(filter, s.sql, s.binds);
+        return s;
     }
+    s.sql = QStringLiteral("SELECT T.PKAYNO, T.AY, SUM(T.VERMAT) AS VERMAT FROM (SELECT DISTINCT M.PKAYNO FROM MEMMAAS M");
+    addFilter(filter, s.sql, s.binds);
+    s.sql += QStringLiteral(") P JOIN MEMMAAS T ON (T.PKAYNO=P.PKAYNO AND T.YIL=?) GROUP BY T.PKAYNO, T.AY");
+    s.binds << QString::number(filter.year);
     return s;
 }
 
@@ -259,6 +264,51 @@ void lockUnit(const QSqlDatabase& db, int BKOD) {
 
 }  // namespace
 
+namespace {
+
+// Runs `s` in `transaction`, its values bound in order.
+std::unique_ptr<FbStatement> runStatement(FbTransaction& transaction, const Statement& s) {
+    auto q = std::make_unique<FbStatement>(transaction, s.sql);
+    for (int i = 0; i < s.binds.size(); ++i) q->setValue(i, s.binds[i]);
+    q->execute();
+    return q;
+}
+
+// The listed persons' income-tax bases summed per month: PKAYNO → AY → SUM(VERMAT).
+using MonthlyBases = std::unordered_map<int, std::map<int, Currency>>;
+
+MonthlyBases readMonthlyBases(FbTransaction& transaction, const ArchiveFilter& filter) {
+    MonthlyBases bases;
+    const std::unique_ptr<FbStatement> b = runStatement(transaction, archiveBasesStatement(filter));
+    const ColumnsOf base(*b, {"PKAYNO", "AY", "VERMAT"});
+    while (b->next())
+        bases[int(b->toInteger(base[0]))][int(b->toInteger(base[1]))] = amountFromDouble(b->value(base[2]));
+    return bases;
+}
+
+// The bases read on an attachment of their own on another thread, for a list that reads its rows
+// meanwhile. Nothing when the connection is not an embedded one or the thread cannot be started;
+// a failure there leaves the result empty, and the list reads the bases on its own connection.
+std::future<std::optional<MonthlyBases>> monthlyBasesBeside(const QSqlDatabase& db, const ArchiveFilter& filter) {
+    const std::optional<FbAttachment::Target> target = FbAttachment::target(db);
+    if (!target) return {};
+    try {
+        return std::async(std::launch::async, [target = *target, filter]() -> std::optional<MonthlyBases> {
+            try {
+                FbAttachment attachment(target);
+                FbTransaction transaction(attachment, FbTransaction::Mode::ReadSnapshot);
+                return readMonthlyBases(transaction, filter);
+            } catch (const DataError&) {
+                return std::nullopt;
+            }
+        });
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
+}  // namespace
+
 QStringList archiveListStatements(const ArchiveFilter& filter) {
     return {archiveListStatement(filter).sql, archiveSnapshotStatement(filter).sql, archiveBasesStatement(filter).sql};
 }
@@ -268,17 +318,20 @@ QString personYearStatementText(const PersonYearQuery& query) { return personYea
 QString yearTotalsStatementText(const YearTotalsQuery& query) { return yearTotalsStatement(query).sql; }
 
 StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter) {
-    // The three statements run through the client library in one read-only snapshot transaction
-    // of their own on the same connection: they see one state of the database, and the values
-    // are taken straight from the fetched rows instead of through a QVariant per value that
-    // QSqlQuery builds and this function would copy again.
+    // The listed persons' bases are the larger part of the engine's work (each person's rows of the
+    // year): on an embedded connection they are read on another thread, on an attachment of their
+    // own, while this one reads the rows and their snapshots. A list of one person is small enough
+    // to read in turn.
+    std::future<std::optional<MonthlyBases>> beside;
+    if (!filter.person) beside = monthlyBasesBeside(db, filter);
+
+    // The rows and the snapshots run through the client library in one read-only snapshot
+    // transaction of their own on the same connection: they see one state of the database, and
+    // the values are taken straight from the fetched rows instead of through a QVariant per value
+    // that QSqlQuery builds and this function would copy again. The bases read beside them see
+    // the database as their own transaction began, a moment apart.
     FbTransaction transaction(db, FbTransaction::Mode::ReadSnapshot);
-    const auto run = [&transaction](const Statement& s) {
-        auto q = std::make_unique<FbStatement>(transaction, s.sql);
-        for (int i = 0; i < s.binds.size(); ++i) q->setValue(i, s.binds[i]);
-        q->execute();
-        return q;
-    };
+    const auto run = [&transaction](const Statement& s) { return runStatement(transaction, s); };
 
     // The snapshots by the stored row's key. A key written twice in MEMARSIV gives its first row:
     // the stored row is listed once all the same.
@@ -297,15 +350,6 @@ StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter) 
                                          a->toText(key[4]).trimmed()},
                                   std::move(values));
         }
-    }
-
-    // The cumulative income-tax bases: the listed persons' sums per month, added up month by month.
-    std::unordered_map<int, std::map<int, Currency>> byPerson;  // PKAYNO → AY → SUM(VERMAT)
-    {
-        const std::unique_ptr<FbStatement> b = run(archiveBasesStatement(filter));
-        const ColumnsOf base(*b, {"PKAYNO", "AY", "VERMAT"});
-        while (b->next())
-            byPerson[int(b->toInteger(base[0]))][int(b->toInteger(base[1]))] = amountFromDouble(b->value(base[2]));
     }
 
     // MEMMAAS's columns, the snapshot's, the registry's and the card's, and TGVMAT, each row built
@@ -347,16 +391,23 @@ StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter) 
         else
             values.resize(values.size() + std::size(kSnapshotColumns));  // no snapshot: NULLs
         for (int i = registry; i < q->columnCount(); ++i) values.push_back(value(i));
-        Currency sum;
-        if (const auto bases = byPerson.find(person); bases != byPerson.end()) {
-            for (const auto& [m, v] : bases->second) {
-                if (m > month) break;
-                sum += v;
-            }
-        }
-        values.push_back(sum.toDouble());  // a stored amount, as the row's other amounts
+        values.emplace_back();  // TGVMAT, once the bases are read
         order.push_back({kind, month, int(q->toInteger(bkod)), int(q->toInteger(pkod)), person, rows.values.size()});
         rows.values.push_back(std::move(values));
+    }
+
+    // TGVMAT: the person's bases of the months up to the row's, added up.
+    std::optional<MonthlyBases> bases = beside.valid() ? beside.get() : std::nullopt;
+    if (!bases) bases = readMonthlyBases(transaction, filter);
+    for (const Order& o : order) {
+        Currency sum;
+        if (const auto person = bases->find(o.PKAYNO); person != bases->end()) {
+            for (const auto& [month, base] : person->second) {
+                if (month > o.AY) break;
+                sum += base;
+            }
+        }
+        rows.values[o.row].back() = sum.toDouble();  // a stored amount, as the row's other amounts
     }
 
     std::stable_sort(order.begin(), order.end(), [](const Order& x, const Order& y) {
