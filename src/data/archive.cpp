@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <map>
 #include <memory>
@@ -286,18 +287,42 @@ MonthlyBases readMonthlyBases(FbTransaction& transaction, const ArchiveFilter& f
     return bases;
 }
 
-// The bases read on an attachment of their own on another thread, for a list that reads its rows
-// meanwhile. Nothing when the connection is not an embedded one or the thread cannot be started;
-// a failure there leaves the result empty, and the list reads the bases on its own connection.
-std::future<std::optional<MonthlyBases>> monthlyBasesBeside(const QSqlDatabase& db, const ArchiveFilter& filter) {
-    const std::optional<FbAttachment::Target> target = FbAttachment::target(db);
+// The snapshots (MEMARSIV) of the listed rows by the stored row's key. A key written twice gives
+// its first row: the stored row is listed once all the same.
+using Snapshots = std::unordered_map<RowKey, std::vector<QVariant>, RowKeyHash>;
+
+Snapshots readSnapshots(FbTransaction& transaction, const ArchiveFilter& filter) {
+    Snapshots snapshots;
+    const std::unique_ptr<FbStatement> a = runStatement(transaction, archiveSnapshotStatement(filter));
+    const ColumnsOf key(*a, {"PKAYNO", "BKOD", "YIL", "AY", "TUR"});
+    const ColumnsOf wanted(*a, kSnapshotColumns);
+    ValueReader value(*a);
+    while (a->next()) {
+        std::vector<QVariant> values;
+        values.reserve(wanted.size());
+        for (const int position : wanted) values.push_back(value(position));
+        snapshots.try_emplace(RowKey{int(a->toInteger(key[0])), int(a->toInteger(key[1])),
+                                     a->toText(key[2]).trimmed().toInt(), int(a->toInteger(key[3])),
+                                     a->toText(key[4]).trimmed()},
+                              std::move(values));
+    }
+    return snapshots;
+}
+
+// `read` run on another thread in a read-only snapshot transaction on an attachment of its own to
+// `target`, for a list that reads its rows meanwhile. Nothing to wait for when there is no target
+// (not an embedded connection) or the thread cannot be started; a failure there leaves the result
+// empty, and the list runs `read` on its own connection.
+template <class Result>
+std::future<std::optional<Result>> readBeside(const std::optional<FbAttachment::Target>& target,
+                                              std::function<Result(FbTransaction&)> read) {
     if (!target) return {};
     try {
-        return std::async(std::launch::async, [target = *target, filter]() -> std::optional<MonthlyBases> {
+        return std::async(std::launch::async, [target = *target, read = std::move(read)]() -> std::optional<Result> {
             try {
                 FbAttachment attachment(target);
                 FbTransaction transaction(attachment, FbTransaction::Mode::ReadSnapshot);
-                return readMonthlyBases(transaction, filter);
+                return read(transaction);
             } catch (const DataError&) {
                 return std::nullopt;
             }
@@ -305,6 +330,14 @@ std::future<std::optional<MonthlyBases>> monthlyBasesBeside(const QSqlDatabase& 
     } catch (const std::system_error&) {
         return {};
     }
+}
+
+// What readBeside gave, or `read` run in `transaction` when it gave nothing.
+template <class Result>
+Result takeOrRead(std::future<std::optional<Result>>& beside, FbTransaction& transaction,
+                  const std::function<Result(FbTransaction&)>& read) {
+    std::optional<Result> result = beside.valid() ? beside.get() : std::nullopt;
+    return result ? std::move(*result) : read(transaction);
 }
 
 }  // namespace
@@ -318,43 +351,31 @@ QString personYearStatementText(const PersonYearQuery& query) { return personYea
 QString yearTotalsStatementText(const YearTotalsQuery& query) { return yearTotalsStatement(query).sql; }
 
 StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter) {
-    // The listed persons' bases are the larger part of the engine's work (each person's rows of the
-    // year): on an embedded connection they are read on another thread, on an attachment of their
-    // own, while this one reads the rows and their snapshots. A list of one person is small enough
-    // to read in turn.
-    std::future<std::optional<MonthlyBases>> beside;
-    if (!filter.person) beside = monthlyBasesBeside(db, filter);
+    // The engine's work is mostly turning stored rows into values, and the listed persons' bases
+    // (each person's rows of the year) are the larger part of it. On an embedded connection the
+    // bases and the snapshots are read on two other threads, each on an attachment of its own,
+    // while this one reads the rows: the engine serves attachments at once. A list of one person
+    // is small enough to read in turn, as is every list on a connection through a server.
+    const std::function<MonthlyBases(FbTransaction&)> basesRead = [filter](FbTransaction& t) {
+        return readMonthlyBases(t, filter);
+    };
+    const std::function<Snapshots(FbTransaction&)> snapshotsRead = [filter](FbTransaction& t) {
+        return readSnapshots(t, filter);
+    };
+    const std::optional<FbAttachment::Target> target = filter.person ? std::nullopt : FbAttachment::target(db);
+    std::future<std::optional<MonthlyBases>> basesBeside = readBeside(target, basesRead);
+    std::future<std::optional<Snapshots>> snapshotsBeside = readBeside(target, snapshotsRead);
 
-    // The rows and the snapshots run through the client library in one read-only snapshot
-    // transaction of their own on the same connection: they see one state of the database, and
-    // the values are taken straight from the fetched rows instead of through a QVariant per value
-    // that QSqlQuery builds and this function would copy again. The bases read beside them see
-    // the database as their own transaction began, a moment apart.
+    // The rows run through the client library in a read-only snapshot transaction of its own on
+    // the same connection: the values are taken straight from the fetched rows instead of through a
+    // QVariant per value that QSqlQuery builds and this function would copy again. The snapshots
+    // and the bases read beside them see the database as their own transactions began, a moment
+    // apart.
     FbTransaction transaction(db, FbTransaction::Mode::ReadSnapshot);
-    const auto run = [&transaction](const Statement& s) { return runStatement(transaction, s); };
-
-    // The snapshots by the stored row's key. A key written twice in MEMARSIV gives its first row:
-    // the stored row is listed once all the same.
-    std::unordered_map<RowKey, std::vector<QVariant>, RowKeyHash> snapshots;
-    {
-        const std::unique_ptr<FbStatement> a = run(archiveSnapshotStatement(filter));
-        const ColumnsOf key(*a, {"PKAYNO", "BKOD", "YIL", "AY", "TUR"});
-        const ColumnsOf wanted(*a, kSnapshotColumns);
-        ValueReader value(*a);
-        while (a->next()) {
-            std::vector<QVariant> values;
-            values.reserve(wanted.size());
-            for (const int position : wanted) values.push_back(value(position));
-            snapshots.try_emplace(RowKey{int(a->toInteger(key[0])), int(a->toInteger(key[1])),
-                                         a->toText(key[2]).trimmed().toInt(), int(a->toInteger(key[3])),
-                                         a->toText(key[4]).trimmed()},
-                                  std::move(values));
-        }
-    }
 
     // MEMMAAS's columns, the snapshot's, the registry's and the card's, and TGVMAT, each row built
     // in its place as it is fetched.
-    const std::unique_ptr<FbStatement> q = run(archiveListStatement(filter));
+    const std::unique_ptr<FbStatement> q = runStatement(transaction, archiveListStatement(filter));
     QStringList read;
     for (int i = 0; i < q->columnCount(); ++i) read << q->columnName(i).toUpper();
     const auto at = [&read](const char* column) {
@@ -374,6 +395,7 @@ StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter) 
     struct Order {
         QString TUR;
         int AY, BKOD, PKOD, PKAYNO;
+        int YIL;  // of the snapshot's key
         std::size_t row;
     };
     std::vector<Order> order;
@@ -383,25 +405,28 @@ StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter) 
         values.reserve(width);
         for (int i = 0; i < registry; ++i) values.push_back(value(i));
         const int person = int(q->toInteger(pkayno)), month = int(q->toInteger(ay));
-        const QString kind = values[std::size_t(tur)].toString().trimmed();
-        const auto found = snapshots.find(RowKey{person, int(q->toInteger(bkod)),
-                                                 values[std::size_t(yil)].toString().trimmed().toInt(), month, kind});
-        if (found != snapshots.end())
-            values.insert(values.end(), found->second.begin(), found->second.end());
-        else
-            values.resize(values.size() + std::size(kSnapshotColumns));  // no snapshot: NULLs
+        values.resize(values.size() + std::size(kSnapshotColumns));  // the snapshot's, once they are read
         for (int i = registry; i < q->columnCount(); ++i) values.push_back(value(i));
         values.emplace_back();  // TGVMAT, once the bases are read
-        order.push_back({kind, month, int(q->toInteger(bkod)), int(q->toInteger(pkod)), person, rows.values.size()});
+        order.push_back({values[std::size_t(tur)].toString().trimmed(), month, int(q->toInteger(bkod)),
+                         int(q->toInteger(pkod)), person, values[std::size_t(yil)].toString().trimmed().toInt(),
+                         rows.values.size()});
         rows.values.push_back(std::move(values));
     }
 
+    // The snapshot's columns; a row without a snapshot keeps them NULL.
+    const Snapshots snapshots = takeOrRead(snapshotsBeside, transaction, snapshotsRead);
+    for (const Order& o : order) {
+        const auto found = snapshots.find(RowKey{o.PKAYNO, o.BKOD, o.YIL, o.AY, o.TUR});
+        if (found != snapshots.end())
+            std::copy(found->second.begin(), found->second.end(), rows.values[o.row].begin() + registry);
+    }
+
     // TGVMAT: the person's bases of the months up to the row's, added up.
-    std::optional<MonthlyBases> bases = beside.valid() ? beside.get() : std::nullopt;
-    if (!bases) bases = readMonthlyBases(transaction, filter);
+    const MonthlyBases bases = takeOrRead(basesBeside, transaction, basesRead);
     for (const Order& o : order) {
         Currency sum;
-        if (const auto person = bases->find(o.PKAYNO); person != bases->end()) {
+        if (const auto person = bases.find(o.PKAYNO); person != bases.end()) {
             for (const auto& [month, base] : person->second) {
                 if (month > o.AY) break;
                 sum += base;
