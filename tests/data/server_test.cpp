@@ -72,17 +72,17 @@ TEST(Server, TheArchiveListOfAUnitMonthHasItsSnapshotsAndBases) {
 
     const data::StoredRows rows = data::readArchiveRows(db.db(), {2024, u'1', 3, 1, {}});
     ASSERT_EQ(rows.values.size(), 2u);
-    const auto value = [&](std::size_t row, const char* column) {
+    const auto cell = [&](std::size_t row, const char* column) {
         return rows.values[row][std::size_t(rows.columns.indexOf(QLatin1String(column)))];
     };
-    EXPECT_EQ(value(0, "PKAYNO").toInt(), 1);
-    EXPECT_EQ(value(0, "DER").toInt(), 5);
-    EXPECT_EQ(value(0, "AADI").toString().trimmed(), "AHMET");
-    EXPECT_DOUBLE_EQ(value(0, "TGVMAT").toDouble(), 650.5);
-    EXPECT_EQ(value(1, "PKAYNO").toInt(), 2);
-    EXPECT_FALSE(value(1, "DER").isValid());
-    EXPECT_EQ(value(1, "SADI").toString().trimmed(), "AYŞE");
-    EXPECT_DOUBLE_EQ(value(1, "TGVMAT").toDouble(), 70);
+    EXPECT_EQ(cell(0, "PKAYNO").toInt(), 1);
+    EXPECT_EQ(cell(0, "DER").toInt(), 5);
+    EXPECT_EQ(cell(0, "AADI").toString().trimmed(), "AHMET");
+    EXPECT_DOUBLE_EQ(cell(0, "TGVMAT").toDouble(), 650.5);
+    EXPECT_EQ(cell(1, "PKAYNO").toInt(), 2);
+    EXPECT_FALSE(cell(1, "DER").isValid());
+    EXPECT_EQ(cell(1, "SADI").toString().trimmed(), "AYŞE");
+    EXPECT_DOUBLE_EQ(cell(1, "TGVMAT").toDouble(), 70);
 }
 
 }  // namespace
