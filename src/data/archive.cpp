@@ -352,29 +352,27 @@ QString yearTotalsStatementText(const YearTotalsQuery& query) { return yearTotal
 
 StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter) {
     // The engine's work is mostly turning stored rows into values, and the listed persons' bases
-    // (each person's rows of the year) are the larger part of it. On an embedded connection the
-    // bases and the snapshots are read on two other threads, each on an attachment of its own,
-    // while this one reads the rows: the engine serves attachments at once. A list of one person
-    // is small enough to read in turn, as is every list on a connection through a server.
+    // (each person's rows of the year) are about half of it. On an embedded connection the bases
+    // are read on another thread, on an attachment of their own, while this one reads the rows and
+    // the snapshots: the engine serves attachments at once. (A third attachment for the snapshots
+    // costs more than it saves: attaching and reading the tables' definitions again.) A list of
+    // one person is small enough to read in turn, as is every list on a connection through a
+    // server.
     const std::function<MonthlyBases(FbTransaction&)> basesRead = [filter](FbTransaction& t) {
         return readMonthlyBases(t, filter);
     };
-    const std::function<Snapshots(FbTransaction&)> snapshotsRead = [filter](FbTransaction& t) {
-        return readSnapshots(t, filter);
-    };
     const std::optional<FbAttachment::Target> target = filter.person ? std::nullopt : FbAttachment::target(db);
     std::future<std::optional<MonthlyBases>> basesBeside = readBeside(target, basesRead);
-    std::future<std::optional<Snapshots>> snapshotsBeside = readBeside(target, snapshotsRead);
 
-    // The rows run through the client library in a read-only snapshot transaction of its own on
-    // the same connection: the values are taken straight from the fetched rows instead of through a
-    // QVariant per value that QSqlQuery builds and this function would copy again. The snapshots
-    // and the bases read beside them see the database as their own transactions began, a moment
-    // apart.
+    // The rows and the snapshots run through the client library in one read-only snapshot
+    // transaction of their own on the same connection: they see one state of the database, and the
+    // values are taken straight from the fetched rows instead of through a QVariant per value that
+    // QSqlQuery builds and this function would copy again. The bases read beside them see the
+    // database as their own transaction began, a moment apart.
     FbTransaction transaction(db, FbTransaction::Mode::ReadSnapshot);
 
     // MEMMAAS's columns, the snapshot's, the registry's and the card's, and TGVMAT, each row built
-    // in its place as it is fetched.
+    // in its place as it is fetched; the snapshot's columns and TGVMAT are filled in afterwards.
     const std::unique_ptr<FbStatement> q = runStatement(transaction, archiveListStatement(filter));
     QStringList read;
     for (int i = 0; i < q->columnCount(); ++i) read << q->columnName(i).toUpper();
@@ -415,7 +413,7 @@ StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter) 
     }
 
     // The snapshot's columns; a row without a snapshot keeps them NULL.
-    const Snapshots snapshots = takeOrRead(snapshotsBeside, transaction, snapshotsRead);
+    const Snapshots snapshots = readSnapshots(transaction, filter);
     for (const Order& o : order) {
         const auto found = snapshots.find(RowKey{o.PKAYNO, o.BKOD, o.YIL, o.AY, o.TUR});
         if (found != snapshots.end())
