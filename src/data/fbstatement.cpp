@@ -4,16 +4,15 @@
 #include "data/fbstatus.h"
 
 #include <QFile>
-
 #include <QSqlDriver>
 
 #include <ibase.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <limits>
 #include <type_traits>
 #include <vector>
