@@ -222,12 +222,19 @@ int main(int argc, char** argv) {
     std::printf("  person year: %s\n", qPrintable(statementPlan(db, personYearStatementText(personYear)).simplified()));
     std::printf("  year totals: %s\n", qPrintable(statementPlan(db, yearTotalsStatementText(wholeYear)).simplified()));
 
-    // For comparison, once: the same unit-month through the stored-month read of the sheets
-    // (readStoredRows), whose snapshot join the engine serves through MEMARSIV_DONEM.
-    Stopwatch stored;
-    const std::size_t storedCount = readStoredRows(db, kYear, kMonth, unitMonth.unit, u'1').values.size();
-    std::printf("\nFor comparison, one read of the same unit-month by readStoredRows: %.1f ms, %zu rows\n",
-                stored.seconds() * 1e3, storedCount);
+    // For comparison: the same unit-month through the stored-month read of the sheets
+    // (readStoredRows, one statement through QSqlQuery, the snapshot joined through the person
+    // index), measured as the figures are.
+    std::size_t storedCount = readStoredRows(db, kYear, kMonth, unitMonth.unit, u'1').values.size();
+    std::vector<Timing> storedRounds;
+    for (int round = 0; round < kRounds; ++round) {
+        Stopwatch timer;
+        storedCount = readStoredRows(db, kYear, kMonth, unitMonth.unit, u'1').values.size();
+        storedRounds.push_back({timer.seconds(), timer.cpuSeconds()});
+    }
+    const Timing stored = median(storedRounds);
+    std::printf("\nFor comparison, the same unit-month by readStoredRows: %.1f ms (CPU %.1f ms), %zu rows\n",
+                stored.seconds * 1e3, stored.cpuSeconds * 1e3, storedCount);
     }
     connection.reset();
     shutdownEmbeddedEngine();

@@ -1,9 +1,11 @@
 #include "data/archive.h"
 
 #include "core/amount_format.h"
+#include "data/amounts.h"
 #include "data/audit.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
+#include "data/fbstatement.h"
 #include "data/namedrow.h"
 #include "data/sql.h"
 
@@ -12,28 +14,35 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
 #include <tuple>
+#include <unordered_map>
 
 namespace bordro::data {
 
 namespace {
 
 // The list's conditions on the table named `t` (MEMMAAS M, or MEMARSIV A for the snapshots), and
-// their values in order.
+// their values in the order of their '?' markers.
 void addFilter(const ArchiveFilter& f, QString& sql, QVariantList& binds, QChar t = u'M') {
-    sql += QStringLiteral(" WHERE %1.YIL=:YL AND %1.TUR=:TT").arg(t);
+    sql += QStringLiteral(" WHERE %1.YIL=? AND %1.TUR=?").arg(t);
     binds << QString::number(f.year) << QString(f.kind);
     if (f.unit) {
-        sql += QStringLiteral(" AND %1.BKOD=:BK").arg(t);
+        sql += QStringLiteral(" AND %1.BKOD=?").arg(t);
         binds << *f.unit;
     }
     if (f.month) {
-        sql += QStringLiteral(" AND %1.AY=:AY").arg(t);
+        sql += QStringLiteral(" AND %1.AY=?").arg(t);
         binds << *f.month;
     }
     if (f.person) {
-        sql += QStringLiteral(" AND %1.PKAYNO=:PK").arg(t);
+        sql += QStringLiteral(" AND %1.PKAYNO=?").arg(t);
         binds << *f.person;
     }
 }
@@ -82,22 +91,25 @@ Statement archiveSnapshotStatement(const ArchiveFilter& filter) {
 }
 
 // The income-tax bases of the listed persons: their rows of the year over every kind and unit,
-// summed per person and month (per person up to the month when the list is of one month). The
-// listed persons come first as a derived table, so that each person's rows of the year are then
-// read through MEMMAAS_KISI_YIL instead of the whole year of every person.
+// each person's rows read through MEMMAAS_KISI_YIL instead of the whole year of every person. For
+// one month, the sum up to the month for each listed row, added up by the engine per row: no
+// person list to make distinct and no grouping sort (a person listed twice is summed twice, to
+// the same figure). For the whole year, the sums per person and month of the listed persons, who
+// come first as a derived table.
 Statement archiveBasesStatement(const ArchiveFilter& filter) {
     Statement s;
-    s.sql = QStringLiteral("SELECT T.PKAYNO, %1 SUM(T.VERMAT) AS VERMAT FROM (SELECT DISTINCT M.PKAYNO FROM MEMMAAS M")
-                .arg(filter.month ? QStringLiteral("MAX(T.AY) AS AY,") : QStringLiteral("T.AY,"));
-    addFilter(filter, s.sql, s.binds);
-    s.sql += QStringLiteral(") P JOIN MEMMAAS T ON (T.PKAYNO=P.PKAYNO AND T.YIL=:YY)");
-    s.binds << QString::number(filter.year);
     if (filter.month) {
-        s.sql += QStringLiteral(" WHERE T.AY<=:AA GROUP BY T.PKAYNO");
-        s.binds << *filter.month;
-    } else {
-        s.sql += QStringLiteral(" GROUP BY T.PKAYNO, T.AY");
+        s.sql = QStringLiteral(
+            "SELECT M.PKAYNO, M.AY, (SELECT SUM(T.VERMAT) FROM MEMMAAS T WHERE T.PKAYNO=M.PKAYNO AND T.YIL=? "
+            "AND T.AY<=?) AS VERMAT FROM MEMMAAS M");
+        s.binds << QString::number(filter.year) << *filter.month;
+        addFilter(filter, s.sql, s.binds);
+        return s;
     }
+    s.sql = QStringLiteral("SELECT T.PKAYNO, T.AY, SUM(T.VERMAT) AS VERMAT FROM (SELECT DISTINCT M.PKAYNO FROM MEMMAAS M");
+    addFilter(filter, s.sql, s.binds);
+    s.sql += QStringLiteral(") P JOIN MEMMAAS T ON (T.PKAYNO=P.PKAYNO AND T.YIL=?) GROUP BY T.PKAYNO, T.AY");
+    s.binds << QString::number(filter.year);
     return s;
 }
 
@@ -163,6 +175,80 @@ StoredRows storedRowsOf(QSqlQuery& q) {
     return rows;
 }
 
+// The key a stored row and its snapshot share: PKAYNO, BKOD, YIL, AY, TUR (a NULL read as 0 or
+// empty, the texts without their blanks).
+struct RowKey {
+    int PKAYNO, BKOD, YIL, AY;
+    QString TUR;
+    bool operator==(const RowKey&) const = default;
+};
+struct RowKeyHash {
+    std::size_t operator()(const RowKey& k) const noexcept {
+        return qHashMulti(0, k.PKAYNO, k.BKOD, k.YIL, k.AY, k.TUR);
+    }
+};
+
+// The positions of named columns of a statement, looked up once.
+class ColumnsOf {
+public:
+    template <class Names>
+    ColumnsOf(const FbStatement& q, const Names& names) {
+        for (const char* name : names) {
+            const int i = q.columnIndex(QLatin1String(name));
+            if (i < 0)
+                throw DataError(QStringLiteral("DİKKAT! Veritabanından okunan satırda beklenen sütun yok."), name);
+            positions_.push_back(i);
+        }
+    }
+    ColumnsOf(const FbStatement& q, std::initializer_list<const char*> names)
+        : ColumnsOf(q, std::vector<const char*>(names)) {}
+    int operator[](std::size_t i) const { return positions_[i]; }
+    std::size_t size() const { return positions_.size(); }
+    auto begin() const { return positions_.begin(); }
+    auto end() const { return positions_.end(); }
+
+private:
+    std::vector<int> positions_;
+};
+
+// The current row's values as QSqlQuery hands them out (FbStatement::value), taken the short way
+// for the two kinds a stored row is made of: a DOUBLE PRECISION amount straight from the row, and a
+// text that equals the column's text of the row before (the codes and the year and kind repeat from
+// row to row) as a shared copy of that value instead of being decoded again.
+class ValueReader {
+public:
+    explicit ValueReader(const FbStatement& q) : q_(q), kinds_(std::size_t(q.columnCount())), last_(kinds_.size()) {
+        for (int i = 0; i < q.columnCount(); ++i) kinds_[std::size_t(i)] = q.kind(i);
+    }
+    QVariant operator()(int i) {
+        const auto column = std::size_t(i);
+        switch (kinds_[column]) {
+        case FbStatement::Kind::Double:
+            return q_.isNull(i) ? QVariant(QMetaType::fromType<double>()) : QVariant(q_.toDouble(i));
+        case FbStatement::Kind::Text: {
+            if (q_.isNull(i)) return q_.value(i);
+            Text& last = last_[column];
+            const std::string_view bytes = q_.utf8(i);
+            if (!last.value.isValid() || bytes != last.bytes) {
+                last.value = q_.value(i);
+                last.bytes.assign(bytes);
+            }
+            return last.value;
+        }
+        default: return q_.value(i);
+        }
+    }
+
+private:
+    struct Text {
+        QVariant value;
+        std::string bytes;
+    };
+    const FbStatement& q_;
+    std::vector<FbStatement::Kind> kinds_;
+    std::vector<Text> last_;
+};
+
 QString kindText(QChar kind) { return QString(kind); }
 
 bool isArchiveKind(QChar kind) {
@@ -179,6 +265,83 @@ void lockUnit(const QSqlDatabase& db, int BKOD) {
 
 }  // namespace
 
+namespace {
+
+// Runs `s` in `transaction`, its values bound in order.
+std::unique_ptr<FbStatement> runStatement(FbTransaction& transaction, const Statement& s) {
+    auto q = std::make_unique<FbStatement>(transaction, s.sql);
+    for (int i = 0; i < s.binds.size(); ++i) q->setValue(i, s.binds[i]);
+    q->execute();
+    return q;
+}
+
+// The listed persons' income-tax bases summed per month: PKAYNO → AY → SUM(VERMAT).
+using MonthlyBases = std::unordered_map<int, std::map<int, Currency>>;
+
+MonthlyBases readMonthlyBases(FbTransaction& transaction, const ArchiveFilter& filter) {
+    MonthlyBases bases;
+    const std::unique_ptr<FbStatement> b = runStatement(transaction, archiveBasesStatement(filter));
+    const ColumnsOf base(*b, {"PKAYNO", "AY", "VERMAT"});
+    while (b->next())
+        bases[int(b->toInteger(base[0]))][int(b->toInteger(base[1]))] = amountFromDouble(b->value(base[2]));
+    return bases;
+}
+
+// The snapshots (MEMARSIV) of the listed rows by the stored row's key. A key written twice gives
+// its first row: the stored row is listed once all the same.
+using Snapshots = std::unordered_map<RowKey, std::vector<QVariant>, RowKeyHash>;
+
+Snapshots readSnapshots(FbTransaction& transaction, const ArchiveFilter& filter) {
+    Snapshots snapshots;
+    const std::unique_ptr<FbStatement> a = runStatement(transaction, archiveSnapshotStatement(filter));
+    const ColumnsOf key(*a, {"PKAYNO", "BKOD", "YIL", "AY", "TUR"});
+    const ColumnsOf wanted(*a, kSnapshotColumns);
+    ValueReader value(*a);
+    while (a->next()) {
+        std::vector<QVariant> values;
+        values.reserve(wanted.size());
+        for (const int position : wanted) values.push_back(value(position));
+        snapshots.try_emplace(RowKey{int(a->toInteger(key[0])), int(a->toInteger(key[1])),
+                                     a->toText(key[2]).trimmed().toInt(), int(a->toInteger(key[3])),
+                                     a->toText(key[4]).trimmed()},
+                              std::move(values));
+    }
+    return snapshots;
+}
+
+// `read` run on another thread in a read-only snapshot transaction on an attachment of its own to
+// `target`, for a list that reads its rows meanwhile. Nothing to wait for when there is no target
+// (not an embedded connection) or the thread cannot be started; a failure there leaves the result
+// empty, and the list runs `read` on its own connection.
+template <class Result>
+std::future<std::optional<Result>> readBeside(const std::optional<FbAttachment::Target>& target,
+                                              std::function<Result(FbTransaction&)> read) {
+    if (!target) return {};
+    try {
+        return std::async(std::launch::async, [target = *target, read = std::move(read)]() -> std::optional<Result> {
+            try {
+                FbAttachment attachment(target);
+                FbTransaction transaction(attachment, FbTransaction::Mode::ReadSnapshot);
+                return read(transaction);
+            } catch (const DataError&) {
+                return std::nullopt;
+            }
+        });
+    } catch (const std::system_error&) {
+        return {};
+    }
+}
+
+// What readBeside gave, or `read` run in `transaction` when it gave nothing.
+template <class Result>
+Result takeOrRead(std::future<std::optional<Result>>& beside, FbTransaction& transaction,
+                  const std::function<Result(FbTransaction&)>& read) {
+    std::optional<Result> result = beside.valid() ? beside.get() : std::nullopt;
+    return result ? std::move(*result) : read(transaction);
+}
+
+}  // namespace
+
 QStringList archiveListStatements(const ArchiveFilter& filter) {
     return {archiveListStatement(filter).sql, archiveSnapshotStatement(filter).sql, archiveBasesStatement(filter).sql};
 }
@@ -188,86 +351,94 @@ QString personYearStatementText(const PersonYearQuery& query) { return personYea
 QString yearTotalsStatementText(const YearTotalsQuery& query) { return yearTotalsStatement(query).sql; }
 
 StoredRows readArchiveRows(const QSqlDatabase& db, const ArchiveFilter& filter) {
-    const Statement list = archiveListStatement(filter);
-    QSqlQuery q = execSql(db, list.sql, list.binds);
-    const StoredRows read = storedRowsOf(q);
-
-    // The snapshots by the stored row's key. A key written twice in MEMARSIV gives its first row:
-    // the stored row is listed once all the same.
-    using Key = std::tuple<int, int, int, int, QString>;  // PKAYNO, BKOD, YIL, AY, TUR
-    std::map<Key, std::vector<QVariant>> snapshots;
-    const Statement snapshot = archiveSnapshotStatement(filter);
-    QSqlQuery a = execSql(db, snapshot.sql, snapshot.binds);
-    const NamedRow arsiv(a);
-    std::vector<int> snapshotAt;  // the positions of kSnapshotColumns, looked up once by name
-    for (const char* column : kSnapshotColumns) snapshotAt.push_back(arsiv.position(column));
-    while (a.next()) {
-        std::vector<QVariant> values;
-        values.reserve(snapshotAt.size());
-        for (const int position : snapshotAt) values.push_back(a.value(position));
-        snapshots.try_emplace(Key{arsiv.integer("PKAYNO"), arsiv.integer("BKOD"), arsiv.text("YIL").toInt(),
-                                  arsiv.integer("AY"), arsiv.text("TUR")},
-                              std::move(values));
-    }
-
-    // The cumulative income-tax bases: the listed persons' sums per month, added up month by month.
-    const Statement bases = archiveBasesStatement(filter);
-    std::map<int, std::map<int, Currency>> byPerson;  // PKAYNO → AY → SUM(VERMAT)
-    QSqlQuery b = execSql(db, bases.sql, bases.binds);
-    const NamedRow base(b);
-    while (b.next()) byPerson[base.integer("PKAYNO")][base.integer("AY")] = base.amount("VERMAT");
-
-    // MEMMAAS's columns, the snapshot's, the registry's and the card's, and TGVMAT.
-    const auto at = [&read](const char* column) {
-        const qsizetype i = read.columns.indexOf(QLatin1String(column));
-        if (i < 0) throw DataError(QStringLiteral("DİKKAT! Veritabanından okunan satırda beklenen sütun yok."), column);
-        return std::size_t(i);
+    // The engine's work is mostly turning stored rows into values, and the listed persons' bases
+    // (each person's rows of the year) are about half of it. On an embedded connection the bases
+    // are read on another thread, on an attachment of their own, while this one reads the rows and
+    // the snapshots: the engine serves attachments at once. (A third attachment for the snapshots
+    // costs more than it saves: attaching and reading the tables' definitions again.) A list of
+    // one person is small enough to read in turn, as is every list on a connection through a
+    // server.
+    const std::function<MonthlyBases(FbTransaction&)> basesRead = [filter](FbTransaction& t) {
+        return readMonthlyBases(t, filter);
     };
-    const std::size_t registry = at("SADI"), pkayno = at("PKAYNO"), bkod = at("BKOD"), pkod = at("PKOD"),
-                      yil = at("YIL"), ay = at("AY"), tur = at("TUR");
+    const std::optional<FbAttachment::Target> target = filter.person ? std::nullopt : FbAttachment::target(db);
+    std::future<std::optional<MonthlyBases>> basesBeside = readBeside(target, basesRead);
+
+    // The rows and the snapshots run through the client library in one read-only snapshot
+    // transaction of their own on the same connection: they see one state of the database, and the
+    // values are taken straight from the fetched rows instead of through a QVariant per value that
+    // QSqlQuery builds and this function would copy again. The bases read beside them see the
+    // database as their own transaction began, a moment apart.
+    FbTransaction transaction(db, FbTransaction::Mode::ReadSnapshot);
+
+    // MEMMAAS's columns, the snapshot's, the registry's and the card's, and TGVMAT, each row built
+    // in its place as it is fetched; the snapshot's columns and TGVMAT are filled in afterwards.
+    const std::unique_ptr<FbStatement> q = runStatement(transaction, archiveListStatement(filter));
+    QStringList read;
+    for (int i = 0; i < q->columnCount(); ++i) read << q->columnName(i).toUpper();
+    const auto at = [&read](const char* column) {
+        const qsizetype i = read.indexOf(QLatin1String(column));
+        if (i < 0) throw DataError(QStringLiteral("DİKKAT! Veritabanından okunan satırda beklenen sütun yok."), column);
+        return int(i);
+    };
+    const int registry = at("SADI"), pkayno = at("PKAYNO"), bkod = at("BKOD"), pkod = at("PKOD"), yil = at("YIL"),
+              ay = at("AY"), tur = at("TUR");
     StoredRows rows;
-    rows.columns = read.columns.mid(0, qsizetype(registry));
+    rows.columns = read.mid(0, registry);
     for (const char* column : kSnapshotColumns) rows.columns << QLatin1String(column);
-    rows.columns << read.columns.mid(qsizetype(registry)) << QStringLiteral("TGVMAT");
-    rows.values.reserve(read.values.size());
-    for (const std::vector<QVariant>& r : read.values) {
+    rows.columns << read.mid(registry) << QStringLiteral("TGVMAT");
+    const std::size_t width = std::size_t(rows.columns.size());
+
+    // The order: TUR, AY, BKOD, PKOD, PKAYNO; the rows are sorted once all are read.
+    struct Order {
+        QString TUR;
+        int AY, BKOD, PKOD, PKAYNO;
+        int YIL;  // of the snapshot's key
+        std::size_t row;
+    };
+    std::vector<Order> order;
+    ValueReader value(*q);
+    while (q->next()) {
         std::vector<QVariant> values;
-        values.reserve(std::size_t(rows.columns.size()));
-        values.insert(values.end(), r.begin(), r.begin() + std::ptrdiff_t(registry));
-        const auto found = snapshots.find(Key{r[pkayno].toInt(), r[bkod].toInt(), r[yil].toString().trimmed().toInt(),
-                                              r[ay].toInt(), r[tur].toString().trimmed()});
-        if (found != snapshots.end())
-            values.insert(values.end(), found->second.begin(), found->second.end());
-        else
-            values.resize(values.size() + std::size(kSnapshotColumns));  // no snapshot: NULLs
-        values.insert(values.end(), r.begin() + std::ptrdiff_t(registry), r.end());
-        Currency sum;
-        const auto person = byPerson.find(r[pkayno].toInt());
-        if (person != byPerson.end()) {
-            const int month = r[ay].toInt();
-            for (const auto& [m, v] : person->second) {
-                if (m > month) break;
-                sum += v;
-            }
-        }
-        values.push_back(sum.toDouble());  // a stored amount, as the row's other amounts
+        values.reserve(width);
+        for (int i = 0; i < registry; ++i) values.push_back(value(i));
+        const int person = int(q->toInteger(pkayno)), month = int(q->toInteger(ay));
+        values.resize(values.size() + std::size(kSnapshotColumns));  // the snapshot's, once they are read
+        for (int i = registry; i < q->columnCount(); ++i) values.push_back(value(i));
+        values.emplace_back();  // TGVMAT, once the bases are read
+        order.push_back({values[std::size_t(tur)].toString().trimmed(), month, int(q->toInteger(bkod)),
+                         int(q->toInteger(pkod)), person, values[std::size_t(yil)].toString().trimmed().toInt(),
+                         rows.values.size()});
         rows.values.push_back(std::move(values));
     }
 
-    // Ordered by TUR, AY, BKOD, PKOD, PKAYNO.
-    using Order = std::tuple<QString, int, int, int, int>;
-    std::vector<std::pair<Order, std::size_t>> order;
-    order.reserve(rows.values.size());
-    for (std::size_t i = 0; i < read.values.size(); ++i) {
-        const std::vector<QVariant>& r = read.values[i];
-        order.emplace_back(Order{r[tur].toString().trimmed(), r[ay].toInt(), r[bkod].toInt(), r[pkod].toInt(),
-                                 r[pkayno].toInt()},
-                           i);
+    // The snapshot's columns; a row without a snapshot keeps them NULL.
+    const Snapshots snapshots = readSnapshots(transaction, filter);
+    for (const Order& o : order) {
+        const auto found = snapshots.find(RowKey{o.PKAYNO, o.BKOD, o.YIL, o.AY, o.TUR});
+        if (found != snapshots.end())
+            std::copy(found->second.begin(), found->second.end(), rows.values[o.row].begin() + registry);
     }
-    std::stable_sort(order.begin(), order.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+
+    // TGVMAT: the person's bases of the months up to the row's, added up.
+    const MonthlyBases bases = takeOrRead(basesBeside, transaction, basesRead);
+    for (const Order& o : order) {
+        Currency sum;
+        if (const auto person = bases.find(o.PKAYNO); person != bases.end()) {
+            for (const auto& [month, base] : person->second) {
+                if (month > o.AY) break;
+                sum += base;
+            }
+        }
+        rows.values[o.row].back() = sum.toDouble();  // a stored amount, as the row's other amounts
+    }
+
+    std::stable_sort(order.begin(), order.end(), [](const Order& x, const Order& y) {
+        return std::tie(x.TUR, x.AY, x.BKOD, x.PKOD, x.PKAYNO) < std::tie(y.TUR, y.AY, y.BKOD, y.PKOD, y.PKAYNO);
+    });
     std::vector<std::vector<QVariant>> sorted;
     sorted.reserve(order.size());
-    for (const auto& entry : order) sorted.push_back(std::move(rows.values[entry.second]));
+    for (const Order& o : order) sorted.push_back(std::move(rows.values[o.row]));
     rows.values = std::move(sorted);
     return rows;
 }

@@ -1,11 +1,14 @@
 #include "data/fbstatement.h"
 
+#include "data/connection.h"
 #include "data/fbstatus.h"
 
+#include <QFile>
 #include <QSqlDriver>
 
 #include <ibase.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -159,6 +162,16 @@ FbTransaction::FbTransaction(const QSqlDatabase& db, Mode mode) {
     std::memcpy(&database_, handle.constData(), sizeof database_);
     if (database_ == 0)
         throw DataError(QStringLiteral("DİKKAT! Veritabanı bağlantısı açık değil."));
+    start(mode);
+}
+
+FbTransaction::FbTransaction(FbAttachment& attachment, Mode mode) : database_(attachment.handle_) {
+    if (database_ == 0)
+        throw DataError(QStringLiteral("DİKKAT! Veritabanı bağlantısı açık değil."));
+    start(mode);
+}
+
+void FbTransaction::start(Mode mode) {
     // Snapshot, wait for locks, read-write: the transaction the QIBASE driver starts. A read-only
     // read-committed transaction costs the engine nothing to start and end.
     static const char writeTpb[] = {isc_tpb_version3, isc_tpb_write, isc_tpb_concurrency, isc_tpb_wait};
@@ -179,6 +192,39 @@ FbTransaction::FbTransaction(const QSqlDatabase& db, Mode mode) {
     isc_db_handle database = database_;
     if (isc_start_transaction(status, &transaction_, 1, &database, tpbLength, tpb))
         fail(QStringLiteral("DİKKAT! Veritabanı işlemi başlatılamadı."), status);
+}
+
+std::optional<FbAttachment::Target> FbAttachment::target(const QSqlDatabase& db) {
+    if (!db.isOpen() || db.driverName() != QLatin1String("QIBASE") || !db.hostName().isEmpty() ||
+        !isLocalDatabaseName(db.databaseName()))
+        return std::nullopt;
+    return Target{QFile::encodeName(db.databaseName()), db.userName().toUtf8()};
+}
+
+FbAttachment::FbAttachment(const Target& target) {
+    // The character set the QIBASE driver connects with, so that texts travel as they do on the
+    // connection itself. An embedded attachment checks no password.
+    std::vector<char> dpb{isc_dpb_version1};
+    const auto add = [&dpb](char item, const QByteArray& value) {
+        dpb.push_back(item);
+        dpb.push_back(static_cast<char>(std::min<qsizetype>(value.size(), 255)));
+        dpb.insert(dpb.end(), value.begin(), value.begin() + std::min<qsizetype>(value.size(), 255));
+    };
+    if (!target.user.isEmpty()) add(isc_dpb_user_name, target.user);
+    add(isc_dpb_lc_ctype, QByteArrayLiteral("UTF8"));
+    ISC_STATUS_ARRAY status{};
+    isc_db_handle handle = 0;
+    if (isc_attach_database(status, 0, target.file.constData(), &handle, static_cast<short>(dpb.size()), dpb.data()))
+        fail(QStringLiteral("DİKKAT! Veritabanına bağlanılamadı: %1").arg(QFile::decodeName(target.file)), status);
+    handle_ = handle;
+}
+
+FbAttachment::~FbAttachment() {
+    if (handle_) {
+        ISC_STATUS_ARRAY status{};
+        isc_db_handle handle = handle_;
+        isc_detach_database(status, &handle);
+    }
 }
 
 FbTransaction::~FbTransaction() {

@@ -66,6 +66,31 @@ private:
     FbCause cause_;
 };
 
+// An attachment of its own to the database of an open embedded QIBASE connection (a local database
+// file opened by the engine in this process), for a read that runs on another thread beside the
+// connection's own work: the engine serves one attachment one call at a time, two attachments at
+// once. Made from what `target()` took from the connection on the connection's thread; the
+// attachment itself may be made, used and ended on any one thread. Detaches on scope exit.
+class FbAttachment {
+public:
+    struct Target {
+        QByteArray file;  // the database file as the engine opens it
+        QByteArray user;
+    };
+    // The connection's database when it is an open embedded one; nothing for a connection through
+    // a server (the password a second attachment would need is not kept after connecting).
+    static std::optional<Target> target(const QSqlDatabase& db);
+    // Throws FbError when the database cannot be attached.
+    explicit FbAttachment(const Target& target);
+    ~FbAttachment();
+    FbAttachment(const FbAttachment&) = delete;
+    FbAttachment& operator=(const FbAttachment&) = delete;
+
+private:
+    friend class FbTransaction;
+    unsigned handle_ = 0;
+};
+
 // A transaction on the attachment of an open QIBASE connection. Rolls back on scope exit unless
 // committed.
 class FbTransaction {
@@ -79,6 +104,7 @@ public:
         ReadSnapshot,  // read-only, every statement sees what was committed when it began
     };
     explicit FbTransaction(const QSqlDatabase& db, Mode mode = Mode::Write);
+    explicit FbTransaction(FbAttachment& attachment, Mode mode = Mode::Write);
     ~FbTransaction();
     FbTransaction(const FbTransaction&) = delete;
     FbTransaction& operator=(const FbTransaction&) = delete;
@@ -92,6 +118,8 @@ public:
     void* transactionHandle() { return &transaction_; }
 
 private:
+    void start(Mode mode);
+
     unsigned database_ = 0;
     unsigned transaction_ = 0;
 };

@@ -10,14 +10,21 @@ namespace bordro::data {
 
 namespace {
 
+// The snapshot of a stored row is joined through MEMARSIV_KISI_YIL (PKAYNO, YIL), a dozen rows a
+// year per person, with the month, kind and unit compared as expressions that no index serves.
+// Compared plainly they make MEMARSIV_DONEM (YIL, AY, TUR, BKOD) the longer match, and an engine
+// whose index statistics are those of the empty database it was made as takes it and walks the
+// whole unit-month of snapshots for every row: seconds for a unit of a few thousand persons. The
+// expressions compare as the plain columns do (a NULL matches nothing, trailing blanks of a text
+// do not count).
 const char* const kStoredRowsSql =
     "SELECT M.*, A.UKOD, A.MHAL, A.ESI, A.COC1, A.COC2, A.KIDEM, A.DER, A.KAD, A.GOS, A.EGOS, A.MDER, "
     "A.MKAD, A.MGOS, A.MEGOS, A.YOP, A.OHT, A.RAPOR, A.KGUN, A.YEMEKGUN, A.YIG, A.GSSTUR, "
     "A.ADI AS AADI, A.SOYADI AS ASOYADI, A.EMSN AS AEMSN, "
     "S.ADI AS SADI, S.SOYADI AS SSOYADI, S.EMSNO AS SEMSNO, B.PERTUR, B.DURUM "
     "FROM MEMMAAS M "
-    "LEFT JOIN MEMARSIV A ON (A.PKAYNO=M.PKAYNO AND A.BKOD=M.BKOD AND A.YIL=M.YIL AND A.AY=M.AY "
-    "AND A.TUR=M.TUR) "
+    "LEFT JOIN MEMARSIV A ON (A.PKAYNO=M.PKAYNO AND A.YIL=M.YIL AND A.AY+0=M.AY AND A.TUR||''=M.TUR "
+    "AND A.BKOD+0=M.BKOD) "
     "LEFT JOIN SICIL S ON (S.PKAYNO=M.PKAYNO) "
     "LEFT JOIN MEMBORBIL B ON (B.PKAYNO=M.PKAYNO AND B.BKOD=M.BKOD AND B.PKOD=M.PKOD) "
     "WHERE M.YIL=:YL AND M.AY=:AY";
