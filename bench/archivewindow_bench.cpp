@@ -229,6 +229,27 @@ int main(int argc, char** argv) {
                     "reports::readArchiveList %.0f ms (%zu rows); the unit's person list "
                     "data::readArchivePersons %.0f ms (%zu persons; read when the list is first opened)\n",
                     rowSeconds * 1e3, rowCount, listSeconds * 1e3, listCount, peopleSeconds * 1e3, personCount);
+        // The reports layer's share of the list: medians of kRounds reads of the rows alone and of
+        // the list built on them (after one warming read each), on the same connection.
+        const auto medianMs = [](const std::function<void()>& read) {
+            read();
+            std::vector<Timing> rounds;
+            for (int round = 0; round < kRounds; ++round) {
+                Stopwatch timer;
+                read();
+                rounds.push_back({timer.seconds(), timer.cpuSeconds()});
+            }
+            return median(rounds);
+        };
+        const Timing rowsMedian =
+            medianMs([&] { benchmark::DoNotOptimize(data::readArchiveRows(*context.session, unitMonth).values.size()); });
+        const Timing listMedian = medianMs(
+            [&] { benchmark::DoNotOptimize(reports::readArchiveList(*context.session, unitMonth).rows.size()); });
+        std::printf("Medians of %d reads of the unit-month: data::readArchiveRows %.0f ms (CPU %.0f ms), "
+                    "reports::readArchiveList %.0f ms (CPU %.0f ms): the reports layer adds %.0f ms (CPU %.0f ms)\n",
+                    kRounds, rowsMedian.seconds * 1e3, rowsMedian.cpuSeconds * 1e3, listMedian.seconds * 1e3,
+                    listMedian.cpuSeconds * 1e3, (listMedian.seconds - rowsMedian.seconds) * 1e3,
+                    (listMedian.cpuSeconds - rowsMedian.cpuSeconds) * 1e3);
         if (!asker.messages.isEmpty())
             std::printf("Messages of the window (none expected): %s\n", qPrintable(asker.messages.join(" | ")));
     }

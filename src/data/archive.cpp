@@ -455,23 +455,74 @@ std::vector<ArchiveUnit> readArchiveUnits(const QSqlDatabase& db, bool withPassi
     return units;
 }
 
+namespace {
+
+// The persons with a stored row of any unit: each registry person probed through MEMMAAS_KISI_YIL.
+const char kPersonsWithRows[] =
+    "SELECT S.PKAYNO, S.ADI, S.SOYADI FROM SICIL S WHERE EXISTS (SELECT 1 FROM MEMMAAS M "
+    "WHERE M.PKAYNO=S.PKAYNO)";
+// The persons with a stored row of the unit in one year: the probe reads only the person's rows of
+// that year (both segments of MEMMAAS_KISI_YIL).
+const char kPersonsOfUnitYear[] =
+    "SELECT S.PKAYNO, S.ADI, S.SOYADI FROM SICIL S WHERE EXISTS (SELECT 1 FROM MEMMAAS M "
+    "WHERE M.PKAYNO=S.PKAYNO AND M.YIL=:YL AND M.BKOD=:BK)";
+// The persons with a stored row of the unit in any year, in one probe of all their rows.
+const char kPersonsOfUnit[] =
+    "SELECT S.PKAYNO, S.ADI, S.SOYADI FROM SICIL S WHERE EXISTS (SELECT 1 FROM MEMMAAS M "
+    "WHERE M.PKAYNO=S.PKAYNO AND M.BKOD=:BK)";
+// The first stored year from a year on, found in MEMMAAS_DONEM without reading the rows.
+const char kFirstStoredYear[] = "SELECT FIRST 1 YIL FROM MEMMAAS WHERE YIL>=:YL ORDER BY YIL";
+
+}  // namespace
+
+QStringList archivePersonsStatements(std::optional<int> unit) {
+    if (!unit) return {QString::fromLatin1(kPersonsWithRows)};
+    return {QString::fromLatin1(kFirstStoredYear), QString::fromLatin1(kPersonsOfUnitYear),
+            QString::fromLatin1(kPersonsOfUnit)};
+}
+
 std::vector<ArchivePerson> readArchivePersons(const QSqlDatabase& db, std::optional<int> unit) {
-    // Each registry person once who has a stored row (of the unit): probed per person through
-    // MEMMAAS_KISI_YIL, never a DISTINCT over every stored row.
-    QString sql = QStringLiteral(
-        "SELECT S.PKAYNO, S.ADI, S.SOYADI FROM SICIL S WHERE EXISTS (SELECT 1 FROM MEMMAAS M "
-        "WHERE M.PKAYNO=S.PKAYNO");
-    QVariantList binds;
-    if (unit) {
-        sql += QStringLiteral(" AND M.BKOD=:BK");
-        binds << *unit;
+    std::map<int, ArchivePerson> found;  // by PKAYNO: each person once
+    const auto collect = [&found](QSqlQuery& q) {
+        const NamedRow row(q);
+        while (q.next()) {
+            const int PKAYNO = row.integer("PKAYNO");
+            if (!found.contains(PKAYNO))
+                found.emplace(PKAYNO, ArchivePerson{PKAYNO, (row.text("ADI") + ' ' + row.text("SOYADI")).trimmed()});
+        }
+    };
+    if (!unit) {
+        // Every person with a row has one in some unit: the first row the probe meets answers it.
+        QSqlQuery q = execSql(db, QString::fromLatin1(kPersonsWithRows));
+        collect(q);
+    } else {
+        // A probe of every year at once reads all rows of each person who was never in the unit,
+        // scattered over the whole table (some 3 s for a unit of ten years and 10,000 persons);
+        // year by year the rows probed lie together and the same persons take a fifth of that.
+        // The stored years are found in the period index. Years are stored as four digits, so the
+        // next stored year is the first from the following number on; a year stored otherwise
+        // (never written by this program), or the last of four digits, is read by the probe of every
+        // year instead.
+        QString from = QStringLiteral("");  // from the first stored year
+        while (true) {
+            const QVariant next = scalar(db, QString::fromLatin1(kFirstStoredYear), {from});
+            if (!next.isValid() || next.isNull()) break;
+            const QString year = next.toString().trimmed();
+            bool numeric = false;
+            const int y = year.toInt(&numeric);
+            if (!numeric || year.size() != 4 || y < 1 || y >= 9999) {
+                QSqlQuery q = execSql(db, QString::fromLatin1(kPersonsOfUnit), {*unit});
+                collect(q);
+                break;
+            }
+            QSqlQuery q = execSql(db, QString::fromLatin1(kPersonsOfUnitYear), {year, *unit});
+            collect(q);
+            from = QString::number(y + 1);
+        }
     }
-    sql += QStringLiteral(") ORDER BY S.ADI, S.SOYADI, S.PKAYNO");
-    QSqlQuery q = execSql(db, sql, binds);
-    const NamedRow row(q);
     std::vector<ArchivePerson> persons;
-    while (q.next())
-        persons.push_back({row.integer("PKAYNO"), (row.text("ADI") + ' ' + row.text("SOYADI")).trimmed()});
+    persons.reserve(found.size());
+    for (auto& [PKAYNO, person] : found) persons.push_back(std::move(person));
     // By the name as shown ("ADI SOYADI"), then the number: the database orders ADI, then SOYADI,
     // which differs when one first name begins another ("ALİ" and "ALİCAN").
     std::stable_sort(persons.begin(), persons.end(), [](const ArchivePerson& a, const ArchivePerson& b) {

@@ -59,6 +59,9 @@ struct ArchivePerson {
     QString ADSOY;
 };
 std::vector<ArchivePerson> readArchivePersons(const QSqlDatabase& db, std::optional<int> unit);
+// The statements readArchivePersons runs for `unit` (for a unit: the next stored year, and the
+// persons of the unit in one year), for checking their plans.
+QStringList archivePersonsStatements(std::optional<int> unit);
 
 // --- Deleting a stored month ---
 

@@ -1,6 +1,7 @@
 #include "reports/archive.h"
 
 #include "core/period.h"
+#include "data/amounts.h"
 #include "data/institution.h"
 #include "data/storedmonths.h"
 
@@ -41,18 +42,108 @@ bool hasValue(const Row& row, const char* name) {
     return v.isValid() && !v.isNull();
 }
 
-// The rows of a data::StoredRows under their own names, sharing one family of columns.
-std::vector<Row> rowsOf(const data::StoredRows& stored) {
-    auto columns = std::make_shared<RowColumns>();
+// The rows of a data::StoredRows under their own names, sharing one family of columns. The values
+// are taken over as they come: a row is its statement row, with no name looked up per value.
+std::vector<Row> rowsOf(data::StoredRows&& stored,
+                        const std::shared_ptr<RowColumns>& columns = std::make_shared<RowColumns>()) {
     for (const QString& c : stored.columns) columns->add(c);
     std::vector<Row> rows;
     rows.reserve(stored.values.size());
+    if (columns->size() == int(stored.columns.size())) {
+        for (std::vector<QVariant>& values : stored.values) rows.emplace_back(columns, std::move(values));
+        return rows;
+    }
+    // A name given twice: the later value holds, as setting it by name gives.
     for (const std::vector<QVariant>& values : stored.values) {
         Row row(columns);
         for (int i = 0; i < stored.columns.size(); ++i) row.set(stored.columns[i], values[std::size_t(i)]);
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+// The positions of the fields addArchiveFields reads and writes in one family of columns, found
+// once for a whole list: a list of thousands of rows then derives its values without hashing a
+// name per value. The derived fields are added to the family in the order they are set.
+struct ArchiveFieldPositions {
+    explicit ArchiveFieldPositions(RowColumns& columns, bool withCodeLists) {
+        const auto in = [&columns](const char* name) { return columns.indexOf(QLatin1String(name)); };
+        AYTUT = in("AYTUT"), EGOSTUT = in("EGOSTUT"), COC1 = in("COC1"), COC2 = in("COC2");
+        AILEYRD = in("AILEYRD"), COCYRD = in("COCYRD"), COCYRD1 = in("COCYRD1");
+        EMKESD = in("EMKESD"), EMKESM = in("EMKESM"), DER = in("DER"), KAD = in("KAD");
+        DILTAZ = in("DILTAZ"), DIGTAZ = in("DIGTAZ"), KAZ3 = in("KAZ3"), KAZ4 = in("KAZ4"), KAZ5 = in("KAZ5");
+        KAZ6 = in("KAZ6"), SEN1 = in("SEN1"), SEN2 = in("SEN2"), SEN3 = in("SEN3"), OZELKES = in("OZELKES");
+        HIZBOR = in("HIZBOR"), ARTIS = in("ARTIS"), YIL = in("YIL"), AY = in("AY"), MAAS = in("MAAS");
+        ACIKKES = in("ACIKKES"), TUR = in("TUR"), ODE = in("ODE"), SADI = in("SADI"), AADI = in("AADI");
+        ASOYADI = in("ASOYADI"), SSOYADI = in("SSOYADI"), SEMSNO = in("SEMSNO"), AEMSN = in("AEMSN");
+        GELVERKES = in("GELVERKES"), GELVER = in("GELVER"), DAMVERKES = in("DAMVERKES"), DAMVER = in("DAMVER");
+        BKOD = in("BKOD"), UKOD = in("UKOD");
+        const auto out = [&columns](const char* name) { return columns.add(QLatin1String(name)); };
+        oTOPAYTUT = out("TOPAYTUT"), oTOPCOC = out("TOPCOC"), oACOCYRD = out("ACOCYRD"), oEMKES = out("EMKES");
+        oDK = out("DK"), oTOPTAZ = out("TOPTAZ"), oKAZTOP1 = out("KAZTOP1"), oKAZTOP2 = out("KAZTOP2");
+        oSENTUT = out("SENTUT"), oOZKESB = out("OZKESB"), oARTIS2 = out("ARTIS2"), oDON = out("DON");
+        oNET = out("NET"), oTURAD = out("TURAD"), oODEAD = out("ODEAD"), oADSOY = out("ADSOY");
+        oEMSNO = out("EMSNO"), oGELVERB = out("GELVERB"), oDAMVERB = out("DAMVERB");
+        if (withCodeLists) {
+            oBIRIM = out("BIRIM");
+            oUNVAN = out("UNVAN");
+        }
+    }
+
+    int AYTUT, EGOSTUT, COC1, COC2, AILEYRD, COCYRD, COCYRD1, EMKESD, EMKESM, DER, KAD, DILTAZ, DIGTAZ, KAZ3,
+        KAZ4, KAZ5, KAZ6, SEN1, SEN2, SEN3, OZELKES, HIZBOR, ARTIS, YIL, AY, MAAS, ACIKKES, TUR, ODE, SADI, AADI,
+        ASOYADI, SSOYADI, SEMSNO, AEMSN, GELVERKES, GELVER, DAMVERKES, DAMVER, BKOD, UKOD;
+    int oTOPAYTUT, oTOPCOC, oACOCYRD, oEMKES, oDK, oTOPTAZ, oKAZTOP1, oKAZTOP2, oSENTUT, oOZKESB, oARTIS2, oDON,
+        oNET, oTURAD, oODEAD, oADSOY, oEMSNO, oGELVERB, oDAMVERB;
+    int oBIRIM = -1, oUNVAN = -1;
+};
+
+// The derived values of one row, read and written at the positions found for its family. The
+// values are those the named accessors of Row give: an amount through the database's reading of a
+// double, a text trimmed, a whole number rounded.
+void addArchiveFieldsAt(Row& row, const ArchiveFieldPositions& p, const data::CodeLists* lists) {
+    const auto a = [&row](int at) { return data::amountFromDouble(row.valueAt(at)); };
+    const auto text = [&row](int at) { return row.valueAt(at).toString().trimmed(); };
+    const auto integer = [&row](int at) { return qRound(row.valueAt(at).toDouble()); };
+    const auto amount = [&row](int at, Currency value) { row.setAt(at, value.toDouble()); };
+    amount(p.oTOPAYTUT, a(p.AYTUT) + a(p.EGOSTUT));
+    row.setAt(p.oTOPCOC, integer(p.COC1) + integer(p.COC2));
+    amount(p.oACOCYRD, a(p.AILEYRD) + a(p.COCYRD) + a(p.COCYRD1));
+    amount(p.oEMKES, a(p.EMKESD) + a(p.EMKESM));
+    // Grade and step of the snapshot; empty for a row stored without one.
+    const QString DER = text(p.DER), KAD = text(p.KAD);
+    row.setAt(p.oDK, DER.isEmpty() && KAD.isEmpty() ? QString() : DER + QLatin1Char('/') + KAD);
+    amount(p.oTOPTAZ, a(p.DILTAZ) + a(p.DIGTAZ));
+    amount(p.oKAZTOP1, a(p.KAZ3) + a(p.KAZ4));
+    amount(p.oKAZTOP2, a(p.KAZ5) + a(p.KAZ6));
+    amount(p.oSENTUT, a(p.SEN1) + a(p.SEN2) + a(p.SEN3));
+    amount(p.oOZKESB, a(p.OZELKES) + a(p.HIZBOR));
+    amount(p.oARTIS2, a(p.ARTIS) + a(p.ARTIS));
+    row.setAt(p.oDON, text(p.YIL) + QLatin1Char('/') + text(p.AY));
+    amount(p.oNET, a(p.MAAS) - a(p.ACIKKES));
+    const QString TUR = text(p.TUR);
+    row.setAt(p.oTURAD, TUR.isEmpty() ? QString() : archiveKindName(TUR.at(0)));
+    row.setAt(p.oODEAD, paymentStateText(text(p.ODE)));
+    // The person: the registry's name and pension number, else the snapshot's.
+    const QString registryName = text(p.SADI);
+    const QString ADI = registryName.isEmpty() ? text(p.AADI) : registryName;
+    const QString SOYADI = registryName.isEmpty() ? text(p.ASOYADI) : text(p.SSOYADI);
+    row.setAt(p.oADSOY, (ADI + QLatin1Char(' ') + SOYADI).trimmed());
+    const QString SEMSNO = text(p.SEMSNO);
+    row.setAt(p.oEMSNO, SEMSNO.isEmpty() ? text(p.AEMSN) : SEMSNO);
+    // The taxes printed. A row stored before the deducted taxes had their columns prints the
+    // computed ones.
+    const auto hasValue = [&row](int at) {
+        const QVariant& v = row.valueAt(at);
+        return v.isValid() && !v.isNull();
+    };
+    const bool deducted = deductedTaxesYear(integer(p.YIL));
+    amount(p.oGELVERB, deducted && hasValue(p.GELVERKES) ? a(p.GELVERKES) : a(p.GELVER));
+    amount(p.oDAMVERB, deducted && hasValue(p.DAMVERKES) ? a(p.DAMVERKES) : a(p.DAMVER));
+    if (lists) {
+        row.setAt(p.oBIRIM, lists->unitName(integer(p.BKOD)));
+        row.setAt(p.oUNVAN, lists->titleName(integer(p.UKOD)));
+    }
 }
 
 }  // namespace
@@ -105,50 +196,18 @@ ArchiveList readArchiveList(const data::Session& session, const data::ArchiveFil
         data::readPrintedRates(session, QString::number(filter.year), QChar::fromLatin1(halfYearOf(filter.month.value_or(1))));
     if (rates.found) list.rates = periodRatesOf(rates);
 
-    const data::StoredRows stored = data::readArchiveRows(session, filter);
+    data::StoredRows stored = data::readArchiveRows(session, filter);
     list.storedColumns = stored.columns;
-    list.rows = rowsOf(stored);
+    auto columns = std::make_shared<RowColumns>();
+    list.rows = rowsOf(std::move(stored), columns);
     const data::CodeLists& lists = session.codeLists();
-    for (Row& row : list.rows) addArchiveFields(row, &lists);
+    const ArchiveFieldPositions positions(*columns, true);
+    for (Row& row : list.rows) addArchiveFieldsAt(row, positions, &lists);
     return list;
 }
 
 void addArchiveFields(Row& row, const data::CodeLists* lists) {
-    auto a = [&row](const char* name) { return row.amount(QLatin1String(name)); };
-    row.setAmount("TOPAYTUT", a("AYTUT") + a("EGOSTUT"));
-    row.set("TOPCOC", row.integer("COC1") + row.integer("COC2"));
-    row.setAmount("ACOCYRD", a("AILEYRD") + a("COCYRD") + a("COCYRD1"));
-    row.setAmount("EMKES", a("EMKESD") + a("EMKESM"));
-    // Grade and step of the snapshot; empty for a row stored without one.
-    const QString DER = row.text("DER"), KAD = row.text("KAD");
-    row.set("DK", DER.isEmpty() && KAD.isEmpty() ? QString() : DER + QLatin1Char('/') + KAD);
-    row.setAmount("TOPTAZ", a("DILTAZ") + a("DIGTAZ"));
-    row.setAmount("KAZTOP1", a("KAZ3") + a("KAZ4"));
-    row.setAmount("KAZTOP2", a("KAZ5") + a("KAZ6"));
-    row.setAmount("SENTUT", a("SEN1") + a("SEN2") + a("SEN3"));
-    row.setAmount("OZKESB", a("OZELKES") + a("HIZBOR"));
-    row.setAmount("ARTIS2", a("ARTIS") + a("ARTIS"));
-    row.set("DON", row.text("YIL") + QLatin1Char('/') + row.text("AY"));
-    row.setAmount("NET", a("MAAS") - a("ACIKKES"));
-    const QString TUR = row.text("TUR");
-    row.set("TURAD", TUR.isEmpty() ? QString() : archiveKindName(TUR.at(0)));
-    row.set("ODEAD", paymentStateText(row.text("ODE")));
-    // The person: the registry's name and pension number, else the snapshot's.
-    const QString registryName = row.text("SADI");
-    const QString ADI = registryName.isEmpty() ? row.text("AADI") : registryName;
-    const QString SOYADI = registryName.isEmpty() ? row.text("ASOYADI") : row.text("SSOYADI");
-    row.set("ADSOY", (ADI + QLatin1Char(' ') + SOYADI).trimmed());
-    const QString SEMSNO = row.text("SEMSNO");
-    row.set("EMSNO", SEMSNO.isEmpty() ? row.text("AEMSN") : SEMSNO);
-    // The taxes printed. A row stored before the deducted taxes had their columns prints the
-    // computed ones.
-    const bool deducted = deductedTaxesYear(row.integer("YIL"));
-    row.setAmount("GELVERB", deducted && hasValue(row, "GELVERKES") ? a("GELVERKES") : a("GELVER"));
-    row.setAmount("DAMVERB", deducted && hasValue(row, "DAMVERKES") ? a("DAMVERKES") : a("DAMVER"));
-    if (lists) {
-        row.set("BIRIM", lists->unitName(row.integer("BKOD")));
-        row.set("UNVAN", lists->titleName(row.integer("UKOD")));
-    }
+    addArchiveFieldsAt(row, ArchiveFieldPositions(*row.columns(), lists != nullptr), lists);
 }
 
 QString storedEarningCaption(const Row& row, int n) {

@@ -24,6 +24,17 @@ QVariant Row::value(const QString& name) const {
     return values_[std::size_t(index)];
 }
 
+const QVariant& Row::valueAt(int index) const {
+    static const QVariant none;
+    return index >= 0 && std::size_t(index) < values_.size() ? values_[std::size_t(index)] : none;
+}
+
+void Row::setAt(int index, QVariant value) {
+    const auto at = std::size_t(index);
+    if (values_.size() <= at) values_.resize(at + 1);
+    values_[at] = std::move(value);
+}
+
 Currency Row::amount(const QString& name) const { return data::amountFromDouble(value(name)); }
 
 }  // namespace bordro::reports

@@ -29,6 +29,10 @@ class Row {
 public:
     explicit Row(std::shared_ptr<RowColumns> columns = std::make_shared<RowColumns>())
         : columns_(std::move(columns)) {}
+    // A row whose values are given in the order of the columns' positions (value i under the name
+    // at position i), as a statement's row comes.
+    Row(std::shared_ptr<RowColumns> columns, std::vector<QVariant> values)
+        : columns_(std::move(columns)), values_(std::move(values)) {}
 
     void set(const QString& name, const QVariant& value);
     void setAmount(const QString& name, Currency amount) { set(name, amount.toDouble()); }
@@ -39,6 +43,12 @@ public:
     Currency amount(const QString& name) const;
     QString text(const QString& name) const { return value(name).toString().trimmed(); }
     int integer(const QString& name) const { return qRound(value(name).toDouble()); }
+
+    // The value at a position of the columns (RowColumns::indexOf / add), for code that resolves
+    // its fields once for a whole family of rows instead of hashing the names of every row. An
+    // unknown position (-1) or one the row has no value at reads as an invalid QVariant.
+    const QVariant& valueAt(int index) const;
+    void setAt(int index, QVariant value);
 
     const std::shared_ptr<RowColumns>& columns() const { return columns_; }
 

@@ -246,6 +246,34 @@ TEST_F(ArchiveTest, TheUnitAndPersonListsKeepPassiveUnitsOutAndPersonsOfOneNameA
     EXPECT_TRUE(persons(3).isEmpty());
 }
 
+// A unit's persons are read year by year: a person of the unit in any stored year is listed
+// once, also a year long before the others, and years not of four digits are not lost.
+TEST_F(ArchiveTest, TheUnitsPersonsOfEveryStoredYear) {
+    const char* added[] = {
+        "INSERT INTO SICIL (PKAYNO,TCKNO,EMSNO,ADI,SOYADI) VALUES (6,'66666666666','E6','EMRE','FIRAT')",
+        "INSERT INTO MEMMAAS (PKAYNO,BKOD,PKOD,YIL,AY,TUR) VALUES (5,2,2,'1999',12,'1')",
+        "INSERT INTO MEMMAAS (PKAYNO,BKOD,PKOD,YIL,AY,TUR) VALUES (5,2,2,'2021',1,'1')",
+        "INSERT INTO MEMMAAS (PKAYNO,BKOD,PKOD,YIL,AY,TUR) VALUES (6,3,1,'2021',6,'1')",
+        "INSERT INTO MEMMAAS (PKAYNO,BKOD,PKOD,YIL,AY,TUR) VALUES (6,4,1,'98',1,'1')",
+        "INSERT INTO MEMMAAS (PKAYNO,BKOD,PKOD,YIL,AY,TUR) VALUES (5,4,1,'9999',1,'1')",
+    };
+    for (const char* sql : added) execSql(db(), QString::fromUtf8(sql));
+    const auto persons = [](std::optional<int> unit) {
+        QStringList out;
+        for (const ArchivePerson& p : readArchivePersons(db(), unit)) out << QStringLiteral("%1 %2").arg(p.PKAYNO).arg(p.ADSOY);
+        return out;
+    };
+    const std::vector<std::pair<std::optional<int>, QStringList>> cases{
+        {1, {"1 AHMET YILMAZ", "2 AHMET YILMAZ", "3 BURAK ÇELİK", "4 CEMİL DEMİR"}},
+        {2, {"3 BURAK ÇELİK", "5 DERYA ERSOY"}},  // 1999 and 2021, listed once
+        {3, {"6 EMRE FIRAT"}},
+        {4, {"5 DERYA ERSOY", "6 EMRE FIRAT"}},   // years '9999' and '98'
+        {std::nullopt, {"1 AHMET YILMAZ", "2 AHMET YILMAZ", "3 BURAK ÇELİK", "4 CEMİL DEMİR", "5 DERYA ERSOY", "6 EMRE FIRAT"}},
+    };
+    for (const auto& [unit, expected] : cases)
+        EXPECT_EQ(persons(unit), expected) << (unit ? *unit : 0);
+}
+
 TEST_F(ArchiveTest, APersonsYearAndTheUnitsPersons) {
     const auto months = [](const PersonYearQuery& q) {
         const StoredRows rows = readPersonYear(db(), q);
@@ -534,6 +562,8 @@ TEST_F(ArchiveTest, TheArchiveReadsTheStoredRowsThroughTheirIndexes) {
     statements.emplace_back("year totals", yearTotalsStatementText({2024, {}, {}, {}}));
     statements.emplace_back("year totals of a unit", yearTotalsStatementText({2024, u'1', 1, {}}));
     statements.emplace_back("year totals of a person", yearTotalsStatementText({2024, {}, {}, 1}));
+    for (const QString& sql : archivePersonsStatements(1)) statements.emplace_back("persons of a unit", sql);
+    for (const QString& sql : archivePersonsStatements(std::nullopt)) statements.emplace_back("persons", sql);
     for (const auto& [what, sql] : statements) {
         const QString plan = statementPlan(db(), sql);
         EXPECT_FALSE(scans(plan, {"M", "T", "A", "MEMMAAS"})) << what.toStdString() << "\n"
@@ -543,6 +573,13 @@ TEST_F(ArchiveTest, TheArchiveReadsTheStoredRowsThroughTheirIndexes) {
     // The cumulative bases read each listed person's year through the person index.
     const QString bases = statementPlan(db(), archiveListStatements(filterOf(2024, u'1', 3, 1)).constLast());
     EXPECT_TRUE(bases.contains("T INDEX (MEMMAAS_KISI_YIL")) << bases.toStdString();
+    // A unit's persons: the stored years through the period index, each year's probe through the
+    // person index.
+    const QStringList persons = archivePersonsStatements(1);
+    ASSERT_GE(persons.size(), 2);
+    const QString years = statementPlan(db(), persons.at(0)), probe = statementPlan(db(), persons.at(1));
+    EXPECT_TRUE(years.contains("MEMMAAS_DONEM")) << years.toStdString();
+    EXPECT_TRUE(probe.contains("M INDEX (MEMMAAS_KISI_YIL")) << probe.toStdString();
 }
 
 // --- The engine: a corrected or added base changes the next month's income tax ---

@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 namespace bordro::app {
 namespace {
@@ -389,6 +390,7 @@ void TFRMARSIV::fillUnits(std::optional<int> keep) {
     units_->clear();
     units_->addItem(kAll, 0);
     try {
+        BusyCursor cursor;
         for (const data::ArchiveUnit& u : data::readArchiveUnits(session(), passive_->isChecked()))
             units_->addItem(u.BIRIM, u.BKOD);
     } catch (const data::DataError& e) {
@@ -424,6 +426,8 @@ void TFRMARSIV::fillPersons(std::optional<int> keep) {
     persons_->addItem(kAll, 0);
     const int unit = units_->currentData().toInt();
     try {
+        // A unit's persons are read over every stored year: a wait the officer should see.
+        BusyCursor cursor;
         for (const auto& [name, PKAYNO] :
              personItems(data::readArchivePersons(session(), unit != 0 ? std::optional<int>(unit) : std::nullopt)))
             persons_->addItem(name, PKAYNO);
@@ -505,8 +509,10 @@ void TFRMARSIV::listAgain() {
     const int before = currentIndex();
     const QVariantMap key = before >= 0 ? keyOf(before) : QVariantMap();
     const data::ArchiveFilter f = filter();
+    // The wait cursor from the read until the grid is filled: a whole year of every unit is more
+    // than a hundred thousand rows. A message is shown with the usual cursor.
+    std::optional<BusyCursor> cursor(std::in_place);
     try {
-        BusyCursor cursor;
         reports::ArchiveList read = reports::readArchiveList(session(), f);
         model_->setRows({});
         list_ = std::move(read);
@@ -517,6 +523,7 @@ void TFRMARSIV::listAgain() {
         list_ = reports::ArchiveList{};
         list_.filter = f;
         showList();
+        cursor.reset();
         if (const auto* dataError = dynamic_cast<const data::DataError*>(&e))
             asker_.error(this, dataError->message(), dataError->detail());
         else
