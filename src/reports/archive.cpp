@@ -4,6 +4,7 @@
 #include "data/amounts.h"
 #include "data/institution.h"
 #include "data/storedmonths.h"
+#include "reports/sheetparts.h"
 
 #include <QHash>
 
@@ -353,27 +354,17 @@ Band ArchiveCollectiveSheet::pageHeader(int page) const {
     // The rates of the period; nothing when the period has none.
     const std::optional<PeriodRates>& r = list_.rates;
     auto general = [&r](double v) { return r ? formatValue(v, Format::General) : QString(); };
-    const std::array<std::pair<QString, QString>, 5> rates = {{
+    const std::array<RateBox, 5> rates = {{
         {QStringLiteral("Katsayı"), general(r ? r->KATSAYI : 0)},
         {QStringLiteral("Yan Öd.Kat."), general(r ? r->YOD : 0)},
         {QStringLiteral("Ver. İndirimi"), r ? formatValue(r->INDIRIM, Format::Amount) : QString()},
         {QStringLiteral("Tab.A.Kat."), general(r ? r->TAK : 0)},
         {QStringLiteral("En Y.M.M."), r ? formatValue(r->EYMG * r->KATSAYI, Format::Amount) : QString()},
     }};
-    double x = 96;
-    for (const auto& [label, value] : rates) {
-        Cell& l = band.label(QRectF(x, 8, 28, 4), label, Qt::AlignCenter);
-        l.points = 6;
-        l.frame = true;
-        Cell& v = band.label(QRectF(x, 12, 28, 4), value, Qt::AlignCenter);
-        v.points = 6;
-        v.frame = true;
-        x += 28;
-    }
-    band.label(QRectF(width - 35, 8, 22, 4), QStringLiteral("SAYFA NO :"), Qt::AlignRight | Qt::AlignVCenter);
-    band.label(QRectF(width - 12, 8, 12, 4), QString::number(page), Qt::AlignRight | Qt::AlignVCenter);
+    addRateBoxes(band, rates, 96, 28);
+    addPageNumber(band, page, width, 8);
 
-    x = 0;
+    double x = 0;
     band.line(0, kHeadingTop - 0.4, width, kHeadingTop - 0.4);
     for (const Column& column : kColumns) {
         for (std::size_t l = 0; l < 2; ++l) {

@@ -1,5 +1,7 @@
 #include "reports/collectivesheet.h"
 
+#include "reports/sheetparts.h"
+
 #include <array>
 
 namespace bordro::reports {
@@ -157,7 +159,7 @@ Band CollectiveSheet::pageHeader(int page) const {
     band.label(QRectF(0, 12.5, 16, 4), QStringLiteral("DÖNEMİ")).bold = true;
     band.label(QRectF(16, 12.5, 76, 4), QStringLiteral(": ") + month_.periodText);
     // The box of the period's coefficients.
-    const std::array<std::pair<QString, QString>, 5> rates = {{
+    const std::array<RateBox, 5> rates = {{
         {QStringLiteral("Katsayı"), formatValue(month_.rates.KATSAYI, Format::General)},
         {QStringLiteral("Taban Aylığı Katsayısı"), formatValue(month_.rates.TAK, Format::General)},
         {QStringLiteral("Yan Öd. Katsayısı"), formatValue(month_.rates.YOD, Format::General)},
@@ -165,20 +167,10 @@ Band CollectiveSheet::pageHeader(int page) const {
          formatValue(month_.rates.EYMG * month_.rates.KATSAYI, Format::Amount)},
         {QStringLiteral("Ver. İndirimi"), QString()},
     }};
-    double x = 92;
-    for (const auto& [label, value] : rates) {
-        Cell& l = band.label(QRectF(x, 8, 30, 4), label, Qt::AlignCenter);
-        l.points = 6;
-        l.frame = true;
-        Cell& v = band.label(QRectF(x, 12, 30, 4), value, Qt::AlignCenter);
-        v.points = 6;
-        v.frame = true;
-        x += 30;
-    }
-    band.label(QRectF(width - 35, 8, 22, 4), QStringLiteral("SAYFA NO :"), Qt::AlignRight | Qt::AlignVCenter);
-    band.label(QRectF(width - 12, 8, 12, 4), QString::number(page), Qt::AlignRight | Qt::AlignVCenter);
+    addRateBoxes(band, rates, 92, 30);
+    addPageNumber(band, page, width, 8);
 
-    x = 0;
+    double x = 0;
     band.line(0, kHeadingTop - 0.4, width, kHeadingTop - 0.4);
     for (const Column& column : kColumns) {
         for (std::size_t l = 0; l < 4; ++l) {

@@ -302,26 +302,16 @@ Band DifferenceSheet::pageHeader(int page) const {
         band.label(QRectF(26, 17, 70, 4), QStringLiteral(": ") + unit);
     }
     // The rate differences.
-    const std::array<std::pair<QString, QString>, 3> rates = {{
+    const std::array<RateBox, 3> rates = {{
         {QStringLiteral("Katsayı"), sevenDecimals(rates_.KATSAYI)},
         {QStringLiteral("Tab.A.Kat."), formatValue(rates_.TAK, Format::General)},
         {QStringLiteral("Yan Öd.Kat."), sevenDecimals(rates_.YOD)},
     }};
-    double x = 110;
-    for (const auto& [label, value] : rates) {
-        Cell& l = band.label(QRectF(x, 8, 28, 4), label, Qt::AlignCenter);
-        l.points = 6;
-        l.frame = true;
-        Cell& v = band.label(QRectF(x, 12, 28, 4), value, Qt::AlignCenter);
-        v.points = 6;
-        v.frame = true;
-        x += 28;
-    }
-    band.label(QRectF(width - 35, 8, 22, 4), QStringLiteral("SAYFA NO :"), Qt::AlignRight | Qt::AlignVCenter);
-    band.label(QRectF(width - 12, 8, 12, 4), QString::number(page), Qt::AlignRight | Qt::AlignVCenter);
+    addRateBoxes(band, rates, 110, 28);
+    addPageNumber(band, page, width, 8);
 
     // The column headings.
-    x = 0;
+    double x = 0;
     band.line(0, kHeadingTop - 0.4, width, kHeadingTop - 0.4);
     for (const Column& column : columnsOf(form_)) {
         for (std::size_t l = 0; l < 2; ++l) {

@@ -28,4 +28,22 @@ void addSignatures(Band& band, const Signatories& who, double top, double width)
     }
 }
 
+void addRateBoxes(Band& band, std::span<const RateBox> boxes, double left, double boxWidth) {
+    double x = left;
+    for (const RateBox& box : boxes) {
+        Cell& caption = band.label(QRectF(x, 8, boxWidth, 4), box.caption, Qt::AlignCenter);
+        caption.points = 6;
+        caption.frame = true;
+        Cell& value = band.label(QRectF(x, 12, boxWidth, 4), box.value, Qt::AlignCenter);
+        value.points = 6;
+        value.frame = true;
+        x += boxWidth;
+    }
+}
+
+void addPageNumber(Band& band, int page, double width, double top) {
+    band.label(QRectF(width - 35, top, 22, 4), QStringLiteral("SAYFA NO :"), Qt::AlignRight | Qt::AlignVCenter);
+    band.label(QRectF(width - 12, top, 12, 4), QString::number(page), Qt::AlignRight | Qt::AlignVCenter);
+}
+
 }  // namespace bordro::reports

@@ -168,8 +168,7 @@ Band CarriedTotalsSheet::pageHeader(int page) const {
     band.label(QRectF(30, 9, 120, 4), QStringLiteral(": ") + unitName_);
     band.label(QRectF(0, 13.5, 30, 4), QStringLiteral("AİT OLDUĞU AY")).bold = true;
     band.label(QRectF(30, 13.5, 120, 4), QStringLiteral(": ") + period_);
-    band.label(QRectF(width - 35, 9, 22, 4), QStringLiteral("SAYFA NO :"), Qt::AlignRight | Qt::AlignVCenter);
-    band.label(QRectF(width - 12, 9, 12, 4), QString::number(page), Qt::AlignRight | Qt::AlignVCenter);
+    addPageNumber(band, page, width, 9);
 
     // The column headings: a two-line sheet's first and second line; a one-line sheet's heading
     // whole in the middle of both lines, or split over them when it is too wide.

@@ -4,8 +4,10 @@
 #include "data/schema.h"
 #include "data/sql.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QSettings>
+#include <QTableView>
 
 namespace bordro::testing {
 
@@ -59,6 +61,19 @@ app::WindowContext windowContextOf(QSqlDatabase db, app::Asker& asker, const QSt
     c.today = testToday();
     c.user = {QStringLiteral("TEVRA"), QStringLiteral("Test")};
     return c;
+}
+
+QStringList itemsOf(const QComboBox* box) {
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
+    return items;
+}
+
+QStringList headersOf(const QTableView* grid) {
+    QStringList headers;
+    for (int c = 0; c < grid->model()->columnCount(); ++c)
+        headers << grid->model()->headerData(c, Qt::Horizontal).toString();
+    return headers;
 }
 
 QString screenshotFolder() { return QStringLiteral(BORDRO_SCREENSHOT_DIR); }

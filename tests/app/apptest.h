@@ -22,6 +22,9 @@
 #include <memory>
 #include <vector>
 
+class QComboBox;
+class QTableView;
+
 namespace bordro::testing {
 
 // The main function of a window test program: one QApplication, a private Firebird root and lock
@@ -92,6 +95,11 @@ inline QDate testToday() { return QDate(2024, 9, 20); }
 // in the second half-year, on testToday(), for the user TEVRA.
 app::WindowContext windowContextOf(QSqlDatabase db, app::Asker& asker, const QString& workingYear, int month);
 inline const QString kTevraPassword = QStringLiteral("sifre");
+
+// The entries of a list, top to bottom.
+QStringList itemsOf(const QComboBox* box);
+// The column headings of a grid, left to right.
+QStringList headersOf(const QTableView* grid);
 
 // A scratch folder with a settings file and database files; the settings point at DATA/ in it.
 class Workplace {

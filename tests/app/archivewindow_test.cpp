@@ -122,17 +122,6 @@ void fillFixture(Workplace& place) {
                {"VERMAT", 100.0}, {"MAAS", 110.11}, {"ODE", "2"}});
 }
 
-QStringList itemsOf(const QComboBox* box) {
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-    return items;
-}
-QStringList headersOf(const QTableView* grid) {
-    QStringList headers;
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        headers << grid->model()->headerData(c, Qt::Horizontal).toString();
-    return headers;
-}
 // The texts of the column headed `heading`, top to bottom.
 QStringList columnTexts(const QTableView* grid, const QString& heading) {
     const int column = headersOf(grid).indexOf(heading);

@@ -99,11 +99,6 @@ app::WindowContext contextOf(QSqlDatabase db, app::Asker& asker, QDate today = t
     return c;
 }
 
-QStringList headersOf(const QTableView* grid) {
-    QStringList headers;
-    for (int c = 0; c < grid->model()->columnCount(); ++c) headers << grid->model()->headerData(c, Qt::Horizontal).toString();
-    return headers;
-}
 int columnOf(const QTableView* grid, const QString& caption) { return int(headersOf(grid).indexOf(caption)); }
 QString cellText(const QTableView* grid, int row, const QString& caption) {
     return grid->model()->index(row, columnOf(grid, caption)).data().toString();

@@ -105,22 +105,11 @@ void fillFixture(Workplace& place) {
                   {kYear});
 }
 
-QStringList itemsOf(const QComboBox* box) {
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-    return items;
-}
 void choose(QComboBox* box, const QString& text) {
     const int index = box->findText(text);
     QVERIFY2(index >= 0, qPrintable(text));
     box->setCurrentIndex(index);
     emit box->activated(index);
-}
-QStringList headersOf(const QTableView* grid) {
-    QStringList headers;
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        headers << grid->model()->headerData(c, Qt::Horizontal).toString();
-    return headers;
 }
 QString cell(const QTableView* grid, int row, int column) { return grid->model()->index(row, column).data().toString(); }
 // The texts of one column of a grid.

@@ -54,21 +54,10 @@ void fillFixture(Workplace& place) {
     data::execSql(db, "INSERT INTO MEMMAAS (PKAYNO,BKOD,PKOD,YIL,AY,TUR,VIADE) VALUES (1,1,11,?,9,'8',555.55)", {kYear});
 }
 
-QStringList headersOf(const QTableView* grid) {
-    QStringList headers;
-    for (int c = 0; c < grid->model()->columnCount(); ++c)
-        headers << grid->model()->headerData(c, Qt::Horizontal).toString();
-    return headers;
-}
 QStringList rowTexts(const QTableView* grid, int row) {
     QStringList texts;
     for (int c = 0; c < grid->model()->columnCount(); ++c) texts << grid->model()->index(row, c).data().toString();
     return texts;
-}
-QStringList itemsOf(const QComboBox* box) {
-    QStringList items;
-    for (int i = 0; i < box->count(); ++i) items << box->itemText(i);
-    return items;
 }
 // Chooses entry `text` of a list as the officer does.
 void choose(QComboBox* box, const QString& text) {

@@ -11,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
@@ -20,12 +19,6 @@
 namespace bordro::testing {
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 // The command with settings of its own (the user TEVRA), so that the machine's do not count.
 QProcessEnvironment commandEnvironment(const QTemporaryDir& config) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -33,13 +26,9 @@ QProcessEnvironment commandEnvironment(const QTemporaryDir& config) {
     return env;
 }
 
-Outcome runArchive(const QStringList& args) {
+CommandOutcome runArchive(const QStringList& args) {
     QTemporaryDir config;
-    QProcess p;
-    p.setProcessEnvironment(commandEnvironment(config));
-    p.start(bordroExecutable(), QStringList{"archive"} + args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return runCommand(QStringList{"archive"} + args, commandEnvironment(config));
 }
 
 int count(const Fixture& f, const QString& sql, const QVariantList& binds = {}) {
@@ -93,7 +82,7 @@ TEST(ArchiveCommand, WrongUsageExitsWithTwoSaysWhyAndDeletesNothing) {
          "birim kodu"},
     };
     for (const Case& c : cases) {
-        const Outcome o = runArchive(c.args);
+        const CommandOutcome o = runArchive(c.args);
         EXPECT_EQ(o.exitCode, 2) << c.args.join(' ').toStdString();
         EXPECT_EQ(o.out, "") << c.args.join(' ').toStdString();
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.says))) << o.err.toStdString();
@@ -131,7 +120,7 @@ TEST(ArchiveCommand, DeletesAStoredMonthOnlyWithYesAndWarnsWhenItIsNotTheLast) {
         bool followed;
     };
     for (const Refusal& r : {Refusal{month(kUnitB, "1", kMonth - 1), true}, Refusal{month(kUnitB, "1", kMonth), false}}) {
-        const Outcome o = runArchive(r.args);
+        const CommandOutcome o = runArchive(r.args);
         EXPECT_EQ(o.exitCode, 1) << o.err.toStdString();
         EXPECT_TRUE(o.out.contains(QStringLiteral("ZABITA"))) << o.out.toStdString();
         EXPECT_TRUE(o.out.contains(QStringLiteral("3 satır"))) << o.out.toStdString();
@@ -144,7 +133,7 @@ TEST(ArchiveCommand, DeletesAStoredMonthOnlyWithYesAndWarnsWhenItIsNotTheLast) {
 
     // With --yes: the unit's month of the kind goes from all three tables, with the audit row;
     // the unit's other month and the other unit stay.
-    Outcome o = runArchive(month(kUnitB, "1", kMonth) + QStringList{"--yes"});
+    CommandOutcome o = runArchive(month(kUnitB, "1", kMonth) + QStringList{"--yes"});
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_TRUE(o.err.contains(question + "\nEvet (--yes)")) << o.err.toStdString();
     EXPECT_FALSE(o.err.contains(notLast));
@@ -192,7 +181,7 @@ TEST(ArchiveCommand, ListWritesTheFileWithTheRowsAndTotalsItReports) {
     const QStringList march{"list", "--year", "2024", "--month", "3", "--unit", "1", "--db", db};
 
     const QString csv = f.path("arsiv.csv");
-    Outcome o = runArchive(march + QStringList{"--csv", csv});
+    CommandOutcome o = runArchive(march + QStringList{"--csv", csv});
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_EQ(o.err, "");
     EXPECT_TRUE(o.out.contains(QStringLiteral("2024 yılı, Maaş Bordrosu, MART, FEN İŞLERİ, 15 satır)")))
@@ -249,7 +238,7 @@ TEST(ArchiveCommand, AFileThatCannotBeWrittenIsReportedAndTheEarlierOneStays) {
     Fixture f;
     const QStringList march{"list", "--year", "2024", "--month", "3", "--unit", "2", "--db", f.databaseFile()};
     ASSERT_TRUE(QDir(f.path("")).mkdir("klasor.xlsx"));
-    Outcome o = runArchive(march + QStringList{"--xlsx", f.path("klasor.xlsx")});
+    CommandOutcome o = runArchive(march + QStringList{"--xlsx", f.path("klasor.xlsx")});
     EXPECT_EQ(o.exitCode, 1);
     EXPECT_TRUE(o.err.contains(QStringLiteral("DİKKAT! Hata oluştuğundan işlem yapılamadı..."))) << o.err.toStdString();
     EXPECT_FALSE(o.out.contains(QStringLiteral("tamamlandı")));

@@ -292,11 +292,14 @@ QString printed(double amount) { return QString::fromStdString(formatAmount(data
 
 QString bordroExecutable() { return QStringLiteral(BORDRO_EXECUTABLE); }
 
-PrintOutcome runPrint(const QStringList& args) {
+CommandOutcome runCommand(const QStringList& args, const QProcessEnvironment& environment) {
     QProcess p;
-    p.start(bordroExecutable(), QStringList{"print"} + args);
+    p.setProcessEnvironment(environment);
+    p.start(bordroExecutable(), args);
     EXPECT_TRUE(p.waitForFinished(120000));
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
 }
+
+PrintOutcome runPrint(const QStringList& args) { return runCommand(QStringList{"print"} + args); }
 
 }  // namespace bordro::testing

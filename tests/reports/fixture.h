@@ -5,6 +5,7 @@
 #include "data/connection.h"
 #include "payroll/rates.h"
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -105,11 +106,17 @@ QString printed(double amount);
 
 QString bordroExecutable();
 
-// What a run of `bordro print` left behind.
-struct PrintOutcome {
+// What a run of the program left behind.
+struct CommandOutcome {
     int exitCode = -1;
     QString out, err;
 };
+using PrintOutcome = CommandOutcome;
+
+// Runs the program with `args` in `environment` and waits for it to end (two minutes at the most).
+CommandOutcome runCommand(const QStringList& args,
+                          const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment());
+
 // Runs `bordro print` with `args` and waits for it to end (two minutes at the most).
 PrintOutcome runPrint(const QStringList& args);
 

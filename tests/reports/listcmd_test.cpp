@@ -12,7 +12,6 @@
 #include <QDate>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -21,20 +20,7 @@
 namespace bordro::testing {
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome runCommand(const QStringList& args) {
-    QProcess p;
-    p.start(bordroExecutable(), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-Outcome runList(const QStringList& args) { return runCommand(QStringList{"list"} + args); }
+CommandOutcome runList(const QStringList& args) { return runCommand(QStringList{"list"} + args); }
 
 // "1.234,56" or "1234,56" → kuruş.
 qint64 kurusOf(QString text) {
@@ -87,7 +73,7 @@ TEST(ListCommand, WrongUsageExitsWithTwoAndSaysWhy) {
          "--year union-period ile kullanılmaz"},
     };
     for (const Case& c : cases) {
-        const Outcome o = runList(c.args);
+        const CommandOutcome o = runList(c.args);
         EXPECT_EQ(o.exitCode, 2) << c.args.join(' ').toStdString();
         EXPECT_EQ(o.out, "");
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.says))) << o.err.toStdString();
@@ -102,7 +88,7 @@ protected:
         dir_ = new QTemporaryDir;
         db_ = dir_->filePath("ORNEK.GDB");
         ASSERT_EQ(runCommand({"sample", "--db", db_}).exitCode, 0);
-        const Outcome run = runCommand({"run", "--year", year(), "--month", month(), "--store", "--yes", "--db", db_});
+        const CommandOutcome run = runCommand({"run", "--year", year(), "--month", month(), "--store", "--yes", "--db", db_});
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     }
     static void TearDownTestSuite() {
@@ -129,7 +115,7 @@ TEST_F(ListCommandOnSample, EveryListWritesItsRowsAndReportsTheirTotals) {
                              "tax", "guarantee", "bank", "private-pension", "allowance", "safekeeping"}) {
         SCOPED_TRACE(name);
         const QString csv = path(QStringLiteral("%1.csv").arg(QLatin1String(name)));
-        const Outcome o = runList(monthArgs(name) + QStringList{"--csv", csv});
+        const CommandOutcome o = runList(monthArgs(name) + QStringList{"--csv", csv});
         ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
         const Reported reported = reportedBy(o.out);
         QFile file(csv);
@@ -156,7 +142,7 @@ TEST_F(ListCommandOnSample, EveryListWritesItsRowsAndReportsTheirTotals) {
 // the grouped bank list's "Genel Toplam" (MBORTUR other than '1'), the sum of its units' totals.
 TEST_F(ListCommandOnSample, ThePrintedTotalsAreTheCommandsTotals) {
     const QString pension = path("emekli.pdf");
-    Outcome o = runList(monthArgs("pension") + QStringList{"--pdf", pension});
+    CommandOutcome o = runList(monthArgs("pension") + QStringList{"--pdf", pension});
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     QStringList expected;
     for (const auto& [heading, total] : reportedBy(o.out).totals) expected << total;
@@ -197,13 +183,13 @@ TEST_F(ListCommandOnSample, ThePrintedTotalsAreTheCommandsTotals) {
 
 // One unit at a time: the units' rows add up to the rows of "TÜMÜ"; the spreadsheet is written.
 TEST_F(ListCommandOnSample, TheUnitsRowsMakeUpTheWholeList) {
-    const Outcome all = runList(monthArgs("pension12") + QStringList{"--xlsx", path("tumu.xlsx")});
+    const CommandOutcome all = runList(monthArgs("pension12") + QStringList{"--xlsx", path("tumu.xlsx")});
     ASSERT_EQ(all.exitCode, 0) << all.err.toStdString();
     EXPECT_TRUE(QFileInfo(path("tumu.xlsx")).size() > 0);
     int rows = 0;
     qint64 total = 0;
     for (const char* unit : {"1", "2", "3"}) {
-        const Outcome o =
+        const CommandOutcome o =
             runList(monthArgs("pension12") + QStringList{"--unit", unit, "--csv", path(QStringLiteral("b%1.csv").arg(unit))});
         ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
         const Reported r = reportedBy(o.out);
@@ -217,7 +203,7 @@ TEST_F(ListCommandOnSample, TheUnitsRowsMakeUpTheWholeList) {
 TEST_F(ListCommandOnSample, TheUnionDuesOverTheYearPrint) {
     const QString y = year();
     const QString pdf = path("sendet.pdf");
-    const Outcome o = runList({"--name", "union-period", "--from", y + "-01-01", "--to", y + "-12-31", "--pdf", pdf,
+    const CommandOutcome o = runList({"--name", "union-period", "--from", y + "-01-01", "--to", y + "-12-31", "--pdf", pdf,
                                "--db", db_});
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     const Reported r = reportedBy(o.out);
@@ -240,7 +226,7 @@ TEST_F(ListCommandOnSample, FailuresExitWithOneAndLeaveNoFile) {
         {{"--name", "tax", "--year", "2026", "--csv", path("a.csv"), "--db", path("YOK.GDB")}, "Veritabanı dosyası yok"},
     };
     for (const Failure& c : failures) {
-        const Outcome o = runList(c.args);
+        const CommandOutcome o = runList(c.args);
         EXPECT_EQ(o.exitCode, 1) << c.says;
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.says))) << o.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path("a.csv")));

@@ -5,7 +5,6 @@
 
 #include <QDate>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -15,20 +14,7 @@
 namespace bordro::testing {
 namespace {
 
-struct Outcome {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Outcome runCommand(const QStringList& args) {
-    QProcess p;
-    p.start(bordroExecutable(), args);
-    EXPECT_TRUE(p.waitForFinished(120000));
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
-
-Outcome runBordro(const QStringList& args) { return runCommand(QStringList{"print"} + args); }
+CommandOutcome runBordro(const QStringList& args) { return runCommand(QStringList{"print"} + args); }
 
 TEST(PrintCommand, WrongUsageExitsWithTwoAndSaysWhy) {
     struct Case {
@@ -47,7 +33,7 @@ TEST(PrintCommand, WrongUsageExitsWithTwoAndSaysWhy) {
         {{"--report=summary", "--colour", "red"}, "Bilinmeyen seçenek: --colour"},
     };
     for (const Case& c : cases) {
-        const Outcome o = runBordro(c.args);
+        const CommandOutcome o = runBordro(c.args);
         EXPECT_EQ(o.exitCode, 2) << c.args.join(' ').toStdString();
         EXPECT_EQ(o.out, "");
         EXPECT_TRUE(o.err.contains(QString::fromUtf8(c.says))) << o.err.toStdString();
@@ -69,7 +55,7 @@ TEST(PrintCommand, WritesTheStoredMonthOrSaysWhyNot) {
                           // line fills its page (a computed month prints two a page).
                           Case{"payslips", "MEMUR MAAŞ FİŞİ", 15}}) {
         const QString pdf = f.path(QStringLiteral("%1.pdf").arg(c.report));
-        const Outcome o = runBordro({"--report", c.report, "--year", "2024", "--month", "3", "--unit", "1", "--pdf",
+        const CommandOutcome o = runBordro({"--report", c.report, "--year", "2024", "--month", "3", "--unit", "1", "--pdf",
                                      pdf, "--db", db});
         EXPECT_EQ(o.exitCode, 0) << c.report << o.err.toStdString();
         EXPECT_EQ(o.err, "");
@@ -79,7 +65,7 @@ TEST(PrintCommand, WritesTheStoredMonthOrSaysWhyNot) {
     }
     // All regular units.
     const QString all = f.path("tumu.pdf");
-    const Outcome o = runBordro({"--report=collective", "--year=2024", "--month=3", "--pdf=" + all, "--db=" + db});
+    const CommandOutcome o = runBordro({"--report=collective", "--year=2024", "--month=3", "--pdf=" + all, "--db=" + db});
     EXPECT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_TRUE(o.out.contains(QStringLiteral("18 kişi"))) << o.out.toStdString();
     EXPECT_TRUE(pdfText(all).contains(printed(f.storedSum("GELTOP", 0))));
@@ -95,13 +81,13 @@ TEST(PrintCommand, WritesTheStoredMonthOrSaysWhyNot) {
     };
     for (const Failure& c : failures) {
         const QString pdf = f.path("yok.pdf");
-        const Outcome failed =
+        const CommandOutcome failed =
             runBordro(QStringList{"--report", "summary", "--year", "2024", "--pdf", pdf} + c.args);
         EXPECT_EQ(failed.exitCode, 1) << c.says;
         EXPECT_TRUE(failed.err.contains(QString::fromUtf8(c.says))) << failed.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(pdf));
     }
-    const Outcome unwritable = runBordro({"--report", "summary", "--year", "2024", "--month", "3", "--pdf",
+    const CommandOutcome unwritable = runBordro({"--report", "summary", "--year", "2024", "--month", "3", "--pdf",
                                           f.path("klasor/yok/a.pdf"), "--db", db});
     EXPECT_EQ(unwritable.exitCode, 1);
     EXPECT_TRUE(unwritable.err.contains(QStringLiteral("PDF dosyası yazılamadı"))) << unwritable.err.toStdString();
@@ -115,7 +101,7 @@ TEST(PrintCommand, TheSampleMonthStoredByTheRunPrintsTheRunsTotals) {
     ASSERT_EQ(runCommand({"sample", "--db", db}).exitCode, 0);
     const QString year = QString::number(QDate::currentDate().year());
     const QString month = QString::number(QDate::currentDate().month());
-    const Outcome run = runCommand({"run", "--year", year, "--month", month, "--store", "--yes", "--db", db});
+    const CommandOutcome run = runCommand({"run", "--year", year, "--month", month, "--store", "--yes", "--db", db});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     QStringList totals;
     for (const QString& line : run.out.split('\n'))
@@ -123,7 +109,7 @@ TEST(PrintCommand, TheSampleMonthStoredByTheRunPrintsTheRunsTotals) {
     ASSERT_EQ(totals.size(), 3) << run.out.toStdString();  // gross, deductions, net
     const QString collective = dir.filePath("toplu.pdf"), summary = dir.filePath("icmal.pdf");
     for (const auto& [report, pdf] : {std::pair{"collective", collective}, std::pair{"summary", summary}}) {
-        const Outcome o = runBordro({"--report", report, "--year", year, "--month", month, "--pdf", pdf, "--db", db});
+        const CommandOutcome o = runBordro({"--report", report, "--year", year, "--month", month, "--pdf", pdf, "--db", db});
         ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
         EXPECT_TRUE(o.out.contains(QStringLiteral("61 kişi"))) << o.out.toStdString();
     }
@@ -152,7 +138,7 @@ TEST(PrintCommand, PdfIsPrivateWholeAndNeverOverADevice) {
                             "--db", f.databaseFile()};
     const mode_t umaskBefore = ::umask(022);
     const QString fresh = f.path("yeni.pdf");
-    Outcome o = runBordro(month + QStringList{"--pdf", fresh});
+    CommandOutcome o = runBordro(month + QStringList{"--pdf", fresh});
     ::umask(umaskBefore);
     ASSERT_EQ(o.exitCode, 0) << o.err.toStdString();
     EXPECT_EQ(modeOf(fresh) & 07777, 0600u);

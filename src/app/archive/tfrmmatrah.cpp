@@ -20,6 +20,9 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <utility>
+
 namespace bordro::app {
 namespace {
 
@@ -42,6 +45,34 @@ QString kindText(const QString& TUR) {
 }
 
 QVariant amount(Currency c) { return QVariant::fromValue(c); }
+
+// Lays out an entry box: its captioned fields, then its "Kayıt" and "İptal" buttons beside them.
+// Returns the two buttons.
+std::pair<QPushButton*, QPushButton*> layOutEntry(QGroupBox* box,
+                                                  std::initializer_list<std::pair<QString, QWidget*>> fields) {
+    auto* save = new QPushButton(QStringLiteral("Kayıt"), box);
+    auto* cancel = new QPushButton(QStringLiteral("İptal"), box);
+    auto* form = new QFormLayout;
+    for (const auto& [caption, field] : fields) form->addRow(caption, field);
+    auto* row = new QHBoxLayout(box);
+    row->addLayout(form);
+    row->addWidget(save);
+    row->addWidget(cancel);
+    return {save, cancel};
+}
+
+// Runs `store`, one writing data function; when the database refuses or fails, tells the officer
+// why. Whether it stored.
+template <typename Store>
+bool stored(Asker& asker, QWidget* parent, Store&& store) {
+    try {
+        store();
+        return true;
+    } catch (const data::DataError& e) {
+        asker.error(parent, e.message(), e.detail());
+        return false;
+    }
+}
 
 std::vector<GridColumn<data::TaxBaseRow>> gridColumns() {
     using R = data::TaxBaseRow;
@@ -134,17 +165,8 @@ TFRMMATRAH::TFRMMATRAH(const WindowContext& context, int PKAYNO, int BKOD, int P
     correction_->setObjectName("DUZELTME");
     correctedBase_ = amountField(correction_, "DVERMAT", context_.asker);
     correctedMinimum_ = amountField(correction_, "DVERMAT1", context_.asker);
-    auto* correctionSave = new QPushButton(QStringLiteral("Kayıt"), correction_);
-    auto* correctionCancel = new QPushButton(QStringLiteral("İptal"), correction_);
-    {
-        auto* form = new QFormLayout;
-        form->addRow(QStringLiteral("Matrah"), correctedBase_);
-        form->addRow(QStringLiteral("Asgari Ücret"), correctedMinimum_);
-        auto* row = new QHBoxLayout(correction_);
-        row->addLayout(form);
-        row->addWidget(correctionSave);
-        row->addWidget(correctionCancel);
-    }
+    auto [correctionSave, correctionCancel] = layOutEntry(
+        correction_, {{QStringLiteral("Matrah"), correctedBase_}, {QStringLiteral("Asgari Ücret"), correctedMinimum_}});
 
     // The entry of a row that carries only the two bases.
     entry_ = new QGroupBox(this);
@@ -155,18 +177,9 @@ TFRMMATRAH::TFRMMATRAH(const WindowContext& context, int PKAYNO, int BKOD, int P
     for (int m = 1; m <= 12; ++m) month_->addItem(monthText(m), m);
     entryBase_ = amountField(entry_, "GVERMAT", context_.asker);
     entryMinimum_ = amountField(entry_, "GVERMAT1", context_.asker);
-    auto* entrySave = new QPushButton(QStringLiteral("Kayıt"), entry_);
-    auto* entryCancel = new QPushButton(QStringLiteral("İptal"), entry_);
-    {
-        auto* form = new QFormLayout;
-        form->addRow(QStringLiteral("Ay"), month_);
-        form->addRow(QStringLiteral("Matrah"), entryBase_);
-        form->addRow(QStringLiteral("Asgari Ücret"), entryMinimum_);
-        auto* row = new QHBoxLayout(entry_);
-        row->addLayout(form);
-        row->addWidget(entrySave);
-        row->addWidget(entryCancel);
-    }
+    auto [entrySave, entryCancel] = layOutEntry(entry_, {{QStringLiteral("Ay"), month_},
+                                                         {QStringLiteral("Matrah"), entryBase_},
+                                                         {QStringLiteral("Asgari Ücret"), entryMinimum_}});
     for (QPushButton* b : {correctionSave, correctionCancel, entrySave, entryCancel}) b->setAutoDefault(false);
     correctionSave->setObjectName("DKAYIT");
     entrySave->setObjectName("GKAYIT");
@@ -323,12 +336,9 @@ bool TFRMMATRAH::saveCorrection() {
     const Currency minimum = correctedMinimum_->value();
     // Unchanged bases are no correction: nothing is written and no audit row.
     if (base != corrected_->VERMAT || minimum != corrected_->VERMAT1) {
-        try {
-            data::correctTaxBase(*context_.session, corrected_->key, base, minimum, stamp());
-        } catch (const data::DataError& e) {
-            context_.asker->error(this, e.message(), e.detail());
+        if (!stored(*context_.asker, this,
+                    [&] { data::correctTaxBase(*context_.session, corrected_->key, base, minimum, stamp()); }))
             return false;
-        }
     }
     cancelGroups();
     load();
@@ -357,13 +367,8 @@ bool TFRMMATRAH::saveEntry() {
     base.month = month_->currentData().toInt();
     base.VERMAT = entryBase_->value();
     base.VERMAT1 = entryMinimum_->value();
-    try {
-        data::addTaxBase(*context_.session, base, stamp());
-    } catch (const data::DataError& e) {
-        // The refusals (a row of the same kind and month exists) and the failures alike.
-        context_.asker->error(this, e.message(), e.detail());
-        return false;
-    }
+    // The refusals (a row of the same kind and month exists) and the failures alike are shown.
+    if (!stored(*context_.asker, this, [&] { data::addTaxBase(*context_.session, base, stamp()); })) return false;
     cancelGroups();
     load();
     return true;
