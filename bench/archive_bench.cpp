@@ -30,7 +30,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include "bare_insert.h"
+#include "archive_figures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,13 +52,6 @@ constexpr int kMonth = 7;  // the unit-month listed
 constexpr int kRounds = 5;
 
 int storedRows = 0;  // MEMMAAS rows inserted by the fill
-
-// The folder the built database is kept in between runs.
-QString cacheFolder() {
-    if (qEnvironmentVariableIsSet("BORDRO_BENCH_CACHE")) return qEnvironmentVariable("BORDRO_BENCH_CACHE");
-    const QString xdg = qEnvironmentVariable("XDG_CACHE_HOME");
-    return (xdg.isEmpty() ? QDir::homePath() + "/.cache" : xdg) + "/bordro-bench";
-}
 
 // The rows of one month of one kind: the computed run's values with the year, month and kind set.
 PayrollRows monthRows(const MonthRun& run, int year, int month, const QString& kind) {
@@ -108,40 +101,6 @@ void buildDatabase(const QString& name, int persons) {
 
 std::unique_ptr<Database> connection;
 
-struct Figure {
-    const char* name;
-    double goalSeconds;
-    Timing timing;
-    int rows = 0;
-};
-std::vector<Figure> figures;
-
-// Registers a read measured as the median of kRounds after a warming read; `read` returns the
-// number of rows it read.
-void measure(const char* name, double goalSeconds, std::function<int()> read) {
-    figures.push_back({name, goalSeconds, {}, 0});
-    const std::size_t index = figures.size() - 1;
-    benchmark::RegisterBenchmark(name,
-                                 [index, read](benchmark::State& state) {
-                                     Figure& f = figures[index];
-                                     for (auto _ : state) {
-                                         benchmark::DoNotOptimize(read());
-                                         std::vector<Timing> rounds;
-                                         for (int round = 0; round < kRounds; ++round) {
-                                             Stopwatch timer;
-                                             f.rows = read();
-                                             rounds.push_back({timer.seconds(), timer.cpuSeconds()});
-                                         }
-                                         f.timing = median(rounds);
-                                         state.SetIterationTime(f.timing.seconds);
-                                     }
-                                     state.counters["rows"] = f.rows;
-                                 })
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,7 +113,7 @@ int main(int argc, char** argv) {
                             ? qEnvironmentVariableIntValue("BORDRO_BENCH_PERSONS")
                             : 10000;
 
-    const QString folder = cacheFolder();
+    const QString folder = archiveCacheFolder();
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "cannot create the cache folder %s\n", qPrintable(folder));
         return 1;
@@ -195,9 +154,9 @@ int main(int argc, char** argv) {
     const PersonYearQuery personYear{person, kYear, unitMonth.unit, {}};
     const YearTotalsQuery wholeYear{kYear, {}, {}, {}};
 
-    measure("ArchiveList/unit-month", 0.1, [&] { return int(readArchiveRows(db, unitMonth).values.size()); });
-    measure("PersonYear", 0.1, [&] { return int(readPersonYear(db, personYear).values.size()); });
-    measure("YearTotals/every-kind-and-unit", 1.0, [&] {
+    measureFigure("ArchiveList/unit-month", 0.1, kRounds, [&] { return int(readArchiveRows(db, unitMonth).values.size()); });
+    measureFigure("PersonYear", 0.1, kRounds, [&] { return int(readPersonYear(db, personYear).values.size()); });
+    measureFigure("YearTotals/every-kind-and-unit", 1.0, kRounds, [&] {
         int persons = 0;
         for (const MonthTotals& m : readYearTotals(db, wholeYear)) persons += m.persons;
         return persons;
@@ -210,8 +169,8 @@ int main(int argc, char** argv) {
                 "month %d, person %d:\n",
                 kRounds, kYear, *unitMonth.unit, kMonth, person);
     const char* counted[] = {"rows listed", "rows", "persons summed over the months"};
-    for (std::size_t i = 0; i < figures.size(); ++i) {
-        const Figure& f = figures[i];
+    for (std::size_t i = 0; i < figures().size(); ++i) {
+        const Figure& f = figures()[i];
         const bool met = f.timing.seconds < f.goalSeconds;
         std::printf("  %-32s %8.1f ms (CPU %6.1f ms), %6d %s; goal < %.0f ms: %s\n", f.name, f.timing.seconds * 1e3,
                     f.timing.cpuSeconds * 1e3, f.rows, counted[i], f.goalSeconds * 1e3, met ? "met" : "MISSED");

@@ -33,7 +33,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
-#include "bare_insert.h"
+#include "archive_figures.h"
 
 #include <benchmark/benchmark.h>
 
@@ -64,46 +64,6 @@ public:
     QStringList messages;
 };
 
-QString cacheFolder() {
-    if (qEnvironmentVariableIsSet("BORDRO_BENCH_CACHE")) return qEnvironmentVariable("BORDRO_BENCH_CACHE");
-    const QString xdg = qEnvironmentVariable("XDG_CACHE_HOME");
-    return (xdg.isEmpty() ? QDir::homePath() + "/.cache" : xdg) + "/bordro-bench";
-}
-
-struct Figure {
-    const char* name;
-    double goalSeconds;
-    Timing timing;
-    int rows = 0;
-};
-std::vector<Figure> figures;
-
-// Registers a step measured as the median of kRounds after a warming round; `step` returns the
-// number of rows (or persons) it shows.
-void measure(const char* name, double goalSeconds, std::function<int()> step) {
-    figures.push_back({name, goalSeconds, {}, 0});
-    const std::size_t index = figures.size() - 1;
-    benchmark::RegisterBenchmark(name,
-                                 [index, step](benchmark::State& state) {
-                                     Figure& f = figures[index];
-                                     for (auto _ : state) {
-                                         benchmark::DoNotOptimize(step());
-                                         std::vector<Timing> rounds;
-                                         for (int round = 0; round < kRounds; ++round) {
-                                             Stopwatch timer;
-                                             f.rows = step();
-                                             rounds.push_back({timer.seconds(), timer.cpuSeconds()});
-                                         }
-                                         f.timing = median(rounds);
-                                         state.SetIterationTime(f.timing.seconds);
-                                     }
-                                     state.counters["rows"] = f.rows;
-                                 })
-        ->Iterations(1)
-        ->UseManualTime()
-        ->Unit(benchmark::kMillisecond);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,7 +76,7 @@ int main(int argc, char** argv) {
     const int persons = qEnvironmentVariableIsSet("BORDRO_BENCH_PERSONS")
                             ? qEnvironmentVariableIntValue("BORDRO_BENCH_PERSONS")
                             : 10000;
-    const QString cached = QStringLiteral("%1/ARSIV-%2Y-%3-%4.GDB").arg(cacheFolder()).arg(kYears).arg(persons).arg(kYear);
+    const QString cached = QStringLiteral("%1/ARSIV-%2Y-%3-%4.GDB").arg(archiveCacheFolder()).arg(kYears).arg(persons).arg(kYear);
     if (!QFileInfo::exists(cached)) {
         std::fprintf(stderr, "%s is missing: run bench_archive first, it builds the database\n", qPrintable(cached));
         return 1;
@@ -156,7 +116,7 @@ int main(int argc, char** argv) {
             }
         }
 
-        measure("OpenWindow/unit-month", 0.1, [&] {
+        measureFigure("OpenWindow/unit-month", 0.1, kRounds, [&] {
             app::TFRMARSIV window(context, unit);
             window.show();
             QApplication::processEvents();
@@ -167,14 +127,14 @@ int main(int argc, char** argv) {
         window.show();
         QApplication::processEvents();
         int month = kMonth;
-        measure("ChooseMonth/unit-month", 0.1, [&] {
+        measureFigure("ChooseMonth/unit-month", 0.1, kRounds, [&] {
             month = month == kMonth ? kMonth - 1 : kMonth;
             window.chooseMonth(month);
             QApplication::processEvents();
             return int(window.list().rows.size());
         });
         bool everyUnit = false;
-        measure("ShowChart/every-unit", 1.0, [&] {
+        measureFigure("ShowChart/every-unit", 1.0, kRounds, [&] {
             if (!everyUnit) {
                 // Once, before the rounds: every unit, the chart's page on display.
                 window.chooseUnit(0);
@@ -206,8 +166,8 @@ int main(int argc, char** argv) {
                     "unit %d, month %d:\n",
                     kRounds, kYear, unit, kMonth);
         const char* counted[] = {"rows shown", "rows shown", "persons charted over the months"};
-        for (std::size_t i = 0; i < figures.size(); ++i) {
-            const Figure& f = figures[i];
+        for (std::size_t i = 0; i < figures().size(); ++i) {
+            const Figure& f = figures()[i];
             std::printf("  %-24s %8.1f ms (CPU %6.1f ms), %6d %s; goal < %.0f ms: %s\n", f.name, f.timing.seconds * 1e3,
                         f.timing.cpuSeconds * 1e3, f.rows, counted[i], f.goalSeconds * 1e3,
                         f.timing.seconds < f.goalSeconds ? "met" : "MISSED");

@@ -47,8 +47,6 @@ const QString kConfirmDelete =
     QStringLiteral("DİKKAT! Belirtilen aya ait Bordro bilgilerinin tamamı silinecektir Onaylıyormusunuz");
 const QString kNotTheLastMonth = QStringLiteral(
     "DİKKAT! Belirtilen ay son ay olmadığından silme işlemini yapmamalısınız. Devam etmek istermisiniz..");
-const QString kFileWritten = QStringLiteral("Dosya oluşturma işlemi tamamlandı...");
-const QString kFileFailed = QStringLiteral("DİKKAT! Hata oluştuğundan işlem yapılamadı...");
 const QString kEmptyList = QStringLiteral("Listede kayıt bulunmuyor.");
 
 const QStringList& monthNames() {
@@ -714,13 +712,13 @@ void TFRMARSIV::DOSYAOLUSTUR() {
         BusyCursor cursor;
         exports::writeArchiveXlsx(list_, file);
     } catch (const data::DataError& e) {
-        asker_.error(this, kFileFailed, e.fullText());
+        asker_.error(this, exports::kArchiveExportFailed, e.fullText());
         return;
     } catch (const std::exception& e) {
-        asker_.error(this, kFileFailed, QString::fromUtf8(e.what()));
+        asker_.error(this, exports::kArchiveExportFailed, QString::fromUtf8(e.what()));
         return;
     }
-    asker_.inform(this, kFileWritten);
+    asker_.inform(this, exports::kArchiveExportDone);
     const QString shown = QDir::toNativeSeparators(file);
     if (asker_.confirm(this, QStringLiteral("Oluşturulan dosya hesap tablosu programıyla açılsın mı?\n%1").arg(shown)) &&
         !openFile_(file))
