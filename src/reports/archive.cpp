@@ -182,6 +182,7 @@ ArchiveList readArchiveList(const data::Session& session, const data::ArchiveFil
     list.filter = filter;
     const data::Institution inst = data::readInstitution(session);
     list.institution = inst.KURUM;
+    list.deductedTaxes = inst.ASUCISTISNA == QLatin1String("E");
     std::map<int, data::UnitSignatoryRow> units;
     for (data::UnitSignatoryRow& u : data::readUnitSignatories(session)) units.emplace(u.BKOD, std::move(u));
     if (filter.unit) {
@@ -469,8 +470,7 @@ StoredMonth archiveDetailedMonth(const data::Session& session, const ArchiveList
     m.institution = list.institution;
     m.unitName = list.unitText;
     m.signatories = list.signatories;
-    const data::Institution inst = data::readInstitution(session);
-    m.deductedTaxes = inst.ASUCISTISNA == QLatin1String("E");
+    m.deductedTaxes = list.deductedTaxes;
     if (list.rates) m.rates = *list.rates;
 
     // The captions of the sheet: the names the current row stored with its month.

@@ -29,6 +29,7 @@ QString paymentStateText(const QString& ODE);
 struct ArchiveList {
     data::ArchiveFilter filter;
     QString institution;   // PTANIM.KURUM
+    bool deductedTaxes = false;  // PTANIM.ASUCISTISNA = 'E', as the stored month's sheets read it
     QString unitText;      // "KURUMU": the chosen unit's name, "Tümü" for every unit
     Signatories signatories;  // the chosen unit's; for every unit, the institution's active unit's
     // The rates of the list's year and the half-year of the chosen month ('2' after June; the first

@@ -658,13 +658,9 @@ void TFRMARSIV::TEKYAZ() {
     }
     // The list cut down to the current row's person (every listed month of that person), the
     // captions of the current row.
-    reports::ArchiveList one;
-    one.filter = list_.filter;
+    reports::ArchiveList one = list_;  // the header, rates and stored columns of the list
+    one.rows.clear();
     one.filter.person = list_.rows[size_t(at)].integer("PKAYNO");
-    one.institution = list_.institution;
-    one.unitText = list_.unitText;
-    one.signatories = list_.signatories;
-    one.rates = list_.rates;
     qsizetype current = 0;
     for (int i = 0; i < int(list_.rows.size()); ++i) {
         if (list_.rows[size_t(i)].integer("PKAYNO") != *one.filter.person) continue;
