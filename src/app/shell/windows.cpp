@@ -44,6 +44,7 @@ void registerAllWindows() {
         registerExportWindows();
         registerRegistryWindows();
         registerArchiveWindows();
+        registerCashWindows();
     });
 }
 

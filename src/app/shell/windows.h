@@ -21,6 +21,7 @@ class QMdiArea;
 class QWidget;
 
 namespace bordro::data {
+class AccountingLink;
 class SettingsStore;
 }
 
@@ -32,6 +33,9 @@ class Asker;
 // values of the run, the date, the user for audit rows, and where it is shown.
 struct WindowContext {
     std::shared_ptr<data::Session> session;  // shared by every window of the main window
+    // The link to the accounting database (MUHDATABASE), shared by every window; may be null in
+    // tests of windows that do not use it.
+    std::shared_ptr<data::AccountingLink> accounting;
     Asker* asker = nullptr;                   // not owned
     data::SettingsStore* settings = nullptr;  // not owned; may be null in tests
     RunValues run;
@@ -75,6 +79,7 @@ void registerRecordWindows();
 void registerExportWindows();
 void registerRegistryWindows();
 void registerArchiveWindows();
+void registerCashWindows();
 
 // Shows `window` as a child window of the workspace (maximised), or on its own when there is no
 // workspace; the window is deleted when closed. A window already open under the same object name
