@@ -15,6 +15,11 @@
 #include <functional>
 #include <memory>
 
+namespace bordro::data {
+class AccountingLink;
+class AccountingSettingsStore;
+}
+
 class QLabel;
 class QMdiArea;
 class QPushButton;
@@ -32,6 +37,8 @@ class SingleCopyLock;
 struct ShellOptions {
     data::SettingsStore* settings = nullptr;  // not owned
     Asker* asker = nullptr;                   // not owned
+    // Where the accounting database is; not owned; null: the user's own store (TEVRA/DEFTERIX).
+    data::AccountingSettingsStore* accountingSettings = nullptr;
     QDate today = QDate::currentDate();
     QString programFolder;                    // empty: the executable's folder
     QString connectionName = QStringLiteral("main");
@@ -67,6 +74,10 @@ public:
     bool secondCopyWarned() const { return secondCopyWarned_; }
     const RunValues& run() const { return run_; }
     QSqlDatabase db() const { return database_.db(); }
+    // The one link to the accounting database every window shares (MUHDATABASE). Its target is
+    // taken from the accounting settings and the working year on the next link, and emptied (the
+    // link closed) when the settings window stored or the working year changed.
+    const std::shared_ptr<data::AccountingLink>& accountingLink() const { return accounting_; }
     Asker& asker() const { return *asker_; }
 
     // Operations other windows call.
@@ -131,6 +142,7 @@ private:
     void refreshInstitutionLabels();
     void applyWindowState();
     void writeShutdownSettings();
+    void forgetAccountingTarget();
     void continueShutdown();
     [[noreturn]] void stopAtOnce();
 
@@ -138,6 +150,9 @@ private:
     Asker* asker_;
     data::SettingsStore* settings_;
     data::Database database_;
+    std::shared_ptr<data::AccountingLink> accounting_;
+    std::unique_ptr<data::AccountingSettingsStore> ownAccountingSettings_;
+    data::AccountingSettingsStore* accountingSettings_ = nullptr;
     // The session every window is opened with; made on first use after the database opened and
     // dropped whenever the connection is opened again or closed.
     std::shared_ptr<data::Session> session_;
