@@ -16,13 +16,7 @@ data::AccountingTarget accountingTarget(const WindowContext& context) {
     const QString mainFolder = context.settings
                                    ? context.settings->load(context.today, QCoreApplication::applicationDirPath()).YOL
                                    : QDir::currentPath() + "/DATA";
-    std::unique_ptr<data::AccountingSettingsStore> own;
-    data::AccountingSettingsStore* store = context.accountingSettings;
-    if (!store) {
-        own = std::make_unique<data::AccountingSettingsStore>();
-        store = own.get();
-    }
-    const data::AccountingLocation location = store->load(mainFolder);
+    const data::AccountingLocation location = data::AccountingSettingsStore().load(mainFolder);
     data::AccountingTarget target;
     target.name = data::accountingDatabaseName(location, context.run.workingYear);
     target.password = data::accountingPassword(context.settings);

@@ -10,9 +10,8 @@ class QWidget;
 
 namespace bordro::app {
 
-// The target of the context's link from the accounting settings (the context's store, else the
-// user's own; the folder defaults to the main database's folder), the working year and the
-// accounting password. Throws DataError (an unreadable password file).
+// The target of the context's link from the user's accounting settings (TEVRA/DEFTERIX; the folder
+// defaults to the main database's folder), the working year and the accounting password. Throws DataError (an unreadable password file).
 data::AccountingTarget accountingTarget(const WindowContext& context);
 
 // Connects the context's accounting link: always when `reconnect`, else only when it is not

@@ -127,12 +127,7 @@ TFRMMENU::TFRMMENU(const ShellOptions& options, QWidget* parent)
       asker_(options.asker),
       settings_(options.settings),
       database_(options.connectionName),
-      accounting_(std::make_shared<data::AccountingLink>(options.connectionName + QStringLiteral("-muhasebe"))),
-      accountingSettings_(options.accountingSettings) {
-    if (!accountingSettings_) {
-        ownAccountingSettings_ = std::make_unique<data::AccountingSettingsStore>();
-        accountingSettings_ = ownAccountingSettings_.get();
-    }
+      accounting_(std::make_shared<data::AccountingLink>(options.connectionName + QStringLiteral("-muhasebe"))) {
     Q_ASSERT(asker_ && settings_);
     if (options_.programFolder.isEmpty()) options_.programFolder = QCoreApplication::applicationDirPath();
     setObjectName("TFRMMENU");
@@ -532,7 +527,6 @@ WindowContext TFRMMENU::windowContext() {
     if (!session_) session_ = std::make_shared<data::Session>(db());
     context.session = session_;
     context.accounting = accounting_;
-    context.accountingSettings = accountingSettings_;
     context.asker = asker_;
     context.settings = settings_;
     context.run = run_;

@@ -17,7 +17,6 @@
 
 namespace bordro::data {
 class AccountingLink;
-class AccountingSettingsStore;
 }
 
 class QLabel;
@@ -37,8 +36,6 @@ class SingleCopyLock;
 struct ShellOptions {
     data::SettingsStore* settings = nullptr;  // not owned
     Asker* asker = nullptr;                   // not owned
-    // Where the accounting database is; not owned; null: the user's own store (TEVRA/DEFTERIX).
-    data::AccountingSettingsStore* accountingSettings = nullptr;
     QDate today = QDate::currentDate();
     QString programFolder;                    // empty: the executable's folder
     QString connectionName = QStringLiteral("main");
@@ -151,8 +148,6 @@ private:
     data::SettingsStore* settings_;
     data::Database database_;
     std::shared_ptr<data::AccountingLink> accounting_;
-    std::unique_ptr<data::AccountingSettingsStore> ownAccountingSettings_;
-    data::AccountingSettingsStore* accountingSettings_ = nullptr;
     // The session every window is opened with; made on first use after the database opened and
     // dropped whenever the connection is opened again or closed.
     std::shared_ptr<data::Session> session_;

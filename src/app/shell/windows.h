@@ -22,7 +22,6 @@ class QWidget;
 
 namespace bordro::data {
 class AccountingLink;
-class AccountingSettingsStore;
 class SettingsStore;
 }
 
@@ -37,8 +36,6 @@ struct WindowContext {
     // The link to the accounting database (MUHDATABASE), shared by every window; may be null in
     // tests of windows that do not use it.
     std::shared_ptr<data::AccountingLink> accounting;
-    // Where the accounting database is (TEVRA/DEFTERIX); not owned; null: the user's own store.
-    data::AccountingSettingsStore* accountingSettings = nullptr;
     Asker* asker = nullptr;                   // not owned
     data::SettingsStore* settings = nullptr;  // not owned; may be null in tests
     RunValues run;
