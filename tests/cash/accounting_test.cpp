@@ -2,6 +2,8 @@
 // MUHIBASEAC and its institution prefix, the reads in both layouts (one file per year, or every
 // year in one file), the location settings and database names, the password's sources, and the
 // sample command that builds both databases.
+#include "fixture.h"  // readable QString values in failure messages
+
 #include "data/accounting.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
@@ -270,9 +272,9 @@ TEST_F(AccountingReads, TheYearFilterAppliesWithEveryYearInOneFileOnly) {
         EXPECT_EQ(data::readBudgetLines(link, "2023", "46.01.01.01", std::nullopt).size(), 2u);
         EXPECT_EQ(data::readEconomicCodes(link, y).size(), 7u);
         EXPECT_EQ(data::readEconomicCodes(link, "2023").size(), 1u);
-        EXPECT_EQ(data::counterpartBudgetLine(link, 2023001, "2023", y), std::optional<int>(2024001));
-        EXPECT_EQ(data::counterpartBudgetLine(link, 2023002, "2023", y), std::nullopt) << "no 2024 line has its codes";
-        EXPECT_EQ(data::counterpartBudgetLine(link, 2023001, "2022", y), std::nullopt) << "not a line of 2022";
+        EXPECT_EQ(data::counterpartBudgetLine(link, 2023001, "2023", y).value_or(0), 2024001);
+        EXPECT_FALSE(data::counterpartBudgetLine(link, 2023002, "2023", y).has_value()) << "no 2024 line has its codes";
+        EXPECT_FALSE(data::counterpartBudgetLine(link, 2023001, "2022", y).has_value()) << "not a line of 2022";
     }
 }
 
