@@ -413,12 +413,12 @@ TEST(AccountingPassword, EnvironmentThenFileThenTheInstallationsPassword) {
 
 // --- The sample command ---
 
-struct Run {
+struct CommandRun {
     int code = -1;
     QString out, err;
 };
 
-Run bordro(const QStringList& args) {
+CommandRun bordro(const QStringList& args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("BORDRO_TEVRA_PASSWORD", "sifre");
@@ -439,7 +439,7 @@ TEST(SampleCommand, BuildsTheAccountingDatabaseBesideTheMainOneWithCashDefinitio
     const QString main = dir.filePath("PERSONEL.GDB");
     const QString year = QString::number(QDate::currentDate().year());
     const QString accounting = dir.filePath("DFTX" + year + ".GDB");
-    const Run first = bordro({"sample", "--with-accounting", "--db", main});
+    const CommandRun first = bordro({"sample", "--with-accounting", "--db", main});
     ASSERT_EQ(first.code, 0) << str(first.err);
     EXPECT_TRUE(QFileInfo::exists(main));
     ASSERT_TRUE(QFileInfo::exists(accounting));
@@ -487,17 +487,17 @@ TEST(SampleCommand, BuildsTheAccountingDatabaseBesideTheMainOneWithCashDefinitio
     // --keep-existing keeps the main database and its definitions and adds a missing accounting
     // database; a second run changes nothing.
     ASSERT_TRUE(QFile::remove(accounting));
-    const Run again = bordro({"sample", "--keep-existing", "--with-accounting", "--db", main});
+    const CommandRun again = bordro({"sample", "--keep-existing", "--with-accounting", "--db", main});
     ASSERT_EQ(again.code, 0) << str(again.err);
     EXPECT_TRUE(QFileInfo::exists(accounting));
-    const Run third = bordro({"sample", "--keep-existing", "--with-accounting", "--db", main});
+    const CommandRun third = bordro({"sample", "--keep-existing", "--with-accounting", "--db", main});
     ASSERT_EQ(third.code, 0) << str(third.err);
     EXPECT_TRUE(third.out.contains("Muhasebe veritabanı zaten var: " + accounting)) << str(third.out);
     Direct db(main, "acct-sample-again");
     EXPECT_EQ(count(db.db(), "SELECT COUNT(*) FROM MEMNAKTAN WHERE YIL=?", {year}), lines);
 
     // Without --keep-existing an existing main database is refused as before.
-    const Run refused = bordro({"sample", "--with-accounting", "--db", main});
+    const CommandRun refused = bordro({"sample", "--with-accounting", "--db", main});
     EXPECT_NE(refused.code, 0);
 }
 
