@@ -267,18 +267,19 @@ std::optional<DescribedTransfer> describedTransfer(const QByteArray& description
     return t;
 }
 
-// Whether the main side of the transfer was committed: its payroll rows carry its journal number.
+// Whether the main side of the transfer was committed: every payroll row it stamped carries its
+// journal number.
 bool mainSideCommitted(const QSqlDatabase& db, const DescribedTransfer& t) {
-    FbTransaction read(db, FbTransaction::Mode::Read);
-    QVariantList binds{t.month, t.kind, QString::number(t.year), t.journal};
+    FbTransaction read(db, FbTransaction::Mode::ReadSnapshot);
+    QVariantList binds{t.journal, t.month, t.kind, QString::number(t.year)};
     if (t.unit != 0) binds << t.unit;
-    const std::optional<double> n = fbScalar(
-        read,
-        QStringLiteral("SELECT COUNT(*) FROM MEMMAAS WHERE AY=? AND TUR=? AND YIL=? AND YEVNO=?") +
-            (t.unit != 0 ? QStringLiteral(" AND BKOD=?") : QString()),
-        binds);
+    FbStatement q(read, QStringLiteral("SELECT COUNT(*), SUM(IIF(YEVNO=?,1,0)) FROM MEMMAAS WHERE AY=? AND TUR=? AND YIL=?") +
+                            (t.unit != 0 ? QStringLiteral(" AND BKOD=?") : QString()));
+    for (int i = 0; i < binds.size(); ++i) q.setValue(i, binds[i]);
+    q.execute(QStringLiteral("DİKKAT! Yarım kalan aktarma sonuçlandırılamadı."));
+    const bool committed = q.next() && q.toInteger(0) > 0 && q.toInteger(0) == q.toInteger(1);
     read.commit();
-    return n && *n > 0;
+    return committed;
 }
 
 // Whether the accounting side of the transfer was committed: the voucher of its journal number is
@@ -314,9 +315,12 @@ int resolvePendingTransfers(const QSqlDatabase& db, const AccountingLink& link) 
     //    between the two commits) or rolled back (it ended before or while preparing, and the
     //    engine rolled the unprepared side back). The engine forgets a prepared transaction once
     //    its owner commits it, so the other side's rows tell which: the payroll rows carrying the
-    //    transfer's journal number, or the voucher of that number. The limbo side follows.
-    //    (For a transfer that rewrote an earlier voucher the number was there before; then either
-    //    outcome leaves the payroll rows and the voucher agreeing on the number.)
+    //    transfer's journal number (all of them), or the voucher of that number. The limbo side
+    //    follows. (For a transfer that rewrote an earlier voucher the number was there before;
+    //    then either outcome leaves the payroll rows and the voucher agreeing on the number.)
+    //    This holds whichever order the engine commits the two sides in: the rule needs only that
+    //    prepare() returned for both before commit() began, which transferPaymentOrder ensures by
+    //    preparing explicitly.
     // The accounting side is settled first: a crash in the middle leaves the main side in limbo,
     // and the next settling finds the accounting side's outcome in its rows.
     int settled = 0;

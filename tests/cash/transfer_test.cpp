@@ -32,23 +32,6 @@ namespace {
 constexpr int kYear = 2024;
 constexpr int kMonth = 3;
 
-// The accounting database's tables as far as the transfer uses them, in the column types the
-// voucher needs: amounts NUMERIC(18,2), numbers INTEGER.
-const char* const kAccountingTables[] = {
-    "CREATE TABLE TANIM (K1 VARCHAR(2), K2 VARCHAR(2), K3 VARCHAR(2), K4 VARCHAR(2), FISOH CHAR(1), "
-    "SAY VARCHAR(30), SUNV VARCHAR(30))",
-    "CREATE TABLE BIRIM (BKOD VARCHAR(2), BIRIM VARCHAR(50), TADSOY VARCHAR(25), TGOR VARCHAR(25), "
-    "HADSOY VARCHAR(25), HGOR VARCHAR(25), YIL VARCHAR(4))",
-    "CREATE TABLE YEVMIYE (KAYNO INTEGER NOT NULL PRIMARY KEY, YEVNO INTEGER, YEVTAR DATE, FISTUR CHAR(1), "
-    "BRMKOD VARCHAR(2), CKOD INTEGER, FISNO INTEGER, TAH NUMERIC(18,2), KES NUMERIC(18,2), ODE NUMERIC(18,2), "
-    "ACIK VARCHAR(100), EKLER VARCHAR(200), TUT NUMERIC(18,2), MYET VARCHAR(30), MYETUNV VARCHAR(30), "
-    "HADSOY VARCHAR(25), HGOR VARCHAR(25), TADSOY VARCHAR(25), TGOR VARCHAR(25), MTUR CHAR(1), YIL VARCHAR(4))",
-    "CREATE TABLE MUHHAR (KAYNO INTEGER, HARNO INTEGER, HKOD VARCHAR(15), BKAYNO INTEGER, BORC NUMERIC(18,2), "
-    "ALACAK NUMERIC(18,2), CKOD INTEGER, YIL INTEGER)",
-    "CREATE GENERATOR GEN_YEVKAYNO",
-    "CREATE GENERATOR GEN_YEVNO",
-};
-
 // The payroll rows of the fixture: (PKAYNO, BKOD, TUR, AY). Units 1 and 2 are the institution's,
 // unit 9 the sibling program's (TUR 'I' in BIRIM).
 struct PayrollRow {
@@ -93,12 +76,12 @@ private:
                         {r.PKAYNO, r.BKOD, r.PKAYNO, r.AY, QString::fromUtf8(r.TUR)});
             t.commit();
         }
-        createDatabaseFile(accountingFile(), {});
+        // The minimal accounting database the program ships, with an institution and two units.
+        createAccountingDatabase(accountingFile(), {});
         {
             Database acc(QStringLiteral("transfer-template"));
             acc.open(accountingFile(), {});
             const QSqlDatabase db = acc.db();
-            for (const char* sql : kAccountingTables) execSql(db, QString::fromUtf8(sql));
             Transaction t(db);
             execSql(db, "SET GENERATOR GEN_YEVNO TO 100");
             execSql(db, "SET GENERATOR GEN_YEVKAYNO TO 500");
