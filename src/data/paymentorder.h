@@ -45,6 +45,9 @@ QString cashDefinitionKind(int mode);
 // The payroll kind (MEMMAAS.TUR) a mode sums: '1', '2', '3'..'7', '1', '8'.
 QString payrollKindOf(int mode);
 
+// The number of payroll rows the order's mode selects (0: nothing stored for the order).
+int countOrderPayrollRows(const QSqlDatabase& db, const PaymentOrderRequest& request);
+
 // MAASHESAPLA, FARKHESAPLA, EKODHESAPLA: the value of every formula name over the mode's selected
 // payroll rows (names without a value in the mode are absent and count 0). Throws DataError.
 payroll::CashNameValues readCashNameValues(const QSqlDatabase& db, const PaymentOrderRequest& request);
