@@ -68,7 +68,9 @@ int copyCashLinesFromPreviousYear(const QSqlDatabase& db, const AccountingLink* 
                                   const QString& naktur, const QString& year);
 // "Nakit Güncelle": replaces every unit's and kind's lines of `year` by copies of the previous
 // year's, each with the budget line of `year` with the same codes (0 when there is none), in one
-// transaction. Returns the number of lines copied. Years before 2021 copy nothing.
+// transaction. Returns the number of lines copied. Years before 2021 copy nothing. Every copied
+// line (in both copies) takes its own number from GEN_HARNO. Throws DataError, changing nothing,
+// when `link` is not connected (every line would lose its budget line) or anything fails.
 int copyAllCashLinesFromPreviousYear(const QSqlDatabase& db, const AccountingLink* link, const QString& year);
 
 }  // namespace bordro::data

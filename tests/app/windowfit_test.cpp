@@ -245,6 +245,9 @@ private:
             {"TFRMPERDET", {{"BKOD", 0}}},
             {"TFRMCOC", cardWith({"PKAYNO", "BKOD", "ADSOY"})},
             {"TFRMMICMAL", cardWith({"BKOD"}, {{"MODE", 1}})},
+            {"TFRMNAKTNM", cardWith({"BKOD"}, {{"MODE", 1}})},
+            {"TFRMNAKHESO", {{"HESAP", QStringLiteral("AYTUT+EKGOST")}}},
+            {"TFRMBUTBUL", {{"MODE", 1}, {"KKOD", QStringLiteral("46.01.31.03")}}},
         };
     }
 

@@ -4,6 +4,7 @@
 #include "support.h"
 
 #include "app/definitions/units.h"
+#include "data/accounting.h"
 #include "data/definitions.h"
 #include "data/sql.h"
 
@@ -114,12 +115,96 @@ private slots:
         for (QPushButton* b : {window.addButton(), window.changeButton(), window.deleteButton()}) QVERIFY(!b->isEnabled());
         window.SIL();
         QCOMPARE(count(place.db(), "SELECT COUNT(*) FROM BIRIM"), 4);
-        for (const char* text : {"Kes. Birleştirme", "Nakit Bilgileri", "Birleşik Nakit", "Nakit Güncelle"}) {
+        for (const char* text : {"Kes. Birleştirme", "Nakit Bilgileri", "Birleşik Nakit"}) {
             QPushButton* b = window.windowButton(QString::fromUtf8(text));
             QVERIFY(b);
             QCOMPARE(b->isEnabled(), app::windowAvailable(text == QByteArray("Kes. Birleştirme") ? "TFRMEKBIR" : "TFRMNAKTNM"));
             if (!b->isEnabled()) QCOMPARE(b->toolTip(), QStringLiteral("Bu pencere henüz kullanılamıyor."));
         }
+        // The yearly copy of the cash lines changes definitions: not without the right.
+        QVERIFY(!window.windowButton(QStringLiteral("Nakit Güncelle"))->isEnabled());
+        window.NAKITGUNCELLE();
+        QVERIFY(asker.messages.isEmpty());
+    }
+
+    void theCashButtonsOpenTheDefinitionsInTheirModes() {
+        Workplace place;
+        place.createDatabase();
+        fillUnits(place.db());
+        ScriptedAsker asker;
+        app::TFRMKURTAN window(definitionsContext(place, asker));
+        QVariantList opened;
+        app::registerWindow("TFRMNAKTNM", [&](const app::WindowContext&, const app::WindowRequest& r) {
+            opened << QVariant(r.arguments);
+        });
+        window.selectUnit(2);
+        window.windowButton(QStringLiteral("Nakit Bilgileri"))->click();
+        window.windowButton(QStringLiteral("Birleşik Nakit"))->click();
+        app::registerCashWindows();  // the real window again
+        QCOMPARE(opened.size(), 2);
+        QCOMPARE(opened[0].toMap().value("MODE").toInt(), 1);
+        QCOMPARE(opened[0].toMap().value("BKOD").toInt(), 2);
+        QCOMPARE(opened[1].toMap().value("MODE").toInt(), 8);
+        QCOMPARE(opened[1].toMap().value("BKOD").toInt(), 2);
+    }
+
+    void nakitGuncelleCopiesEveryUnitsLinesOfThePreviousYear() {
+        Workplace place;
+        place.createDatabase();
+        fillUnits(place.db());  // two lines of unit 1 without a year
+        const QSqlDatabase db = place.db();
+        const char* insert = "INSERT INTO MEMNAKTAN (HARNO, BKOD, NAKTUR, YIL, HKOD, BKAYNO) VALUES (?, ?, ?, ?, ?, ?)";
+        data::execSql(db, insert, {10, 1, "1", "2023", "630.01.01.01.01", 11});
+        data::execSql(db, insert, {11, 2, "B", "2023", "103.01", 12});
+        data::execSql(db, insert, {12, 1, "1", "2024", "999", 0});
+
+        // The accounting database: line 11 of 2023 has its counterpart 21 in 2024, line 12 none.
+        const QString accounting = place.path("DFTX2024.GDB");
+        data::createAccountingDatabase(accounting, {});
+        {
+            data::Database a(QStringLiteral("units-accounting"));
+            a.open(accounting, {});
+            data::execSql(a.db(), "DELETE FROM TANIM");
+            data::execSql(a.db(), "INSERT INTO TANIM (K1,K2,K3,K4,FISOH) VALUES ('46','01','31','01','H')");
+            const char* line = "INSERT INTO GIDBUT (KAYNO,KKOD,FKOD,FTIP,EKOD,ODENEK,YIL) VALUES (?,?,?,?,?,0,?)";
+            data::execSql(a.db(), line, {11, "46.01.31.01", "01.3.2.00", "1", "01.1.1.01", "2023"});
+            data::execSql(a.db(), line, {12, "46.01.31.01", "01.3.2.00", "1", "01.1.2.01", "2023"});
+            data::execSql(a.db(), line, {21, "46.01.31.01", "01.3.2.00", "1", "01.1.1.01", "2024"});
+            a.close();
+        }
+        ScriptedAsker asker;
+        app::WindowContext context = definitionsContext(place, asker);
+        context.accounting = std::make_shared<data::AccountingLink>(QStringLiteral("units-link"));
+        context.accounting->setTarget({accounting, {}, u'1'});
+        app::TFRMKURTAN window(context);
+        const auto lines = [&] {
+            return data::scalar(db, "SELECT LIST(BKOD || NAKTUR || ':' || HKOD || ':' || BKAYNO, ' ') FROM "
+                                    "(SELECT * FROM MEMNAKTAN WHERE YIL='2024' ORDER BY BKOD, HARNO)")
+                .toString();
+        };
+
+        // No leaves everything as it was.
+        window.windowButton(QStringLiteral("Nakit Güncelle"))->click();
+        QCOMPARE(asker.messages,
+                 QStringList{"DİKKAT! Mevcut Tanımlar Silinecektir.\rYedek Almadan İşlem Yapmayınız...."});
+        QCOMPARE(lines(), QStringLiteral("11:999:0"));
+
+        asker.messages.clear();
+        asker.answers = {true};
+        window.windowButton(QStringLiteral("Nakit Güncelle"))->click();
+        QCOMPARE(asker.messages, (QStringList{"DİKKAT! Mevcut Tanımlar Silinecektir.\rYedek Almadan İşlem Yapmayınız....",
+                                              "Güncellendi"}));
+        QCOMPARE(lines(), QStringLiteral("11:630.01.01.01.01:21 2B:103.01:0"));
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM MEMNAKTAN WHERE YIL='2023'"), 2);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM MEMNAKTAN WHERE YIL IS NULL"), 2);
+
+        // Before 2021 nothing is asked and nothing copied.
+        context.run.workingYear = QStringLiteral("2020");
+        asker.messages.clear();
+        app::TFRMKURTAN earlier(context);
+        earlier.NAKITGUNCELLE();
+        QVERIFY(asker.messages.isEmpty());
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM MEMNAKTAN"), 5);
     }
 
     void deletingAUnitAsksAndRemovesAllItsPayrollData() {

@@ -2,8 +2,45 @@
 // budget-line list), registered by name.
 #include "app/shell/windows.h"
 
+#include "app/cash/tfrmbutbul.h"
+#include "app/cash/tfrmnakheso.h"
+#include "app/cash/tfrmnaktnm.h"
+
 namespace bordro::app {
 
-void registerCashWindows() {}
+void registerCashWindows() {
+    // TFRMNAKTNM: the cash definitions of a unit (modal). Arguments: "MODE" 1 (the kind '1', "Nakit
+    // Bilgileri" of the units window) or 8 (the merged kind 'B', "Birleşik Nakit"), "BKOD" the
+    // unit. `done` receives {} on closing.
+    registerWindow("TFRMNAKTNM", [](const WindowContext& context, const WindowRequest& request) {
+        const QVariantMap& a = request.arguments;
+        TFRMNAKTNM window(context, a.value("MODE", 1).toInt(), a.value("BKOD").toInt());
+        window.exec();
+        if (request.done) request.done({});
+    });
+
+    // TFRMNAKHESO: the formula builder of a cash-definition line (modal). Arguments: "HESAP" the
+    // formula to start from. `done` receives {"HESAP": the formula} after "Kayıt", {} after "İptal".
+    registerWindow("TFRMNAKHESO", [](const WindowContext& context, const WindowRequest& request) {
+        TFRMNAKHESO window(request.arguments.value("HESAP").toString(), context.parent);
+        const bool saved = window.exec() == QDialog::Accepted;
+        if (request.done) request.done(saved ? QVariantMap{{"HESAP", window.formula()}} : QVariantMap{});
+    });
+
+    // TFRMBUTBUL: the expense budget lines of the working year (modal). Arguments: "MODE" 1 to
+    // choose a line (0 only lists), "KKOD" the institutional code listed (the budget prefix, a dot
+    // and the accounting unit). `done` receives {"KAYNO": the line's record number, "ACIK": its
+    // economic code's description} after a double-click, {} after "ESC-Çıkış".
+    registerWindow("TFRMBUTBUL", [](const WindowContext& context, const WindowRequest& request) {
+        const QVariantMap& a = request.arguments;
+        TFRMBUTBUL window(context, a.value("MODE", 1).toInt(), a.value("KKOD").toString());
+        window.exec();
+        if (!request.done) return;
+        if (const auto& line = window.chosen())
+            request.done({{"KAYNO", line->KAYNO}, {"ACIK", line->ACIK}});
+        else
+            request.done({});
+    });
+}
 
 }  // namespace bordro::app

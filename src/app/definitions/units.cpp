@@ -1,8 +1,11 @@
 #include "app/definitions/units.h"
 
+#include "app/cash/accountinglink.h"
 #include "app/definitions/common.h"
 #include "app/definitions/recordmodel.h"
 #include "app/shell/asker.h"
+#include "data/accounting.h"
+#include "data/cashdefinitions.h"
 #include "data/dataerror.h"
 
 #include <QAction>
@@ -99,11 +102,12 @@ TFRMKURTAN::TFRMKURTAN(const WindowContext& context, QWidget* parent) : QDialog(
         const char* window;
         int mode;
     };
+    // "Nakit Güncelle" opens no window: it copies every unit's cash lines from the previous year.
     for (const Entry& e : {Entry{"Kes. Birleştirme", "TFRMEKBIR", 0}, Entry{"Nakit Bilgileri", "TFRMNAKTNM", 1},
-                           Entry{"Birleşik Nakit", "TFRMNAKTNM", 2}, Entry{"Nakit Güncelle", "TFRMNAKTNM", 3}}) {
+                           Entry{"Birleşik Nakit", "TFRMNAKTNM", 8}, Entry{"Nakit Güncelle", "", 0}}) {
         auto* b = definitions::plainButton(this, QString::fromUtf8(e.text));
         const QString window = QString::fromLatin1(e.window);
-        if (!windowAvailable(window)) {
+        if (!window.isEmpty() && !windowAvailable(window)) {
             b->setEnabled(false);
             b->setToolTip(kNotYetAvailable);
         }
@@ -111,6 +115,7 @@ TFRMKURTAN::TFRMKURTAN(const WindowContext& context, QWidget* parent) : QDialog(
         connect(b, &QPushButton::clicked, this, [this, window, mode] {
             // The merging window works on the unit selected here.
             if (window == QLatin1String("TFRMEKBIR")) openWindow(context_, {window, {{"BKOD", currentUnit()}}, {}});
+            else if (window.isEmpty()) NAKITGUNCELLE();
             else openCash(mode);
         });
         windowButtons_ << b;
@@ -134,6 +139,8 @@ TFRMKURTAN::TFRMKURTAN(const WindowContext& context, QWidget* parent) : QDialog(
     connect(kind_, &QComboBox::activated, this, [this](int index) { editing_["MTUR"] = kKindCodes.value(index, "N"); });
 
     allowed_ = definitions::changeAllowed(context);
+    // The yearly copy changes definitions: only with the change right.
+    windowButton(QStringLiteral("Nakit Güncelle"))->setEnabled(allowed_);
     reload(0);
     setMode(Mode::Idle);
 }
@@ -277,9 +284,27 @@ void TFRMKURTAN::KOPYALA(const QString& newName) {
 }
 
 void TFRMKURTAN::openCash(int mode) {
-    openWindow(context_, {QStringLiteral("TFRMNAKTNM"),
-                          {{"MODE", mode}, {"BKOD", currentUnit()}, {"YIL", context_.run.workingYear}},
-                          {}});
+    if (currentUnit() == 0) return;
+    openWindow(context_, {QStringLiteral("TFRMNAKTNM"), {{"MODE", mode}, {"BKOD", currentUnit()}}, {}});
+}
+
+void TFRMKURTAN::NAKITGUNCELLE() {
+    if (!allowed_ || context_.run.workingYear < QLatin1String("2021") ||
+        !context_.asker->confirm(
+            this, QStringLiteral("DİKKAT! Mevcut Tanımlar Silinecektir.\rYedek Almadan İşlem Yapmayınız....")))
+        return;
+    // Every copied line takes the new year's budget line from the accounting database: without it
+    // nothing is copied (MUHIBASEAC has said why).
+    if (!context_.accounting || !MUHIBASEAC(context_, this)) return;
+    try {
+        data::copyAllCashLinesFromPreviousYear(*context_.session, context_.accounting.get(), context_.run.workingYear);
+    } catch (const data::DataError& e) {
+        context_.accounting->disconnect();
+        context_.asker->error(this, e.message(), e.detail());
+        return;
+    }
+    context_.accounting->disconnect();
+    context_.asker->inform(this, QStringLiteral("Güncellendi"));
 }
 
 }  // namespace bordro::app

@@ -34,6 +34,9 @@ public:
     void DEGIS();   // "Değiş" in idle mode, "İptal" otherwise
     void SIL();     // "Sil": delete the current unit with its payroll data
     void KOPYALA(const QString& newName);  // "Birim Kopyala" with the name typed
+    // "Nakit Güncelle": replaces every unit's cash lines of the working year by the previous year's
+    // (from 2021 on, after a confirmation), with the new year's budget lines.
+    void NAKITGUNCELLE();
     // Asks for the new unit's name ("Birim Adı Giriniz"); tests put their own answer in.
     std::function<QString(QWidget*)> askName;
 
