@@ -245,6 +245,7 @@ private:
             {"TFRMPERDET", {{"BKOD", 0}}},
             {"TFRMCOC", cardWith({"PKAYNO", "BKOD", "ADSOY"})},
             {"TFRMMICMAL", cardWith({"BKOD"}, {{"MODE", 1}})},
+            {"TFRMNAKIT", cardWith({"BKOD"}, {{"MODE", 1}, {"AY", kMonth}, {"AYADI", QStringLiteral("EYLÜL")}})},
         };
     }
 
