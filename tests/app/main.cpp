@@ -22,6 +22,7 @@ QObject* makeSpecialWindowTest();
 QObject* makeListWindowTest();
 QObject* makeArchivePersonTest();
 QObject* makeArchiveWindowTest();
+QObject* makeCashOrderWindowTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -46,5 +47,6 @@ int main(int argc, char** argv) {
                                                {"liste", makeListWindowTest},
                                                {"archperson", makeArchivePersonTest},
                                                {"arsiv", makeArchiveWindowTest},
+                                               {"nakit", makeCashOrderWindowTest},
                                            });
 }
