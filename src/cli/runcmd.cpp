@@ -4,12 +4,14 @@
 
 #include "core/amount_format.h"
 #include "core/period.h"
+#include "data/accounting.h"
 #include "data/connection.h"
 #include "data/dataerror.h"
 #include "data/institution.h"
 #include "data/password.h"
 #include "data/payrollinputs.h"
 #include "data/payrollstore.h"
+#include "data/samplecash.h"
 #include "data/sampledata.h"
 #include "data/schema.h"
 #include "data/settings.h"
@@ -38,11 +40,14 @@ const char* const kRunUsage =
     "kayıt soruları --yes verilmezse \"Hayır\" ile cevaplanır. YIL çalışma yılıdır.\n";
 
 const char* const kSampleUsage =
-    "Kullanım: bordro sample [--db YOL] [--keep-existing]\n"
+    "Kullanım: bordro sample [--db YOL] [--keep-existing] [--with-accounting]\n"
     "\n"
     "Örnek bir kurumla (ÖRNEK VERİ) dolu yeni bir veritabanı oluşturur: dönemin oranları, üç birim,\n"
     "kazanç ve kesinti türleri, iki sendika, altmış kişi. Var olan dosyanın üzerine yazmaz;\n"
-    "--keep-existing ile dosya varsa bir şey yapmadan başarıyla biter.\n";
+    "--keep-existing ile dosya varsa bir şey yapmadan başarıyla biter.\n"
+    "--with-accounting ile ana veritabanının klasörüne çalışma yılının örnek muhasebe veritabanını\n"
+    "(DFTX<yıl>.GDB) da oluşturur ve ödeme emrinin hemen çalışması için birimlerin nakit tanımlarını\n"
+    "ana veritabanına yazar (tanım yoksa). --keep-existing ile eksik olan muhasebe veritabanı eklenir.\n";
 
 struct RunOptions {
     int year = 0;
@@ -203,6 +208,41 @@ QString randomPassword() {
     return password;
 }
 
+
+// The sample's accounting database: the working year's file (one file per year) in the main
+// database's folder.
+QString sampleAccountingName(const QString& mainName, const QString& year) {
+    return accountingDatabaseName({QString(), QFileInfo(mainName).absolutePath(), QStringLiteral("1")}, year);
+}
+
+// Creates the sample accounting database beside the main one (when `keepExisting`, only when it is
+// missing), links it and stores the sample's cash definitions when the main database has none.
+int addSampleAccounting(const QSqlDatabase& mainDb, const QString& mainName, const QString& year, bool keepExisting,
+                        const SettingsStore& settings, QTextStream& out, QTextStream& err) {
+    const QString name = sampleAccountingName(mainName, year);
+    const QString password = accountingPassword(&settings);
+    removeAbandonedBuilds(name);
+    if (QFileInfo::exists(name)) {
+        if (!keepExisting) {
+            err << "bordro: DİKKAT! Muhasebe veritabanı dosyası zaten var, üzerine yazılmaz: " << name << "\n";
+            return kFailed;
+        }
+        out << "Muhasebe veritabanı zaten var: " << name << "\n";
+    } else {
+        createAccountingDatabase(name, password, year);
+        out << "Örnek muhasebe veritabanı oluşturuldu: " << name << "\n"
+            << "Varsayılan muhasebe ayarlarıyla (ana veritabanının klasörü, her yıl ayrı dosya) program bu "
+               "dosyayı kullanır.\n";
+    }
+    AccountingLink link(QStringLiteral("bordro-sample-muhasebe"));
+    link.setTarget({name, password, u'1'});
+    link.MUHIBASEAC();
+    const int lines = fillSampleCashDefinitions(mainDb, link, year);
+    if (lines > 0) out << "Nakit tanımları eklendi: " << lines << " satır.\n";
+    else out << "Nakit tanımları zaten var; eklenmedi.\n";
+    return kOk;
+}
+
 }  // namespace
 
 int runMonth(const QStringList& args, QTextStream& out, QTextStream& err) {
@@ -221,14 +261,22 @@ int runMonth(const QStringList& args, QTextStream& out, QTextStream& err) {
 int runSample(const QStringList& args, QTextStream& out, QTextStream& err) {
     CommandLine line(kSampleUsage,
                      {{"db", "YOL", "Oluşturulacak veritabanı (verilmezse ayarlardaki)."},
-                      {"keep-existing", {}, "Veritabanı dosyası varsa bir şey yapmadan başarıyla biter."}},
+                      {"keep-existing", {}, "Veritabanı dosyası varsa bir şey yapmadan başarıyla biter."},
+                      {"with-accounting", {}, "Yanına örnek muhasebe veritabanını ve nakit tanımlarını da ekler."}},
                      QStringLiteral("bordro sample: "));
     if (const auto code = line.parse(args, out, err)) return *code;
     const QString db = line.value("db");
     const bool keepExisting = line.isSet("keep-existing");
+    const bool withAccounting = line.isSet("with-accounting");
     try {
         SettingsStore settings;
         const QString name = databaseNameFrom(db, settings);
+        if (withAccounting && !isLocalDatabaseName(name)) {
+            err << "bordro: DİKKAT! Örnek muhasebe veritabanı yalnızca yerel bir ana veritabanının yanına "
+                   "oluşturulur: "
+                << name << "\n";
+            return kFailed;
+        }
         if (isLocalDatabaseName(name)) removeAbandonedBuilds(name);
         if (keepExisting && isLocalDatabaseName(name) && QFileInfo::exists(name)) {
             // The existing database is kept only when this program can work on it.
@@ -238,6 +286,8 @@ int runSample(const QStringList& args, QTextStream& out, QTextStream& err) {
                 code != kOk)
                 return code;
             out << "Veritabanı zaten var: " << name << "\n";
+            if (withAccounting) return addSampleAccounting(existing.db(), name, readInstitution(existing.db()).CYIL,
+                                                           true, settings, out, err);
             return kOk;
         }
         if (isLocalDatabaseName(name) && QFileInfo::exists(name)) {
@@ -252,6 +302,15 @@ int runSample(const QStringList& args, QTextStream& out, QTextStream& err) {
         const QString password = installationPassword(&settings);
         SampleOptions sample;
         sample.year = QString::number(options.today.year());
+        if (withAccounting) {
+            // Refused before anything is written: a new main database is not paired with an
+            // accounting database of another origin.
+            const QString accounting = sampleAccountingName(name, sample.year);
+            if (QFileInfo::exists(accounting)) {
+                err << "bordro: DİKKAT! Muhasebe veritabanı dosyası zaten var, üzerine yazılmaz: " << accounting << "\n";
+                return kFailed;
+            }
+        }
         // The sample rows go in before the file is put in place: a run stopped part-way leaves
         // no database that looks complete but holds half an institution.
         createNewDatabase(name, password, options,
@@ -260,6 +319,11 @@ int runSample(const QStringList& args, QTextStream& out, QTextStream& err) {
             << kSampleInstitutionName << ": 3 birim ile meclis, encümen ve vekalet birimleri, " << sample.persons << " kişi, " << sample.year
             << " yılının oranları. Bütün rakamlar örnek veridir.\n";
         if (generated) out << "TEVRA kullanıcısının ilk şifresi: " << options.tevraPassword << "\n";
+        if (withAccounting) {
+            Database created(QStringLiteral("bordro-sample"));
+            created.open(name, password);
+            return addSampleAccounting(created.db(), name, sample.year, false, settings, out, err);
+        }
         return kOk;
     } catch (const DataError& e) {
         printError(e, err);

@@ -157,9 +157,9 @@ Band PaymentOrderForm::pageHeader(int) const {
     const PaymentOrderPrint& p = d->print;
     Band band;
     band.height = kHeaderHeight;
-    Cell& title = band.label(QRectF(0, 0, kWidth, 7), QStringLiteral("ÖDEME EMRİ BELGESİ"), Qt::AlignCenter);
-    title.points = 12;
-    title.bold = true;
+    Cell& titleCell = band.label(QRectF(0, 0, kWidth, 7), QStringLiteral("ÖDEME EMRİ BELGESİ"), Qt::AlignCenter);
+    titleCell.points = 12;
+    titleCell.bold = true;
 
     // The institution's boxes on the left, the year and the journal on the right.
     const double left = 112, capLeft = 30, capRight = 30;

@@ -5,6 +5,7 @@
 #include "support.h"
 
 #include "app/definitions/settingswindow.h"
+#include "data/accounting.h"
 #include "data/institution.h"
 #include "data/sql.h"
 #include "rateservice/rateclient.h"
@@ -12,6 +13,11 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +38,21 @@ void choose(QComboBox* list, const QString& text) {
     list->setCurrentIndex(i);
     emit list->activated(i);
 }
+
+// Points the user's own settings (the accounting location's store, TEVRA/DEFTERIX) into a folder of
+// the test for one scope, so that no test writes the real user's settings.
+class UserSettingsFolder {
+public:
+    explicit UserSettingsFolder(const QString& folder) {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
+    }
+    ~UserSettingsFolder() {
+        const QString standard = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, standard);
+        QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, standard);
+    }
+};
 
 class SettingsTest : public QObject {
     Q_OBJECT
@@ -150,6 +171,55 @@ private slots:
             window.DEGISTIR();
         }
         QVERIFY(value(place.db(), "SELECT LOGO FROM PTANIM").isNull());
+        QVERIFY(asker.messages.isEmpty());
+    }
+
+    void theAccountingLocationIsShownWithItsDefaultsAndStoredOnlyWhenChanged() {
+        Workplace place;
+        place.createDatabase();
+        const UserSettingsFolder folder(place.path("kullanici"));
+        const QString stored = place.path("kullanici/TEVRA/DEFTERIX.conf");
+        ScriptedAsker asker;
+        const app::WindowContext context = definitionsContext(place, asker);
+        const QString mainFolder = context.settings->load(context.today, QString()).YOL;
+        {
+            // Nothing stored: the main database's folder, a file per year; leaving writes nothing.
+            app::TFRMGENTAN window(context);
+            window.show();
+            QCOMPARE(window.tabs()->tabText(window.tabs()->count() - 1), QStringLiteral("Muhasebe"));
+            auto* group = window.field("MUHYOL")->parentWidget();
+            QCOMPARE(qobject_cast<QGroupBox*>(group)->title(), QStringLiteral("Muhasebe Veritabanı"));
+            QCOMPARE(window.field("MUHSRV")->text(), QString());
+            QCOMPARE(window.field("MUHYOL")->text(), mainFolder);
+            QCOMPARE(window.list("VTSM")->currentText(), QStringLiteral("Her yıl ayrı dosya (DFTX<yıl>.GDB)"));
+            QCOMPARE(window.list("VTSM")->count(), 2);
+            window.CIKIS();
+            QVERIFY(!QFileInfo::exists(stored));
+        }
+        {
+            app::TFRMGENTAN window(context);
+            window.show();
+            QVERIFY(!window.tabs()->widget(window.tabs()->count() - 1)->isEnabled());
+            window.DEGISTIR();
+            window.field("MUHSRV")->setText(" muhasebe-sunucu ");
+            window.field("MUHYOL")->setText("/muhasebe/veri");
+            choose(window.list("VTSM"), "Tüm yıllar tek dosya (DEFTERIX.GDB)");
+            window.DEGISTIR();
+            QVERIFY(!window.isVisible());
+        }
+        const data::AccountingLocation back = data::AccountingSettingsStore().load(mainFolder);
+        QCOMPARE(back.SRV, QStringLiteral("muhasebe-sunucu"));
+        QCOMPARE(back.YOL, QStringLiteral("/muhasebe/veri"));
+        QCOMPARE(back.VTSM, QStringLiteral("2"));
+        QVERIFY(QFileInfo::exists(stored));
+        QCOMPARE(data::accountingDatabaseName(back, "2024"), QStringLiteral("muhasebe-sunucu:/muhasebe/veri/DEFTERIX.GDB"));
+        {
+            // Shown as stored; the institution's row was stored beside it as before.
+            app::TFRMGENTAN window(context);
+            QCOMPARE(window.field("MUHSRV")->text(), QStringLiteral("muhasebe-sunucu"));
+            QCOMPARE(window.field("MUHYOL")->text(), QStringLiteral("/muhasebe/veri"));
+            QCOMPARE(window.list("VTSM")->currentText(), QStringLiteral("Tüm yıllar tek dosya (DEFTERIX.GDB)"));
+        }
         QVERIFY(asker.messages.isEmpty());
     }
 

@@ -2,6 +2,7 @@
 
 #include "app/definitions/common.h"
 #include "app/shell/asker.h"
+#include "data/accounting.h"
 #include "data/dataerror.h"
 #include "data/settings.h"
 #include "rateservice/rateclient.h"
@@ -10,9 +11,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QIntValidator>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,6 +36,8 @@ const Items kYesNo = {{"E", "Evet"}, {"H", "Hayır"}};
 const char* const kTextColumns[] = {"KURUM", "CYIL", "MAIL", "MHOST", "SADI", "ISSN", "SBKOD", "KMUSNO", "KHESNO", "BMAIL", "TTBA", "TTSA"};
 
 QString programFolder() { return QCoreApplication::applicationDirPath(); }
+
+const Items kAccountingLayouts = {{"1", "Her yıl ayrı dosya (DFTX<yıl>.GDB)"}, {"2", "Tüm yıllar tek dosya (DEFTERIX.GDB)"}};
 
 }  // namespace
 
@@ -173,6 +178,22 @@ TFRMGENTAN::TFRMGENTAN(const WindowContext& context, QWidget* parent) : QDialog(
     o->addLayout(logoRow);
     o->addStretch();
     tabs_->addTab(other, QStringLiteral("Diğer"));
+
+    // "Muhasebe": where the accounting database is (the accounting settings store, TEVRA/DEFTERIX);
+    // the folder defaults to the main database's folder.
+    auto* accountingPage = new QWidget(tabs_);
+    auto* accountingLayout = new QVBoxLayout(accountingPage);
+    auto* accountingGroup = new QGroupBox(QStringLiteral("Muhasebe Veritabanı"), accountingPage);
+    auto* a = new QFormLayout(accountingGroup);
+    accounting_ = data::AccountingSettingsStore().load(accountingDefaultFolder());
+    a->addRow(QStringLiteral("Sunucu"), text(accountingGroup, "MUHSRV", 100, accounting_.SRV));
+    a->addRow(QStringLiteral("Klasör"), text(accountingGroup, "MUHYOL", 0, accounting_.YOL));
+    a->addRow(QStringLiteral("Veritabanı Yapısı"),
+              choice(accountingGroup, "VTSM", kAccountingLayouts,
+                     accounting_.VTSM.startsWith('2') ? QStringLiteral("2") : QStringLiteral("1")));
+    accountingLayout->addWidget(accountingGroup);
+    accountingLayout->addStretch();
+    tabs_->addTab(accountingPage, QStringLiteral("Muhasebe"));
     connect(load, &QPushButton::clicked, this, &TFRMGENTAN::LOGOYUKLE);
     connect(clear, &QPushButton::clicked, this, &TFRMGENTAN::LOGOSIL);
     connect(lists_.value("ILKOD"), &QComboBox::activated, this, [this] {
@@ -227,6 +248,7 @@ void TFRMGENTAN::collect() {
     for (auto it = lists_.begin(); it != lists_.end(); ++it) {
         // A list without a selection leaves its column as stored (an empty KEF stays empty).
         if (it.value()->currentIndex() < 0) continue;
+        if (it.key() == QLatin1String("VTSM")) continue;  // the accounting settings, not PTANIM
         const QString value = it.value()->currentData().toString();
         const bool number = it.key() == QLatin1String("ILKOD") || it.key() == QLatin1String("ILCEKOD") ||
                             it.key() == QLatin1String("MBKOD") || it.key() == QLatin1String("MODEMEBKOD");
@@ -255,6 +277,23 @@ void TFRMGENTAN::storeFolders() {
     context_.settings->saveExportFolders(s);
     context_.settings->setValue(QString::fromLatin1(rateservice::kHostSetting), fields_.value("ORANSUNUCU")->text().trimmed());
     context_.settings->setValue(QString::fromLatin1(rateservice::kPortSetting), fields_.value("ORANPORT")->text().trimmed());
+    storeAccountingLocation();
+}
+
+QString TFRMGENTAN::accountingDefaultFolder() const {
+    if (context_.settings) return context_.settings->load(context_.today, programFolder()).YOL;
+    return QDir::currentPath() + "/DATA";
+}
+
+// The accounting location goes to its own store, and only when the user changed it: an unchanged
+// default folder stays a default that follows the main database's folder.
+void TFRMGENTAN::storeAccountingLocation() {
+    const data::AccountingLocation typed{fields_.value("MUHSRV")->text().trimmed(), fields_.value("MUHYOL")->text().trimmed(),
+                                         lists_.value("VTSM")->currentData().toString()};
+    const QString shownLayout = accounting_.VTSM.startsWith('2') ? QStringLiteral("2") : QStringLiteral("1");
+    if (typed.SRV == accounting_.SRV && typed.YOL == accounting_.YOL && typed.VTSM == shownLayout) return;
+    data::AccountingSettingsStore().save(typed);
+    accounting_ = typed;
 }
 
 void TFRMGENTAN::DEGISTIR() {

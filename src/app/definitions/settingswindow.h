@@ -1,9 +1,11 @@
 // TFRMGENTAN ("GENEL TANIMLAR"): the institution settings of the one PTANIM row, the output folders
-// of the bank and pension files and the rate service's address in the settings store, and the
-// institution logo. Opened read-only; "Değiştir" opens the panels for editing.
+// of the bank and pension files and the rate service's address in the settings store, the location
+// of the accounting database (tab "Muhasebe": server, folder, layout; in the accounting settings
+// store TEVRA/DEFTERIX), and the institution logo. Opened read-only; "Değiştir" opens the panels for editing.
 #pragma once
 
 #include "app/shell/windows.h"
+#include "data/accounting.h"
 #include "data/definitions.h"
 
 #include <QDialog>
@@ -55,6 +57,8 @@ private:
     void collect();
     bool post();
     void storeFolders();
+    void storeAccountingLocation();
+    QString accountingDefaultFolder() const;
     void showLogo();
     void setPanelsEnabled(bool enabled);
 
@@ -64,6 +68,7 @@ private:
     QMap<QString, QLineEdit*> fields_;
     QMap<QString, QComboBox*> lists_;
     QMap<QString, QCheckBox*> checks_;
+    data::AccountingLocation accounting_;  // as shown when the window opened (or last stored)
     QLabel* logo_;
     QPushButton* change_;
     bool editing_ = false;

@@ -12,6 +12,7 @@
 #include "app/users/logindialog.h"
 #include "app/users/usersadmin.h"
 #include "core/period.h"
+#include "data/accounting.h"
 #include "data/dataerror.h"
 #include "data/firebirdenv.h"
 #include "data/upgrade.h"
@@ -125,7 +126,8 @@ TFRMMENU::TFRMMENU(const ShellOptions& options, QWidget* parent)
       options_(options),
       asker_(options.asker),
       settings_(options.settings),
-      database_(options.connectionName) {
+      database_(options.connectionName),
+      accounting_(std::make_shared<data::AccountingLink>(options.connectionName + QStringLiteral("-muhasebe"))) {
     Q_ASSERT(asker_ && settings_);
     if (options_.programFolder.isEmpty()) options_.programFolder = QCoreApplication::applicationDirPath();
     setObjectName("TFRMMENU");
@@ -489,6 +491,7 @@ void TFRMMENU::openWorkingYear() {
     try {
         data::saveWorkingYear(db(), dialog.year());
         const data::Institution stored = data::readInstitution(db());
+        if (run_.workingYear != stored.CYIL) forgetAccountingTarget();  // one accounting file per year
         run_.workingYear = stored.CYIL;
         run_.institution.CYIL = stored.CYIL;
         run_.institution.KURUM = stored.KURUM;
@@ -523,6 +526,7 @@ WindowContext TFRMMENU::windowContext() {
     WindowContext context;
     if (!session_) session_ = std::make_shared<data::Session>(db());
     context.session = session_;
+    context.accounting = accounting_;
     context.asker = asker_;
     context.settings = settings_;
     context.run = run_;
@@ -540,6 +544,7 @@ bool TFRMMENU::openNamedWindow(const QString& name, const QVariantMap& arguments
     // A window that changed the institution settings (TFRMGENTAN) asks for them to be read again.
     auto afterwards = [this](const QVariantMap& result) {
         if (!result.value(QStringLiteral("TANIMOKU")).toBool()) return;
+        forgetAccountingTarget();  // the accounting location may have changed with the settings
         try {
             TANIMOKU();
         } catch (const data::DataError& e) {
@@ -583,6 +588,7 @@ void TFRMMENU::closeEvent(QCloseEvent* event) {
     clockTimer_->stop();
     qDeleteAll(workspace_->subWindowList());
     session_.reset();
+    accounting_->disconnect();
     database_.close();
     event->accept();
 }
@@ -593,6 +599,11 @@ void TFRMMENU::writeShutdownSettings() {
     else if (!isMinimized()) userSettings_.BFORM = QStringLiteral("2");
     userSettings_.USR = user_->text();
     settings_->saveShutdownValues(userSettings_);
+}
+
+void TFRMMENU::forgetAccountingTarget() {
+    accounting_->disconnect();
+    accounting_->setTarget({});
 }
 
 void TFRMMENU::shutDownOnRequest() {
@@ -638,6 +649,7 @@ void TFRMMENU::stopAtOnce() {
         writeShutdownSettings();
     }
     session_.reset();
+    accounting_->disconnect();
     database_.close();
     data::shutdownEmbeddedEngine();
     std::fflush(nullptr);

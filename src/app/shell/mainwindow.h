@@ -15,6 +15,10 @@
 #include <functional>
 #include <memory>
 
+namespace bordro::data {
+class AccountingLink;
+}
+
 class QLabel;
 class QMdiArea;
 class QPushButton;
@@ -67,6 +71,10 @@ public:
     bool secondCopyWarned() const { return secondCopyWarned_; }
     const RunValues& run() const { return run_; }
     QSqlDatabase db() const { return database_.db(); }
+    // The one link to the accounting database every window shares (MUHDATABASE). Its target is
+    // taken from the accounting settings and the working year on the next link, and emptied (the
+    // link closed) when the settings window stored or the working year changed.
+    const std::shared_ptr<data::AccountingLink>& accountingLink() const { return accounting_; }
     Asker& asker() const { return *asker_; }
 
     // Operations other windows call.
@@ -131,6 +139,7 @@ private:
     void refreshInstitutionLabels();
     void applyWindowState();
     void writeShutdownSettings();
+    void forgetAccountingTarget();
     void continueShutdown();
     [[noreturn]] void stopAtOnce();
 
@@ -138,6 +147,7 @@ private:
     Asker* asker_;
     data::SettingsStore* settings_;
     data::Database database_;
+    std::shared_ptr<data::AccountingLink> accounting_;
     // The session every window is opened with; made on first use after the database opened and
     // dropped whenever the connection is opened again or closed.
     std::shared_ptr<data::Session> session_;

@@ -1,0 +1,111 @@
+-- Sample rows of the minimal accounting database (every name says it is sample data). {YIL} is
+-- replaced by the sample's year (four digits) before the statements run.
+
+-- The institution's budget code 46.01.01.00 and its accounting officer.
+INSERT INTO TANIM (K1, K2, K3, K4, FISOH, SAY, SUNV)
+  VALUES ('46', '01', '01', '00', 'H', 'ÖRNEK Kemal Tunç', 'Muhasebe Yetkilisi (ÖRNEK)');
+
+-- Accounting units with their officers (TADSOY/TGOR the preparer, HADSOY/HGOR the spending officer).
+INSERT INTO BIRIM (BKOD, BIRIM, TADSOY, TGOR, HADSOY, HGOR, YIL)
+  VALUES ('01', 'ÖRNEK FEN İŞLERİ MÜDÜRLÜĞÜ', 'Selin Aksoy', 'Gerçekleştirme Görevlisi', 'Orhan Er', 'Harcama Yetkilisi', '{YIL}');
+INSERT INTO BIRIM (BKOD, BIRIM, TADSOY, TGOR, HADSOY, HGOR, YIL)
+  VALUES ('02', 'ÖRNEK MALİ HİZMETLER MÜD.', 'Derya Uçar', 'Gerçekleştirme Görevlisi', 'Nihat Gür', 'Harcama Yetkilisi', '{YIL}');
+INSERT INTO BIRIM (BKOD, BIRIM, TADSOY, TGOR, HADSOY, HGOR, YIL)
+  VALUES ('03', 'ÖRNEK ZABITA MÜDÜRLÜĞÜ', 'Burak İnce', 'Gerçekleştirme Görevlisi', 'Levent Sarı', 'Harcama Yetkilisi', '{YIL}');
+
+-- Payees.
+INSERT INTO CARI (CKOD, CARI, YETKILI, VERDA, VERNO, TCKNO)
+  VALUES (1, 'ÖRNEK BANKASI MAAŞ HESABI', 'Şube Müdürü', 'MERKEZ', '9990000001', NULL);
+INSERT INTO CARI (CKOD, CARI, YETKILI, VERDA, VERNO, TCKNO)
+  VALUES (2, 'ÖRNEK MEMURLARI SENDİKASI', 'Şube Başkanı', 'MERKEZ', '9990000002', NULL);
+INSERT INTO CARI (CKOD, CARI, YETKILI, VERDA, VERNO, TCKNO)
+  VALUES (3, 'ÖRNEK VERGİ DAİRESİ MÜDÜRLÜĞÜ', 'Müdür', 'MERKEZ', '9990000003', NULL);
+INSERT INTO CARI (CKOD, CARI, YETKILI, VERDA, VERNO, TCKNO)
+  VALUES (4, 'ÖRNEK SOSYAL GÜVENLİK MERKEZİ', 'Müdür', 'MERKEZ', '9990000004', NULL);
+
+-- Economic code descriptions (the personnel codes start "01" and "02").
+UPDATE OR INSERT INTO EKNKOD (EKOD, ACIK) VALUES ('01.1.1.01', 'Temel Maaşlar') MATCHING (EKOD);
+UPDATE OR INSERT INTO EKNKOD (EKOD, ACIK) VALUES ('01.1.2.01', 'Zamlar ve Tazminatlar') MATCHING (EKOD);
+UPDATE OR INSERT INTO EKNKOD (EKOD, ACIK) VALUES ('01.1.3.01', 'Ödenekler') MATCHING (EKOD);
+UPDATE OR INSERT INTO EKNKOD (EKOD, ACIK) VALUES ('01.1.4.01', 'Sosyal Haklar') MATCHING (EKOD);
+UPDATE OR INSERT INTO EKNKOD (EKOD, ACIK) VALUES ('01.1.5.01', 'Ek Çalışma Karşılıkları') MATCHING (EKOD);
+UPDATE OR INSERT INTO EKNKOD (EKOD, ACIK) VALUES ('02.1.1.01', 'Emekli Sandığına Devlet Katkısı') MATCHING (EKOD);
+UPDATE OR INSERT INTO EKNKOD (EKOD, ACIK) VALUES ('02.1.6.01', 'Sosyal Güvenlik Primi Ödemeleri') MATCHING (EKOD);
+UPDATE OR INSERT INTO EKNKOD (EKOD, ACIK) VALUES ('03.2.1.01', 'Kırtasiye Alımları') MATCHING (EKOD);
+UPDATE OR INSERT INTO EKNKOD (EKOD, ACIK) VALUES ('03.5.2.01', 'Haberleşme Giderleri') MATCHING (EKOD);
+
+-- Expense budget lines of every unit: the personnel lines ("01...", "02...") and two others the
+-- payroll never lists; KAYNO is the year followed by a three-digit number. The last line belongs to
+-- another institution code (46.01.02) and is never listed for this institution either.
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}001, '46.01.01.01', '06.6.0.00', '5', '01.1.1.01', 2500000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}002, '46.01.01.01', '06.6.0.00', '5', '01.1.2.01', 400000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}003, '46.01.01.01', '06.6.0.00', '5', '01.1.3.01', 400000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}004, '46.01.01.01', '06.6.0.00', '5', '01.1.4.01', 400000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}005, '46.01.01.01', '06.6.0.00', '5', '01.1.5.01', 400000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}006, '46.01.01.01', '06.6.0.00', '5', '02.1.1.01', 600000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}007, '46.01.01.01', '06.6.0.00', '5', '02.1.6.01', 600000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}008, '46.01.01.01', '06.6.0.00', '5', '03.2.1.01', 50000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}009, '46.01.01.01', '06.6.0.00', '5', '03.5.2.01', 50000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}010, '46.01.01.02', '01.3.9.00', '5', '01.1.1.01', 2500000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}011, '46.01.01.02', '01.3.9.00', '5', '01.1.2.01', 400000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}012, '46.01.01.02', '01.3.9.00', '5', '01.1.3.01', 400000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}013, '46.01.01.02', '01.3.9.00', '5', '01.1.4.01', 400000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}014, '46.01.01.02', '01.3.9.00', '5', '01.1.5.01', 400000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}015, '46.01.01.02', '01.3.9.00', '5', '02.1.1.01', 600000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}016, '46.01.01.02', '01.3.9.00', '5', '02.1.6.01', 600000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}017, '46.01.01.02', '01.3.9.00', '5', '03.2.1.01', 50000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}018, '46.01.01.02', '01.3.9.00', '5', '03.5.2.01', 50000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}019, '46.01.01.03', '03.1.0.00', '5', '01.1.1.01', 2500000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}020, '46.01.01.03', '03.1.0.00', '5', '01.1.2.01', 400000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}021, '46.01.01.03', '03.1.0.00', '5', '01.1.3.01', 400000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}022, '46.01.01.03', '03.1.0.00', '5', '01.1.4.01', 400000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}023, '46.01.01.03', '03.1.0.00', '5', '01.1.5.01', 400000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}024, '46.01.01.03', '03.1.0.00', '5', '02.1.1.01', 600000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}025, '46.01.01.03', '03.1.0.00', '5', '02.1.6.01', 600000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}026, '46.01.01.03', '03.1.0.00', '5', '03.2.1.01', 50000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}027, '46.01.01.03', '03.1.0.00', '5', '03.5.2.01', 50000, '{YIL}');
+INSERT INTO GIDBUT (KAYNO, KKOD, FKOD, FTIP, EKOD, ODENEK, YIL) VALUES ({YIL}028, '46.01.02.01', '01.3.9.00', '5', '01.1.1.01', 100000, '{YIL}');
+
+-- The chart of accounts the ready-made cash sets use.
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('103.01', 'Verilen Çekler Hesabı', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('320', 'Bireysel Emeklilik', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('333.02.99', 'Kişilere Ait Diğer Emanetler', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('333.03.01', 'Normal İcra Kesintisi', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('333.09.02', 'Kişi Borcu', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('333.10.03.01', 'Türkiye KAMU-SEN e Bağlı Sendikalar', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('333.10.03.01.99', 'Türkiye KAMU-SEN e Bağlı Diğer Sendikalar', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('360.01.01.01', 'Diğer Ücretler ve Ücret Sayılan Ödemelerden Yapılan Tevkifatlar.', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('360.01.01.02', 'Diğer Ücretler ve Ücret Sayılan Ödemelerden Yapılan Tevkifatlar.', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('360.03.01', 'Ücret ve Ücret Sayılan Ödemelere Ait Damga Vergisi', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('361.01.01.01', '% 16 Aylık Aidat Kesintisi', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('361.01.01.03', '% 100 Artış Kesenekleri(Memurdan)', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('361.01.02.01', '% 20 Aylık Aidatı Devlet Katkısı', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('361.01.02.03', '% 100 Artış Kesenekleri(Devlet)', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('361.01.02.04', '%12 GSS PRİMİ', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('361.10.01.01', 'Malüllük,Yaşlılık ve Emeklilik Primi', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('361.10.02.01', 'Malüllük,Yaşlılık ve Emeklilik Primi', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('361.11', 'Hizmet Borçlanması Keseneği', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('361.99.04', 'Sosyal Güvenlik Destekleme Primi', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('362.02.06.02', 'Kefalet Aidatı Aylık Keseneği', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('600.03.06.01.01', 'Lojman Kira Geliri', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('630.01.01.01.01', 'Temel Maaşlar', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('630.01.01.02.01', 'Zamlar ve Tazminatlar', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('630.01.01.03.01', 'Ödenekler', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('630.01.01.04.01', 'Sosyal Haklar', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('630.01.01.05.01', 'Ek Çalışma Karşılıkları', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('630.01.01.09.01', 'Diğer Giderler', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('630.01.05.01.51', 'Belediye Başkanına Yapılan Ödemeler', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('630.01.05.01.52', 'Belediye Meclis Üyelerine Yapılan Ödemeler', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('630.02.01.06.01', 'Sosyal Güvenlik Primi Ödemeleri', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('800.03.06.01.01', 'Lojman Kira Geliri', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('805', 'Gelir Yansıtma Hesabı', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('830.01.01.01.01', 'Temel Maaşlar', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('830.01.01.02.01', 'Zamlar ve Tazminatlar', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('830.01.01.03.01', 'Ödenekler', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('830.01.01.04.01', 'Sosyal Haklar', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('830.01.01.05.01', 'Ek Çalışma Karşılıkları', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('830.01.01.09.01', 'Diğer Giderler', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('830.01.05.01.51', 'Belediye Başkanına Yapılan Ödemeler', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('830.01.05.01.52', 'Belediye Meclis Üyelerine Yapılan Ödemeler', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('830.02.01.06.01', 'Sosyal Güvenlik Primi Ödemeleri', '{YIL}');
+INSERT INTO HPLAN (HKOD, ACIK, YIL) VALUES ('835', 'Gider Yansıtma Hesabı', '{YIL}');
