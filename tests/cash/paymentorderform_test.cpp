@@ -1,5 +1,8 @@
 // The payment order form read back from its PDF: the line amounts, the totals that add them up to
 // the kuruş, the amounts in words, the 30 line rows, the fixed texts and the Turkish letters.
+#include "cashfixture.h"
+#include "data/paymentorderprint.h"
+#include "data/sql.h"
 #include "fixture.h"
 #include "reports/paymentorderform.h"
 
@@ -285,6 +288,53 @@ TEST(PaymentOrderForm, AmountsInWords) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(reports::amountInWords(lira(c.amount)), QString::fromUtf8(c.words)) << c.amount;
+}
+
+// What the form prints beside the lines, read from both databases: the institution's name from the
+// header's KURAD, else the unit's name, else the institution's; the unit's signatories; the
+// accounting unit's and the payee's names only when the link is connected.
+TEST(PaymentOrderPrintValues, ReadFromBothDatabases) {
+    CashFixture f(QStringLiteral("printvalues"));
+    const QSqlDatabase db = f.db();
+    data::execSql(db,
+                  "UPDATE BIRIM SET BIRIM='FEN İŞLERİ MÜDÜRLÜĞÜ',TAS='Gülşen Öztürk',TUN='Şef',SAS='Ayşe Ünal',"
+                  "SUN='Muhasebe Müdürü',IAS='İsmail Çelik',IUN='Müdür' WHERE BKOD=? AND TUR='M'",
+                  {CashFixture::kUnit});
+    data::execSql(db, "UPDATE PTANIM SET KURUM='ÇAĞLAYAN BELEDİYESİ'");
+    const QSqlDatabase acc = f.link().db();
+    data::execSql(acc, "INSERT INTO BIRIM (BKOD,BIRIM,YIL) VALUES ('77','MALİ HİZMETLER','2024')");
+    data::execSql(acc, "INSERT INTO CARI (CKOD,CARI,VERDA,TCKNO) VALUES (8801,'ŞÜKRÜ IŞIK','KOZYATAĞI','12345678901')");
+
+    const data::PaymentOrderPrintValues v =
+        data::readPaymentOrderPrintValues(db, &f.link(), CashFixture::kUnit, "", "77", 8801, "2024");
+    EXPECT_EQ(v.institutionName, "FEN İŞLERİ MÜDÜRLÜĞÜ");
+    EXPECT_EQ(v.unitName, "FEN İŞLERİ MÜDÜRLÜĞÜ");
+    EXPECT_EQ(QStringList({v.TAS, v.TUN, v.SAS, v.SUN, v.IAS, v.IUN}),
+              QStringList({"Gülşen Öztürk", "Şef", "Ayşe Ünal", "Muhasebe Müdürü", "İsmail Çelik", "Müdür"}));
+    EXPECT_EQ(v.accountingUnitName, "MALİ HİZMETLER");
+    EXPECT_EQ(QStringList({v.CARI, v.VERDA, v.TCKNO}), QStringList({"ŞÜKRÜ IŞIK", "KOZYATAĞI", "12345678901"}));
+
+    const struct {
+        int unit;
+        const char* kurad;
+        const char* institution;
+    } cases[] = {
+        {CashFixture::kUnit, "İSTANBUL BELEDİYESİ ", "İSTANBUL BELEDİYESİ"},  // the header's KURAD first
+        {CashFixture::kUnit, "", "FEN İŞLERİ MÜDÜRLÜĞÜ"},                     // else the unit's name
+        {0, "", "ÇAĞLAYAN BELEDİYESİ"},                                        // every unit: the institution
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(data::readPaymentOrderPrintValues(db, nullptr, c.unit, QString::fromUtf8(c.kurad), "77", 8801, "2024")
+                      .institutionName,
+                  QString::fromUtf8(c.institution))
+            << c.unit << " " << c.kurad;
+
+    // Without the link the accounting values stay empty.
+    const data::PaymentOrderPrintValues unlinked =
+        data::readPaymentOrderPrintValues(db, nullptr, CashFixture::kUnit, "", "77", 8801, "2024");
+    EXPECT_TRUE(unlinked.accountingUnitName.isEmpty());
+    EXPECT_TRUE(unlinked.CARI.isEmpty());
+    EXPECT_EQ(unlinked.TAS, "Gülşen Öztürk");
 }
 
 }  // namespace
