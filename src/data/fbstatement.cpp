@@ -1,5 +1,6 @@
 #include "data/fbstatement.h"
 
+#include "core/amount_format.h"
 #include "data/connection.h"
 #include "data/fbstatus.h"
 
@@ -153,22 +154,47 @@ FbCause fbCauseOf(const std::intptr_t* status) {
     return FbCause::Statement;
 }
 
-FbTransaction::FbTransaction(const QSqlDatabase& db, Mode mode) {
+namespace {
+
+// The client library's handle of the attachment of an open QIBASE connection.
+unsigned attachmentHandle(const QSqlDatabase& db) {
     const QVariant handle = db.isOpen() && db.driver() ? db.driver()->handle() : QVariant();
     if (db.driverName() != QLatin1String("QIBASE") || !handle.isValid() ||
         handle.metaType().sizeOf() != static_cast<qsizetype>(sizeof(isc_db_handle)))
         throw DataError(QStringLiteral("DİKKAT! Veritabanı bağlantısı açık değil."),
                         QStringLiteral("Bağlantının istemci kütüphanesi tutamacı alınamadı."));
-    std::memcpy(&database_, handle.constData(), sizeof database_);
-    if (database_ == 0)
+    unsigned database = 0;
+    std::memcpy(&database, handle.constData(), sizeof database);
+    if (database == 0) throw DataError(QStringLiteral("DİKKAT! Veritabanı bağlantısı açık değil."));
+    return database;
+}
+
+}  // namespace
+
+FbTransaction::FbTransaction(const QSqlDatabase& db, Mode mode) {
+    databases_.push_back(attachmentHandle(db));
+    start(mode);
+}
+
+FbTransaction::FbTransaction(FbAttachment& attachment, Mode mode) : databases_{attachment.handle_} {
+    if (databases_[0] == 0)
         throw DataError(QStringLiteral("DİKKAT! Veritabanı bağlantısı açık değil."));
     start(mode);
 }
 
-FbTransaction::FbTransaction(FbAttachment& attachment, Mode mode) : database_(attachment.handle_) {
-    if (database_ == 0)
-        throw DataError(QStringLiteral("DİKKAT! Veritabanı bağlantısı açık değil."));
+FbTransaction::FbTransaction(const std::vector<QSqlDatabase>& databases, Mode mode) {
+    if (databases.empty() || (mode != Mode::Write && mode != Mode::Bulk))
+        throw DataError(QStringLiteral("DİKKAT! Veritabanı işlemi başlatılamadı."),
+                        QStringLiteral("Birden çok veritabanında yalnızca yazma işlemi başlatılabilir."));
+    for (const QSqlDatabase& db : databases) databases_.push_back(attachmentHandle(db));
     start(mode);
+}
+
+void* FbTransaction::databaseHandle(int database) {
+    if (database < 0 || database >= databaseCount())
+        throw DataError(QStringLiteral("DİKKAT! Veritabanı bağlantısı açık değil."),
+                        QStringLiteral("İşlemde %1 numaralı veritabanı yok.").arg(database));
+    return &databases_[static_cast<std::size_t>(database)];
 }
 
 void FbTransaction::start(Mode mode) {
@@ -188,9 +214,16 @@ void FbTransaction::start(Mode mode) {
                                               : mode == Mode::Bulk ? sizeof bulkTpb
                                               : mode == Mode::Read ? sizeof readTpb
                                                                    : sizeof snapshotTpb);
+    // The transaction existence block of isc_start_multiple: one database and its parameters each.
+    struct TransactionExistence {
+        isc_db_handle* database;
+        long tpbLength;
+        const char* tpb;
+    };
+    std::vector<TransactionExistence> teb;
+    for (unsigned& database : databases_) teb.push_back({&database, tpbLength, tpb});
     ISC_STATUS_ARRAY status{};
-    isc_db_handle database = database_;
-    if (isc_start_transaction(status, &transaction_, 1, &database, tpbLength, tpb))
+    if (isc_start_multiple(status, &transaction_, static_cast<short>(teb.size()), teb.data()))
         fail(QStringLiteral("DİKKAT! Veritabanı işlemi başlatılamadı."), status);
 }
 
@@ -236,6 +269,17 @@ FbTransaction::~FbTransaction() {
 
 bool FbTransaction::isOpen() const { return transaction_ != 0; }
 
+void FbTransaction::prepare(const QByteArray& description) {
+    ISC_STATUS_ARRAY status{};
+    if (description.size() > 1024)
+        throw DataError(QStringLiteral("DİKKAT! Değişiklikler kaydedilemedi."),
+                        QStringLiteral("İşlemin açıklaması 1024 baytı aşıyor."));
+    if (isc_prepare_transaction2(status, &transaction_, static_cast<ISC_USHORT>(description.size()),
+                                 reinterpret_cast<const ISC_UCHAR*>(description.constData())))
+        fail(QStringLiteral("DİKKAT! Değişiklikler kaydedilemedi."), status);
+    prepared_ = true;
+}
+
 void FbTransaction::commit() {
     ISC_STATUS_ARRAY status{};
     if (isc_commit_transaction(status, &transaction_))
@@ -247,6 +291,86 @@ void FbTransaction::rollback() {
     ISC_STATUS_ARRAY status{};
     if (isc_rollback_transaction(status, &transaction_))
         fail(QStringLiteral("DİKKAT! Değişiklikler geri alınamadı."), status);
+}
+
+// --- Limbo transactions ---
+
+std::vector<FbLimboTransaction> fbLimboTransactions(const QSqlDatabase& db) {
+    const QString message = QStringLiteral("DİKKAT! Yarım kalan işlemler okunamadı.");
+    isc_db_handle database = attachmentHandle(db);
+    ISC_STATUS_ARRAY status{};
+    const char items[] = {isc_info_limbo, isc_info_end};
+    std::vector<char> info(64 * 1024);
+    if (isc_database_info(status, &database, sizeof items, items, static_cast<short>(info.size() - 1), info.data()))
+        fail(message, status);
+    // The answer is a list of (item, 2-byte length, value) ending in isc_info_end; each
+    // isc_info_limbo item holds one transaction id.
+    std::vector<FbLimboTransaction> limbo;
+    for (std::size_t p = 0; p + 3 <= info.size() && info[p] != isc_info_end;) {
+        const char item = info[p];
+        if (item == isc_info_truncated)
+            throw DataError(message, QStringLiteral("Yarım kalan işlemlerin listesi sığmadı."));
+        const auto length = static_cast<std::size_t>(isc_vax_integer(&info[p + 1], 2));
+        if (p + 3 + length > info.size()) break;
+        if (item == isc_info_limbo) {
+            const qint64 id = length == 8 ? isc_portable_integer(reinterpret_cast<const ISC_UCHAR*>(&info[p + 3]), 8)
+                                          : isc_vax_integer(&info[p + 3], static_cast<short>(length));
+            limbo.push_back({id, {}});
+        }
+        p += 3 + length;
+    }
+    if (limbo.empty()) return limbo;
+    // The descriptions the prepares wrote; a read-committed read-only transaction sees them.
+    FbTransaction read(db, FbTransaction::Mode::Read);
+    FbStatement q(read, QStringLiteral("SELECT RDB$TRANSACTION_ID, "
+                                       "CAST(RDB$TRANSACTION_DESCRIPTION AS VARCHAR(1024) CHARACTER SET OCTETS) "
+                                       "FROM RDB$TRANSACTIONS WHERE RDB$TRANSACTION_STATE=1"));
+    q.execute(message);
+    while (q.next()) {
+        const qint64 id = q.toInteger(0);
+        for (FbLimboTransaction& t : limbo) {
+            if (t.id != id) continue;
+            const std::string_view bytes = q.utf8(1);
+            t.description = QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+        }
+    }
+    read.commit();
+    std::sort(limbo.begin(), limbo.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    return limbo;
+}
+
+void fbSettleLimboTransaction(const QSqlDatabase& db, qint64 id, bool commit) {
+    const QString message = QStringLiteral("DİKKAT! Yarım kalan işlem sonuçlandırılamadı.");
+    isc_db_handle database = attachmentHandle(db);
+    // The id as the engine takes it: four bytes, or eight for a larger one; least significant first.
+    char bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((static_cast<quint64>(id) >> (8 * i)) & 0xFF);
+    const short length = id > std::numeric_limits<ISC_ULONG>::max() ? 8 : 4;
+    ISC_STATUS_ARRAY status{};
+    isc_tr_handle transaction = 0;
+    if (isc_reconnect_transaction(status, &database, &transaction, length, bytes)) fail(message, status);
+    if (commit ? isc_commit_transaction(status, &transaction) : isc_rollback_transaction(status, &transaction)) {
+        ISC_STATUS_ARRAY ignored{};
+        if (transaction) fb_disconnect_transaction(ignored, &transaction);
+        fail(message, status);
+    }
+}
+
+std::vector<FbPreparedTransaction> fbPreparedTransactions(const QSqlDatabase& db) {
+    const QString message = QStringLiteral("DİKKAT! Yarım kalan işlemler okunamadı.");
+    std::vector<FbPreparedTransaction> prepared;
+    FbTransaction read(db, FbTransaction::Mode::Read);
+    FbStatement q(read, QStringLiteral("SELECT RDB$TRANSACTION_ID, RDB$TRANSACTION_STATE, "
+                                       "CAST(RDB$TRANSACTION_DESCRIPTION AS VARCHAR(1024) CHARACTER SET OCTETS) "
+                                       "FROM RDB$TRANSACTIONS ORDER BY RDB$TRANSACTION_ID"));
+    q.execute(message);
+    while (q.next()) {
+        const std::string_view bytes = q.utf8(2);
+        prepared.push_back({q.toInteger(0), static_cast<int>(q.toInteger(1)),
+                            QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()))});
+    }
+    read.commit();
+    return prepared;
 }
 
 // --- FbStatement ---
@@ -290,8 +414,10 @@ struct FbStatement::Impl {
     }
 };
 
-FbStatement::FbStatement(FbTransaction& transaction, const QString& sql) : d(std::make_unique<Impl>()) {
-    d->database = static_cast<isc_db_handle*>(transaction.databaseHandle());
+FbStatement::FbStatement(FbTransaction& transaction, const QString& sql) : FbStatement(transaction, 0, sql) {}
+
+FbStatement::FbStatement(FbTransaction& transaction, int database, const QString& sql) : d(std::make_unique<Impl>()) {
+    d->database = static_cast<isc_db_handle*>(transaction.databaseHandle(database));
     d->transaction = static_cast<isc_tr_handle*>(transaction.transactionHandle());
     const QString prepareMessage = QStringLiteral("DİKKAT! Veritabanı komutu hazırlanamadı.");
     if (isc_dsql_allocate_statement(d->status, d->database, &d->statement)) fail(prepareMessage, d->status);
@@ -471,6 +597,27 @@ void FbStatement::setDate(int index, const QDate& date) {
     case SQL_VARYING:
     case SQL_TEXT: setText(index, date.toString(Qt::ISODate)); break;
     default: d->wrongType(index, "tarih");
+    }
+}
+
+void FbStatement::setCurrency(int index, Currency amount) {
+    XSQLVAR& v = d->param(index);
+    const int base = v.sqltype & ~1;
+    if ((base == SQL_SHORT || base == SQL_LONG || base == SQL_INT64) && v.sqlscale <= 0 && v.sqlscale >= -4) {
+        // The count of 0.0001 lira to the parameter's scale: exact, halves away from zero.
+        std::int64_t divisor = 1;
+        for (int i = 0; i < 4 + v.sqlscale; ++i) divisor *= 10;
+        const std::int64_t units = amount.units();
+        std::int64_t scaled = units / divisor;
+        const std::int64_t rest = units % divisor;
+        if (2 * (rest < 0 ? -rest : rest) >= divisor) scaled += units < 0 ? -1 : 1;
+        writeInteger(index, scaled);
+        return;
+    }
+    switch (base) {
+    case SQL_VARYING:
+    case SQL_TEXT: setText(index, QString::fromStdString(formatFixed(amount, 4, '.'))); return;
+    default: setDouble(index, amount.toDouble()); return;
     }
 }
 

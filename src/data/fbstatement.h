@@ -12,6 +12,7 @@
 // and may wait on its locks.
 #pragma once
 
+#include "core/currency.h"
 #include "data/dataerror.h"
 
 #include <QByteArray>
@@ -91,8 +92,10 @@ private:
     unsigned handle_ = 0;
 };
 
-// A transaction on the attachment of an open QIBASE connection. Rolls back on scope exit unless
-// committed.
+// A transaction on the attachment of an open QIBASE connection, or one transaction across the
+// attachments of several (a multi-database transaction: its statements each run on one of the
+// databases, and its commit is two-phase, every database prepared before any is committed). Rolls
+// back on scope exit unless committed; a prepared transaction rolled back is undone on every side.
 class FbTransaction {
 public:
     enum class Mode {
@@ -105,24 +108,60 @@ public:
     };
     explicit FbTransaction(const QSqlDatabase& db, Mode mode = Mode::Write);
     explicit FbTransaction(FbAttachment& attachment, Mode mode = Mode::Write);
+    // One transaction across the attachments of `databases` (each an open QIBASE connection of its
+    // own database; Write or Bulk). A statement names its database by its index in this list.
+    explicit FbTransaction(const std::vector<QSqlDatabase>& databases, Mode mode = Mode::Write);
     ~FbTransaction();
     FbTransaction(const FbTransaction&) = delete;
     FbTransaction& operator=(const FbTransaction&) = delete;
 
+    // First phase of a two-phase commit: every database of the transaction writes the
+    // transaction as prepared ("in limbo") together with `description` (at most 1024 bytes; the
+    // description is kept in RDB$TRANSACTIONS of each database, where a recovery finds it when the
+    // process ends before commit()). After it only commit() or rollback() may follow.
+    void prepare(const QByteArray& description);
+    // Commits; a transaction across several databases that was not prepared is prepared first
+    // (with the client library's own description).
     void commit();
     void rollback();
     bool isOpen() const;
+    bool isPrepared() const { return prepared_; }
+    int databaseCount() const { return static_cast<int>(databases_.size()); }
 
-    // The client library's handles (isc_db_handle*, isc_tr_handle*), for FbStatement.
-    void* databaseHandle() { return &database_; }
+    // The client library's handles (isc_db_handle*, isc_tr_handle*), for FbStatement; the
+    // database by its index in the list the transaction was started on.
+    void* databaseHandle(int database = 0);
     void* transactionHandle() { return &transaction_; }
 
 private:
     void start(Mode mode);
 
-    unsigned database_ = 0;
+    std::vector<unsigned> databases_;
     unsigned transaction_ = 0;
+    bool prepared_ = false;
 };
+
+// A transaction of a database left prepared by a multi-database transaction whose process ended
+// before the second phase ("in limbo"): its rows cannot be read until it is committed or rolled
+// back.
+struct FbLimboTransaction {
+    qint64 id = 0;
+    QByteArray description;  // what the prepare wrote (empty when none could be read)
+};
+
+// The limbo transactions of the database of an open QIBASE connection, by id. Throws FbError.
+std::vector<FbLimboTransaction> fbLimboTransactions(const QSqlDatabase& db);
+// Commits (`commit`) or rolls back the limbo transaction `id` of the connection's database.
+// Throws FbError.
+void fbSettleLimboTransaction(const QSqlDatabase& db, qint64 id, bool commit);
+// What RDB$TRANSACTIONS of the connection's database keeps of the transactions that went through a
+// prepare: state 1 in limbo, 2 committed, 3 rolled back, with the description the prepare wrote.
+struct FbPreparedTransaction {
+    qint64 id = 0;
+    int state = 0;
+    QByteArray description;
+};
+std::vector<FbPreparedTransaction> fbPreparedTransactions(const QSqlDatabase& db);
 
 // One prepared statement. Parameters are numbered from 0 in the order of the '?' in the text and
 // keep their values between executions. Every setter converts to the type the database describes
@@ -135,6 +174,8 @@ class FbStatement {
 
 public:
     FbStatement(FbTransaction& transaction, const QString& sql);
+    // A statement on database `database` (its index) of a multi-database transaction.
+    FbStatement(FbTransaction& transaction, int database, const QString& sql);
     ~FbStatement();
     FbStatement(const FbStatement&) = delete;
     FbStatement& operator=(const FbStatement&) = delete;
@@ -148,6 +189,10 @@ public:
     void setUtf8(int index, std::string_view text);
     void setText(int index, const QString& text);
     void setDate(int index, const QDate& date);
+    // An amount: exactly to a NUMERIC or DECIMAL parameter (to its scale, halves away from zero,
+    // without passing through a double), as a double to a floating-point one, as text ("1234.5600")
+    // to a text one.
+    void setCurrency(int index, Currency amount);
     void setTime(int index, const QTime& time);
     // By the QVariant's value, as the QIBASE driver binds it; an invalid or null QVariant is NULL.
     void setValue(int index, const QVariant& value);
