@@ -10,6 +10,7 @@
 #include "data/dataerror.h"
 #include "data/institution.h"
 #include "data/paymentorder.h"
+#include "data/paymentorderprint.h"
 #include "data/settings.h"
 #include "data/storedmonths.h"
 #include "reports/paymentorderform.h"
@@ -134,36 +135,6 @@ void printOrder(const data::PaymentOrder& order, const QString& what, QTextStrea
     if (order.journalNumber > 0) out << "Yevmiye Numarası: " << order.journalNumber << "\n";
 }
 
-// What the form prints besides the lines: the unit's signatories, the header's payee and
-// accounting unit (when the accounting database is linked), the institution's name.
-reports::PaymentOrderPrint formValues(const QSqlDatabase& db, const data::AccountingLink* link,
-                                      const data::PaymentOrder& order, const QString& unitName, const QDate& date) {
-    reports::PaymentOrderPrint p;
-    p.institutionName = unitName;
-    p.year = order.request.year;
-    p.date = date;
-    p.reason = order.header.SAYAD;
-    p.attachments = order.header.EKLER;
-    for (const data::UnitSignatoryRow& u : data::readUnitSignatories(db))
-        if (u.BKOD == order.request.unit) {
-            p.preparerTitle = u.TUN, p.preparerName = u.TAS;
-            p.spendingOfficerName = u.IAS, p.spendingOfficerTitle = u.IUN;
-            p.accountingOfficerName = u.SAS, p.accountingOfficerTitle = u.SUN;
-        }
-    if (link != nullptr && link->isConnected()) {
-        const QString year = QString::number(order.request.year);
-        if (const auto unit = data::readAccountingUnit(*link, order.header.BKOD5, year)) p.unitName = unit->BIRIM;
-        if (order.header.CKOD)
-            for (const data::Payee& payee : data::readPayees(*link))
-                if (payee.CKOD == *order.header.CKOD) {
-                    p.payeeName = payee.CARI;
-                    p.payeeTaxNumber = payee.TCKNO;
-                    p.payeeTaxOffice = payee.VERDA;
-                }
-    }
-    return p;
-}
-
 int failed(const std::exception& e, QTextStream& err) {
     if (const auto* data = dynamic_cast<const data::DataError*>(&e)) {
         printError(*data, err);
@@ -261,8 +232,13 @@ int runPaymentOrder(const QStringList& args, QTextStream& out, QTextStream& err)
 
         const QDate today = QDate::currentDate();
         if (!r.pdf.isEmpty()) {
-            const reports::PaymentOrderForm form(formValues(db, linked ? &link : nullptr, order, unitName, today),
-                                                 order.lines, order.totals);
+            // The same values the order window prints: signatories, payee, accounting unit.
+            const data::PaymentOrderPrintValues values = data::readPaymentOrderPrintValues(
+                db, linked ? &link : nullptr, request.unit, order.header.KURAD, order.header.BKOD5, order.header.CKOD,
+                year);
+            const reports::PaymentOrderForm form(
+                reports::paymentOrderPrint(values, request.year, today, order.header.SAYAD, order.header.EKLER),
+                order.lines, order.totals);
             reports::writePdf(form, r.pdf);
             out << "Ödeme emri belgesi yazıldı: " << r.pdf << "\n";
         }

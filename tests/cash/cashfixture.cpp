@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 namespace bordro::testing {
 namespace {
@@ -118,38 +119,6 @@ const Definition kDefinitions[] = {
     {900, CashFixture::kUnit, "1", "630.09.09", 0, "B", "T", "Eski Yıl", "AYTUT", "T"},
 };
 
-// The accounting database with the tables the payroll uses, for as long as the accounting module
-// cannot create one itself.
-void createMinimalAccounting(const QString& file) {
-    data::createDatabaseFile(file, {});
-    data::Database acc(QStringLiteral("cash-fixture-accounting-create"));
-    acc.open(file, {});
-    const QSqlDatabase db = acc.db();
-    for (const char* ddl : {
-             "CREATE TABLE TANIM (K1 VARCHAR(2), K2 VARCHAR(2), K3 VARCHAR(2), K4 VARCHAR(2), FISOH VARCHAR(1), "
-             "SAY VARCHAR(25), SUNV VARCHAR(25))",
-             "CREATE TABLE BIRIM (BKOD VARCHAR(2), BIRIM VARCHAR(50), TADSOY VARCHAR(25), TGOR VARCHAR(25), "
-             "HADSOY VARCHAR(25), HGOR VARCHAR(25), YIL VARCHAR(4))",
-             "CREATE TABLE CARI (CKOD INTEGER, CARI VARCHAR(50), YETKILI VARCHAR(30), VERDA VARCHAR(10), "
-             "VERNO VARCHAR(12), TCKNO VARCHAR(15))",
-             "CREATE TABLE GIDBUT (KAYNO INTEGER, KKOD VARCHAR(11), FKOD VARCHAR(11), FTIP VARCHAR(1), "
-             "EKOD VARCHAR(9), ODENEK DOUBLE PRECISION, YIL VARCHAR(4))",
-             "CREATE TABLE EKNKOD (EKOD VARCHAR(9), ACIK VARCHAR(100))",
-             "CREATE TABLE HPLAN (HKOD VARCHAR(15), ACIK VARCHAR(100), YIL VARCHAR(4))",
-             "CREATE TABLE YEVMIYE (YEVTAR VARCHAR(10), FISTUR VARCHAR(1), BRMKOD VARCHAR(2), CKOD INTEGER, "
-             "FISNO INTEGER, TAH DOUBLE PRECISION, KES DOUBLE PRECISION, ODE DOUBLE PRECISION, ACIK VARCHAR(30), "
-             "EKLER VARCHAR(100), TUT DOUBLE PRECISION, MYET VARCHAR(25), MYETUNV VARCHAR(25), HADSOY VARCHAR(25), "
-             "HGOR VARCHAR(25), TADSOY VARCHAR(25), TGOR VARCHAR(25), YEVNO INTEGER, KAYNO INTEGER, "
-             "MTUR VARCHAR(1), YIL VARCHAR(4))",
-             "CREATE TABLE MUHHAR (KAYNO INTEGER, HARNO INTEGER, HKOD VARCHAR(15), BKAYNO INTEGER, "
-             "BORC DOUBLE PRECISION, ALACAK DOUBLE PRECISION, CKOD INTEGER, YIL INTEGER)",
-             "CREATE GENERATOR GEN_YEVKAYNO", "CREATE GENERATOR GEN_YEVNO"})
-        execSql(db, QString::fromUtf8(ddl));
-    execSql(db, "INSERT INTO TANIM (K1,K2,K3,K4,FISOH,SAY,SUNV) VALUES ('46','01','32','01','H','Sevgi Sayar',"
-                "'Muhasebe Müdürü')");
-    acc.close();
-}
-
 // The fixture's own rows of the accounting database, beside whatever the sample holds.
 void fillAccounting(const QString& file) {
     data::Database acc(QStringLiteral("cash-fixture-accounting-fill"));
@@ -176,6 +145,15 @@ void fillAccounting(const QString& file) {
 }  // namespace
 
 CashFixture::CashFixture(const QString& connectionSuffix) {
+    try {
+        build(connectionSuffix);
+    } catch (const data::DataError& e) {
+        // The engine's words in the test's failure, not only the message for the user.
+        throw std::runtime_error(e.fullText().toStdString());
+    }
+}
+
+void CashFixture::build(const QString& connectionSuffix) {
     EXPECT_TRUE(dir_.isValid());
     mainFile_ = dir_.filePath("PERSONEL.GDB");
     accountingFile_ = dir_.filePath("DFTX2024.GDB");
@@ -240,19 +218,11 @@ CashFixture::CashFixture(const QString& connectionSuffix) {
         t.commit();
     }
 
-    try {
-        data::createAccountingDatabase(accountingFile_, {}, QStringLiteral("2024"));
-    } catch (const data::DataError&) {
-        createMinimalAccounting(accountingFile_);
-    }
+    data::createAccountingDatabase(accountingFile_, {}, QStringLiteral("2024"));
     fillAccounting(accountingFile_);
     link_ = std::make_unique<data::AccountingLink>("cash-accounting-" + connectionSuffix);
     link_->setTarget({accountingFile_, {}, u'1'});
-    try {
-        link_->MUHIBASEAC();
-    } catch (const data::DataError&) {
-        // Left unconnected while the link cannot connect yet; tests of budget codes then fail.
-    }
+    link_->MUHIBASEAC();
 }
 
 CashFixture::~CashFixture() {

@@ -64,6 +64,8 @@ public:
     void setRunValue(const QString& column, const QVariant& value);
 
 private:
+    void build(const QString& connectionSuffix);
+
     QTemporaryDir dir_;
     QString mainFile_, accountingFile_;
     std::unique_ptr<data::Database> db_;
