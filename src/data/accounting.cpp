@@ -160,18 +160,24 @@ void AccountingLink::MUHIBASEAC() {
     db.setPassword({});  // the driver needs it only while connecting
     if (!opened) fail(target_.name + "\n" + db.lastError().text());
 
-    AccountingSetup setup;
+    // The statement is finished before a failure closes the connection (a statement left open on a
+    // detached connection upsets the engine at exit).
+    std::optional<AccountingSetup> setup;
+    QString failure;
     try {
         QSqlQuery q = execSql(db, QStringLiteral("SELECT K1,K2,K3,K4,FISOH,SAY,SUNV FROM TANIM"));
-        if (!q.next()) fail(target_.name + QStringLiteral("\nTANIM tablosunda satır yok."));
-        setup = {text(q, "K1"), text(q, "K2"), text(q, "K3"), text(q, "K4"),
-                 text(q, "FISOH"), text(q, "SAY"), text(q, "SUNV")};
+        if (q.next())
+            setup = AccountingSetup{text(q, "K1"), text(q, "K2"), text(q, "K3"), text(q, "K4"),
+                                    text(q, "FISOH"), text(q, "SAY"), text(q, "SUNV")};
+        else
+            failure = target_.name + QStringLiteral("\nTANIM tablosunda satır yok.");
+        q.finish();
     } catch (const DataError& e) {
-        if (e.message() == kLinkFailed) throw;
-        fail(target_.name + "\n" + e.detail());
+        failure = target_.name + "\n" + e.detail();
     }
-    setup_ = setup;
-    prefix_ = setup.K1 + '.' + setup.K2 + '.' + setup.K3;
+    if (!setup) fail(failure);
+    setup_ = *setup;
+    prefix_ = setup->K1 + '.' + setup->K2 + '.' + setup->K3;
 }
 
 bool AccountingLink::isConnected() const {

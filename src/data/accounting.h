@@ -36,7 +36,8 @@ public:
     AccountingSettingsStore();                             // the user's own store (TEVRA/DEFTERIX)
     explicit AccountingSettingsStore(const QString& iniFile);  // an explicit INI file (tests)
     ~AccountingSettingsStore();
-    // The values with the defaults applied: YOL → `defaultFolder` (the current directory's "DATA").
+    // The values with the defaults applied: an empty YOL → `defaultFolder` (callers pass the main
+    // database's folder, the program settings' YOL). VTSM is its first character, empty when unset.
     AccountingLocation load(const QString& defaultFolder) const;
     void save(const AccountingLocation& location);
 
@@ -143,11 +144,11 @@ std::optional<QString> readAccountName(const AccountingLink& link, const QString
 
 // --- A minimal accounting database ---
 
-// Creates the local database file `name` with the tables, generators and indexes of the creation
-// script (data/accounting/schema.sql) and, when `sampleYear` is given, the sample rows of that year
-// (data/accounting/sample.sql: the institution, units, payees, the personnel budget lines, economic
-// codes, the chart of accounts). Built under a temporary name and renamed when complete; refuses an
-// existing file. Throws DataError.
+// Creates the local database file `name` (a server's name is refused) with the tables, generators
+// and indexes of the creation script (data/accounting/schema.sql) and, when `sampleYear` is given,
+// the sample rows of that year (data/accounting/sample.sql: the institution, units, payees, the
+// personnel budget lines, economic codes, the chart of accounts). Built under a temporary name and renamed when complete; refuses an
+// existing file; `sampleYear` must be four digits. Throws DataError.
 void createAccountingDatabase(const QString& name, const QString& password,
                               const std::optional<QString>& sampleYear = std::nullopt);
 

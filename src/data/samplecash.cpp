@@ -74,6 +74,8 @@ int fillSampleCashDefinitions(const QSqlDatabase& db, const AccountingLink& link
     auto store = [&](const SampleUnit& unit, const QString& naktur, ReadyMadeSet set) {
         const QString accountingUnit = accountingUnitOf(unit.BKOD);
         std::vector<CashLine> lines = readyMadeLines(set, withAppropriation, unit.BKOD, naktur, year);
+        // MEMNAKTAN.ACIK holds 60 characters; a few of the sets' descriptions are longer.
+        for (CashLine& line : lines) line.ACIK = line.ACIK.left(60);
         if (linked) {
             for (CashLine& line : lines) {
                 // Only the accrual (debit) lines of the expense accounts have a budget line.

@@ -245,13 +245,17 @@ TEST_F(AccountingReads, TheYearFilterAppliesWithEveryYearInOneFileOnly) {
         EXPECT_EQ(str(unit->HADSOY), "Nihat Gür");
         EXPECT_EQ(str(unit->HGOR), "Harcama Yetkilisi");
         EXPECT_EQ(str(unit->TADSOY), "Derya Uçar");
-        if (allYears) EXPECT_EQ(str(data::readAccountingUnit(link, "01", y)->BIRIM), "ÖRNEK FEN İŞLERİ MÜDÜRLÜĞÜ");
+        if (allYears) {
+            EXPECT_EQ(str(data::readAccountingUnit(link, "01", y)->BIRIM), "ÖRNEK FEN İŞLERİ MÜDÜRLÜĞÜ");
+        }
         EXPECT_FALSE(data::readAccountingUnit(link, "09", y).has_value());
 
         // Accounts of the chart: the other year's account only without the year filter.
         EXPECT_EQ(data::readAccountName(link, "999.01", y).has_value(), !allYears);
         EXPECT_EQ(str(data::readAccountName(link, "630.01.01.01.01", y).value_or("yok")), "Temel Maaşlar");
-        if (allYears) EXPECT_EQ(str(data::readAccountName(link, "103.01", y).value_or("yok")), "Verilen Çekler Hesabı");
+        if (allYears) {
+            EXPECT_EQ(str(data::readAccountName(link, "103.01", y).value_or("yok")), "Verilen Çekler Hesabı");
+        }
         EXPECT_FALSE(data::readAccountName(link, "100", y).has_value());
 
         // One budget line by its number: personnel lines only, the other year's only without the
