@@ -248,10 +248,12 @@ int runPaymentOrder(const QStringList& args, QTextStream& out, QTextStream& err)
                 err << "bordro: DİKKAT Maaş Yapılmamış..\nHiçbir şey aktarılmadı.\n";
                 return kFailed;
             }
+            // Both questions of the window, each with the answer --yes gives; the second only for a
+            // payroll that carries a journal number already.
             bool yes = answered(kTransferQuestion, r.yes, err);
-            if (yes && order.journalNumber > 0) {
-                yes = answered(kRewriteQuestion, r.yes, err);
-                err << "Yevmiye " << order.journalNumber << " numaralı fiş yeniden yazılacak.\n";
+            if (order.journalNumber > 0) {
+                yes = answered(kRewriteQuestion, r.yes, err) && yes;
+                if (yes) err << "Yevmiye " << order.journalNumber << " numaralı fiş yeniden yazılacak.\n";
             }
             err.flush();
             if (!yes) {
