@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 
 namespace bordro::testing {
@@ -96,9 +97,19 @@ const NameSum kMonthlyOnlyNames[] = {
     {"YEMEK", "YEMEK"}, {"KAZ1", "KAZ1"}, {"KAZ10", "KAZ10"}, {"BES", "BES"}, {"ACIKKES", "ACIKKES"},
 };
 
+// One fixture for the tests of a suite that only read it: building it is most of a test's time.
+class SharedCashFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { fixture_ = std::make_unique<CashFixture>(QStringLiteral("shared")); }
+    static void TearDownTestSuite() { fixture_.reset(); }
+    static inline std::unique_ptr<CashFixture> fixture_;
+};
+class PaymentOrderNames : public SharedCashFixture {};
+class PaymentOrderBuild : public SharedCashFixture {};
+
 // Every mode's values against the stored sums of the rows the mode selects.
-TEST(PaymentOrderNames, EveryModeSumsItsOwnRows) {
-    CashFixture f;
+TEST_F(PaymentOrderNames, EveryModeSumsItsOwnRows) {
+    CashFixture& f = *fixture_;
     struct Case {
         int mode, unit;
         const char* kind;
@@ -134,8 +145,8 @@ TEST(PaymentOrderNames, EveryModeSumsItsOwnRows) {
     }
 }
 
-TEST(PaymentOrderNames, SpecialPayrollsHaveOnlyTheirFourteenNames) {
-    CashFixture f;
+TEST_F(PaymentOrderNames, SpecialPayrollsHaveOnlyTheirFourteenNames) {
+    CashFixture& f = *fixture_;
     const std::set<std::string> expected = {"AYTUT",  "TUTAR",  "EKGOST", "YANOD", "OHT",    "EKTAZ", "GELIR",
                                             "GELTOP", "GELVER", "DAMVER", "ICRA",  "KESTOP", "MAAS",  "NET"};
     for (int mode = 3; mode <= 7; ++mode) {
@@ -154,8 +165,8 @@ TEST(PaymentOrderNames, SpecialPayrollsHaveOnlyTheirFourteenNames) {
 }
 
 // The fixture is only worth its name when every name's value differs from every other's.
-TEST(PaymentOrderNames, MonthlyValuesAreDistinctAndPassiveUnitsLeftOut) {
-    CashFixture f;
+TEST_F(PaymentOrderNames, MonthlyValuesAreDistinctAndPassiveUnitsLeftOut) {
+    CashFixture& f = *fixture_;
     const auto values = data::readCashNameValues(f.db(), request(8, CashFixture::kPaymentUnit));
     const std::set<std::string> aliases = {"TUTAR", "GELIR", "NET"};
     std::map<std::int64_t, std::string> seen;
@@ -171,8 +182,8 @@ TEST(PaymentOrderNames, MonthlyValuesAreDistinctAndPassiveUnitsLeftOut) {
     EXPECT_GT(f.storedSum("AYTUT", "1", CashFixture::kWorkersUnit), 0);
 }
 
-TEST(PaymentOrderNames, OpenDeductionsAndTheMinimumWageExemption) {
-    CashFixture f;
+TEST_F(PaymentOrderNames, OpenDeductionsAndTheMinimumWageExemption) {
+    CashFixture& f = *fixture_;
     // The person with open deductions of 500 and MAAS 10000: 9500 in the monthly order, the plain
     // sum in the difference order.
     const auto single = data::readCashNameValues(f.db(), request(1, CashFixture::kUnit, CashFixture::kOpenDeductionPkod));
@@ -202,8 +213,8 @@ const PaymentOrderLine* findLine(const std::vector<PaymentOrderLine>& lines, con
     return nullptr;
 }
 
-TEST(PaymentOrderBuild, MonthlyOrderOfAUnit) {
-    CashFixture f;
+TEST_F(PaymentOrderBuild, MonthlyOrderOfAUnit) {
+    CashFixture& f = *fixture_;
     ASSERT_TRUE(f.link().isConnected());
     const auto order = data::buildPaymentOrder(f.db(), &f.link(), request(1, CashFixture::kUnit));
     const auto sum = [&](const char* e) { return lira(f.storedSum(e, "1", CashFixture::kUnit)); };
@@ -263,8 +274,8 @@ TEST(PaymentOrderBuild, MonthlyOrderOfAUnit) {
     EXPECT_TRUE(order.budgetLineErrors.empty());
 }
 
-TEST(PaymentOrderBuild, WithoutTheAccountingLinkEveryLineTakesItsAccountCode) {
-    CashFixture f;
+TEST_F(PaymentOrderBuild, WithoutTheAccountingLinkEveryLineTakesItsAccountCode) {
+    CashFixture& f = *fixture_;
     const auto order = data::buildPaymentOrder(f.db(), nullptr, request(1, CashFixture::kUnit));
     ASSERT_FALSE(order.lines.empty());
     const PaymentOrderLine& basic = order.lines[0];
@@ -273,8 +284,8 @@ TEST(PaymentOrderBuild, WithoutTheAccountingLinkEveryLineTakesItsAccountCode) {
     EXPECT_EQ(basic.BKAYNO, CashFixture::kBudgetLine);
 }
 
-TEST(PaymentOrderBuild, SinglePersonNarrowsSumsAndPersonLines) {
-    CashFixture f;
+TEST_F(PaymentOrderBuild, SinglePersonNarrowsSumsAndPersonLines) {
+    CashFixture& f = *fixture_;
     const auto order = data::buildPaymentOrder(f.db(), &f.link(), request(1, CashFixture::kUnit, 1));
     std::vector<std::optional<int>> payees;
     for (const PaymentOrderLine& l : order.lines)
@@ -285,8 +296,8 @@ TEST(PaymentOrderBuild, SinglePersonNarrowsSumsAndPersonLines) {
     EXPECT_EQ(cheque->ALACAK, lira(f.storedSum("IIF(PKOD=1, MAAS, 0)", "1", CashFixture::kUnit)));
 }
 
-TEST(PaymentOrderBuild, OtherModesReadTheirOwnDefinitions) {
-    CashFixture f;
+TEST_F(PaymentOrderBuild, OtherModesReadTheirOwnDefinitions) {
+    CashFixture& f = *fixture_;
     // Difference order: the "Ayrı Ayrı" line is one plain line there.
     const auto difference = data::buildPaymentOrder(f.db(), &f.link(), request(2, CashFixture::kUnit));
     ASSERT_EQ(difference.lines.size(), 3u);
@@ -311,7 +322,7 @@ TEST(PaymentOrderBuild, OtherModesReadTheirOwnDefinitions) {
     EXPECT_TRUE(data::buildPaymentOrder(f.db(), &f.link(), request(1, CashFixture::kUnit2)).lines.empty());
 }
 
-TEST(PaymentOrderBuild, RefusesAPersonFormulaThatIsNotColumns) {
+TEST(PaymentOrderBuildEdits, RefusesAPersonFormulaThatIsNotColumns) {
     CashFixture f;
     const int rows = data::scalar(f.db(), "SELECT COUNT(*) FROM MEMMAAS").toInt();
     for (const char* formula : {"ICRA) FROM RDB$DATABASE; DELETE FROM MEMMAAS --", "ICRA*2", "ICRA+", "BORC"}) {
@@ -341,7 +352,29 @@ TEST(PaymentOrderBuild, RefusesAPersonFormulaThatIsNotColumns) {
               lira(f.storedSum("GELVER+DAMVER+ICRA", "1", CashFixture::kUnit)));
 }
 
-TEST(PaymentOrderBuild, JournalNumberOfTheOrdersRows) {
+// The merged order's per-person lines come from the rows its sums read: the passive unit's and
+// the workers' unit's garnishments (persons 7 and 8) stay out.
+TEST(PaymentOrderBuildEdits, MergedPersonLinesOnlyOfRegularActiveUnits) {
+    CashFixture f;
+    {
+        data::Transaction t(f.db());
+        data::execSql(f.db(), "UPDATE MEMNAKTAN SET HESAP='ICRA', HESAPDUR='A' WHERE HARNO=320");
+        t.commit();
+    }
+    const auto order = data::buildPaymentOrder(f.db(), &f.link(), request(8, CashFixture::kPaymentUnit));
+    std::vector<std::optional<int>> payees;
+    Currency garnished;
+    for (const PaymentOrderLine& l : order.lines)
+        if (l.HESNO == "360.01.01.02") {
+            payees.push_back(l.CKOD);
+            garnished += l.ALACAK;
+        }
+    EXPECT_EQ(payees, (std::vector<std::optional<int>>{701, 702, 703}));
+    EXPECT_EQ(garnished, lira(f.storedSum("ICRA", "1", 0)));
+    EXPECT_EQ(order.totals.deduction, garnished);
+}
+
+TEST(PaymentOrderBuildEdits, JournalNumberOfTheOrdersRows) {
     CashFixture f;
     {
         data::Transaction t(f.db());
