@@ -130,7 +130,7 @@ void fillAccounting(const QString& file) {
     execSql(db, "INSERT INTO GIDBUT (KAYNO,KKOD,FKOD,FTIP,EKOD,ODENEK,YIL) VALUES (?,?,?,?,?,?,?)",
             {CashFixture::kOtherBudgetLine, "46.01.32.01", "01.3.2.00", "2", "03.2.1.01", 5000.0, "2024"});
     execSql(db, "INSERT INTO BIRIM (BKOD,BIRIM,TADSOY,TGOR,HADSOY,HGOR,YIL) VALUES (?,?,?,?,?,?,?)",
-            {"77", "MAAŞ MUHASEBE BİRİMİ", "Deniz Hazırlar", "Memur", "Kemal Harcar", "Başkan Yrd.", "2024"});
+            {"07", "MAAŞ MUHASEBE BİRİMİ", "Deniz Hazırlar", "Memur", "Kemal Harcar", "Başkan Yrd.", "2024"});
     execSql(db, "INSERT INTO CARI (CKOD,CARI,YETKILI,VERDA,VERNO,TCKNO) VALUES (?,?,?,?,?,?)",
             {CashFixture::kPayee, "MEMUR MAAŞ HESABI", "Sevgi Sayar", "MERKEZ", "1234567890", "12345678901"});
     for (const Person& p : kPersons)
@@ -204,10 +204,10 @@ void CashFixture::build(const QString& connectionSuffix) {
                     "VALUES (1,1,1,'2023',3,'1',88888.88,88888.88,8888.88)");
 
         const char* header = "INSERT INTO MEMNAKBIL (BKOD,NAKTUR,KURAD,SAYAD,CKOD,BKOD5,EKLER) VALUES (?,?,?,?,?,?,?)";
-        execSql(db, header, {kUnit, "1", "FEN İŞLERİ MAAŞ", "AYLIK MEMUR MAAŞLARI", kPayee, "77", "Maaş Bordrosu"});
-        execSql(db, header, {kUnit, "2", "FEN İŞLERİ FARK", "FARK ÖDEMESİ", kPayee, "77", "Fark Bordrosu"});
-        execSql(db, header, {kCouncilUnit, "4", "ENCÜMEN", "ENCÜMEN ÜCRETLERİ", kPayee, "77", "Encümen Bordrosu"});
-        execSql(db, header, {kPaymentUnit, "B", "BİRLEŞİK MAAŞ", "AYLIK MEMUR MAAŞLARI", kPayee, "77",
+        execSql(db, header, {kUnit, "1", "FEN İŞLERİ MAAŞ", "AYLIK MEMUR MAAŞLARI", kPayee, "07", "Maaş Bordrosu"});
+        execSql(db, header, {kUnit, "2", "FEN İŞLERİ FARK", "FARK ÖDEMESİ", kPayee, "07", "Fark Bordrosu"});
+        execSql(db, header, {kCouncilUnit, "4", "ENCÜMEN", "ENCÜMEN ÜCRETLERİ", kPayee, "07", "Encümen Bordrosu"});
+        execSql(db, header, {kPaymentUnit, "B", "BİRLEŞİK MAAŞ", "AYLIK MEMUR MAAŞLARI", kPayee, "07",
                              "Birleşik Bordro"});
         for (const Definition& d : kDefinitions)
             execSql(db,

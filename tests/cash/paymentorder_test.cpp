@@ -269,7 +269,7 @@ TEST_F(PaymentOrderBuild, MonthlyOrderOfAUnit) {
                                                       deduction, cheque}));
     EXPECT_EQ(data::orderTotals(order.lines), order.totals);
     EXPECT_EQ(order.header.SAYAD, "AYLIK MEMUR MAAŞLARI");
-    EXPECT_EQ(order.header.BKOD5, "77");
+    EXPECT_EQ(order.header.BKOD5, "07");
     EXPECT_EQ(order.journalNumber, 0);
     EXPECT_TRUE(order.budgetLineErrors.empty());
 }
