@@ -53,6 +53,11 @@ std::vector<CashLine> readLines(const QSqlDatabase& db, const QString& where, co
 // yet). Returns the number.
 int insertLine(const QSqlDatabase& db, const CashLine& l) {
     const int HARNO = nextHARNO(db, QStringLiteral("MEMNAKTAN"));
+    // HARNO is a SMALLINT and the driver binds a larger number wrapped round, without an error: a
+    // generator past the column's range must stop the store instead of writing negative numbers.
+    if (HARNO < 1 || HARNO > 32767)
+        throw DataError(QStringLiteral("DİKKAT! Nakit tanımı satır numarası sınır dışında."),
+                        QStringLiteral("GEN_HARNO: %1").arg(HARNO));
     execSql(db,
             "INSERT INTO MEMNAKTAN (HARNO,NAKTUR,HKOD,TUR,DUR,ACIK,HESAP,BKOD,HESAPDUR,YIL,BKAYNO) "
             "VALUES (?,?,?,?,?,?,?,?,?,?,?)",

@@ -16,7 +16,7 @@ constexpr double kWidth = 194;          // printable width (A4 portrait, 8 mm ma
 constexpr double kBox = 5;              // one boxed line of the header and the foot
 constexpr double kRow = 4;              // one line row
 constexpr double kHeadingTop = 46;      // top of the line columns' headings
-constexpr double kHeaderHeight = kHeadingTop + 8;
+constexpr double kHeaderHeight = kHeadingTop + 10;
 constexpr double kFooterHeight = 101;
 constexpr double kPoints = 7;
 constexpr double kSmall = 6;
@@ -211,7 +211,7 @@ Band PaymentOrderForm::pageHeader(int) const {
     framed(band, QRectF(left, y + 2 * kBox, kWidth - left, kBox), QString());
 
     // The line columns' headings: a caption over each group of code parts, the part numbers under it.
-    const double top = kHeadingTop, mid = kHeadingTop + 4, bottom = kHeaderHeight;
+    const double top = kHeadingTop, mid = kHeadingTop + 6, bottom = kHeaderHeight;
     auto heading = [&](double x, double w, double y0, double h, const QString& value) {
         Cell& cell = framed(band, QRectF(x, y0, w, h), value, Qt::AlignCenter, kSmall);
         cell.bold = true;
@@ -224,19 +224,25 @@ Band PaymentOrderForm::pageHeader(int) const {
     }};
     for (const auto& [first, name] : groups) {
         const double x = leftOf(first);
-        heading(x, 4 * kCode, top, mid - top, name);
+        if (first == Col::E1) {
+            // Two caption lines in one box: "Ekonomik/Hesap" over "Ayrıntı Kodu".
+            heading(x, 4 * kCode, top, mid - top, QString());
+            for (const auto& [line, y] : {std::pair{name, top + 0.2}, std::pair{QStringLiteral("Ayrıntı Kodu"), top + 3}}) {
+                Cell& cell = text(band, QRectF(x, y, 4 * kCode, 2.8), line, Qt::AlignCenter, 5.5);
+                cell.bold = true;
+            }
+        } else {
+            heading(x, 4 * kCode, top, mid - top, name);
+        }
         for (int part = 0; part < 4; ++part)
             heading(x + part * kCode, kCode, mid, bottom - mid, QString::number(part + 1));
     }
-    // The economic code's second caption line sits beside the numbers' row.
+    // The financing type's caption in two boxes, beside the groups' captions and their numbers.
     heading(leftOf(Col::FT), widthOf(Col::FT), top, mid - top, QStringLiteral("Fns."));
     heading(leftOf(Col::FT), widthOf(Col::FT), mid, bottom - mid, QStringLiteral("Kodu"));
     heading(leftOf(Col::BORC), widthOf(Col::BORC), top, bottom - top, QStringLiteral("B o r ç"));
     heading(leftOf(Col::ALACAK), widthOf(Col::ALACAK), top, bottom - top, QStringLiteral("A l a c a k"));
     heading(leftOf(Col::ACIK), widthOf(Col::ACIK), top, bottom - top, QStringLiteral("Hesap / Ayrıntı Adı"));
-    Cell& detailCaption = text(band, QRectF(leftOf(Col::E1), top - 3.2, 4 * kCode, 3.2), QStringLiteral("Ayrıntı Kodu"),
-                               Qt::AlignCenter, 5);
-    detailCaption.bold = true;
     return band;
 }
 

@@ -244,8 +244,8 @@ private slots:
             QCOMPARE(builder->windowTitle(), QStringLiteral("NAKİT HESABI DEĞİŞKENLERİ"));
             QVERIFY(!(builder->windowFlags() & Qt::WindowCloseButtonHint));
             QCOMPARE(builder->names()->model()->columnCount(), 6);
-            QCOMPARE(shownText(builder->names(), 0, 0), QStringLiteral("AYTUT"));
-            QCOMPARE(shownText(builder->names(), 0, 1), QStringLiteral("EKGOST"));
+            QCOMPARE(app::shownText(builder->names(), 0, 0), QStringLiteral("AYTUT"));
+            QCOMPARE(app::shownText(builder->names(), 0, 1), QStringLiteral("EKGOST"));
             QCOMPARE(builder->formula(), QString());
             doubleClick(builder->names(), 0, 0);
             doubleClick(builder->names(), 0, 1);

@@ -324,8 +324,9 @@ TEST_F(CashDefinitions, FailingCopiesChangeNothing)
     insertRow(3, 1, "1", "2024", "999", 0);
     const auto before = allLines();
 
-    // Line numbers are small integers: the second copied line's number does not fit, after the
-    // 2024 lines were deleted and the first line written.
+    // Line numbers are small integers: the second copied line's number does not fit (and would be
+    // written wrapped round to a negative number), after the 2024 lines were deleted and the first
+    // line written.
     execSql(db(), "SET GENERATOR GEN_HARNO TO 32766");
     EXPECT_THROW(copyCashLinesFromPreviousYear(db(), nullptr, 1, "1", "2024"), DataError);
     EXPECT_EQ(allLines(), before);

@@ -258,7 +258,8 @@ TEST(PaymentOrderForm, FixedTextsAndTheHeadersValues) {
         "T.C. /Vergi Kimlik No", "12345678901", "Bağlı Olduğu V. Dairesi", "KOZYATAĞI",
         "Muhasebe Adı", "Kurum-Birim Kodu", "No. su", "Ödeme Emri No",
         "Hesap", "Kurumsal Kod", "Fonksiyonel", "Fns.", "Kodu", "Ekonomik/Hesap", "Ayrıntı Kodu",
-        "B o r ç", "A l a c a k", "Hesap / Ayrıntı Adı", "TOPLAM",
+        // The letter-spaced "B o r ç" and "A l a c a k" read back closed up.
+        "Borç", "Alacak", "Hesap / Ayrıntı Adı", "TOPLAM",
         "Ödenmesi / Mahsubu gerekir.", "Düzenleyen *", "Şef", "Gülşen Öztürk",
         "Uygundur.", "Harcama Yetkilisi", "İsmail Çelik", "Müdür",
         "Ödeyiniz / Mahsup Ediniz", "Muhasebe Yetkilisi", "Ayşe Ünal", "Muhasebe Müdürü",
@@ -302,11 +303,11 @@ TEST(PaymentOrderPrintValues, ReadFromBothDatabases) {
                   {CashFixture::kUnit});
     data::execSql(db, "UPDATE PTANIM SET KURUM='ÇAĞLAYAN BELEDİYESİ'");
     const QSqlDatabase acc = f.link().db();
-    data::execSql(acc, "INSERT INTO BIRIM (BKOD,BIRIM,YIL) VALUES ('77','MALİ HİZMETLER','2024')");
+    data::execSql(acc, "INSERT INTO BIRIM (BKOD,BIRIM,YIL) VALUES ('Z9','MALİ HİZMETLER','2024')");
     data::execSql(acc, "INSERT INTO CARI (CKOD,CARI,VERDA,TCKNO) VALUES (8801,'ŞÜKRÜ IŞIK','KOZYATAĞI','12345678901')");
 
     const data::PaymentOrderPrintValues v =
-        data::readPaymentOrderPrintValues(db, &f.link(), CashFixture::kUnit, "", "77", 8801, "2024");
+        data::readPaymentOrderPrintValues(db, &f.link(), CashFixture::kUnit, "", "Z9", 8801, "2024");
     EXPECT_EQ(v.institutionName, "FEN İŞLERİ MÜDÜRLÜĞÜ");
     EXPECT_EQ(v.unitName, "FEN İŞLERİ MÜDÜRLÜĞÜ");
     EXPECT_EQ(QStringList({v.TAS, v.TUN, v.SAS, v.SUN, v.IAS, v.IUN}),
@@ -324,14 +325,14 @@ TEST(PaymentOrderPrintValues, ReadFromBothDatabases) {
         {0, "", "ÇAĞLAYAN BELEDİYESİ"},                                        // every unit: the institution
     };
     for (const auto& c : cases)
-        EXPECT_EQ(data::readPaymentOrderPrintValues(db, nullptr, c.unit, QString::fromUtf8(c.kurad), "77", 8801, "2024")
+        EXPECT_EQ(data::readPaymentOrderPrintValues(db, nullptr, c.unit, QString::fromUtf8(c.kurad), "Z9", 8801, "2024")
                       .institutionName,
                   QString::fromUtf8(c.institution))
             << c.unit << " " << c.kurad;
 
     // Without the link the accounting values stay empty.
     const data::PaymentOrderPrintValues unlinked =
-        data::readPaymentOrderPrintValues(db, nullptr, CashFixture::kUnit, "", "77", 8801, "2024");
+        data::readPaymentOrderPrintValues(db, nullptr, CashFixture::kUnit, "", "Z9", 8801, "2024");
     EXPECT_TRUE(unlinked.accountingUnitName.isEmpty());
     EXPECT_TRUE(unlinked.CARI.isEmpty());
     EXPECT_EQ(unlinked.TAS, "Gülşen Öztürk");
