@@ -281,7 +281,8 @@ void appendSet(std::vector<CashLine>& lines, const SetLine (&set)[N], int bkod, 
         l.TUR = QChar(s.TUR);
         if (s.DUR != 0)
             l.DUR = QChar(s.DUR);
-        l.ACIK = QString::fromUtf8(s.ACIK);
+        // Cut to the column (ACIK is 60 characters; the withholding lines' text is longer).
+        l.ACIK = QString::fromUtf8(s.ACIK).left(60);
         l.HESAP = QString::fromUtf8(s.HESAP);
         lines.push_back(l);
     }

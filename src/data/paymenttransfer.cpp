@@ -238,42 +238,109 @@ TransferResult transferPaymentOrder(const QSqlDatabase& db, const AccountingLink
     return result;
 }
 
+namespace {
+
+// What a transfer's description says: the payroll it stamped and the journal number it wrote.
+struct DescribedTransfer {
+    int year = 0, month = 0, unit = 0, journal = 0;
+    QString kind;
+};
+
+std::optional<DescribedTransfer> describedTransfer(const QByteArray& description) {
+    DescribedTransfer t;
+    int found = 0;
+    for (const QByteArray& part : description.split(' ')) {
+        const qsizetype eq = part.indexOf('=');
+        if (eq < 0) continue;
+        const QByteArray name = part.left(eq), value = part.mid(eq + 1);
+        bool ok = true;
+        if (name == "YIL") t.year = value.toInt(&ok);
+        else if (name == "AY") t.month = value.toInt(&ok);
+        else if (name == "TUR") t.kind = QString::fromLatin1(value);
+        else if (name == "BKOD") t.unit = value.toInt(&ok);
+        else if (name == "YEVNO") t.journal = value.toInt(&ok);
+        else continue;
+        if (!ok) return std::nullopt;
+        ++found;
+    }
+    if (found != 5 || t.journal <= 0) return std::nullopt;
+    return t;
+}
+
+// Whether the main side of the transfer was committed: every payroll row it stamped carries its
+// journal number.
+bool mainSideCommitted(const QSqlDatabase& db, const DescribedTransfer& t) {
+    FbTransaction read(db, FbTransaction::Mode::ReadSnapshot);
+    QVariantList binds{t.journal, t.month, t.kind, QString::number(t.year)};
+    if (t.unit != 0) binds << t.unit;
+    FbStatement q(read, QStringLiteral("SELECT COUNT(*), SUM(IIF(YEVNO=?,1,0)) FROM MEMMAAS WHERE AY=? AND TUR=? AND YIL=?") +
+                            (t.unit != 0 ? QStringLiteral(" AND BKOD=?") : QString()));
+    for (int i = 0; i < binds.size(); ++i) q.setValue(i, binds[i]);
+    q.execute(QStringLiteral("DİKKAT! Yarım kalan aktarma sonuçlandırılamadı."));
+    const bool committed = q.next() && q.toInteger(0) > 0 && q.toInteger(0) == q.toInteger(1);
+    read.commit();
+    return committed;
+}
+
+// Whether the accounting side of the transfer was committed: the voucher of its journal number is
+// there.
+bool accountingSideCommitted(const QSqlDatabase& accounting, const DescribedTransfer& t) {
+    FbTransaction read(accounting, FbTransaction::Mode::Read);
+    const std::optional<double> n =
+        fbScalar(read, QStringLiteral("SELECT COUNT(*) FROM YEVMIYE WHERE YEVNO=? AND YIL=?"), {t.journal, t.year});
+    read.commit();
+    return n && *n > 0;
+}
+
+}  // namespace
+
 int resolvePendingTransfers(const QSqlDatabase& db, const AccountingLink& link) {
     const QSqlDatabase accounting = link.db();
-    // The limbo transactions of the transfers on each side, by their token.
-    std::map<QByteArray, qint64> mainSide, accountingSide;
-    for (const FbLimboTransaction& l : fbLimboTransactions(db))
-        if (const QByteArray token = tokenOf(l.description); !token.isEmpty()) mainSide[token] = l.id;
-    for (const FbLimboTransaction& l : fbLimboTransactions(accounting))
-        if (const QByteArray token = tokenOf(l.description); !token.isEmpty()) accountingSide[token] = l.id;
-
-    // A transaction reaches the second phase only after both sides were prepared, so:
-    //  - both sides in limbo: the transfer was decided; both are committed;
-    //  - one side in limbo and the other gone: the other was either committed (the process ended
-    //    between the two commits) or never prepared (it ended in the first phase, and the engine
-    //    rolled the unprepared side back). The engine keeps the state of every prepared transaction
-    //    in RDB$TRANSACTIONS, committed ones too, so the other side's own record tells which, and
-    //    the limbo side follows it. Without that record the other side was never prepared.
-    // Settling the accounting side first: a crash during the settling leaves the main side in
-    // limbo, and the next run finds the accounting side committed and follows it.
-    int settled = 0;
-    const auto committedElsewhere = [](const QSqlDatabase& other, const QByteArray& token) {
-        for (const FbPreparedTransaction& p : fbPreparedTransactions(other))
-            if (tokenOf(p.description) == token) return p.state == 2;
-        return false;
+    // The limbo transactions of the transfers on each side, by their token. A transaction still
+    // held by a running transfer is not in limbo: the engine lists only those nobody holds.
+    struct Side {
+        qint64 id = 0;
+        QByteArray description;
     };
-    for (const auto& [token, id] : accountingSide) {
-        const bool commit = mainSide.count(token) > 0 || committedElsewhere(db, token);
-        fbSettleLimboTransaction(accounting, id, commit);
+    std::map<QByteArray, Side> mainSide, accountingSide;
+    for (const FbLimboTransaction& l : fbLimboTransactions(db))
+        if (const QByteArray token = tokenOf(l.description); !token.isEmpty()) mainSide[token] = {l.id, l.description};
+    for (const FbLimboTransaction& l : fbLimboTransactions(accounting))
+        if (const QByteArray token = tokenOf(l.description); !token.isEmpty())
+            accountingSide[token] = {l.id, l.description};
+
+    // Both sides are prepared before either is committed. So:
+    //  - both sides in limbo: the transfer was decided; both are committed;
+    //  - one side in limbo and the other not: the other was either committed (the process ended
+    //    between the two commits) or rolled back (it ended before or while preparing, and the
+    //    engine rolled the unprepared side back). The engine forgets a prepared transaction once
+    //    its owner commits it, so the other side's rows tell which: the payroll rows carrying the
+    //    transfer's journal number (all of them), or the voucher of that number. The limbo side
+    //    follows. (For a transfer that rewrote an earlier voucher the number was there before;
+    //    then either outcome leaves the payroll rows and the voucher agreeing on the number.)
+    //    This holds whichever order the engine commits the two sides in: the rule needs only that
+    //    prepare() returned for both before commit() began, which transferPaymentOrder ensures by
+    //    preparing explicitly.
+    // The accounting side is settled first: a crash in the middle leaves the main side in limbo,
+    // and the next settling finds the accounting side's outcome in its rows.
+    int settled = 0;
+    for (const auto& [token, side] : accountingSide) {
+        bool commit = mainSide.count(token) > 0;
+        if (!commit) {
+            const std::optional<DescribedTransfer> t = describedTransfer(side.description);
+            commit = t && mainSideCommitted(db, *t);
+        }
+        fbSettleLimboTransaction(accounting, side.id, commit);
         ++settled;
         if (auto m = mainSide.find(token); m != mainSide.end()) {
-            fbSettleLimboTransaction(db, m->second, commit);
+            fbSettleLimboTransaction(db, m->second.id, commit);
             mainSide.erase(m);
             ++settled;
         }
     }
-    for (const auto& [token, id] : mainSide) {
-        fbSettleLimboTransaction(db, id, committedElsewhere(accounting, token));
+    for (const auto& [token, side] : mainSide) {
+        const std::optional<DescribedTransfer> t = describedTransfer(side.description);
+        fbSettleLimboTransaction(db, side.id, t && accountingSideCommitted(accounting, *t));
         ++settled;
     }
     return settled;

@@ -228,13 +228,13 @@ TEST(ReadyMadeSets, SizesAndLines)
     const Spot spots[] = {
         {ReadyMadeSet::civilServants, 0, "630.01.01.01.01", "B", "T", "Temel Maaşlar", "AYTUT+EKGOST+TABAN+KIDEM"},
         {ReadyMadeSet::civilServants, 8, "360.01.01.02", "B", "",
-         "Diğer Ücretler ve Ücret Sayılan Ödemelerden Yapılan Tevkifatlar.", "VIADE"},
+         "Diğer Ücretler ve Ücret Sayılan Ödemelerden Yapılan Tevkifat", "VIADE"},  // cut to 60
         {ReadyMadeSet::civilServants, 19, "333.10.03.01", "A", "K", "Türkiye KAMU-SEN e Bağlı  Sendikalar", "SEN3"},
         {ReadyMadeSet::civilServants, 29, "103.01", "A", "C", "Verilen Çekler Hesabı", "MAAS"},
         {ReadyMadeSet::civilServants, 39, "805", "B", "", "Gelir Yansıtma Hesabı", "KIRA"},
         {ReadyMadeSet::civilServants, 43, "900.02.01", "A", "", "MEMURLAR", "EMKESD+DVERVIADE+GSSI+MYOI"},
         {ReadyMadeSet::mayor, 3, "360.01.01.01", "A", "K",
-         "Diğer Ücretler ve Ücret Sayılan Ödemelerden Yapılan Tevkifatlar.", "GELVER"},
+         "Diğer Ücretler ve Ücret Sayılan Ödemelerden Yapılan Tevkifat", "GELVER"},
         {ReadyMadeSet::mayor, 9, "835", "A", "", "GİDER YANSITMA HESABI", "KAZ6+AILEYRD+COCYRD"},
         {ReadyMadeSet::mayor, 14, "900.01.01", "A", "", "Sosyal Yardım", "AILEYRD+COCYRD"},
         {ReadyMadeSet::council, 0, "630.01.05.01.52", "B", "T", "Belediye Meclis Üyelerne Yapılan Ödemeler", "GELTOP"},
@@ -252,6 +252,26 @@ TEST(ReadyMadeSets, SizesAndLines)
     EXPECT_EQ(readyMadeReason(ReadyMadeSet::civilServants), "AYLIK MEMUR MAAŞLARI");
     EXPECT_EQ(readyMadeReason(ReadyMadeSet::mayor), "AYLIK BAŞKAN MAAŞI");
     EXPECT_EQ(readyMadeReason(ReadyMadeSet::council), "ENCÜMEN/MECLİS HUZUR HAKLARI");
+}
+
+TEST_F(CashDefinitions, EveryReadyMadeSetCanBeStored)
+{
+    int naktur = 1;
+    for (const ReadyMadeSet set : {ReadyMadeSet::civilServants, ReadyMadeSet::mayor, ReadyMadeSet::council}) {
+        const QString kind = QString::number(naktur++);
+        const auto lines = readyMadeLines(set, true, 1, kind, "2024");
+        CashHeader h = readCashHeader(db(), 1, kind);
+        h.SAYAD = readyMadeReason(set);
+        ASSERT_NO_THROW(storeCashDefinitions(db(), h, lines, "2024")) << kind.toStdString();
+        const auto stored = readCashLines(db(), 1, kind, "2024");
+        ASSERT_EQ(stored.size(), lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(stored[i].HKOD, lines[i].HKOD) << i;
+            EXPECT_EQ(stored[i].ACIK, lines[i].ACIK) << i;
+            EXPECT_EQ(stored[i].HESAP, lines[i].HESAP) << i;
+        }
+        EXPECT_EQ(readCashHeader(db(), 1, kind).SAYAD, readyMadeReason(set));
+    }
 }
 
 TEST_F(CashDefinitions, PreviousYearCopyOfOneUnitAndKind)

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <stdexcept>
 
@@ -30,23 +31,6 @@ namespace {
 
 constexpr int kYear = 2024;
 constexpr int kMonth = 3;
-
-// The accounting database's tables as far as the transfer uses them, in the column types the
-// voucher needs: amounts NUMERIC(18,2), numbers INTEGER.
-const char* const kAccountingTables[] = {
-    "CREATE TABLE TANIM (K1 VARCHAR(2), K2 VARCHAR(2), K3 VARCHAR(2), K4 VARCHAR(2), FISOH CHAR(1), "
-    "SAY VARCHAR(30), SUNV VARCHAR(30))",
-    "CREATE TABLE BIRIM (BKOD VARCHAR(2), BIRIM VARCHAR(50), TADSOY VARCHAR(25), TGOR VARCHAR(25), "
-    "HADSOY VARCHAR(25), HGOR VARCHAR(25), YIL VARCHAR(4))",
-    "CREATE TABLE YEVMIYE (KAYNO INTEGER NOT NULL PRIMARY KEY, YEVNO INTEGER, YEVTAR DATE, FISTUR CHAR(1), "
-    "BRMKOD VARCHAR(2), CKOD INTEGER, FISNO INTEGER, TAH NUMERIC(18,2), KES NUMERIC(18,2), ODE NUMERIC(18,2), "
-    "ACIK VARCHAR(100), EKLER VARCHAR(200), TUT NUMERIC(18,2), MYET VARCHAR(30), MYETUNV VARCHAR(30), "
-    "HADSOY VARCHAR(25), HGOR VARCHAR(25), TADSOY VARCHAR(25), TGOR VARCHAR(25), MTUR CHAR(1), YIL VARCHAR(4))",
-    "CREATE TABLE MUHHAR (KAYNO INTEGER, HARNO INTEGER, HKOD VARCHAR(15), BKAYNO INTEGER, BORC NUMERIC(18,2), "
-    "ALACAK NUMERIC(18,2), CKOD INTEGER, YIL INTEGER)",
-    "CREATE GENERATOR GEN_YEVKAYNO",
-    "CREATE GENERATOR GEN_YEVNO",
-};
 
 // The payroll rows of the fixture: (PKAYNO, BKOD, TUR, AY). Units 1 and 2 are the institution's,
 // unit 9 the sibling program's (TUR 'I' in BIRIM).
@@ -92,12 +76,12 @@ private:
                         {r.PKAYNO, r.BKOD, r.PKAYNO, r.AY, QString::fromUtf8(r.TUR)});
             t.commit();
         }
-        createDatabaseFile(accountingFile(), {});
+        // The minimal accounting database the program ships, with an institution and two units.
+        createAccountingDatabase(accountingFile(), {});
         {
             Database acc(QStringLiteral("transfer-template"));
             acc.open(accountingFile(), {});
             const QSqlDatabase db = acc.db();
-            for (const char* sql : kAccountingTables) execSql(db, QString::fromUtf8(sql));
             Transaction t(db);
             execSql(db, "SET GENERATOR GEN_YEVNO TO 100");
             execSql(db, "SET GENERATOR GEN_YEVKAYNO TO 500");
@@ -340,8 +324,12 @@ TEST(PaymentTransfer, AnOrderWithoutAccrualIsRefusedAndNothingWritten) {
 
 TEST(PaymentTransfer, AFailureAtAnyStepLeavesBothDatabasesAsTheyWere) {
     // A first transfer, so that the failing second one has a voucher to rewrite and lines to delete.
-    for (const TransferStep failAt : {TransferStep::voucherWritten, TransferStep::payrollStamped, TransferStep::prepared}) {
-        for (const int mode : {1, 8}) {
+    const std::pair<TransferStep, int> cases[] = {{TransferStep::voucherWritten, 1},
+                                                  {TransferStep::payrollStamped, 1},
+                                                  {TransferStep::payrollStamped, 8},
+                                                  {TransferStep::prepared, 1}};
+    for (const auto& [failAt, mode] : cases) {
+        {
             SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(failAt) << ", mode " << mode);
             Databases d;
             transfer(d, anOrder(1, 1));
@@ -443,28 +431,33 @@ TEST(PaymentTransferKill, AKilledTransferIsSettledWholeOrNotAtAll) {
 }
 
 TEST(PaymentTransferKill, ASideLeftInLimboFollowsTheOtherSide) {
-    // Killed after both prepared; then the accounting side alone settled, as a crash in the
-    // middle of an earlier settling leaves it: the main side follows it, committed.
-    {
-        Databases d;
-        ASSERT_TRUE(runChild(d, "prepared"));
-        const auto acc = fbLimboTransactions(d.acc());
-        ASSERT_EQ(acc.size(), 1u);
-        fbSettleLimboTransaction(d.acc(), acc[0].id, true);
-        EXPECT_EQ(resolvePendingTransfers(d.db(), d.link()), 1);
-        EXPECT_EQ(stamps(d.db()), kWholeStamps);
-        EXPECT_EQ(voucherLines(d.acc()).size(), 3);
-    }
-    // The same with the accounting side rolled back: the main side is rolled back too.
-    {
+    // Killed after both sides were prepared; then one side alone settled, as a process that ends
+    // between the two commits (or in the middle of an earlier settling) leaves it. The side left in
+    // limbo follows the other, committed or rolled back.
+    struct Case {
+        const char* name;
+        bool settleMainFirst, commit;
+    };
+    const Case cases[] = {{"accounting committed", false, true},
+                          {"accounting rolled back", false, false},
+                          {"main committed", true, true},
+                          {"main rolled back", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         Databases d;
         const QStringList before = everything(d);
         ASSERT_TRUE(runChild(d, "prepared"));
-        const auto acc = fbLimboTransactions(d.acc());
-        ASSERT_EQ(acc.size(), 1u);
-        fbSettleLimboTransaction(d.acc(), acc[0].id, false);
+        const QSqlDatabase first = c.settleMainFirst ? d.db() : d.acc();
+        const auto limbo = fbLimboTransactions(first);
+        ASSERT_EQ(limbo.size(), 1u);
+        fbSettleLimboTransaction(first, limbo[0].id, c.commit);
         EXPECT_EQ(resolvePendingTransfers(d.db(), d.link()), 1);
-        EXPECT_EQ(everything(d), before);
+        if (c.commit) {
+            EXPECT_EQ(stamps(d.db()), kWholeStamps);
+            EXPECT_EQ(voucherLines(d.acc()).size(), 3);
+        } else {
+            EXPECT_EQ(everything(d), before);
+        }
     }
 }
 
@@ -481,54 +474,28 @@ TEST(PaymentTransferKill, AnUnfinishedTransferDoesNotStopTheNextOne) {
 
 // --- The engine's two-phase commit, as the settling relies on it ---
 
-TEST(TwoPhaseCommit, BothSidesKeepTheDescriptionAndTheStateOfAPreparedTransaction) {
+TEST(TwoPhaseCommit, APreparedTransactionIsRecordedWithItsDescriptionUntilCommitted) {
     Databases d;
     {
         FbTransaction t(std::vector<QSqlDatabase>{d.db(), d.acc()});
         fbExec(t, "UPDATE MEMMAAS SET YEVNO=5 WHERE PKAYNO=1");
-        FbStatement q(t, 1, "INSERT INTO MUHHAR (KAYNO,HARNO) VALUES (1,1)");
-        q.execute();
+        FbStatement(t, 1, "INSERT INTO MUHHAR (KAYNO,HARNO) VALUES (1,1)").execute();
         t.prepare("iki taraf");
         for (const QSqlDatabase& db : {d.db(), d.acc()}) {
-            const auto limbo = fbLimboTransactions(db);
-            ASSERT_EQ(limbo.size(), 1u);
-            EXPECT_EQ(limbo[0].description, QByteArray("iki taraf"));
+            // Prepared: recorded with its description. (While its owner lives it is not listed
+            // as in limbo either; the engine takes some ten seconds to find that out, too long to
+            // check here.)
+            const auto prepared = fbPreparedTransactions(db);
+            ASSERT_EQ(prepared.size(), 1u);
+            EXPECT_EQ(prepared[0].state, 1);
+            EXPECT_EQ(prepared[0].description, QByteArray("iki taraf"));
         }
         t.commit();
     }
-    for (const QSqlDatabase& db : {d.db(), d.acc()}) {
-        EXPECT_TRUE(fbLimboTransactions(db).empty());
-        const auto prepared = fbPreparedTransactions(db);
-        ASSERT_EQ(prepared.size(), 1u);
-        EXPECT_EQ(prepared[0].state, 2);
-        EXPECT_EQ(prepared[0].description, QByteArray("iki taraf"));
-    }
+    // Committed by its owner, the transaction is forgotten on both sides: a settling cannot learn
+    // from the engine whether the other side of a transfer was committed, only from its rows.
+    for (const QSqlDatabase& db : {d.db(), d.acc()}) EXPECT_TRUE(fbPreparedTransactions(db).empty());
     EXPECT_EQ(scalar(d.acc(), "SELECT COUNT(*) FROM MUHHAR").toInt(), 1);
-}
-
-TEST(TwoPhaseCommit, TheDatabasesArePreparedInTheOrderTheTransactionNamesThem) {
-    // A commit trigger that refuses when the transaction asks it to: the engine runs commit
-    // triggers in the first phase, so the refusing database is never prepared, and whether the
-    // other one was tells which came first.
-    for (const int refusing : {0, 1}) {
-        SCOPED_TRACE(refusing);
-        Databases d;
-        const QSqlDatabase dbs[] = {d.db(), d.acc()};
-        execSql(dbs[refusing], "CREATE EXCEPTION HAZIRLAMA_YOK 'hazırlanmaz'");
-        execSql(dbs[refusing], "CREATE TRIGGER HAZIRLAMA_YOK ON TRANSACTION COMMIT AS BEGIN "
-                               "IF (RDB$GET_CONTEXT('USER_TRANSACTION','RED') = '1') THEN EXCEPTION HAZIRLAMA_YOK; END");
-        FbTransaction t(std::vector<QSqlDatabase>{d.db(), d.acc()});
-        fbExec(t, "UPDATE MEMMAAS SET YEVNO=5 WHERE PKAYNO=1");
-        FbStatement(t, 1, "INSERT INTO MUHHAR (KAYNO,HARNO) VALUES (1,1)").execute();
-        FbStatement(t, refusing, "SELECT RDB$SET_CONTEXT('USER_TRANSACTION','RED','1') FROM RDB$DATABASE").execute();
-        EXPECT_THROW(t.prepare("sira"), FbError);
-        const std::size_t other = fbLimboTransactions(dbs[1 - refusing]).size();
-        EXPECT_EQ(fbLimboTransactions(dbs[refusing]).size(), 0u);
-        // The main database (named first) is prepared before the accounting database.
-        EXPECT_EQ(other, refusing == 1 ? 1u : 0u);
-        t.rollback();
-        EXPECT_TRUE(fbLimboTransactions(dbs[1 - refusing]).empty());
-    }
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // the window's buttons.
 #include "support.h"
 
+#include "app/cash/accountinglink.h"
 #include "app/definitions/settingswindow.h"
+#include "app/shell/mainwindow.h"
 #include "data/accounting.h"
 #include "data/institution.h"
 #include "data/sql.h"
@@ -221,6 +223,61 @@ private slots:
             QCOMPARE(window.list("VTSM")->currentText(), QStringLiteral("Tüm yıllar tek dosya (DEFTERIX.GDB)"));
         }
         QVERIFY(asker.messages.isEmpty());
+    }
+
+    void theMainWindowLinksTheAccountingDatabaseTheSettingsName() {
+        Workplace place;
+        place.createDatabase();
+        const UserSettingsFolder folder(place.path("kullanici"));
+        ScriptedAsker asker;
+        app::TFRMMENU menu(place.options(asker));
+        menu.show();
+        QVERIFY(menu.startUp());
+        const QString year = menu.run().workingYear;
+        app::WindowContext context = menu.windowContext();
+        QVERIFY(context.accounting);
+        QCOMPARE(context.accounting.get(), menu.accountingLink().get());  // one link for every window
+
+        // Nothing there yet: the message, no link, no prefix.
+        asker.messages.clear();
+        QVERIFY(!app::MUHIBASEAC(context, &menu));
+        QCOMPARE(asker.messages, QStringList{QStringLiteral("DİKKAT! Muhasebe Bağlantısı için kayıt bulunamadı")});
+        QVERIFY(!menu.accountingLink()->isConnected());
+        QCOMPARE(menu.accountingLink()->budgetPrefix(), QString());
+        QVERIFY(!app::MUHIBASEAC(context, &menu, true, true));  // quiet: nothing shown
+        QCOMPARE(asker.messages.size(), 1);
+
+        // By default the working year's file in the main database's folder.
+        const QString perYear = QDir(place.dataFolder()).filePath("DFTX" + year + ".GDB");
+        data::createAccountingDatabase(perYear, {}, year);
+        menu.accountingLink()->setTarget({});
+        asker.messages.clear();
+        QVERIFY(app::MUHIBASEAC(context, &menu));
+        QVERIFY2(asker.messages.isEmpty(), qPrintable(asker.messages.join('\n')));
+        QCOMPARE(menu.accountingLink()->target().name, perYear);
+        QCOMPARE(menu.accountingLink()->budgetPrefix(), QStringLiteral("46.01.01"));
+        QVERIFY(!menu.accountingLink()->allYears());
+        QVERIFY(app::MUHIBASEAC(menu.windowContext(), &menu, false));  // connected: kept as it is
+
+        // The settings window stores another location: the link is closed and the next one goes there.
+        const QString shared = place.path("muhasebe");
+        QVERIFY(QDir().mkpath(shared));
+        data::createAccountingDatabase(QDir(shared).filePath("DEFTERIX.GDB"), {}, year);
+        whenModal<app::TFRMGENTAN>([&](app::TFRMGENTAN* window) {
+            window->DEGISTIR();
+            window->field("MUHYOL")->setText(shared);
+            choose(window->list("VTSM"), "Tüm yıllar tek dosya (DEFTERIX.GDB)");
+            window->DEGISTIR();
+        });
+        menu.panelButton("Genel Tanımlar")->click();
+        QVERIFY(!menu.accountingLink()->isConnected());
+        QVERIFY(app::MUHIBASEAC(menu.windowContext(), &menu, false));
+        QCOMPARE(menu.accountingLink()->target().name, QDir(shared).filePath("DEFTERIX.GDB"));
+        QVERIFY(menu.accountingLink()->allYears());
+        QCOMPARE(menu.accountingLink()->budgetPrefix(), QStringLiteral("46.01.01"));
+
+        menu.close();
+        QVERIFY(!menu.accountingLink()->isConnected());
     }
 
     void theWindowIsLeftOnlyThroughItsButtonsAndAsksForTheSettingsToBeRead() {

@@ -204,7 +204,7 @@ private slots:
         app::TFRMKURTAN earlier(context);
         earlier.NAKITGUNCELLE();
         QVERIFY(asker.messages.isEmpty());
-        QCOMPARE(count(db, "SELECT COUNT(*) FROM MEMNAKTAN"), 5);
+        QCOMPARE(count(db, "SELECT COUNT(*) FROM MEMNAKTAN"), 6);  // as the copy left them
     }
 
     void deletingAUnitAsksAndRemovesAllItsPayrollData() {
