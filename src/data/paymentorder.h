@@ -142,9 +142,14 @@ TransferResult transferPaymentOrder(const QSqlDatabase& db, const AccountingLink
                                     const VoucherHeader& header,
                                     const std::function<void(TransferStep)>& hook = {});
 
-// Settles transfers that were cut short after both sides were prepared or while one side was:
-// both sides committed when the accounting side was prepared or committed, both rolled back when
-// it was not. Returns the number of transactions settled. Throws DataError.
+// Settles transfers that were cut short after both sides were prepared or while one side was (their
+// limbo transactions, paired by the description the transfer prepared them with): both sides in
+// limbo are committed; a side left alone in limbo follows the other side, committed when the other
+// side's rows show the transfer (the voucher of its journal number, or every payroll row of its
+// scope carrying that number), else rolled back. A transfer still running elsewhere is not in
+// limbo and is left to finish. Call it before reading the payroll rows or the voucher of a
+// transfer (opening the order window, the command). Returns the number of transactions settled.
+// Throws DataError.
 int resolvePendingTransfers(const QSqlDatabase& db, const AccountingLink& link);
 
 }  // namespace bordro::data

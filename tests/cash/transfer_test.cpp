@@ -110,11 +110,18 @@ public:
     QSqlDatabase db() const { return main_->db(); }
     QSqlDatabase acc() const { return link_->db(); }
     AccountingLink& link() { return *link_; }
+    // The accounting database's layout: '2' one database for every year.
+    void setLayout(QChar layout) {
+        layout_ = layout;
+        open();
+    }
     void open() {
+        link_.reset();
+        main_.reset();
         main_ = std::make_unique<Database>(QStringLiteral("transfer-main"));
         main_->open(mainFile(), {});
         link_ = std::make_unique<AccountingLink>(QStringLiteral("transfer-muhasebe"));
-        link_->setTarget({accountingFile(), {}, u'1'});
+        link_->setTarget({accountingFile(), {}, layout_});
         link_->MUHIBASEAC();
     }
     // Both connections closed, as before another process opens the files.
@@ -125,6 +132,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QChar layout_ = u'1';
     std::unique_ptr<Database> main_;
     std::unique_ptr<AccountingLink> link_;
 };
@@ -227,6 +235,20 @@ TEST(PaymentTransfer, WritesTheVoucherHeaderAndItsLinesWithAnAmount) {
                                                   "501|2|360.01.01.01|0|0|1234.56|77|2024",
                                                   "501|3|103.01|0|0|11111.11|NULL|2024"}));
     EXPECT_EQ(journalNumbers(d.db()), (std::vector<int>{101, 101, 101, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(PaymentTransfer, InADatabaseOfEveryYearTheOfficersAreThoseOfTheWorkingYear) {
+    // The year before stored first, so that a lookup without the year would find it.
+    Databases d;
+    execSql(d.acc(), "DELETE FROM BIRIM WHERE BKOD='01'");
+    execSql(d.acc(), "INSERT INTO BIRIM (BKOD,BIRIM,TADSOY,TGOR,HADSOY,HGOR,YIL) VALUES "
+                     "('01','MALİ HİZMETLER','Eski Düzenleyen','Memur','Eski Harcayan','Müdür','2023')");
+    execSql(d.acc(), "INSERT INTO BIRIM (BKOD,BIRIM,TADSOY,TGOR,HADSOY,HGOR,YIL) VALUES "
+                     "('01','MALİ HİZMETLER','Tahir Düzen','Şef','Hasan Harcar','Müdür','2024')");
+    d.setLayout(u'2');
+    transfer(d, anOrder());
+    EXPECT_EQ(rowsOf(d.acc(), "SELECT HADSOY,HGOR,TADSOY,TGOR FROM YEVMIYE"),
+              QStringList{"Hasan Harcar|Müdür|Tahir Düzen|Şef"});
 }
 
 TEST(PaymentTransfer, AmountsReachTheVoucherToTheKurus) {
