@@ -380,8 +380,8 @@ void writeWorkRows(const QSqlDatabase& db, int userNo, const std::vector<Payment
 
 std::vector<PaymentOrderLine> readWorkRows(const QSqlDatabase& db, int userNo) {
     Transaction t(db);
-    // The table has no line number: the rows come back in the order the one transaction of
-    // writeWorkRows stored them.
+    // The table has no line number: record-key order is the order writeWorkRows inserted them in
+    // unless the engine reused the space of deleted rows.
     QSqlQuery q = execSql(db,
                           QStringLiteral("SELECT HESNO,BKAYNO,K1,K2,K3,K4,F1,F2,F3,F4,FT,E1,E2,E3,E4,BORC,ALACAK,ACIK,"
                                          "DUR,TUR,CKOD FROM MEMQRNAK WHERE USRNO=? ORDER BY RDB$DB_KEY"),
