@@ -6,6 +6,7 @@
 #include "cli/compute.h"
 #include "cli/differencecmd.h"
 #include "cli/listcmd.h"
+#include "cli/paymentordercmd.h"
 #include "cli/pensionfilecmd.h"
 #include "cli/pensionrecordscmd.h"
 #include "cli/printcmd.h"
@@ -88,6 +89,11 @@ const char* const kUsageText =
     "  archive delete --year YIL --kind TÜR --month AY --unit BKOD [--yes] [--db YOL]\n"
     "                       Bir birimin bir aydaki bir türdeki kaydedilmiş bordrosunu siler (sorular\n"
     "                       --yes verilmezse Hayır ile cevaplanır ve hiçbir şey silinmez).\n"
+    "  payment-order --mode 1..9 --year YIL --month AY [--unit BKOD] [--person PKOD]\n"
+    "        [--pdf DOSYA] [--transfer --yes] [--db YOL] [--accounting-db YOL]\n"
+    "                       Kaydedilmiş bir bordronun ödeme emrini nakit tanımlarından hazırlar ve\n"
+    "                       satırlarını ve toplamlarını yazar; --pdf ile belgeyi yazar, --transfer\n"
+    "                       --yes ile muhasebe programına yevmiye fişi olarak aktarır.\n"
     "  pension-file --year YIL --month AY --insurance E|5 [--kind 1|2|8|2+8] [--out DOSYA]\n"
     "        [--db YOL]\n"
     "                       Ayın emekli kesenek dosyasını yazar (E: Emekli Sandığı, 5: 5510 S.Kanun;\n"
@@ -290,6 +296,7 @@ int run(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (!args.isEmpty() && args.first() == "print") return runPrint(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "list") return runList(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "archive") return runArchive(args.mid(1), out, err);
+    if (!args.isEmpty() && args.first() == "payment-order") return runPaymentOrder(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "pension-file") return runPensionFile(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "pension-records") return runPensionRecords(args.mid(1), out, err);
     if (!args.isEmpty() && args.first() == "bank-file") return runBankFile(args.mid(1), out, err);

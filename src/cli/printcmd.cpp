@@ -262,7 +262,8 @@ int printArchive(const data::Session& session, data::Database& database, const P
 }  // namespace
 
 std::unique_ptr<QCoreApplication> makeCommandApplication(int& argc, char** argv) {
-    if (argc > 1 && (std::strcmp(argv[1], "print") == 0 || std::strcmp(argv[1], "list") == 0)) {
+    if (argc > 1 && (std::strcmp(argv[1], "print") == 0 || std::strcmp(argv[1], "list") == 0 ||
+                     std::strcmp(argv[1], "payment-order") == 0)) {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
             qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
             qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -45,8 +45,14 @@ QString cashDefinitionKind(int mode);
 // The payroll kind (MEMMAAS.TUR) a mode sums: '1', '2', '3'..'7', '1', '8'.
 QString payrollKindOf(int mode);
 
+// The number of payroll rows the order's mode selects (0: nothing stored for the order).
+int countOrderPayrollRows(const QSqlDatabase& db, const PaymentOrderRequest& request);
+
 // MAASHESAPLA, FARKHESAPLA, EKODHESAPLA: the value of every formula name over the mode's selected
-// payroll rows (names without a value in the mode are absent and count 0). Throws DataError.
+// payroll rows (names without a value in the mode are absent and count 0). The rows are read and
+// added as amounts, exact to the 0.0001. Modes 1 and 8 read only units with BIRIM.TUR 'M' and
+// AKTIF 'A' and give GELVERKES and DAMVERKES their own sums; GIRIS counts the rows whose snapshot
+// (MEMARSIV of the same person, unit, year, month and kind) has YIG 'E'. Throws DataError.
 payroll::CashNameValues readCashNameValues(const QSqlDatabase& db, const PaymentOrderRequest& request);
 
 // One line of the order (one MEMQRNAK row).
@@ -78,7 +84,8 @@ struct PaymentOrder {
     std::vector<PaymentOrderLine> lines;  // lines with an amount, in definition order
     PaymentOrderTotals totals;            // as built
     int journalNumber = 0;                // YEVNO found on the payroll rows; 0 when none
-    // Definitions whose budget line could not be read ("HATA\r" + KKOD ... in modes 1 and 8).
+    // Definitions whose budget line could not be read, modes 1 and 8 only:
+    // "HATA\r<HARNO>. satır (<HKOD>)\r<the database's error>".
     std::vector<QString> budgetLineErrors;
 };
 
@@ -86,7 +93,8 @@ struct PaymentOrder {
 // values, per-person lines of "Ayrı Ayrı" definitions in modes 1 and 8, the budget codes from
 // `link` when it is connected (else from the account code), the totals and the journal number.
 // A per-person formula that is not MEMMAAS columns joined by '+' and '-' is refused: DataError
-// naming the definition (its line number and account), nothing built.
+// naming the definition (its line number and account), nothing built. Per-person lines come from the
+// rows the sums read: the single person in mode 1 "Tek Kişi", regular active units in mode 8.
 PaymentOrder buildPaymentOrder(const QSqlDatabase& db, const AccountingLink* link, const PaymentOrderRequest& request);
 
 // The totals of lines as the build adds them (accrual: debits of 'T'; deduction: credits of 'K';
@@ -97,13 +105,15 @@ PaymentOrderTotals orderTotals(const std::vector<PaymentOrderLine>& lines);
 // cheque); the accrual total stays `accrual`.
 PaymentOrderTotals recalculatedTotals(const std::vector<PaymentOrderLine>& lines, Currency accrual);
 
-// The journal number stamped on the order's payroll rows (0 when none).
+// The journal number stamped on the order's payroll rows (the highest there; 0 when none).
 int readJournalNumber(const QSqlDatabase& db, const PaymentOrderRequest& request);
 
 // --- The per-user work rows (MEMQRNAK), each call one transaction ---
 // Replaces the user's work rows by `lines`.
 void writeWorkRows(const QSqlDatabase& db, int userNo, const std::vector<PaymentOrderLine>& lines);
-// The user's work rows in the order written.
+// The user's work rows, in the order of their record keys: the table has no line number, and the
+// engine places the rows one writeWorkRows inserts in that order unless it reuses the space of
+// deleted rows; a caller that needs the exact order keeps its own lines.
 std::vector<PaymentOrderLine> readWorkRows(const QSqlDatabase& db, int userNo);
 // Deletes the user's work rows.
 void clearWorkRows(const QSqlDatabase& db, int userNo);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/paymentorder.h"
+#include "data/paymentorderprint.h"
 #include "reports/report.h"
 
 #include <QDate>
@@ -26,8 +27,18 @@ struct PaymentOrderPrint {
     QString accountingOfficerName, accountingOfficerTitle;  // SAS, SUN
 };
 
+// The form's values from what the data layer read, the working year, the order's date and the
+// header's reason for issue and attachments as the window shows them.
+PaymentOrderPrint paymentOrderPrint(const data::PaymentOrderPrintValues& values, int year, const QDate& date,
+                                    const QString& reason, const QString& attachments);
+
 // The number of line rows the form prints.
 inline constexpr int kPaymentOrderRows = 30;
+
+// An amount in words as the form prints it: YAZIYACEVIR of the amount rounded to kuruş
+// ("BinİkiyüzOtuzDört.TL ElliAltı.KR"); a negative amount reads "Eksi " + the words of its size; an
+// amount beyond twelve digits of lira gives an empty text.
+QString amountInWords(Currency amount);
 
 class PaymentOrderForm : public Report {
 public:
@@ -43,6 +54,15 @@ public:
     qsizetype detailCount() const override;
     Band detail(qsizetype index) const override;
     double detailHeight(qsizetype index) const override;
+    int detailsPerPage() const override;
+
+    // TOPLAM: the sums of the printed line amounts, each line rounded to kuruş as it prints. They
+    // are what the form prints beside "TOPLAM" and in words under it, so the form always adds up
+    // even when the totals given (the window's, after edits) differ; the boxes "Bütçe Gideri
+    // Tahakkuk Toplamı", "Kesinti Toplamı", "Ödenmesi Gereken" and "Yalnız :" print the totals given
+    // (debit, deduction, cheque).
+    Currency printedDebit() const;
+    Currency printedCredit() const;
 
 private:
     struct Impl;

@@ -459,11 +459,21 @@ private slots:
                 const QRect r(p->mapTo(workspace->viewport(), QPoint(0, 0)), p->size());
                 QVERIFY2(workspace->viewport()->rect().contains(r), qPrintable(p->text()));
             }
-            // "Nakit Yazdır" waits for the cash window; "Çıkış" closes the window.
+            // "Nakit Yazdır" opens the payment order window; "Çıkış" closes the window.
             auto* fark = qobject_cast<app::TFRMMFARK*>(window);
             QVERIFY(fark);
             QCOMPARE(fark->button("Nakit Yazdır")->isEnabled(), app::windowAvailable("TFRMNAKIT"));
             QCOMPARE(fark->button("Maaş İcmali")->isEnabled(), app::windowAvailable("TFRMMICMAL"));
+            std::vector<QVariantMap> orders;
+            app::registerWindow("TFRMNAKIT", [&orders](const app::WindowContext&, const app::WindowRequest& r) {
+                orders.push_back(r.arguments);
+            });
+            fark->button("Nakit Yazdır")->click();
+            app::registerCashWindows();
+            QCOMPARE(orders.size(), std::size_t(1));
+            QCOMPARE(orders[0].value("MODE").toInt(), QLatin1String(b.window) == QLatin1String("TFRMMFARK1") ? 9 : 2);
+            QCOMPARE(orders[0].value("BKOD").toInt(), fark->currentUnit());
+            QVERIFY(orders[0].value("AY").toInt() >= 1);
             fark->button("Çıkış")->click();
             QTRY_COMPARE(workspace->subWindowList().size(), 0);
         }

@@ -7,6 +7,7 @@
 #include "apptest.h"
 
 #include "app/payroll/tfrmekbord.h"
+#include "app/payroll/windowparts.h"
 #include "app/shell/windows.h"
 #include "core/amount_format.h"
 #include "core/number_text.h"
@@ -504,8 +505,8 @@ private slots:
     }
 
     // The three modes open three windows of the workspace; a mode opened again brings its window
-    // forward. "Nakit Yazdır" waits for the cash window; "Maaş İcmali" opens the summary in mode 2
-    // with the unit.
+    // forward. "Nakit Yazdır" opens the payment order in the unit kind's mode (4 committee, 5
+    // council and second council, 7 deputies); "Maaş İcmali" opens the summary in mode 2 with the unit.
     void threeModesOpenThreeWindows() {
         Workplace place;
         fillFixture(place);
@@ -534,6 +535,22 @@ private slots:
         fees->ICMAL();
         app::registerPayrollWindows();
         QCOMPARE(summary, (QVariantMap{{"MODE", 2}, {"BKOD", kCouncil}}));
+
+        std::vector<QVariantMap> orders;
+        app::registerWindow("TFRMNAKIT", [&orders](const app::WindowContext&, const app::WindowRequest& r) {
+            orders.push_back(r.arguments);
+        });
+        for (int unit : {kCouncil, kCouncil2, kCommittee}) {
+            QVERIFY(fees->chooseUnit(unit));
+            fees->button("Nakit Yazdır")->click();
+        }
+        app::registerCashWindows();
+        const int month = fees->period().month;
+        const QString monthName = app::monthNameOf(month);
+        QCOMPARE(orders.size(), std::size_t(3));
+        QCOMPARE(orders[0], (QVariantMap{{"MODE", 5}, {"AY", month}, {"AYADI", monthName}, {"BKOD", kCouncil}}));
+        QCOMPARE(orders[1], (QVariantMap{{"MODE", 5}, {"AY", month}, {"AYADI", monthName}, {"BKOD", kCouncil2}}));
+        QCOMPARE(orders[2], (QVariantMap{{"MODE", 4}, {"AY", month}, {"AYADI", monthName}, {"BKOD", kCommittee}}));
 
         // Çıkış closes the mode's window only.
         fees->button("Çıkış")->click();

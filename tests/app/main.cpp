@@ -23,6 +23,7 @@ QObject* makeListWindowTest();
 QObject* makeArchivePersonTest();
 QObject* makeArchiveWindowTest();
 QObject* makeCashDefinitionsWindowTest();
+QObject* makeCashOrderWindowTest();
 
 int main(int argc, char** argv) {
     return bordro::testing::runWindowTests(argc, argv,
@@ -48,5 +49,6 @@ int main(int argc, char** argv) {
                                                {"archperson", makeArchivePersonTest},
                                                {"arsiv", makeArchiveWindowTest},
                                                {"naktnm", makeCashDefinitionsWindowTest},
+                                               {"nakit", makeCashOrderWindowTest},
                                            });
 }

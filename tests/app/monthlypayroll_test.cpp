@@ -136,15 +136,14 @@ private slots:
         QVERIFY(changed.lines[0].result.MAAS != expected.lines[0].result.MAAS);
         QCOMPARE(cellText(grid, 0, maasColumn), QString::fromStdString(formatAmount(changed.lines[0].result.MAAS)));
 
-        // The buttons of the windows this program has open them; those of the windows it does
-        // not have yet (payment order) are there, disabled, and say so.
+        // The buttons of the windows this program has open them.
         const struct {
             const char* caption;
             bool enabled;
         } others[] = {
             {"Geçmiş Bord.", true},  {"Matrahlar", true},          {"Hızlı Giriş", true},
             {"Kes.İcmali", true},    {"Terfiler", true},           {"Çocuk Listesi", true},
-            {"Hizmet Borçlanması", true}, {"Ödeme Emri", false},   {"Maaş Listeleri", true},
+            {"Hizmet Borçlanması", true}, {"Ödeme Emri", true},    {"Maaş Listeleri", true},
         };
         for (const auto& [caption, enabled] : others) {
             QPushButton* b = window.button(QString::fromUtf8(caption));
@@ -161,6 +160,38 @@ private slots:
 
         QVERIFY(window.chooseUnit(2));
         QCOMPARE(rowsOf(grid), count(place.db(), "SELECT COUNT(*) FROM MEMBORBIL WHERE BKOD=2 AND DURUM<>'H'"));
+    }
+
+    // "Ödeme Emri" opens the payment order of the listed month: mode 8 of every unit with "Tümü"
+    // (signed by the payment unit MODEMEBKOD), mode 1 of a chosen unit, and in "Tek Kişi" the
+    // listed person's code within the unit.
+    void paymentOrderButtonOpensTheOrder() {
+        Workplace place;
+        fillSample(place);
+        data::execSql(place.db(), "UPDATE PTANIM SET MODEMEBKOD=3");
+        ScriptedAsker asker;
+        app::TFRMMBOR window(contextOf(place.db(), asker));
+        std::vector<QVariantMap> opened;
+        app::registerWindow("TFRMNAKIT", [&opened](const app::WindowContext&, const app::WindowRequest& r) {
+            opened.push_back(r.arguments);
+        });
+        const QString month = QStringLiteral("EYLÜL");  // testToday() is in September
+        QVERIFY(window.chooseUnit(0));
+        window.button("Ödeme Emri")->click();
+        QVERIFY(window.chooseUnit(2));
+        window.button("Ödeme Emri")->click();
+        const data::RunCard third = window.run().lines.at(2).input;  // a copy: the list changes below
+        QVERIFY(window.choosePerson(third.card.PKAYNO, third.card.BKOD));
+        window.chooseScope(true);
+        window.button("Ödeme Emri")->click();
+        app::registerCashWindows();
+        QCOMPARE(opened.size(), std::size_t(3));
+        QCOMPARE(opened[0], (QVariantMap{{"MODE", 8}, {"AY", kMonth}, {"AYADI", month}, {"BKOD", 3}}));
+        QCOMPARE(opened[1], (QVariantMap{{"MODE", 1}, {"AY", kMonth}, {"AYADI", month}, {"BKOD", 2}}));
+        QCOMPARE(opened[2],
+                 (QVariantMap{{"MODE", 1}, {"AY", kMonth}, {"AYADI", month}, {"BKOD", 2}, {"PKOD", third.PKOD}}));
+        QVERIFY(third.PKOD > 0);
+        QVERIFY2(asker.messages.isEmpty(), qPrintable(asker.messages.join('\n')));
     }
 
     // Without rates for the period the window warns and still lists the persons.

@@ -248,6 +248,7 @@ private:
             {"TFRMNAKTNM", cardWith({"BKOD"}, {{"MODE", 1}})},
             {"TFRMNAKHESO", {{"HESAP", QStringLiteral("AYTUT+EKGOST")}}},
             {"TFRMBUTBUL", {{"MODE", 1}, {"KKOD", QStringLiteral("46.01.31.03")}}},
+            {"TFRMNAKIT", cardWith({"BKOD"}, {{"MODE", 1}, {"AY", kMonth}, {"AYADI", QStringLiteral("EYLÜL")}})},
         };
     }
 

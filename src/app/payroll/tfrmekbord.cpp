@@ -1,5 +1,6 @@
 #include "app/payroll/tfrmekbord.h"
 
+#include "app/cash/accountinglink.h"
 #include "app/payroll/frozengrid.h"
 #include "app/payroll/windowparts.h"
 #include "app/shell/busycursor.h"
@@ -491,6 +492,9 @@ void TFRMEKBORD::NAKIT() {
     else if (unit->kind == SpecialKind::council || unit->kind == SpecialKind::council2) mode = 5;
     WindowContext c = context_;
     c.parent = this;
+    // The accounting database is linked first (quietly: the order window tells the officer when it
+    // is still not linked).
+    if (c.accounting) MUHIBASEAC(c, this, true, true);
     openWindow(c, {"TFRMNAKIT",
                    {{"MODE", mode}, {"AY", period_.month}, {"AYADI", monthNameOf(period_.month)}, {"BKOD", unit->BKOD}},
                    {}});

@@ -1,5 +1,8 @@
 #include "app/payroll/tfrmmbor.h"
 
+#include "app/cash/accountinglink.h"
+#include "app/payroll/windowparts.h"
+
 #include "core/number_text.h"
 #include "app/records/monthchecks.h"
 #include "app/registry/tfrmcoc.h"
@@ -315,13 +318,24 @@ void TFRMMBOR::buildWindow() {
         payButtons->addWidget(b);
         return b;
     };
-    // "Ödeme Emri": the payment order of the unit, or of the payment unit MODEMEBKOD for "Tümü".
+    // "Ödeme Emri": the payment order (TFRMNAKIT) of the month's stored rows: mode 1 of the chosen
+    // unit (in "Tek Kişi" of the listed person, by PKOD), mode 8 of every unit with "Tümü", signed by
+    // the payment unit MODEMEBKOD. The accounting database is linked first (quietly: the order
+    // window tells the officer when it is still not linked).
     addWindowButton(QStringLiteral("Ödeme Emri"), "TFRMNAKIT", [this] {
-        QVariantMap args{{"MODE", 1}, {"TUR", QStringLiteral("1")},
-                         {"BKOD", currentUnit() != 0 ? currentUnit() : context_.run.institution.MODEMEBKOD}};
-        if (singlePerson_) args.insert("PKAYNO", rememberedPerson_);
+        const int unit = currentUnit();
+        const int month = run_.period.month > 0 ? run_.period.month : context_.run.month;
+        QVariantMap args{{"MODE", unit != 0 ? 1 : 8},
+                         {"AY", month},
+                         {"AYADI", monthNameOf(month)},
+                         {"BKOD", unit != 0 ? unit : context_.run.institution.MODEMEBKOD}};
+        if (unit != 0 && singlePerson_) {
+            for (const data::RunLine& line : run_.lines)
+                if (line.input.card.PKAYNO == rememberedPerson_) args.insert("PKOD", line.input.PKOD);
+        }
         WindowContext c = context_;
         c.parent = this;
+        if (c.accounting) MUHIBASEAC(c, this, true, true);
         openWindow(c, {"TFRMNAKIT", args, {}});
     });
     auto* summary = new QPushButton(QStringLiteral("Maaş İcmali"), payPage);
