@@ -136,7 +136,9 @@ TEST_F(PaymentOrderNames, EveryModeSumsItsOwnRows) {
         const bool monthly = c.mode == 1 || c.mode == 8;
         for (const NameSum& n : kMonthlyOnlyNames) {
             EXPECT_EQ(values.contains(n.name), monthly) << n.name;
-            if (monthly) EXPECT_EQ(valueOf(values, n.name), lira(f.storedSum(n.expression, c.kind, c.sumUnit)));
+            if (monthly) {
+                EXPECT_EQ(valueOf(values, n.name), lira(f.storedSum(n.expression, c.kind, c.sumUnit)));
+            }
         }
         // The tax after the minimum-wage exemption: its own sums in the monthly orders only.
         EXPECT_EQ(valueOf(values, "GELVERKES"), monthly ? lira(f.storedSum("GELVERKES", c.kind, c.sumUnit)) : Currency());
