@@ -12,6 +12,7 @@
 #include "data/sql.h"
 #include "reports/paymentorderform.h"
 
+#include <QDir>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -123,6 +124,9 @@ private slots:
         QCOMPARE(w.payeeList()->currentData().toInt(), CashFixture::kPayee);
         QCOMPARE(workRows(), w.lines());
         QVERIFY2(asker_.messages.isEmpty(), qPrintable(asker_.messages.join(" | ")));
+        // What the officer sees, for the reviewer.
+        QDir().mkpath(screenshotFolder());
+        w.grab().save(screenshotFolder() + "/TFRMNAKIT-Maas.png");
     }
 
     // An amount typed in the grid is written to the work rows at once; the totals follow only

@@ -197,6 +197,8 @@ void TFRMNAKIT::buildWindow() {
     addButton(QStringLiteral("Muhasebeye Aktar"), &TFRMNAKIT::AKTAR);
     addButton(QStringLiteral("Çıkış"), &QDialog::reject);
     layout->addLayout(buttons);
+    // Wide enough for the descriptions of the lines beside the seventeen columns.
+    resize(std::max(sizeHint().width(), 1280), std::max(sizeHint().height(), 640));
 }
 
 void TFRMNAKIT::buildOrder() {
