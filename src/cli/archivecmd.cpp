@@ -76,17 +76,6 @@ QString personOption(const CommandLine& line, std::optional<int>& person) {
     return {};
 }
 
-// A failure of the data or report layers while the command works: the message, then the detail.
-int failed(const std::exception& e, QTextStream& err) {
-    if (const auto* data = dynamic_cast<const data::DataError*>(&e)) {
-        printError(*data, err);
-    } else if (const auto* report = dynamic_cast<const reports::ReportError*>(&e)) {
-        err << "bordro: " << report->message() << "\n";
-    } else {
-        err << "bordro: " << QString::fromUtf8(e.what()) << "\n";
-    }
-    return kFailed;
-}
 
 // --- list ---
 

@@ -23,6 +23,7 @@
 #include "data/schema.h"
 #include "data/settings.h"
 #include "data/upgrade.h"
+#include "reports/report.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -565,6 +566,17 @@ void UnitTotalsTable::print(QTextStream& out) const {
         << QStringLiteral("KESİNTİLER").rightJustified(18) << QStringLiteral("NET ÖDEME").rightJustified(18) << "\n";
     for (const auto& [code, s] : units_) line(QString::number(code), s);
     line(QString(), all_);
+}
+
+int failed(const std::exception& e, QTextStream& err) {
+    if (const auto* data = dynamic_cast<const data::DataError*>(&e)) {
+        printError(*data, err);
+    } else if (const auto* report = dynamic_cast<const reports::ReportError*>(&e)) {
+        err << "bordro: " << report->message() << "\n";
+    } else {
+        err << "bordro: " << QString::fromUtf8(e.what()) << "\n";
+    }
+    return kFailed;
 }
 
 }  // namespace bordro::cli

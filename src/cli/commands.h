@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <exception>
 #include <map>
 #include <optional>
 
@@ -142,5 +143,9 @@ void printError(const Error& e, QTextStream& err) {
     err << "bordro: " << e.message() << "\n";
     if (!e.detail().isEmpty()) err << e.detail() << "\n";
 }
+
+// A failure of the data or report layers while a command works: the message (and the detail) on
+// standard error. Returns the exit code of a failed command.
+int failed(const std::exception& e, QTextStream& err);
 
 }  // namespace bordro::cli

@@ -135,16 +135,6 @@ void printOrder(const data::PaymentOrder& order, const QString& what, QTextStrea
     if (order.journalNumber > 0) out << "Yevmiye Numarası: " << order.journalNumber << "\n";
 }
 
-int failed(const std::exception& e, QTextStream& err) {
-    if (const auto* data = dynamic_cast<const data::DataError*>(&e)) {
-        printError(*data, err);
-    } else if (const auto* report = dynamic_cast<const reports::ReportError*>(&e)) {
-        err << "bordro: " << report->message() << "\n";
-    } else {
-        err << "bordro: " << QString::fromUtf8(e.what()) << "\n";
-    }
-    return kFailed;
-}
 
 }  // namespace
 
