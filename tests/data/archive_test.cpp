@@ -68,8 +68,8 @@ const Stored kRows[] = {
 
 class ArchiveTest : public ::testing::Test {
 protected:
-    // Each test runs as a process of its own: the database is built for the test that runs.
-    static void SetUpTestSuite() {
+    // Every test gets a database of its own (several tests delete or change the fixture's rows).
+    void SetUp() override {
         dir = new ScratchDir;
         database = openNewDatabase(dir->path("PERSONEL.GDB"), "archive-test").release();
         const QSqlDatabase db = database->db();
@@ -110,7 +110,7 @@ protected:
         // The base-only row of P4, as the bases window enters it.
         execSql(db, "INSERT INTO MEMMAAS (PKAYNO,BKOD,PKOD,YIL,AY,TUR,VERMAT,VERMAT1) VALUES (4,1,9,'2024',5,'3',250,0)");
     }
-    static void TearDownTestSuite() {
+    void TearDown() override {
         database->close();
         delete database;
         delete dir;
